@@ -4,7 +4,8 @@
 // five listener windows: once with listeners that take one "PIM Comm Data"
 // a part, once with listeners that take the packet's parts together.
 // Prints the time per answer, the parts per second and the unpacked
-// megabytes per second, beside zlib inflating the same bytes.
+// megabytes per second, beside zlib inflating the same bytes; each figure
+// is the least of three runs that interleave the roads.
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -14,6 +15,7 @@
 #include "pages/KqChildFrame.h"
 #include <stdio.h>
 #include <string.h>
+#include <algorithm>
 #include <vector>
 #include <zlib.h>
 #include "bench/BenchClock.h"
@@ -178,56 +180,91 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
     return figures;
 }
 
-int main()
+// The decoding alone: inflated, split and each part handed to a receiver
+// that does nothing; seconds per answer, the mean of ROUNDS and the best.
+RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
-    RegisterProgramMessages();
-    CKqChildFrame frame;
-    const std::vector<BYTE> composite = Composite();
-    std::vector<BYTE> answer = Compressed(composite);
-    const RoadFigures perPart = TimeRoad<CountingWnd>(frame, answer);
-    const RoadFigures together = TimeRoad<BatchCountingWnd>(frame, answer);
-    // The decoding alone: inflated, split and each part handed to a
-    // receiver that does nothing.
-    double dDecode = 1e300;
+    const CommEventRecord record = WholeAnswer(answer);
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
     {
-        const CommEventRecord record = WholeAnswer(answer);
         const double t0 = BenchSeconds();
         DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
-        const double d = BenchSeconds() - t0;
-        dDecode = d < dDecode ? d : dDecode;
+        dBest = std::min(dBest, BenchSeconds() - t0);
     }
-    // The reference: zlib inflating the same bytes.
-    std::vector<BYTE> inflated(composite.size());
-    double dInflate = 1e300;
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+}
+
+// The reference: zlib inflating the same bytes into a buffer made once.
+RoadFigures TimeInflate(std::vector<BYTE>& answer, size_t nInflated)
+{
+    std::vector<BYTE> inflated(nInflated);
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
     {
         uLongf nOut = (uLongf)inflated.size();
         const double t0 = BenchSeconds();
         uncompress(inflated.data(), &nOut, answer.data() + sizeof(CompressedHead),
                    (uLong)(answer.size() - sizeof(CompressedHead)));
-        const double d = BenchSeconds() - t0;
-        dInflate = d < dInflate ? d : dInflate;
+        dBest = std::min(dBest, BenchSeconds() - t0);
     }
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+}
+
+// The least of the figures so far and a run's.
+void KeepLeast(RoadFigures& least, const RoadFigures& run)
+{
+    least.dMean = std::min(least.dMean, run.dMean);
+    least.dBest = std::min(least.dBest, run.dBest);
+    least.nDelivered = run.nDelivered;
+}
+
+int main()
+{
+    RegisterProgramMessages();
+    CKqChildFrame frame;
+    const std::vector<BYTE> composite = Composite();
+    std::vector<BYTE> answer = Compressed(composite);
+    // Three runs, the roads interleaved in each; every figure is the
+    // least of its three runs' means.
+    const int RUNS = 3;
+    RoadFigures perPart = { 1e300, 1e300, 0 }, together = { 1e300, 1e300, 0 };
+    RoadFigures decode = { 1e300, 1e300, 0 }, inflate = { 1e300, 1e300, 0 };
+    bool bAllDelivered = true;
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
-    printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners\n", RECORDS,
-           (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS);
+    for (int nRun = 0; nRun < RUNS; nRun++)
+    {
+        const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer), TimeRoad<BatchCountingWnd>(frame, answer) };
+        for (const RoadFigures& run : runs)
+            bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
+        KeepLeast(perPart, runs[0]);
+        KeepLeast(together, runs[1]);
+        KeepLeast(decode, TimeDecoding(answer));
+        KeepLeast(inflate, TimeInflate(answer, composite.size()));
+    }
+    printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners; "
+           "each figure the least of %d interleaved runs' means of %d answers (and the best single answer)\n",
+           RECORDS, (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS, RUNS, ROUNDS);
     const struct
     {
         const char* pszName;
         const RoadFigures& figures;
-    } roads[] = { { "one message a part", perPart }, { "parts together", together } };
+    } roads[] = { { "one message a part (before)", perPart },
+                  { "parts together (after)", together },
+                  { "of which decoding (inflate, split, hand each part to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
         const double dSeconds = road.figures.dMean;
-        printf("  %s: per answer %.2f ms (best %.2f)  parts: %.0f per second  unpacked: %.1f MB/s  deliveries %ld "
-               "of %ld; %.0f%% of inflate throughput\n",
+        printf("  %s: per answer %.3f ms (best single %.3f)  parts: %.0f per second  unpacked: %.1f MB/s; "
+               "%.0f%% of inflate throughput (best single to best single %.0f%%)\n",
                road.pszName, dSeconds * 1000.0, road.figures.dBest * 1000.0, RECORDS / dSeconds,
-               (double)composite.size() / dSeconds / (1024.0 * 1024.0), road.figures.nDelivered, nExpected,
-               100.0 * dInflate / dSeconds);
+               (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
+               100.0 * inflate.dBest / road.figures.dBest);
     }
-    printf("  of which decoding (inflate, split, hand each part to a receiver that does nothing): best %.2f ms\n",
-           dDecode * 1000.0);
-    printf("  reference: inflating the same bytes %.2f ms\n", dInflate * 1000.0);
-    return perPart.nDelivered == nExpected && together.nDelivered == nExpected ? 0 : 2;
+    printf("  deliveries: %ld and %ld of %ld\n", perPart.nDelivered, together.nDelivered, nExpected);
+    printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,
+           inflate.dBest * 1000.0);
+    return bAllDelivered ? 0 : 2;
 }

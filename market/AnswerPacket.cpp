@@ -98,11 +98,132 @@ bool TakeInflation(long long nBytes)
     return bTaken;
 }
 
+// Room for inflated bytes: one block a thread is kept between answers, so
+// that a stream of large answers does not take and give back fresh memory
+// (and fault its pages in) for each. Blocks above MAX_SPARE_ROOM are not
+// kept.
+struct Room
+{
+    BYTE* p;
+    size_t n;
+};
+
+const size_t MAX_SPARE_ROOM = 4 * 1024 * 1024;
+
+struct SpareRoom
+{
+    Room room = { NULL, 0 };
+    ~SpareRoom() { delete[] room.p; }
+};
+
+thread_local SpareRoom t_spare;
+
+// At least n bytes: the spare block when it is large enough, else a new
+// one (NULL when there is no memory); room tells which.
+BYTE* TakeRoom(Room& room, size_t n)
+{
+    Room& spare = t_spare.room;
+    if (spare.p != NULL && spare.n >= n)
+    {
+        room = spare;
+        spare = Room{ NULL, 0 };
+        return room.p;
+    }
+    room.p = new (std::nothrow) BYTE[n];
+    room.n = room.p != NULL ? n : 0;
+    return room.p;
+}
+
+// The block goes back as the spare (the larger of it and the one there is
+// kept), or is freed.
+void GiveRoomBack(Room& room)
+{
+    Room& spare = t_spare.room;
+    if (room.p != NULL && room.n <= MAX_SPARE_ROOM && room.n > spare.n)
+    {
+        delete[] spare.p;
+        spare = room;
+    }
+    else
+    {
+        delete[] room.p;
+    }
+    room = Room{ NULL, 0 };
+}
+
+// Gives the room back when the dispatch of its bytes is done, also when a
+// receiver throws.
+struct HeldRoom
+{
+    Room room = { NULL, 0 };
+    BYTE* pOwned = NULL;   // bytes inflated ahead, freed as they came
+    ~HeldRoom()
+    {
+        if (room.p != NULL)
+            GiveRoomBack(room);
+        delete[] pOwned;
+    }
+};
+
+// UnpackCompressedAnswer; with pRoom, the bytes go to room of the thread's
+// spare (see Room) when it is large enough, and pRoom tells what was taken.
+BYTE* Unpack(const void* pPacket, int nLength, int* pnUnpacked, Room* pRoom)
+{
+    if (pnUnpacked != NULL)
+        *pnUnpacked = 0;
+    if (pPacket == NULL || nLength < (int)sizeof(CompressedHead))
+    {
+        ReportDrop(__LINE__, "压缩包短于包头", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    CompressedHead head;
+    memcpy(&head, pPacket, sizeof(head));
+    if (head.lPackedSize <= 0 || head.lUnpackedSize <= 0)
+    {
+        ReportDrop(__LINE__, "压缩包长度为零", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    if (head.lPackedSize > nLength - (int)sizeof(CompressedHead))
+    {
+        ReportDrop(__LINE__, "压缩数据越界", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    // A stated size deflate cannot make is a lie, refused before any room
+    // is taken for it.
+    if (!StatedSizeIsPossible(head))
+    {
+        ReportDrop(__LINE__, "解开长度过大", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    BYTE* pOut = pRoom != NULL ? TakeRoom(*pRoom, (size_t)head.lUnpackedSize)
+                               : new (std::nothrow) BYTE[head.lUnpackedSize];
+    if (pOut == NULL)
+    {
+        ReportDrop(__LINE__, "MemoryException", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    uLongf nOut = (uLongf)head.lUnpackedSize;
+    int nResult = uncompress(pOut, &nOut, static_cast<const Bytef*>(pPacket) + sizeof(CompressedHead),
+                             (uLong)head.lPackedSize);
+    if (nResult != Z_OK || nOut != (uLongf)head.lUnpackedSize)
+    {
+        if (pRoom != NULL)
+            GiveRoomBack(*pRoom);
+        else
+            delete[] pOut;
+        ReportDrop(__LINE__, "数据解开失败", PACKET_COMPRESSED, nLength);
+        return NULL;
+    }
+    if (pnUnpacked != NULL)
+        *pnUnpacked = (int)nOut;
+    return pOut;
+}
+
 // Inflates a compressed answer within the packet's budget and the rate:
 // the stated size is charged before anything is inflated; once the
 // packet's budget is spent, the rest of the packet is dropped. NULL (and a
 // report) when refused.
-BYTE* InflateWithinLimits(const BYTE* pPacket, int nLength, PacketBudget& budget, int* pnUnpacked)
+BYTE* InflateWithinLimits(const BYTE* pPacket, int nLength, PacketBudget& budget, int* pnUnpacked, Room* pRoom)
 {
     CompressedHead head;
     if (nLength >= (int)sizeof(head))
@@ -125,7 +246,7 @@ BYTE* InflateWithinLimits(const BYTE* pPacket, int nLength, PacketBudget& budget
         if (head.lUnpackedSize > 0)
             budget.nUnpackedLeft -= head.lUnpackedSize;
     }
-    return UnpackCompressedAnswer(pPacket, nLength, pnUnpacked);
+    return Unpack(pPacket, nLength, pnUnpacked, pRoom);
 }
 
 // Packets inflated ahead, until their dispatch takes them or they are
@@ -188,6 +309,57 @@ int EventLength(const CommEventRecord& event)
     return nLength;
 }
 
+// The number of parts of a composite whose length table and parts lie
+// whole inside its bytes, each at least a head long; -1 (and a report)
+// when one does not: then none of them is taken.
+int CheckComposite(const BYTE* p, int nLength)
+{
+    if (p == NULL || nLength < COMPOSITE_LENGTHS_OFFSET)
+    {
+        ReportDrop(__LINE__, "复合包短于包头", PACKET_COMPOSITE, nLength);
+        return -1;
+    }
+    short nParts;
+    memcpy(&nParts, p + offsetof(PacketHead, nCount), sizeof(nParts));
+    if (nParts <= 0)
+        return 0;
+    long long nTableEnd = COMPOSITE_LENGTHS_OFFSET + 2LL * nParts;
+    if (nTableEnd > nLength)
+    {
+        ReportDrop(__LINE__, "复合包长度表越界", PACKET_COMPOSITE, nLength);
+        return -1;
+    }
+    long long nAt = nTableEnd;
+    for (int i = 0; i < nParts; i++)
+    {
+        short nPart;
+        memcpy(&nPart, p + COMPOSITE_LENGTHS_OFFSET + 2 * i, sizeof(nPart));
+        if (nPart < (int)sizeof(PacketHead) || nAt + nPart > nLength)
+        {
+            ReportDrop(__LINE__, nPart < (int)sizeof(PacketHead) ? "复合包子包短于包头" : "复合包子包越界",
+                       PACKET_COMPOSITE, nLength);
+            return -1;
+        }
+        nAt += nPart;
+    }
+    return nParts;
+}
+
+// Calls take(part, length) for each of the nParts parts of a composite that
+// CheckComposite accepted, in order; stops when take returns false.
+template <class Take> void ForEachCompositePart(const BYTE* p, int nParts, Take take)
+{
+    const BYTE* pPart = p + COMPOSITE_LENGTHS_OFFSET + 2 * nParts;
+    for (int i = 0; i < nParts; i++)
+    {
+        short nPart;
+        memcpy(&nPart, p + COMPOSITE_LENGTHS_OFFSET + 2 * i, sizeof(nPart));
+        if (!take(pPart, (int)nPart))
+            return;
+        pPart += nPart;
+    }
+}
+
 // Where the answers of one dispatch go.
 struct Receiver
 {
@@ -220,17 +392,21 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         // as it came out (or dropped as it was refused there).
         int nUnpacked = 0;
         bool bRefusedAhead = false;
+        HeldRoom held;
         BYTE* pUnpacked = nDepth == 0 ? TakeInflatedAhead(pPacket, nLength, &nUnpacked, &bRefusedAhead) : NULL;
         if (bRefusedAhead)
             return -1;
         if (pUnpacked != NULL)
+        {
             budget.nUnpackedLeft -= nUnpacked;
+            held.pOwned = pUnpacked;
+        }
         else
-            pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &nUnpacked);
+        {
+            pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &nUnpacked, &held.room);
+        }
         if (pUnpacked == NULL)
             return -1;
-        // Freed also when a receiver throws.
-        std::unique_ptr<BYTE[]> unpacked(pUnpacked);
         int nHanded;
         if (nUnpacked >= 2 && ReadType(pUnpacked) == PACKET_COMPRESSED)
         {
@@ -247,18 +423,18 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
     }
     if (wType == PACKET_COMPOSITE)
     {
-        std::vector<PacketPart> parts;
-        if (!SplitCompositePacket(pPacket, nLength, parts))
+        const int nParts = CheckComposite(pPacket, nLength);
+        if (nParts < 0)
             return -1;
         int nHanded = 0;
-        for (const PacketPart& part : parts)
-        {
+        ForEachCompositePart(pPacket, nParts, [&](const BYTE* pPart, int nPart) {
             if (budget.bExhausted)
-                break;
-            int n = Dispatch(event, part.pData, part.nLength, nDepth + 1, budget, receiver);
+                return false;
+            int n = Dispatch(event, pPart, nPart, nDepth + 1, budget, receiver);
             if (n > 0)
                 nHanded += n;
-        }
+            return true;
+        });
         return nHanded > 0 || !budget.bExhausted ? nHanded : -1;
     }
     if (nLength < (int)sizeof(PacketHead))
@@ -279,87 +455,21 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
 BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPart>& parts)
 {
     parts.clear();
-    const BYTE* p = static_cast<const BYTE*>(pPacket);
-    if (p == NULL || nLength < COMPOSITE_LENGTHS_OFFSET)
-    {
-        ReportDrop(__LINE__, "复合包短于包头", PACKET_COMPOSITE, nLength);
+    const int nParts = CheckComposite(static_cast<const BYTE*>(pPacket), nLength);
+    if (nParts < 0)
         return FALSE;
-    }
-    short nParts;
-    memcpy(&nParts, p + offsetof(PacketHead, nCount), sizeof(nParts));
-    if (nParts <= 0)
-        return TRUE;
-    long long nTableEnd = COMPOSITE_LENGTHS_OFFSET + 2LL * nParts;
-    if (nTableEnd > nLength)
-    {
-        ReportDrop(__LINE__, "复合包长度表越界", PACKET_COMPOSITE, nLength);
-        return FALSE;
-    }
     parts.reserve((size_t)nParts);
-    long long nAt = nTableEnd;
-    for (int i = 0; i < nParts; i++)
-    {
-        short nPart;
-        memcpy(&nPart, p + COMPOSITE_LENGTHS_OFFSET + 2 * i, sizeof(nPart));
-        if (nPart < (int)sizeof(PacketHead) || nAt + nPart > nLength)
-        {
-            parts.clear();
-            ReportDrop(__LINE__, nPart < (int)sizeof(PacketHead) ? "复合包子包短于包头" : "复合包子包越界",
-                       PACKET_COMPOSITE, nLength);
-            return FALSE;
-        }
-        parts.push_back(PacketPart{ p + nAt, nPart });
-        nAt += nPart;
-    }
+    ForEachCompositePart(static_cast<const BYTE*>(pPacket), nParts,
+                         [&](const BYTE* pPart, int nPart) {
+                             parts.push_back(PacketPart{ pPart, nPart });
+                             return true;
+                         });
     return TRUE;
 }
 
 BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked)
 {
-    if (pnUnpacked != NULL)
-        *pnUnpacked = 0;
-    if (pPacket == NULL || nLength < (int)sizeof(CompressedHead))
-    {
-        ReportDrop(__LINE__, "压缩包短于包头", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    CompressedHead head;
-    memcpy(&head, pPacket, sizeof(head));
-    if (head.lPackedSize <= 0 || head.lUnpackedSize <= 0)
-    {
-        ReportDrop(__LINE__, "压缩包长度为零", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    if (head.lPackedSize > nLength - (int)sizeof(CompressedHead))
-    {
-        ReportDrop(__LINE__, "压缩数据越界", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    // A stated size deflate cannot make is a lie, refused before any room
-    // is taken for it.
-    if (!StatedSizeIsPossible(head))
-    {
-        ReportDrop(__LINE__, "解开长度过大", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    BYTE* pOut = new (std::nothrow) BYTE[head.lUnpackedSize];
-    if (pOut == NULL)
-    {
-        ReportDrop(__LINE__, "MemoryException", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    uLongf nOut = (uLongf)head.lUnpackedSize;
-    int nResult = uncompress(pOut, &nOut, static_cast<const Bytef*>(pPacket) + sizeof(CompressedHead),
-                             (uLong)head.lPackedSize);
-    if (nResult != Z_OK || nOut != (uLongf)head.lUnpackedSize)
-    {
-        delete[] pOut;
-        ReportDrop(__LINE__, "数据解开失败", PACKET_COMPRESSED, nLength);
-        return NULL;
-    }
-    if (pnUnpacked != NULL)
-        *pnUnpacked = (int)nOut;
-    return pOut;
+    return Unpack(pPacket, nLength, pnUnpacked, NULL);
 }
 
 void InflateAhead(const CommEventRecord& event)
@@ -371,7 +481,7 @@ void InflateAhead(const CommEventRecord& event)
         return;
     PacketBudget budget = { MAX_UNPACKED_PER_PACKET, false, 0 };
     InflatedAhead entry = { pPacket, nLength, NULL, 0 };
-    entry.pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &entry.nUnpacked);
+    entry.pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &entry.nUnpacked, NULL);
     InflatedAheadList& list = Ahead();
     EnterCriticalSection(&list.lock);
     list.entries.push_back(entry);

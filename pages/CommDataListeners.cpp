@@ -1,16 +1,27 @@
 #include "pages/CommDataListeners.h"
 #include "base/RegisteredMessages.h"
-#include <vector>
 
 namespace {
+// Where a broadcast stands in the list: the entry it called last. Entries
+// removed below it move it down with them, so that the walk neither calls
+// an entry twice nor skips one. Broadcasts may nest (a listener may cause
+// another): each walk links to the one it runs inside.
+struct Walk
+{
+    INT_PTR nAt;
+    Walk* pOuter;
+};
+
 // Kept to the end of the process (windows may go in exit routines): the
 // windows, and beside each the interface through which it takes the parts
-// of a packet together (NULL: one message a part).
+// of a packet together (NULL: one message a part); the walks under way.
 struct ListenerList
 {
     CPtrArray windows;
     CPtrArray batches;
     int nBatchListeners = 0;
+    Walk* pWalks = NULL;
+    ULONG nRemovals = 0;
 };
 
 ListenerList& Listeners()
@@ -22,6 +33,24 @@ ListenerList& Listeners()
 bool IsLiveWindow(const CWnd* pWnd)
 {
     return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd);
+}
+
+// Calls pfnCall for every entry listed when the walk starts, the last
+// added first: an entry removed meanwhile is not called, one added
+// meanwhile waits for the next broadcast. The walk is unlinked also when a
+// listener throws.
+template <class Fn> void WalkListeners(ListenerList& list, Fn pfnCall)
+{
+    struct Scope
+    {
+        ListenerList& list;
+        Walk walk;
+        Scope(ListenerList& l) : list(l), walk{ l.windows.GetSize(), l.pWalks } { list.pWalks = &walk; }
+        ~Scope() { list.pWalks = walk.pOuter; }
+    } scope(list);
+    Walk& walk = scope.walk;
+    while (--walk.nAt >= 0)
+        pfnCall(walk.nAt);
 }
 } // namespace
 
@@ -56,8 +85,12 @@ int RemoveCommDataListener(CWnd* pWnd)
             list.windows.RemoveAt(i);
             list.batches.RemoveAt(i);
             nRemoved++;
+            for (Walk* pWalk = list.pWalks; pWalk != NULL; pWalk = pWalk->pOuter)
+                if (i < pWalk->nAt)
+                    pWalk->nAt--;
         }
     }
+    list.nRemovals += (ULONG)nRemoved;
     return nRemoved;
 }
 
@@ -73,15 +106,14 @@ BOOL IsCommDataListener(const CWnd* pWnd)
 void BroadcastCommData(WPARAM wParam, LPARAM lParam)
 {
     ListenerList& list = Listeners();
-    // A listener may remove itself (or others) while it is called.
-    for (INT_PTR i = list.windows.GetSize() - 1; i >= 0; i--)
-    {
-        if (i >= list.windows.GetSize() || list.batches[i] != NULL)
-            continue;
+    // A listener may remove itself or others while it is called.
+    WalkListeners(list, [&](INT_PTR i) {
+        if (list.batches[i] != NULL)
+            return;
         CWnd* pWnd = (CWnd*)list.windows[i];
         if (IsLiveWindow(pWnd))
             pWnd->SendMessage(g_nMsgCommData, wParam, lParam);
-    }
+    });
 }
 
 BOOL HasCommDataBatchListeners()
@@ -94,26 +126,33 @@ void BroadcastCommDataParts(const CommEventRecord* pParts, int nParts)
     ListenerList& list = Listeners();
     if (pParts == NULL || nParts <= 0 || list.nBatchListeners == 0)
         return;
-    // The listeners as they are now, the last added first: a listener may
-    // remove itself or others while it is called, and one that is no
-    // longer listed is not called; one added meanwhile waits for the next
-    // packet.
-    struct Entry
+    WalkListeners(list, [&](INT_PTR i) {
+        ICommDataBatchListener* pBatch = (ICommDataBatchListener*)list.batches[i];
+        if (pBatch != NULL && IsLiveWindow((CWnd*)list.windows[i]))
+            pBatch->OnCommDataParts(pParts, nParts);
+    });
+}
+
+ULONG CommDataListenerRemovals()
+{
+    return Listeners().nRemovals;
+}
+
+void TakeCommDataParts(CWnd* pWnd, const CommEventRecord* pParts, int nParts)
+{
+    ULONG nRemovals = CommDataListenerRemovals();
+    for (int i = 0; i < nParts; i++)
     {
-        CWnd* pWnd;
-        ICommDataBatchListener* pBatch;
-    };
-    std::vector<Entry> entries;
-    entries.reserve((size_t)list.nBatchListeners);
-    for (INT_PTR i = list.windows.GetSize() - 1; i >= 0; i--)
-        if (list.batches[i] != NULL)
-            entries.push_back(Entry{ (CWnd*)list.windows[i], (ICommDataBatchListener*)list.batches[i] });
-    for (const Entry& entry : entries)
-    {
-        bool bListed = false;
-        for (INT_PTR i = 0; i < list.windows.GetSize() && !bListed; i++)
-            bListed = list.windows[i] == entry.pWnd && list.batches[i] == entry.pBatch;
-        if (bListed && IsLiveWindow(entry.pWnd))
-            entry.pBatch->OnCommDataParts(pParts, nParts);
+        if (i > 0 && CommDataListenerRemovals() != nRemovals)
+        {
+            // The object may be gone with its entry: only its address is
+            // compared until it is known to be listed.
+            if (!IsCommDataListener(pWnd))
+                return;
+            nRemovals = CommDataListenerRemovals();
+        }
+        if (!IsLiveWindow(pWnd))
+            return;
+        AfxCallWndProc(pWnd, pWnd->m_hWnd, g_nMsgCommData, 0, (LPARAM)&pParts[i]);
     }
 }

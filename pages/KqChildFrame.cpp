@@ -232,7 +232,7 @@ void CKqChildFrame::UpdateMainFrameBars()
 CDocument* CKqChildFrame::GetActiveDocument()
 {
     CView* pView = m_pCreatedView != NULL ? m_pCreatedView : CFrameWnd::GetActiveView();
-    if (pView == NULL)
+    if (pView == NULL && m_hWnd != NULL)
     {
         CWnd* pChild = GetDlgItem(AFX_IDW_PANE_FIRST);
         if (pChild != NULL && pChild->IsKindOf(RUNTIME_CLASS(CView)))

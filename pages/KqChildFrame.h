@@ -177,8 +177,10 @@ public:
     void ShowTransferProgress(const CommEventRecord& record);
     // The fan-out of one answer: the frame's views, the price-alarm list
     // while it is active, then every registered listener, with "PIM Comm
-    // Data". Listeners that take the parts of a packet together get them
-    // when the packet's bytes end (during a link event), else at once.
+    // Data". Views and listeners that take the parts of a packet together
+    // (ICommDataBatchListener) get them when the packet's bytes end (during
+    // a link event), else at once: the views of the active document then,
+    // before the listeners.
     virtual void DistributeAnswer(const CommEventRecord& answer);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as
@@ -629,8 +631,12 @@ protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     // Complete answers go to every view of the frame with "PIM Comm Data".
     virtual void OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
-    // Hands the parts held for the listeners that take them together.
+    // Hands the parts held for the views, then those held for the
+    // listeners, that take them together.
     virtual void OnLinkAnswersEnd();
+    // The parts (each with its wParam) to the active document's views that
+    // take them together.
+    void HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts);
     // An accepted login with a settings text goes to the login-answer worker.
     virtual void OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer, int nLength);
     // The connection progress window: made by the first connecting link,
@@ -683,6 +689,10 @@ public:
     // that take them together, and how deep link events nest.
     std::vector<CommEventRecord> m_listenerParts;
     int m_nLinkEventDepth = 0;
+    // The same for the views that take them together, with the wParam
+    // each answer carries to the views.
+    std::vector<CommEventRecord> m_viewParts;
+    std::vector<WPARAM> m_viewPartParams;
 };
 
 // Makes a page frame's data window (a child window of the frame); installed

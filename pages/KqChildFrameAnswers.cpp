@@ -153,6 +153,8 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         // Held parts may point at bytes that are gone.
         m_nLinkEventDepth--;
         m_listenerParts.clear();
+        m_viewParts.clear();
+        m_viewPartParams.clear();
         throw;
     }
     m_nLinkEventDepth--;
@@ -163,16 +165,82 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
 
 void CKqChildFrame::OnLinkAnswersEnd()
 {
+    if (!m_viewParts.empty())
+    {
+        // A view may take further link events while it is called: they
+        // hold their own parts.
+        std::vector<CommEventRecord> parts;
+        std::vector<WPARAM> params;
+        parts.swap(m_viewParts);
+        params.swap(m_viewPartParams);
+        HandPartsToViews(parts.data(), params.data(), (int)parts.size());
+        parts.clear();
+        params.clear();
+        if (m_viewParts.empty())
+        {
+            m_viewParts.swap(parts);   // the room is kept for the next packet
+            m_viewPartParams.swap(params);
+        }
+    }
     if (m_listenerParts.empty())
         return;
-    // A listener may take further link events while it is called: they
-    // hold their own parts.
     std::vector<CommEventRecord> parts;
     parts.swap(m_listenerParts);
     BroadcastCommDataParts(parts.data(), (int)parts.size());
     parts.clear();
     if (m_listenerParts.empty())
-        m_listenerParts.swap(parts);   // the room is kept for the next packet
+        m_listenerParts.swap(parts);
+}
+
+namespace {
+// The view as one that takes the parts of a packet together, or NULL.
+ICommDataBatchListener* BatchOfView(CView* pView)
+{
+    return dynamic_cast<ICommDataBatchListener*>(pView);
+}
+
+bool IsViewOf(CDocument* pDoc, CView* pView)
+{
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
+        if (pDoc->GetNextView(pos) == pView)
+            return true;
+    return false;
+}
+} // namespace
+
+void CKqChildFrame::HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts)
+{
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc == NULL || nParts <= 0)
+        return;
+    // The views as they are now; one that goes meanwhile (or leaves the
+    // document) is not called again. Its address is only compared until its
+    // window is known to be the same.
+    struct Taker
+    {
+        CView* pView;
+        HWND hWnd;
+    };
+    std::vector<Taker> takers;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
+    {
+        CView* pView = pDoc->GetNextView(pos);
+        if (pView != NULL && pView->m_hWnd != NULL && BatchOfView(pView) != NULL)
+            takers.push_back(Taker{ pView, pView->m_hWnd });
+    }
+    // The parts in runs of the same wParam.
+    for (int nStart = 0, nEnd; nStart < nParts; nStart = nEnd)
+    {
+        for (nEnd = nStart + 1; nEnd < nParts && pParams[nEnd] == pParams[nStart];)
+            nEnd++;
+        for (const Taker& taker : takers)
+        {
+            if (GetActiveDocument() != pDoc || CWnd::FromHandlePermanent(taker.hWnd) != taker.pView ||
+                !::IsWindow(taker.hWnd) || !IsViewOf(pDoc, taker.pView))
+                continue;
+            BatchOfView(taker.pView)->OnViewCommDataParts(pParams[nStart], pParts + nStart, nEnd - nStart);
+        }
+    }
 }
 
 void CKqChildFrame::ShowTransferProgress(const CommEventRecord& record)
@@ -247,11 +315,24 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != NULL)
     {
+        bool bHeld = false;
         for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
         {
             CView* pView = pDoc->GetNextView(pos);
-            if (pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd))
+            if (pView == NULL || pView->m_hWnd == NULL || !::IsWindow(pView->m_hWnd))
+                continue;
+            ICommDataBatchListener* pBatch = BatchOfView(pView);
+            if (pBatch == NULL)
                 pView->SendMessage(g_nMsgCommData, wViews, (LPARAM)&answer);
+            else if (m_nLinkEventDepth > 0)
+                bHeld = true;
+            else
+                pBatch->OnViewCommDataParts(wViews, &answer, 1);
+        }
+        if (bHeld)
+        {
+            m_viewParts.push_back(answer);
+            m_viewPartParams.push_back(wViews);
         }
     }
     // The price-alarm list while it says it is active ("Compile Data" 5).
@@ -322,7 +403,7 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         // Data answers are kept only while the local files answer requests.
         CPublicData* pSettings = GetDisplaySettings();
         SysOptionItem* pOption = pSettings != NULL ? pSettings->GetSysOption(OPTION_LOCAL_READS_ALL) : NULL;
-        if (pOption != NULL && pOption->m_strText.Left(1) != "1")
+        if (pOption != NULL && (pOption->m_strText.IsEmpty() || pOption->m_strText[0] != '1'))
             return 0;
     }
     if (g_lLocalLinkHandle == 0)

@@ -953,6 +953,24 @@ LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
     return -2;
 }
 
+void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts)
+{
+    // Only the address is compared once the view may be gone.
+    const HWND hWnd = m_hWnd;
+    for (int i = 0; i < nParts && hWnd != NULL; i++)
+    {
+        if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd))
+            return;
+        // As the message would reach the view.
+        AfxCallWndProc(this, hWnd, g_nMsgCommData, wParam, (LPARAM)&pParts[i]);
+    }
+}
+
+void CViewCutPage::OnCommDataParts(const CommEventRecord* pParts, int nParts)
+{
+    OnViewCommDataParts(0, pParts, nParts);
+}
+
 int CViewCutPage::SetRefreshTimer(int bOn)
 {
     if (m_pCurrentPage == NULL || m_hWnd == NULL)

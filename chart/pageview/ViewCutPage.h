@@ -8,6 +8,7 @@
 #include "grid/tablewnd/ReportTabHost.h"
 #include "grid/ReportGridHost.h"
 #include "grid/StockViewHost.h"
+#include "pages/CommDataListeners.h"
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
@@ -66,7 +67,11 @@ struct DragDataWrapper
 STATIC_ASSERT_SIZE32(sizeof(DragDataWrapper) == 14, "the wizard wrapper is 14 bytes");
 
 #pragma pack(push, 1)
-class CViewCutPage : public CKqBaseView, public ReportTabHost, public ReportGridHost, public StockViewHost
+class CViewCutPage : public CKqBaseView,
+                     public ReportTabHost,
+                     public ReportGridHost,
+                     public StockViewHost,
+                     public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -318,6 +323,11 @@ public:
     virtual CKqView* GetLinkedViewHost();
 
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // The parts of a packet together, as the page frame hands them: each
+    // goes in order through the window procedure as "PIM Comm Data" with
+    // wParam would, until the view goes away.
+    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override;
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override;
 
     // --- operations the page views replace (ViewCutPageTabBar.cpp) ----------
     // Gives the keyboard focus to the page's content; nothing here.

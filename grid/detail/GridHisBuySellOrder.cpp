@@ -112,7 +112,7 @@ CGridHisBuySellOrder::CGridHisBuySellOrder(CWnd* pOwner)
 {
     SetColumnPageCount(2);
     SetName("[买卖盘明细]");
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CGridHisBuySellOrder::~CGridHisBuySellOrder()

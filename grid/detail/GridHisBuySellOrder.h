@@ -9,6 +9,7 @@
 // show nothing.
 #pragma once
 #include "grid/detail/GridTrendDetail.h"
+#include "pages/CommDataListeners.h"
 #include <vector>
 
 enum
@@ -36,10 +37,15 @@ struct HisBookSnapshot
 #pragma pack(pop)
 static_assert(sizeof(HisBookSnapshot) == HIS_BOOK_RECORD_SIZE, "the snapshot record is 96 bytes");
 
-class CGridHisBuySellOrder : public CGridTrendDetail
+class CGridHisBuySellOrder : public CGridTrendDetail, public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CGridHisBuySellOrder)
 public:
+    // The parts of a packet together, each as "PIM Comm Data".
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
     explicit CGridHisBuySellOrder(CWnd* pOwner = NULL);
     ~CGridHisBuySellOrder() override;
 

@@ -74,7 +74,7 @@ CGridBuySellOrder::CGridBuySellOrder() : m_lLastInterest(0)
     SetRowsOnDemand(TRUE);
     memset((void*)&m_requested.m_key, 0, sizeof(StockEntry) - ((BYTE*)&m_requested.m_key - (BYTE*)&m_requested));
     SetName("[个股-右小图盘]");
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CGridBuySellOrder::~CGridBuySellOrder()

@@ -74,7 +74,7 @@ CString FormatInt(LPCSTR lpszFormat, long long n)
 CGridFinance::CGridFinance() : m_pValues(NULL)
 {
     SetName("[个股-右小图财]");
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CGridFinance::~CGridFinance()

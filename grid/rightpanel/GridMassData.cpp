@@ -86,7 +86,7 @@ CGridMassData::CGridMassData() : m_wRequestedMarket((WORD)-1), m_nRefreshTimer(0
     SetName("[个股-右小图单]");
     SetRowsOnDemand(TRUE);
     AddStyleFlags(0x80000);
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CGridMassData::~CGridMassData()

@@ -3,6 +3,7 @@
 // and double clicks go to the panel window, the security is the panel's.
 #pragma once
 #include "grid/KqGridTable.h"
+#include "pages/CommDataListeners.h"
 
 class CDefRightBase;
 
@@ -12,7 +13,9 @@ enum
     RIGHT_GRID_LINE_STYLE = 0x80001,
 };
 
-class CGridRightBase : public CKqGridTable
+// A grid of the panel that listens for answers takes the parts of a packet
+// together (AddCommDataListener(this, this)), each as "PIM Comm Data".
+class CGridRightBase : public CKqGridTable, public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CGridRightBase)
 public:
@@ -29,6 +32,11 @@ public:
     StockEntry* GetCurStock() override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 
     // The panel window the grid sits in, or null.
     CDefRightBase* GetPanel() const;

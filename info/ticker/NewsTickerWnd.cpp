@@ -124,7 +124,7 @@ int CNewsTickerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pButton->SetBitmaps(IDB_TICKER_BUTTON, 0);
         m_pButton->SetTooltipText("操作");
     }
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     return 0;
 }
 

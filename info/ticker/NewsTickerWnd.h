@@ -7,6 +7,7 @@
 #include "fw/afxwin.h"
 #include "fw/ImageList.h"
 #include "controls/PimButton.h"
+#include "pages/CommDataListeners.h"
 #include "pages/WatchedStockRequests.h"
 #include "info/ticker/NewsTickerItem.h"
 
@@ -47,10 +48,15 @@ enum
     TICKER_CMD_NOTICE_FIRST = 1080,
 };
 
-class CNewsTickerWnd : public CWnd
+class CNewsTickerWnd : public CWnd, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CNewsTickerWnd)
 public:
+    // The parts of a packet together, each as "PIM Comm Data".
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
     CNewsTickerWnd();
     virtual ~CNewsTickerWnd();
 

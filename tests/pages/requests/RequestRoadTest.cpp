@@ -224,6 +224,88 @@ TEST_F(RequestRoad, ListenersAreCalledLastAddedFirstAndRemovedWithEveryEntry)
     RecordingWnd::s_pOrder = NULL;
 }
 
+namespace {
+// A listener of one message a part that, when called, removes the windows
+// it is told to and adds the one it is told to.
+class ChangingWnd : public RecordingWnd
+{
+public:
+    std::vector<CWnd*> m_remove;
+    CWnd* m_pAdd = NULL;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT lResult = RecordingWnd::WindowProc(message, wParam, lParam);
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            for (CWnd* pWnd : m_remove)
+                RemoveCommDataListener(pWnd);
+            m_remove.clear();
+            if (m_pAdd != NULL)
+                AddCommDataListener(m_pAdd);
+            m_pAdd = NULL;
+        }
+        return lResult;
+    }
+};
+} // namespace
+
+// A listener that removes others (or itself) or adds one while it is
+// called: every other listener listed then is called once, those removed
+// before their turn not at all, the one added at the next broadcast.
+TEST_F(RequestRoad, ListenersChangingTheListWhileCalledNeitherRepeatNorSkipOthers)
+{
+    RemoveCommDataListener(&m_listener);
+    ChangingWnd wnds[4];
+    for (int i = 0; i < 4; i++)
+        ASSERT_TRUE(wnds[i].Make(i + 1));
+    RecordingWnd late;
+    ASSERT_TRUE(late.Make(9));
+    const struct
+    {
+        const char* pszName;
+        int nChanger;              // the tag of the one that changes the list
+        std::vector<int> remove;   // the tags it removes
+        bool bAdd;                 // it adds the late one
+        std::vector<int> order;    // then, in one broadcast
+        std::vector<int> next;     // and in the next one
+    } cases[] = {
+        { "the first called removes one called after it", 4, { 2 }, false, { 4, 3, 1 }, { 4, 3, 1 } },
+        { "the first called removes the last", 4, { 1 }, false, { 4, 3, 2 }, { 4, 3, 2 } },
+        { "one in the middle removes one called before it", 2, { 4 }, false, { 4, 3, 2, 1 }, { 3, 2, 1 } },
+        { "one removes itself", 3, { 3 }, false, { 4, 3, 2, 1 }, { 4, 2, 1 } },
+        { "one removes itself and two after it", 3, { 3, 2, 1 }, false, { 4, 3 }, { 4 } },
+        { "one removes all", 4, { 1, 2, 3, 4 }, false, { 4 }, {} },
+        { "one adds a listener", 3, {}, true, { 4, 3, 2, 1 }, { 9, 4, 3, 2, 1 } },
+    };
+    CommEventRecord record = {};
+    for (const auto& c : cases)
+    {
+        for (ChangingWnd& wnd : wnds)
+            AddCommDataListener(&wnd);
+        ChangingWnd& changer = wnds[c.nChanger - 1];
+        for (int nTag : c.remove)
+            changer.m_remove.push_back(&wnds[nTag - 1]);
+        changer.m_pAdd = c.bAdd ? &late : NULL;
+        std::vector<int> order;
+        RecordingWnd::s_pOrder = &order;
+        BroadcastCommData(0, (LPARAM)&record);
+        EXPECT_EQ(c.order, order) << c.pszName;
+        order.clear();
+        BroadcastCommData(0, (LPARAM)&record);
+        EXPECT_EQ(c.next, order) << c.pszName;
+        RecordingWnd::s_pOrder = NULL;
+        for (ChangingWnd& wnd : wnds)
+            RemoveCommDataListener(&wnd);
+        RemoveCommDataListener(&late);
+    }
+    for (ChangingWnd& wnd : wnds)
+        wnd.DestroyWindow();
+    late.DestroyWindow();
+    AddCommDataListener(&m_listener);
+}
+
 TEST_F(RequestRoad, CompositePartsAreDispatchedAtTheirOffsetsAndTheCompositeIsNotFannedOut)
 {
     Bytes composite = Composite({ Answer(0x0201, 28), Answer(0x0301, 40), Answer(0x0203, 28) });
@@ -401,6 +483,81 @@ TEST_F(RequestRoad, ListenersTakingPartsTogetherAreSkippedOnceTheyHaveGone)
     b.DestroyWindow();
     RecordingWnd::s_pOrder = NULL;
     AddCommDataListener(&m_listener);
+}
+
+namespace {
+// A listener window that takes the parts together and hands them to its
+// window procedure one by one as it took "PIM Comm Data"; at the part
+// given it removes itself from the list or destroys its window.
+class TakingWnd : public RecordingWnd, public ICommDataBatchListener
+{
+public:
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        m_nCalls++;
+        TakeCommDataParts(this, pParts, nParts);
+    }
+    int m_nCalls = 0;
+    size_t m_nRemoveAt = 0;
+    size_t m_nDestroyAt = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT lResult = RecordingWnd::WindowProc(message, wParam, lParam);
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            if (m_seen.size() == m_nRemoveAt)
+                RemoveCommDataListener(this);
+            if (m_seen.size() == m_nDestroyAt)
+                DestroyWindow();
+        }
+        return lResult;
+    }
+};
+} // namespace
+
+// A listener that takes the parts together through its window procedure
+// sees what a listener of one message a part sees, in one call a packet,
+// and stops at the part where it leaves the list or loses its window.
+TEST_F(RequestRoad, ListenersTakingPartsThroughTheirWindowProcedureSeeWhatMessagesBring)
+{
+    std::vector<Bytes> many;
+    for (int i = 0; i < 50; i++)
+        many.push_back(Answer(i % 2 == 0 ? 0x0201 : 0x0301, 28 + (i % 3) * 4));
+    const Bytes packet = Compressed(Composite(many));
+    const struct
+    {
+        const char* pszName;
+        size_t nRemoveAt;
+        size_t nDestroyAt;
+        size_t nSeen;
+    } cases[] = {
+        { "staying", 0, 0, 50 },
+        { "leaving the list at the 10th part", 10, 0, 10 },
+        { "destroyed at the 20th part", 0, 20, 20 },
+    };
+    for (const auto& c : cases)
+    {
+        TakingWnd taking;
+        ASSERT_TRUE(taking.Make(5));
+        AddCommDataListener(&taking, &taking);
+        taking.m_nRemoveAt = c.nRemoveAt;
+        taking.m_nDestroyAt = c.nDestroyAt;
+        m_listener.m_seen.clear();
+        Deliver(packet);
+        EXPECT_EQ(1, taking.m_nCalls) << c.pszName;
+        ASSERT_EQ(50u, m_listener.m_seen.size()) << c.pszName;
+        ASSERT_EQ(c.nSeen, taking.m_seen.size()) << c.pszName;
+        for (size_t i = 0; i < taking.m_seen.size(); i++)
+        {
+            EXPECT_EQ(m_listener.m_seen[i].wType, taking.m_seen[i].wType) << c.pszName << " " << i;
+            EXPECT_EQ(m_listener.m_seen[i].lLength, taking.m_seen[i].lLength) << c.pszName << " " << i;
+            EXPECT_EQ(0u, taking.m_seen[i].wParam) << c.pszName << " " << i;
+        }
+        RemoveCommDataListener(&taking);
+        taking.DestroyWindow();
+    }
 }
 
 TEST_F(RequestRoad, LoginAnswersAndTimerRestartsStayInTheFrameWhileNoticesAreFannedOut)

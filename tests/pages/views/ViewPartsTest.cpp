@@ -1,0 +1,274 @@
+// A page frame's answers reaching its page views: a page view takes the
+// parts of a received packet together, once a packet, and its report grid
+// sees the same parts in the same order as a view of one message a part;
+// a page view that goes before the packet's parts are handed is skipped.
+#include <gtest/gtest.h>
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "fw/MDIFrameWnd.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "market/PacketHead.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqDoc.h"
+#include <zlib.h>
+#include <string.h>
+#include <vector>
+
+namespace {
+
+typedef std::vector<BYTE> Packet;
+
+Packet Answer(WORD wType, int nLength)
+{
+    Packet packet((size_t)nLength, 0);
+    memcpy(packet.data(), &wType, sizeof(wType));
+    return packet;
+}
+
+Packet Composite(const std::vector<Packet>& parts)
+{
+    Packet packet(COMPOSITE_LENGTHS_OFFSET + 2 * parts.size(), 0);
+    const WORD wType = PACKET_COMPOSITE;
+    const short nParts = (short)parts.size();
+    memcpy(&packet[0], &wType, 2);
+    memcpy(&packet[16], &nParts, 2);
+    for (size_t i = 0; i < parts.size(); i++)
+    {
+        const short nLength = (short)parts[i].size();
+        memcpy(&packet[COMPOSITE_LENGTHS_OFFSET + 2 * i], &nLength, 2);
+    }
+    for (const Packet& part : parts)
+        packet.insert(packet.end(), part.begin(), part.end());
+    return packet;
+}
+
+Packet Compressed(const Packet& inner)
+{
+    uLongf nPacked = compressBound((uLong)inner.size());
+    Packet packed(nPacked);
+    compress(packed.data(), &nPacked, inner.data(), (uLong)inner.size());
+    Packet packet(sizeof(CompressedHead) + nPacked);
+    CompressedHead head = {};
+    head.wType = PACKET_COMPRESSED;
+    head.lPackedSize = (long)nPacked;
+    head.lUnpackedSize = (long)inner.size();
+    memcpy(packet.data(), &head, sizeof(head));
+    memcpy(&packet[sizeof(head)], packed.data(), nPacked);
+    return packet;
+}
+
+// A part as a view saw it: the message's wParam, the part's type, length
+// and place.
+struct Seen
+{
+    WPARAM wParam;
+    WORD wType;
+    long lLength;
+    const BYTE* pPacket;
+};
+
+// What the report grids were handed, in order (the grids' answer filter
+// notes each packet and lets none further); the page view to destroy at
+// the given count.
+std::vector<const void*> g_gridSeen;
+CWnd* g_pDestroyAt = NULL;
+size_t g_nDestroyAt = 0;
+
+BOOL NoteGridAnswer(const void* pPacket)
+{
+    g_gridSeen.push_back(pPacket);
+    if (g_pDestroyAt != NULL && g_gridSeen.size() == g_nDestroyAt)
+    {
+        CWnd* pWnd = g_pDestroyAt;
+        g_pDestroyAt = NULL;
+        pWnd->DestroyWindow();
+    }
+    return FALSE;
+}
+
+// A page view noting how many parts each call handed it.
+class BatchNotingPage : public CViewCutPage
+{
+public:
+    std::vector<int> m_calls;
+    std::vector<WPARAM> m_params;
+    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
+    {
+        m_calls.push_back(nParts);
+        m_params.push_back(wParam);
+        CViewCutPage::OnViewCommDataParts(wParam, pParts, nParts);
+    }
+};
+
+// A view of one message a part: what it saw.
+class MessageView : public CView
+{
+public:
+    std::vector<Seen> m_seen;
+
+protected:
+    void OnDraw(CDC*) override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            const CommEventRecord* p = (const CommEventRecord*)lParam;
+            WORD wType = 0;
+            memcpy(&wType, p->pPacket, sizeof(wType));
+            m_seen.push_back(Seen{ wParam, wType, p->lReceived, p->pPacket });
+            return 0;
+        }
+        return CView::WindowProc(message, wParam, lParam);
+    }
+};
+
+class ViewParts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 820, 560), m_pMain));
+        m_pDoc = new CKqDoc;
+        m_pPage = MakePage(AFX_IDW_PANE_FIRST);
+        ASSERT_NE(nullptr, m_pPage);
+        m_pMessages = new MessageView;
+        ASSERT_TRUE(m_pMessages->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), m_pFrame, AFX_IDW_PANE_FIRST + 9,
+                                        NULL));
+        m_pDoc->AddView(m_pMessages);
+        m_pFrame->SetActiveView(m_pPage, FALSE);
+        g_pfnGridAnswerFilter = &NoteGridAnswer;
+        g_gridSeen.clear();
+    }
+    void TearDown() override
+    {
+        g_pfnGridAnswerFilter = NULL;
+        g_pDestroyAt = NULL;
+        // The document goes with its last view.
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+    }
+    // A page view of the document showing a report table.
+    BatchNotingPage* MakePage(UINT nId)
+    {
+        BatchNotingPage* pPage = new BatchNotingPage;
+        if (!pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, nId, NULL))
+            return NULL;
+        m_pDoc->AddView(pPage);
+        StockInfoRecord board;
+        board.lValue = 130;
+        board.key.wMarketType = 0x1101;
+        memcpy(board.key.szCode, "600000", 6);
+        if (pPage->ShowTable(&board) == NULL || pPage->GetTableBaseWnd()->GetGridTable() == NULL)
+            return NULL;
+        return pPage;
+    }
+    void Deliver(const Packet& packet)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lLink = 0x5151;
+        record.lEvent = COMM_EVENT_DATA;
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = (long)packet.size();
+        record.pPacket = const_cast<BYTE*>(packet.data());
+        m_pFrame->OnMarketLinkEvent(0, &record);
+    }
+
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CKqDoc* m_pDoc = NULL;
+    BatchNotingPage* m_pPage = NULL;
+    MessageView* m_pMessages = NULL;
+};
+
+} // namespace
+
+// The page view's grid sees every part that a view of one message a part
+// sees, in the same order and at the same place, and the page view takes
+// them in one call for each block of bytes they sit in.
+TEST_F(ViewParts, APageViewTakesAPacketsPartsOnceAndItsGridSeesThemAsAMessageViewDoes)
+{
+    std::vector<Packet> many;
+    for (int i = 0; i < 300; i++)
+        many.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 5) * 4));
+    const Packet inner = Answer(0x0201, 60);
+    const struct
+    {
+        const char* pszName;
+        Packet packet;
+        std::vector<int> calls;   // the parts of each call
+    } cases[] = {
+        { "a plain answer", Answer(0x0201, 28), { 1 } },
+        { "a composite", Composite({ Answer(0x0203, 28), Answer(0x0301, 40), Answer(0x0201, 32) }), { 3 } },
+        { "a compressed composite of 300", Compressed(Composite(many)), { 300 } },
+        { "a compressed answer inside a compressed composite",
+          Compressed(Composite({ Compressed(inner), Answer(0x0203, 28), Answer(0x0301, 32) })), { 1, 2 } },
+    };
+    int nAnswers = m_pPage->GetTableBaseWnd()->m_nAnswers;
+    for (const auto& c : cases)
+    {
+        m_pPage->m_calls.clear();
+        m_pPage->m_params.clear();
+        m_pMessages->m_seen.clear();
+        g_gridSeen.clear();
+        Deliver(c.packet);
+        EXPECT_EQ(c.calls, m_pPage->m_calls) << c.pszName;
+        // The same wParam as the message view's.
+        for (WPARAM wParam : m_pPage->m_params)
+            EXPECT_EQ(m_pMessages->m_seen.at(0).wParam, wParam) << c.pszName;
+        ASSERT_EQ(m_pMessages->m_seen.size(), g_gridSeen.size()) << c.pszName;
+        for (size_t i = 0; i < g_gridSeen.size(); i++)
+            EXPECT_EQ((const void*)m_pMessages->m_seen[i].pPacket, g_gridSeen[i]) << c.pszName << " " << i;
+        nAnswers += (int)g_gridSeen.size();
+        EXPECT_EQ(nAnswers, m_pPage->GetTableBaseWnd()->m_nAnswers) << c.pszName;
+    }
+    // An answer handed outside a link event reaches the page view at once.
+    m_pPage->m_calls.clear();
+    g_gridSeen.clear();
+    const Packet single = Answer(0x0201, 28);
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)single.size();
+    record.pPacket = const_cast<BYTE*>(single.data());
+    m_pFrame->DistributeAnswer(record);
+    EXPECT_EQ(std::vector<int>{ 1 }, m_pPage->m_calls);
+    EXPECT_EQ(std::vector<const void*>{ single.data() }, g_gridSeen);
+}
+
+// A second page view destroyed while the first takes the parts (by the
+// first one's grid at its 40th part) is skipped; the first takes them all.
+TEST_F(ViewParts, APageViewDestroyedWhileAnotherTakesThePartsIsSkipped)
+{
+    BatchNotingPage* pSecond = MakePage(AFX_IDW_PANE_FIRST + 1);
+    ASSERT_NE(nullptr, pSecond);
+    g_pfnGridAnswerFilter = &NoteGridAnswer;   // a new table installs the program's
+    std::vector<Packet> many;
+    for (int i = 0; i < 100; i++)
+        many.push_back(Answer(0x0201, 28));
+    const Packet packet = Compressed(Composite(many));
+    Deliver(packet);
+    EXPECT_EQ(200u, g_gridSeen.size()) << "both page views";
+    g_gridSeen.clear();
+    m_pPage->m_calls.clear();
+    // The page views are handed the parts in the document's order.
+    BatchNotingPage* pFirst = m_pPage;
+    POSITION pos = m_pDoc->GetFirstViewPosition();
+    if (m_pDoc->GetNextView(pos) != m_pPage)
+        std::swap(pFirst, pSecond);
+    pSecond->m_calls.clear();
+    g_pDestroyAt = pSecond;
+    g_nDestroyAt = 40;
+    Deliver(packet);
+    EXPECT_EQ(100u, g_gridSeen.size());
+    EXPECT_EQ(std::vector<int>{ 100 }, pFirst->m_calls);
+    EXPECT_EQ(nullptr, g_pDestroyAt);
+    EXPECT_EQ(200u, m_pMessages->m_seen.size());
+}
