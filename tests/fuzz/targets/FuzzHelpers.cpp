@@ -44,6 +44,11 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
 {
     if (InputTakesEveryRoad())
         return true;
+    // TORQU_FUZZ_EVERY_INPUT_ON_DISK=1 sends every input down the disk road
+    // (slow): for a long check of what the memory road stands in for.
+    static const bool s_bEveryInput = GetEnvironmentVariableA("TORQU_FUZZ_EVERY_INPUT_ON_DISK", NULL, 0) > 0;
+    if (s_bEveryInput)
+        return true;
     uint64_t h = 1469598103934665603ull ^ nSize;
     for (size_t i = 0; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;
