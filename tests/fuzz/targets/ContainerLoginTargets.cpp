@@ -93,7 +93,7 @@ void SearchSeeds(std::vector<Bytes>& seeds)
 
 void SearchSetUp()
 {
-    g_strFolder = MakeWorkFolder("searchlog");
+    g_strFolder = MakeFastWorkFolder("searchlog");
 }
 
 void RunSearch(const BYTE* pData, size_t nSize)

@@ -37,7 +37,7 @@ std::string g_strFolder;
 
 void FileSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzini");
+    g_strFolder = MakeFastWorkFolder("fuzzini");
 }
 
 void FileTearDown()

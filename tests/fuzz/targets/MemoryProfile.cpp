@@ -459,6 +459,14 @@ const Hook HOOKS[] = {
 };
 #undef HOOK
 
+// TORQU_FUZZ_PROFILE_FIGURES=1: a process says at its end what its profile
+// files did (how often the model answered, how often a file went to disk).
+void PrintFiguresAtExit()
+{
+    fprintf(stderr, "fuzz: profile files: %lu reads answered from memory, %lu files put on disk, %lu reads compared\n",
+            g_figures.nAnswered, g_figures.nPutOnDisk, g_figures.nCompared);
+}
+
 // Points the program's imports of these functions at the hooks. A
 // function the program does not import is taken from its library, so that
 // the hooks can always call on.
@@ -468,6 +476,8 @@ void HookImports()
     if (s_bDone)
         return;
     s_bDone = true;
+    if (GetEnvironmentVariableA("TORQU_FUZZ_PROFILE_FIGURES", NULL, 0) > 0)
+        atexit(PrintFiguresAtExit);
     BYTE* pBase = (BYTE*)GetModuleHandleA(NULL);
     const IMAGE_NT_HEADERS* pNt = (const IMAGE_NT_HEADERS*)(pBase + ((const IMAGE_DOS_HEADER*)pBase)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];

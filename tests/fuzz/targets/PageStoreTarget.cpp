@@ -21,7 +21,7 @@ void PageStoreSeeds(std::vector<Bytes>& seeds)
 
 void PageStoreSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzpages");
+    g_strFolder = MakeFastWorkFolder("fuzzpages");
     g_pfnPageStorePrompt = [](LPCSTR) {};
 }
 
