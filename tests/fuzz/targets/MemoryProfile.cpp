@@ -17,6 +17,14 @@ struct HeldFile
     bool bExists = true;
     FILETIME ftWritten = {};
     ProfileModel model;
+    // Once something else has touched it, the file is on disk, and the
+    // model is read back from there for the reads that follow: again after
+    // every touch, and whenever its size or write time changed.
+    bool bFromDisk = false;
+    bool bLoaded = true;
+    bool bSeenExists = false;
+    DWORD nSeenSize = 0;
+    FILETIME ftSeen = {};
 };
 
 std::vector<std::unique_ptr<HeldFile>> g_files;
@@ -110,7 +118,12 @@ void Release(const std::string& strKey)
         HeldFile& file = *g_files[i];
         if (file.strKey != strKey)
             continue;
-        if (!g_bCompare)
+        if (g_bCompare)
+        {
+            g_files.erase(g_files.begin() + i);
+            return;
+        }
+        if (!file.bFromDisk)
         {
             if (file.bExists)
                 WriteReal(file.strPath, file.bytes);
@@ -118,10 +131,48 @@ void Release(const std::string& strKey)
                 Real_DeleteFileA(file.strPath.c_str());
             Real_WritePrivateProfileStringA(NULL, NULL, NULL, file.strPath.c_str());
             g_figures.nPutOnDisk++;
+            file.bFromDisk = true;
+            file.bytes.clear();
         }
-        g_files.erase(g_files.begin() + i);
+        file.bLoaded = false;
         return;
     }
+}
+
+// The model of a file put on disk, read back when the file may have
+// changed; false when the system is to answer (a folder, a huge file).
+bool ReadBack(HeldFile& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    const bool bExists = Real_GetFileAttributesExA(file.strPath.c_str(), GetFileExInfoStandard, &data) != FALSE;
+    if (bExists && ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.nFileSizeHigh != 0 ||
+                    data.nFileSizeLow > (64u << 20)))
+        return false;
+    if (file.bLoaded && bExists == file.bSeenExists &&
+        (!bExists || (data.nFileSizeLow == file.nSeenSize &&
+                      CompareFileTime(&data.ftLastWriteTime, &file.ftSeen) == 0)))
+        return true;
+    Bytes bytes;
+    if (bExists)
+    {
+        HANDLE h = Real_CreateFileA(file.strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    NULL, OPEN_EXISTING, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        bytes.resize(data.nFileSizeLow);
+        DWORD dwRead = 0;
+        const BOOL bRead = bytes.empty() || ReadFile(h, bytes.data(), (DWORD)bytes.size(), &dwRead, NULL);
+        CloseHandle(h);
+        if (!bRead || dwRead != bytes.size())
+            return false;
+    }
+    file.model.Load(bytes.data(), bytes.size(), bExists);
+    file.bSeenExists = bExists;
+    file.nSeenSize = data.nFileSizeLow;
+    file.ftSeen = data.ftLastWriteTime;
+    file.bLoaded = true;
+    g_figures.nReadBack++;
+    return true;
 }
 
 void Forget(const std::string& strKey)
@@ -155,7 +206,7 @@ void TouchFolderOf(LPCSTR lpszPattern)
     strFolder = strFolder.substr(0, strFolder.rfind('\\') + 1);
     for (size_t i = g_files.size(); i-- > 0;)
     {
-        const std::string& strKey = g_files[i]->strKey;
+        const std::string strKey = g_files[i]->strKey;
         if (strKey.compare(0, strFolder.size(), strFolder) == 0 && strKey.find('\\', strFolder.size()) == std::string::npos)
             Release(strKey);
     }
@@ -201,7 +252,7 @@ DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, L
                                            DWORD nSize, LPCSTR lpszFile)
 {
     HeldFile* pFile = Find(lpszFile);
-    if (pFile == NULL)
+    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
         return Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
     const bool bAnswers = pFile->model.Answers(lpszSection, lpszKey, nSize) && lpszBuffer != NULL;
     if (!g_bCompare)
@@ -237,7 +288,7 @@ DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, L
 UINT WINAPI Hook_GetPrivateProfileIntA(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault, LPCSTR lpszFile)
 {
     HeldFile* pFile = Find(lpszFile);
-    if (pFile == NULL)
+    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
         return Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile);
     const bool bAnswers = pFile->model.CanAnswer() && lpszSection != NULL && lpszKey != NULL;
     if (!g_bCompare)
@@ -277,7 +328,7 @@ DWORD HeldAttributes(const HeldFile& file)
 DWORD WINAPI Hook_GetFileAttributesA(LPCSTR lpszPath)
 {
     HeldFile* pFile = Find(lpszPath);
-    if (pFile == NULL)
+    if (pFile == NULL || pFile->bFromDisk)
         return Real_GetFileAttributesA(lpszPath);
     if (!g_bCompare)
     {
@@ -295,7 +346,9 @@ DWORD WINAPI Hook_GetFileAttributesA(LPCSTR lpszPath)
 BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS level, LPVOID pInfo)
 {
     HeldFile* pFile = Find(lpszPath);
-    if (pFile == NULL || level != GetFileExInfoStandard || pInfo == NULL)
+    if (pFile == NULL || pFile->bFromDisk)
+        return Real_GetFileAttributesExA(lpszPath, level, pInfo);
+    if (level != GetFileExInfoStandard || pInfo == NULL)
     {
         Touch(lpszPath);
         return Real_GetFileAttributesExA(lpszPath, level, pInfo);
@@ -345,9 +398,11 @@ DWORD WINAPI Hook_GetPrivateProfileSectionNamesA(LPSTR lpszBuffer, DWORD nSize, 
 
 BOOL WINAPI Hook_WritePrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR lpszFile)
 {
-    if (lpszSection == NULL && lpszKey == NULL && lpszValue == NULL && !g_bCompare && Find(lpszFile) != NULL)
-        return TRUE;   // nothing of a file held is cached
-    if (lpszSection != NULL || lpszKey != NULL || lpszValue != NULL)
+    const HeldFile* pFile = Find(lpszFile);
+    if (lpszSection == NULL && lpszKey == NULL && lpszValue == NULL && !g_bCompare && pFile != NULL &&
+        !pFile->bFromDisk)
+        return TRUE;   // nothing of a file held in memory is cached
+    if (lpszSection != NULL || lpszKey != NULL || lpszValue != NULL || (pFile != NULL && pFile->bFromDisk))
         Touch(lpszFile);
     return Real_WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszFile);
 }
@@ -463,8 +518,10 @@ const Hook HOOKS[] = {
 // files did (how often the model answered, how often a file went to disk).
 void PrintFiguresAtExit()
 {
-    fprintf(stderr, "fuzz: profile files: %lu reads answered from memory, %lu files put on disk, %lu reads compared\n",
-            g_figures.nAnswered, g_figures.nPutOnDisk, g_figures.nCompared);
+    fprintf(stderr,
+            "fuzz: profile files: %lu reads answered from memory, %lu files put on disk, %lu read back, %lu reads "
+            "compared\n",
+            g_figures.nAnswered, g_figures.nPutOnDisk, g_figures.nReadBack, g_figures.nCompared);
 }
 
 // Points the program's imports of these functions at the hooks. A

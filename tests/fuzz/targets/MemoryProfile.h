@@ -8,7 +8,9 @@
 // touches such a file (opening it, a write, a move, a listing of its
 // folder, the profile section functions) first puts the file on disk as it
 // stands and lets the system go on from there, so the reader's behaviour is
-// the same either way, only faster.
+// the same either way, only faster. The profile reads that follow are still
+// the model's, read back from the disk after every such touch and whenever
+// the file's size or write time changed.
 //
 // On the disk road (AlsoThroughDisk: every seed and saved input, one other
 // in DISK_ROAD_SHARE) the files are written to disk and the system answers;
@@ -45,6 +47,7 @@ struct ProfileFigures
 {
     unsigned long nAnswered = 0;
     unsigned long nPutOnDisk = 0;
+    unsigned long nReadBack = 0;   // models of files on disk read again (they may have changed)
     unsigned long nCompared = 0;
 };
 ProfileFigures GetProfileFigures();

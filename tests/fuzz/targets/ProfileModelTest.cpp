@@ -193,7 +193,15 @@ TEST_F(ProfileModelTest, MemoryRoadWritesTheFileOnlyWhenItIsOpened)
     Bytes bytes;
     ASSERT_TRUE(ReadBytes(strPath, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), szText);
+    // Changed on disk: the reads that follow answer for the file as it is now.
+    const unsigned long nReadBack = GetProfileFigures().nReadBack;
     EXPECT_TRUE(WritePrivateProfileStringA("a", "k", "changed", strPath.c_str()));
     EXPECT_EQ(GetPrivateProfileStringA("a", "k", "", buffer, sizeof(buffer), strPath.c_str()), 7u);
     EXPECT_STREQ(buffer, "changed");
+    EXPECT_TRUE(WritePrivateProfileStringA("a", "j", "2", strPath.c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("a", "j", 0, strPath.c_str()), 2u);
+    EXPECT_EQ(GetPrivateProfileIntA("a", "j", 0, strPath.c_str()), 2u);
+    EXPECT_EQ(GetProfileFigures().nReadBack - nReadBack, 2u) << "read back once after each change";
+    ASSERT_TRUE(WriteBytes(strPath, FromText("[a]\r\nj=3\r\n")));
+    EXPECT_EQ(GetPrivateProfileIntA("a", "j", 0, strPath.c_str()), 3u);
 }
