@@ -3,6 +3,7 @@
 // sysblock.dat), converted by the program's own converter into a block
 // folder of the work folder.
 #include "FuzzHelpers.h"
+#include "MemoryProfile.h"
 #include "datastore/BlockFileConverter.h"
 #include "datastore/DownloadedFiles.h"
 #include <algorithm>
@@ -45,7 +46,7 @@ void BlockConvertSeeds(std::vector<Bytes>& seeds)
 
 void BlockConvertSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzblockconvert");
+    g_strFolder = MakeFastWorkFolder("fuzzblockconvert");
 }
 
 void BlockConvertTearDown()
@@ -83,18 +84,20 @@ void RunBlockConvert(const BYTE* pData, size_t nSize)
     const std::string strBlocks = g_strFolder + "Block\\";
     const std::string strIni = g_strFolder + "sysblock.ini", strData = g_strFolder + "sysblock.dat";
     EmptyBlockFolder(strBlocks);
-    // Each file flushed from the profile cache: another input wrote it before.
-    WritePrivateProfileStringA(NULL, NULL, NULL, strIni.c_str());
+    // block.def flushed from the profile cache: another input wrote it before.
     WritePrivateProfileStringA(NULL, NULL, NULL, (strBlocks + "block.def").c_str());
-    size_t nIni = 0;
+    // sysblock.ini held (or on disk, and flushed from the cache).
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
     if (nSize >= 2)
     {
         WORD w = 0;
         memcpy(&w, pData, 2);
-        nIni = std::min<size_t>(w, nSize - 2);
-        Put(strIni, pData + 2, nIni);
+        const size_t nIni = std::min<size_t>(w, nSize - 2);
+        files.Put(strIni, pData + 2, nIni);
         Put(strData, pData + 2 + nIni, nSize - 2 - nIni);
     }
+    else
+        files.Remove(strIni);
     BlockConversionJob job;
     job.strBlockFolder = strBlocks.c_str();
     job.strIniPath = strIni.c_str();

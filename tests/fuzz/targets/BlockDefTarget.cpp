@@ -3,6 +3,7 @@
 // first two bytes the length of block.def, the rest the user's
 // UsrDefblock.def), merged by the program's own conversion and read back.
 #include "FuzzHelpers.h"
+#include "MemoryProfile.h"
 #include "base/BlockDefConversion.h"
 #include <algorithm>
 
@@ -31,7 +32,7 @@ void BlockDefSeeds(std::vector<Bytes>& seeds)
 
 void BlockDefSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzblockdef");
+    g_strFolder = MakeFastWorkFolder("fuzzblockdef");
 }
 
 void BlockDefTearDown()
@@ -39,34 +40,26 @@ void BlockDefTearDown()
     RemoveWorkFolder(g_strFolder);
 }
 
-void Put(const std::string& strName, const BYTE* pData, size_t nSize)
-{
-    const std::string strPath = g_strFolder + strName;
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD dw = 0;
-    if (nSize > 0)
-        WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
-    CloseHandle(h);
-}
-
 void RunBlockDef(const BYTE* pData, size_t nSize)
 {
-    for (const char* pszName : {BLOCKDEF_FILE, BLOCKDEF_FILE BLOCKDEF_BACKUP_SUFFIX, BLOCKDEF_FILE BLOCKDEF_NEW_SUFFIX,
-                                BLOCKDEF_USER_FILE, BLOCKDEF_INFO_FILE})
+    for (const char* pszName :
+         {BLOCKDEF_FILE BLOCKDEF_BACKUP_SUFFIX, BLOCKDEF_FILE BLOCKDEF_NEW_SUFFIX, BLOCKDEF_INFO_FILE})
         DeleteFileA((g_strFolder + pszName).c_str());
-    // Each file flushed from the profile cache: another input wrote it before.
-    WritePrivateProfileStringA(NULL, NULL, NULL, (g_strFolder + BLOCKDEF_FILE).c_str());
-    WritePrivateProfileStringA(NULL, NULL, NULL, (g_strFolder + BLOCKDEF_USER_FILE).c_str());
-    size_t nDef = 0;
+    // Both files held (or on disk, and the cache flushed: another input wrote them before).
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const std::string strDef = g_strFolder + BLOCKDEF_FILE, strUser = g_strFolder + BLOCKDEF_USER_FILE;
     if (nSize >= 2)
     {
         WORD w = 0;
         memcpy(&w, pData, 2);
-        nDef = std::min<size_t>(w, nSize - 2);
-        Put(BLOCKDEF_FILE, pData + 2, nDef);
-        Put(BLOCKDEF_USER_FILE, pData + 2 + nDef, nSize - 2 - nDef);
+        const size_t nDef = std::min<size_t>(w, nSize - 2);
+        files.Put(strDef, pData + 2, nDef);
+        files.Put(strUser, pData + 2 + nDef, nSize - 2 - nDef);
+    }
+    else
+    {
+        files.Remove(strDef);
+        files.Remove(strUser);
     }
     ConvertBlockDefinitionsIn(g_strFolder.c_str());
     // Merged once: a second start finds it done.

@@ -4,6 +4,7 @@
 // rank configuration texts, Search.dat's day record, and a day-history
 // answer's bars formatted for export.
 #include "FuzzHelpers.h"
+#include "MemoryProfile.h"
 #include "features/dormant/AuthAnswer.h"
 #include "features/dormant/ContainerServerList.h"
 #include "features/dormant/QajDownXhsData.h"
@@ -100,17 +101,14 @@ void SearchSeeds(std::vector<Bytes>& seeds)
 
 void SearchSetUp()
 {
-    g_strFolder = MakeWorkFolder("searchlog");
+    g_strFolder = MakeFastWorkFolder("searchlog");
 }
 
 void RunSearch(const BYTE* pData, size_t nSize)
 {
     const std::string strFile = g_strFolder + "Search.dat";
-    CFile file;
-    if (!file.Open(strFile.c_str(), CFile::modeCreate | CFile::modeWrite))
-        return;
-    file.Write(pData, (UINT)nSize);
-    file.Close();
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    files.Put(strFile, pData, nSize);
     const std::vector<StockKey> keys = ReadSearchLog(strFile.c_str(), "u", 20261215);
     if (!keys.empty())
         WriteSearchLog(strFile.c_str(), "u", 20261215, keys);

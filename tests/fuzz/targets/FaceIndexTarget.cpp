@@ -21,7 +21,7 @@ void FaceSeeds(std::vector<Bytes>& seeds)
 
 void FaceSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzface");
+    g_strFolder = MakeFastWorkFolder("fuzzface");
     // A 2 x 2 picture of 24 bits: headers, then two rows of 8 bytes.
     Bytes bmp;
     Add(bmp, (WORD)0x4D42);

@@ -33,6 +33,12 @@ void MakeFolder()
     g_strFolder = MakeWorkFolder("fuzzfiles");
 }
 
+// A favourites file is written, read and appended to every input.
+void MakeFastFolder()
+{
+    g_strFolder = MakeFastWorkFolder("fuzzfiles");
+}
+
 void RemoveFolder()
 {
     RemoveWorkFolder(g_strFolder);
@@ -467,7 +473,7 @@ void RunFavorites(const BYTE* pData, size_t nSize)
 
 } // namespace
 
-FUZZ_TARGET(filefavorites, "file.favorites", "file", FavoritesSeeds, RunFavorites, MakeFolder, RemoveFolder);
+FUZZ_TARGET(filefavorites, "file.favorites", "file", FavoritesSeeds, RunFavorites, MakeFastFolder, RemoveFolder);
 FUZZ_TARGET(fileblock, "file.block", "file", BlockSeeds, RunBlock, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filebar, "file.bar", "file", BarSeeds, RunBar, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filesnapshot, "file.snapshot", "file", SnapshotSeeds, RunSnapshot, SnapshotSetUp, RemoveFolder);

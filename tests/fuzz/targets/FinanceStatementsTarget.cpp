@@ -37,7 +37,7 @@ void StatementSeeds(std::vector<Bytes>& seeds)
 
 void StatementSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzstatements");
+    g_strFolder = MakeFastWorkFolder("fuzzstatements");
 }
 
 void StatementTearDown()

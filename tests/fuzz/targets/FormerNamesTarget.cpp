@@ -3,6 +3,7 @@
 // sub-market must count exactly its entries.
 #include "FuzzHelpers.h"
 #include "FuzzMarkets.h"
+#include "MemoryProfile.h"
 #include "base/SysPath.h"
 #include "market/FormerNames.h"
 #include "market/MarketTables.h"
@@ -42,14 +43,8 @@ void FormerNamesTearDown()
 
 void RunFormerNames(const BYTE* pData, size_t nSize)
 {
-    WritePrivateProfileStringA(NULL, NULL, NULL, IniPath());
-    HANDLE h = CreateFileA(IniPath(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD dw = 0;
-    if (nSize > 0)
-        WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
-    CloseHandle(h);
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    files.Put((LPCSTR)IniPath(), pData, nSize);
     LoadFormerNames(1);
     MarketTable* pTable = FindMarketTable(MARKET_TYPE_FORMER_NAMES);
     if (pTable != NULL && pTable->GetStockCount() != pTable->m_subMarkets[0].nStockCount)

@@ -44,6 +44,11 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
 {
     if (InputTakesEveryRoad())
         return true;
+    // TORQU_FUZZ_EVERY_INPUT_ON_DISK=1 sends every input down the disk road
+    // (slow): for a long check of what the memory road stands in for.
+    static const bool s_bEveryInput = GetEnvironmentVariableA("TORQU_FUZZ_EVERY_INPUT_ON_DISK", NULL, 0) > 0;
+    if (s_bEveryInput)
+        return true;
     uint64_t h = 1469598103934665603ull ^ nSize;
     for (size_t i = 0; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;
@@ -63,6 +68,32 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
 std::string MakeWorkFolder(const char* pszTag)
 {
     return testsupport::MakeTempFolder(pszTag);
+}
+
+std::string MakeFastWorkFolder(const char* pszTag)
+{
+    static const std::string s_strRoot = []() -> std::string {
+        const DWORD dw = GetFileAttributesA("Z:\\dev\\shm\\");
+        if (dw == INVALID_FILE_ATTRIBUTES || (dw & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return "";
+        const std::string strRoot = "Z:\\dev\\shm\\torqu-fuzz\\";
+        CreateDirectoryA(strRoot.c_str(), NULL);
+        const DWORD dwRoot = GetFileAttributesA(strRoot.c_str());
+        return dwRoot != INVALID_FILE_ATTRIBUTES && (dwRoot & FILE_ATTRIBUTE_DIRECTORY) != 0 ? strRoot : "";
+    }();
+    if (!s_strRoot.empty())
+    {
+        static LONG s_nCount = 0;
+        char szName[MAX_PATH + 64];
+        wsprintfA(szName, "%s%s_%lu_%ld\\", s_strRoot.c_str(), pszTag, GetCurrentProcessId(),
+                  InterlockedIncrement(&s_nCount));
+        const std::string strFolder = szName;
+        // A folder of an earlier run with the same process id goes first.
+        testsupport::RemoveFolderTree(strFolder);
+        if (CreateDirectoryA(strFolder.c_str(), NULL))
+            return strFolder;
+    }
+    return MakeWorkFolder(pszTag);
 }
 
 void RemoveWorkFolder(const std::string& strFolder)

@@ -59,5 +59,10 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize);
 // (with the trailing backslash); removed by RemoveWorkFolder.
 std::string MakeWorkFolder(const char* pszTag);
 void RemoveWorkFolder(const std::string& strFolder);
+// The same in memory-backed storage where the host has it (/dev/shm, seen
+// through Wine's drive Z:), else as MakeWorkFolder: Wine takes several
+// milliseconds to create and write a file on a build machine's disk, a
+// fifth of one on tmpfs. For targets that write files every input.
+std::string MakeFastWorkFolder(const char* pszTag);
 
 }

@@ -1,6 +1,7 @@
 // Ini text: the program's own reader of ini text held in memory, and ini
 // files read through the program's ini helpers.
 #include "FuzzHelpers.h"
+#include "MemoryProfile.h"
 #include "base/IniFile.h"
 #include "formula/IndicatorCombinations.h"
 
@@ -36,7 +37,7 @@ std::string g_strFolder;
 
 void FileSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzini");
+    g_strFolder = MakeFastWorkFolder("fuzzini");
 }
 
 void FileTearDown()
@@ -47,8 +48,8 @@ void FileTearDown()
 void RunIniFile(const BYTE* pData, size_t nSize)
 {
     const std::string strPath = g_strFolder + "fuzz.ini";
-    Bytes bytes(pData, pData + nSize);
-    WriteBytes(strPath, bytes);
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    files.Put(strPath, pData, nSize);
     CStringArray arrSections;
     ReadIniSectionKeys(NULL, arrSections, strPath.c_str());
     for (INT_PTR i = 0; i < arrSections.GetSize() && i < 8; i++)

@@ -2,6 +2,7 @@
 // damaged or made by hand: the input is the store file, read by the
 // program's page store: every page's definition, its lists and values.
 #include "FuzzHelpers.h"
+#include "MemoryProfile.h"
 #include "pages/PageConfig.h"
 
 using namespace fuzz;
@@ -20,7 +21,7 @@ void PageStoreSeeds(std::vector<Bytes>& seeds)
 
 void PageStoreSetUp()
 {
-    g_strFolder = MakeWorkFolder("fuzzpages");
+    g_strFolder = MakeFastWorkFolder("fuzzpages");
     g_pfnPageStorePrompt = [](LPCSTR) {};
 }
 
@@ -32,15 +33,8 @@ void PageStoreTearDown()
 void RunPageStore(const BYTE* pData, size_t nSize)
 {
     const std::string strPath = g_strFolder + "页面设置.cfg";
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD dw = 0;
-    if (nSize > 0)
-        WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
-    CloseHandle(h);
-    // The profile cache holds the file another input wrote.
-    WritePrivateProfileStringA(NULL, NULL, NULL, strPath.c_str());
+    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    files.Put(strPath, pData, nSize);
     CPageConfig store(strPath.c_str());
     CStringArray arrNames;
     store.GetPageNames(arrNames);

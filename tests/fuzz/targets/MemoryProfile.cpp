@@ -1,0 +1,638 @@
+#include "MemoryProfile.h"
+#include "ProfileModel.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace fuzz {
+
+namespace {
+
+struct HeldFile
+{
+    std::string strPath;
+    std::string strKey;   // the path compared: lower case, single backslashes
+    Bytes bytes;
+    bool bExists = true;
+    FILETIME ftWritten = {};
+    ProfileModel model;
+    // Once something else has touched it, the file is on disk, and the
+    // model is read back from there for the reads that follow: again after
+    // every touch, and whenever its size or write time changed.
+    bool bFromDisk = false;
+    bool bLoaded = true;
+    bool bSeenExists = false;
+    DWORD nSeenSize = 0;
+    FILETIME ftSeen = {};
+};
+
+std::vector<std::unique_ptr<HeldFile>> g_files;
+bool g_bCompare = false;   // the files are on disk: the system answers, the model is checked
+bool g_bAbortOnDifference = true;
+unsigned long g_nDifferences = 0;
+std::string g_strLastDifference;
+ProfileFigures g_figures;
+
+std::string KeyOf(LPCSTR psz)
+{
+    std::string s;
+    char cLast = 0;
+    for (; *psz; psz++)
+    {
+        char c = *psz == '/' ? '\\' : *psz;
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c + 32);
+        if (c == '\\' && cLast == '\\')
+            continue;
+        s += c;
+        cLast = c;
+    }
+    return s;
+}
+
+std::string KeyOfWide(LPCWSTR psz)
+{
+    char sz[MAX_PATH * 2] = {};
+    if (psz == NULL || WideCharToMultiByte(CP_ACP, 0, psz, -1, sz, sizeof(sz), NULL, NULL) == 0)
+        return std::string();
+    return KeyOf(sz);
+}
+
+HeldFile* Find(const std::string& strKey)
+{
+    for (auto& p : g_files)
+        if (p->strKey == strKey)
+            return p.get();
+    return NULL;
+}
+
+HeldFile* Find(LPCSTR lpszPath)
+{
+    if (g_files.empty() || lpszPath == NULL)
+        return NULL;
+    return Find(KeyOf(lpszPath));
+}
+
+// The system's functions, as the import table held them.
+decltype(&GetPrivateProfileStringA) Real_GetPrivateProfileStringA;
+decltype(&GetPrivateProfileIntA) Real_GetPrivateProfileIntA;
+decltype(&GetPrivateProfileSectionA) Real_GetPrivateProfileSectionA;
+decltype(&GetPrivateProfileSectionNamesA) Real_GetPrivateProfileSectionNamesA;
+decltype(&WritePrivateProfileStringA) Real_WritePrivateProfileStringA;
+decltype(&WritePrivateProfileSectionA) Real_WritePrivateProfileSectionA;
+decltype(&GetFileAttributesA) Real_GetFileAttributesA;
+decltype(&GetFileAttributesExA) Real_GetFileAttributesExA;
+decltype(&GetFileAttributesW) Real_GetFileAttributesW;
+decltype(&CreateFileA) Real_CreateFileA;
+decltype(&CreateFileW) Real_CreateFileW;
+decltype(&DeleteFileA) Real_DeleteFileA;
+decltype(&DeleteFileW) Real_DeleteFileW;
+decltype(&MoveFileA) Real_MoveFileA;
+decltype(&MoveFileExA) Real_MoveFileExA;
+decltype(&MoveFileExW) Real_MoveFileExW;
+decltype(&CopyFileA) Real_CopyFileA;
+decltype(&FindFirstFileA) Real_FindFirstFileA;
+FILE* (*Real_fopen)(const char*, const char*);
+FILE* (*Real_wfopen)(const wchar_t*, const wchar_t*);
+
+void WriteReal(const std::string& strPath, const Bytes& bytes)
+{
+    HANDLE h = Real_CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    DWORD dw = 0;
+    if (!bytes.empty())
+        WriteFile(h, bytes.data(), (DWORD)bytes.size(), &dw, NULL);
+    CloseHandle(h);
+}
+
+// The file as it stands goes to disk (or is removed from it) and is no
+// longer held: the system answers for it from now on. On the disk road it
+// is there already, and something may be about to change it: the model
+// stops answering for it.
+void Release(const std::string& strKey)
+{
+    for (size_t i = 0; i < g_files.size(); i++)
+    {
+        HeldFile& file = *g_files[i];
+        if (file.strKey != strKey)
+            continue;
+        if (g_bCompare)
+        {
+            g_files.erase(g_files.begin() + i);
+            return;
+        }
+        if (!file.bFromDisk)
+        {
+            if (file.bExists)
+                WriteReal(file.strPath, file.bytes);
+            else
+                Real_DeleteFileA(file.strPath.c_str());
+            Real_WritePrivateProfileStringA(NULL, NULL, NULL, file.strPath.c_str());
+            g_figures.nPutOnDisk++;
+            file.bFromDisk = true;
+            file.bytes.clear();
+        }
+        file.bLoaded = false;
+        return;
+    }
+}
+
+// The model of a file put on disk, read back when the file may have
+// changed; false when the system is to answer (a folder, a huge file).
+bool ReadBack(HeldFile& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    const bool bExists = Real_GetFileAttributesExA(file.strPath.c_str(), GetFileExInfoStandard, &data) != FALSE;
+    if (bExists && ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.nFileSizeHigh != 0 ||
+                    data.nFileSizeLow > (64u << 20)))
+        return false;
+    if (file.bLoaded && bExists == file.bSeenExists &&
+        (!bExists || (data.nFileSizeLow == file.nSeenSize &&
+                      CompareFileTime(&data.ftLastWriteTime, &file.ftSeen) == 0)))
+        return true;
+    Bytes bytes;
+    if (bExists)
+    {
+        HANDLE h = Real_CreateFileA(file.strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    NULL, OPEN_EXISTING, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        bytes.resize(data.nFileSizeLow);
+        DWORD dwRead = 0;
+        const BOOL bRead = bytes.empty() || ReadFile(h, bytes.data(), (DWORD)bytes.size(), &dwRead, NULL);
+        CloseHandle(h);
+        if (!bRead || dwRead != bytes.size())
+            return false;
+    }
+    file.model.Load(bytes.data(), bytes.size(), bExists);
+    file.bSeenExists = bExists;
+    file.nSeenSize = data.nFileSizeLow;
+    file.ftSeen = data.ftLastWriteTime;
+    file.bLoaded = true;
+    g_figures.nReadBack++;
+    return true;
+}
+
+void Forget(const std::string& strKey)
+{
+    for (size_t i = 0; i < g_files.size(); i++)
+        if (g_files[i]->strKey == strKey)
+        {
+            g_files.erase(g_files.begin() + i);
+            return;
+        }
+}
+
+void Touch(LPCSTR lpszPath)
+{
+    if (!g_files.empty() && lpszPath != NULL)
+        Release(KeyOf(lpszPath));
+}
+
+void TouchWide(LPCWSTR lpszPath)
+{
+    if (!g_files.empty() && lpszPath != NULL)
+        Release(KeyOfWide(lpszPath));
+}
+
+// A listing of a folder shows the files held in it.
+void TouchFolderOf(LPCSTR lpszPattern)
+{
+    if (g_files.empty() || lpszPattern == NULL)
+        return;
+    std::string strFolder = KeyOf(lpszPattern);
+    strFolder = strFolder.substr(0, strFolder.rfind('\\') + 1);
+    for (size_t i = g_files.size(); i-- > 0;)
+    {
+        const std::string strKey = g_files[i]->strKey;
+        if (strKey.compare(0, strFolder.size(), strFolder) == 0 && strKey.find('\\', strFolder.size()) == std::string::npos)
+            Release(strKey);
+    }
+}
+
+std::string Shown(LPCSTR psz, size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; i++)
+    {
+        const BYTE c = (BYTE)psz[i];
+        char sz[8];
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            s += (char)c;
+        else
+        {
+            sprintf(sz, "\\x%02X", c);
+            s += sz;
+        }
+    }
+    return s;
+}
+
+std::string Arg(LPCSTR psz)
+{
+    return psz == NULL ? "NULL" : "\"" + Shown(psz, strlen(psz)) + "\"";
+}
+
+void Differ(const HeldFile& file, const std::string& strWhat)
+{
+    g_nDifferences++;
+    g_strLastDifference = "the profile model differs from the system on " + file.strPath + " (" +
+                          std::to_string(file.bytes.size()) + " bytes): " + strWhat;
+    if (g_bAbortOnDifference)
+    {
+        fprintf(stderr, "fuzz: %s\n", g_strLastDifference.c_str());
+        fflush(stderr);
+        abort();
+    }
+}
+
+DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPSTR lpszBuffer,
+                                           DWORD nSize, LPCSTR lpszFile)
+{
+    HeldFile* pFile = Find(lpszFile);
+    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+        return Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
+    const bool bAnswers = pFile->model.Answers(lpszSection, lpszKey, nSize) && lpszBuffer != NULL;
+    if (!g_bCompare)
+    {
+        if (!bAnswers)
+        {
+            Touch(lpszFile);
+            return Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
+        }
+        g_figures.nAnswered++;
+        return pFile->model.GetString(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize);
+    }
+    // Bytes the system leaves as they were are the same in both answers.
+    std::vector<char> model(nSize + 1, 0);
+    if (lpszBuffer != NULL && nSize > 0)
+        memcpy(model.data(), lpszBuffer, nSize);
+    const DWORD nReal = Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
+    if (!bAnswers)
+        return nReal;
+    g_figures.nCompared++;
+    const DWORD nModel = pFile->model.GetString(lpszSection, lpszKey, lpszDefault, model.data(), nSize);
+    if (nModel != nReal || memcmp(model.data(), lpszBuffer, nSize) != 0)
+    {
+        const size_t nShow = std::min<size_t>(nSize, 200);
+        Differ(*pFile, "GetPrivateProfileStringA(" + Arg(lpszSection) + ", " + Arg(lpszKey) + ", " + Arg(lpszDefault) +
+                           ", " + std::to_string(nSize) + "): system " + std::to_string(nReal) + " [" +
+                           Shown(lpszBuffer, nShow) + "], model " + std::to_string(nModel) + " [" +
+                           Shown(model.data(), nShow) + "]");
+    }
+    return nReal;
+}
+
+UINT WINAPI Hook_GetPrivateProfileIntA(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault, LPCSTR lpszFile)
+{
+    HeldFile* pFile = Find(lpszFile);
+    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+        return Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile);
+    const bool bAnswers = pFile->model.CanAnswer() && lpszSection != NULL && lpszKey != NULL;
+    if (!g_bCompare)
+    {
+        if (!bAnswers)
+        {
+            Touch(lpszFile);
+            return Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile);
+        }
+        g_figures.nAnswered++;
+        return pFile->model.GetInt(lpszSection, lpszKey, nDefault);
+    }
+    const UINT nReal = Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile);
+    if (!bAnswers)
+        return nReal;
+    g_figures.nCompared++;
+    const UINT nModel = pFile->model.GetInt(lpszSection, lpszKey, nDefault);
+    if (nModel != nReal)
+        Differ(*pFile, "GetPrivateProfileIntA(" + Arg(lpszSection) + ", " + Arg(lpszKey) + ", " +
+                           std::to_string(nDefault) + "): system " + std::to_string((int)nReal) + ", model " +
+                           std::to_string((int)nModel));
+    return nReal;
+}
+
+// What the system says of a file held: a plain file of its size, written
+// when it was put.
+DWORD HeldAttributes(const HeldFile& file)
+{
+    if (!file.bExists)
+    {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return FILE_ATTRIBUTE_ARCHIVE;
+}
+
+DWORD WINAPI Hook_GetFileAttributesA(LPCSTR lpszPath)
+{
+    HeldFile* pFile = Find(lpszPath);
+    if (pFile == NULL || pFile->bFromDisk)
+        return Real_GetFileAttributesA(lpszPath);
+    if (!g_bCompare)
+    {
+        g_figures.nAnswered++;
+        return HeldAttributes(*pFile);
+    }
+    const DWORD dwReal = Real_GetFileAttributesA(lpszPath);
+    g_figures.nCompared++;
+    if (HeldAttributes(*pFile) != dwReal)
+        Differ(*pFile, "GetFileAttributesA: system " + std::to_string(dwReal) + ", model " +
+                           std::to_string(HeldAttributes(*pFile)));
+    return dwReal;
+}
+
+BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS level, LPVOID pInfo)
+{
+    HeldFile* pFile = Find(lpszPath);
+    if (pFile == NULL || pFile->bFromDisk)
+        return Real_GetFileAttributesExA(lpszPath, level, pInfo);
+    if (level != GetFileExInfoStandard || pInfo == NULL)
+    {
+        Touch(lpszPath);
+        return Real_GetFileAttributesExA(lpszPath, level, pInfo);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA held = {};
+    held.dwFileAttributes = HeldAttributes(*pFile);
+    const BOOL bHeld = held.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
+    if (bHeld)
+    {
+        held.ftCreationTime = held.ftLastAccessTime = held.ftLastWriteTime = pFile->ftWritten;
+        held.nFileSizeLow = (DWORD)pFile->bytes.size();
+    }
+    if (!g_bCompare)
+    {
+        g_figures.nAnswered++;
+        if (bHeld)
+            *(WIN32_FILE_ATTRIBUTE_DATA*)pInfo = held;
+        return bHeld;
+    }
+    const BOOL bReal = Real_GetFileAttributesExA(lpszPath, level, pInfo);
+    const WIN32_FILE_ATTRIBUTE_DATA& real = *(const WIN32_FILE_ATTRIBUTE_DATA*)pInfo;
+    g_figures.nCompared++;
+    if ((bReal != FALSE) != (bHeld != FALSE) ||
+        (bReal && (real.dwFileAttributes != held.dwFileAttributes || real.nFileSizeLow != held.nFileSizeLow ||
+                   real.nFileSizeHigh != 0)))
+        Differ(*pFile, "GetFileAttributesExA: system " + std::to_string(bReal) + " " +
+                           std::to_string(bReal ? real.dwFileAttributes : 0) + " " +
+                           std::to_string(bReal ? real.nFileSizeLow : 0) + ", model " + std::to_string(bHeld) + " " +
+                           std::to_string(held.dwFileAttributes) + " " + std::to_string(held.nFileSizeLow));
+    return bReal;
+}
+
+// Everything else that touches a file held puts it on disk first.
+DWORD WINAPI Hook_GetPrivateProfileSectionA(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
+{
+    if (!g_bCompare)
+        Touch(lpszFile);
+    return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
+}
+
+DWORD WINAPI Hook_GetPrivateProfileSectionNamesA(LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
+{
+    if (!g_bCompare)
+        Touch(lpszFile);
+    return Real_GetPrivateProfileSectionNamesA(lpszBuffer, nSize, lpszFile);
+}
+
+BOOL WINAPI Hook_WritePrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR lpszFile)
+{
+    const HeldFile* pFile = Find(lpszFile);
+    if (lpszSection == NULL && lpszKey == NULL && lpszValue == NULL && !g_bCompare && pFile != NULL &&
+        !pFile->bFromDisk)
+        return TRUE;   // nothing of a file held in memory is cached
+    if (lpszSection != NULL || lpszKey != NULL || lpszValue != NULL || (pFile != NULL && pFile->bFromDisk))
+        Touch(lpszFile);
+    return Real_WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszFile);
+}
+
+BOOL WINAPI Hook_WritePrivateProfileSectionA(LPCSTR lpszSection, LPCSTR lpszText, LPCSTR lpszFile)
+{
+    Touch(lpszFile);
+    return Real_WritePrivateProfileSectionA(lpszSection, lpszText, lpszFile);
+}
+
+DWORD WINAPI Hook_GetFileAttributesW(LPCWSTR lpszPath)
+{
+    TouchWide(lpszPath);
+    return Real_GetFileAttributesW(lpszPath);
+}
+
+HANDLE WINAPI Hook_CreateFileA(LPCSTR lpszPath, DWORD dwAccess, DWORD dwShare, LPSECURITY_ATTRIBUTES pSecurity,
+                               DWORD dwCreation, DWORD dwFlags, HANDLE hTemplate)
+{
+    Touch(lpszPath);
+    return Real_CreateFileA(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
+}
+
+HANDLE WINAPI Hook_CreateFileW(LPCWSTR lpszPath, DWORD dwAccess, DWORD dwShare, LPSECURITY_ATTRIBUTES pSecurity,
+                               DWORD dwCreation, DWORD dwFlags, HANDLE hTemplate)
+{
+    TouchWide(lpszPath);
+    return Real_CreateFileW(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
+}
+
+BOOL WINAPI Hook_DeleteFileA(LPCSTR lpszPath)
+{
+    Touch(lpszPath);
+    return Real_DeleteFileA(lpszPath);
+}
+
+BOOL WINAPI Hook_DeleteFileW(LPCWSTR lpszPath)
+{
+    TouchWide(lpszPath);
+    return Real_DeleteFileW(lpszPath);
+}
+
+BOOL WINAPI Hook_MoveFileA(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    Touch(lpszFrom);
+    Touch(lpszTo);
+    return Real_MoveFileA(lpszFrom, lpszTo);
+}
+
+BOOL WINAPI Hook_MoveFileExA(LPCSTR lpszFrom, LPCSTR lpszTo, DWORD dwFlags)
+{
+    Touch(lpszFrom);
+    Touch(lpszTo);
+    return Real_MoveFileExA(lpszFrom, lpszTo, dwFlags);
+}
+
+BOOL WINAPI Hook_MoveFileExW(LPCWSTR lpszFrom, LPCWSTR lpszTo, DWORD dwFlags)
+{
+    TouchWide(lpszFrom);
+    TouchWide(lpszTo);
+    return Real_MoveFileExW(lpszFrom, lpszTo, dwFlags);
+}
+
+BOOL WINAPI Hook_CopyFileA(LPCSTR lpszFrom, LPCSTR lpszTo, BOOL bFailIfExists)
+{
+    Touch(lpszFrom);
+    Touch(lpszTo);
+    return Real_CopyFileA(lpszFrom, lpszTo, bFailIfExists);
+}
+
+HANDLE WINAPI Hook_FindFirstFileA(LPCSTR lpszPattern, LPWIN32_FIND_DATAA pData)
+{
+    TouchFolderOf(lpszPattern);
+    return Real_FindFirstFileA(lpszPattern, pData);
+}
+
+FILE* Hook_fopen(const char* pszPath, const char* pszMode)
+{
+    Touch(pszPath);
+    return Real_fopen(pszPath, pszMode);
+}
+
+FILE* Hook_wfopen(const wchar_t* pszPath, const wchar_t* pszMode)
+{
+    TouchWide(pszPath);
+    return Real_wfopen(pszPath, pszMode);
+}
+
+struct Hook
+{
+    const char* pszDll;
+    const char* pszName;
+    void* pHook;
+    void** ppReal;
+};
+
+#define HOOK(dll, name) {dll, #name, (void*)&Hook_##name, (void**)&Real_##name}
+const Hook HOOKS[] = {
+    HOOK("kernel32.dll", GetPrivateProfileStringA),  HOOK("kernel32.dll", GetPrivateProfileIntA),
+    HOOK("kernel32.dll", GetPrivateProfileSectionA), HOOK("kernel32.dll", GetPrivateProfileSectionNamesA),
+    HOOK("kernel32.dll", WritePrivateProfileStringA), HOOK("kernel32.dll", WritePrivateProfileSectionA),
+    HOOK("kernel32.dll", GetFileAttributesA),        HOOK("kernel32.dll", GetFileAttributesExA),
+    HOOK("kernel32.dll", GetFileAttributesW),        HOOK("kernel32.dll", CreateFileA),
+    HOOK("kernel32.dll", CreateFileW),               HOOK("kernel32.dll", DeleteFileA),
+    HOOK("kernel32.dll", DeleteFileW),               HOOK("kernel32.dll", MoveFileA),
+    HOOK("kernel32.dll", MoveFileExA),               HOOK("kernel32.dll", MoveFileExW),
+    HOOK("kernel32.dll", CopyFileA),                 HOOK("kernel32.dll", FindFirstFileA),
+    HOOK("msvcrt.dll", fopen),                       {"msvcrt.dll", "_wfopen", (void*)&Hook_wfopen, (void**)&Real_wfopen},
+};
+#undef HOOK
+
+// TORQU_FUZZ_PROFILE_FIGURES=1: a process says at its end what its profile
+// files did (how often the model answered, how often a file went to disk).
+void PrintFiguresAtExit()
+{
+    fprintf(stderr,
+            "fuzz: profile files: %lu reads answered from memory, %lu files put on disk, %lu read back, %lu reads "
+            "compared\n",
+            g_figures.nAnswered, g_figures.nPutOnDisk, g_figures.nReadBack, g_figures.nCompared);
+}
+
+// Points the program's imports of these functions at the hooks. A
+// function the program does not import is taken from its library, so that
+// the hooks can always call on.
+void HookImports()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    if (GetEnvironmentVariableA("TORQU_FUZZ_PROFILE_FIGURES", NULL, 0) > 0)
+        atexit(PrintFiguresAtExit);
+    BYTE* pBase = (BYTE*)GetModuleHandleA(NULL);
+    const IMAGE_NT_HEADERS* pNt = (const IMAGE_NT_HEADERS*)(pBase + ((const IMAGE_DOS_HEADER*)pBase)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const Hook& hook : HOOKS)
+        *hook.ppReal = (void*)GetProcAddress(GetModuleHandleA(hook.pszDll), hook.pszName);
+    for (const IMAGE_IMPORT_DESCRIPTOR* pImport = (const IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress);
+         dir.VirtualAddress != 0 && pImport->Name != 0; pImport++)
+    {
+        const char* pszDll = (const char*)(pBase + pImport->Name);
+        const IMAGE_THUNK_DATA* pNames =
+            (const IMAGE_THUNK_DATA*)(pBase + (pImport->OriginalFirstThunk ? pImport->OriginalFirstThunk
+                                                                           : pImport->FirstThunk));
+        IMAGE_THUNK_DATA* pAddresses = (IMAGE_THUNK_DATA*)(pBase + pImport->FirstThunk);
+        for (; pNames->u1.AddressOfData != 0; pNames++, pAddresses++)
+        {
+            if (IMAGE_SNAP_BY_ORDINAL(pNames->u1.Ordinal))
+                continue;
+            const char* pszName = (const char*)((const IMAGE_IMPORT_BY_NAME*)(pBase + pNames->u1.AddressOfData))->Name;
+            for (const Hook& hook : HOOKS)
+            {
+                if (_stricmp(pszDll, hook.pszDll) != 0 || strcmp(pszName, hook.pszName) != 0)
+                    continue;
+                DWORD dwOld = 0;
+                VirtualProtect(&pAddresses->u1.Function, sizeof(pAddresses->u1.Function), PAGE_READWRITE, &dwOld);
+                *hook.ppReal = (void*)pAddresses->u1.Function;
+                pAddresses->u1.Function = (ULONG_PTR)hook.pHook;
+                VirtualProtect(&pAddresses->u1.Function, sizeof(pAddresses->u1.Function), dwOld, &dwOld);
+            }
+        }
+    }
+}
+
+} // namespace
+
+ProfileFiles::ProfileFiles(bool bDisk) : m_bDisk(bDisk)
+{
+    HookImports();
+    g_files.clear();
+    g_bCompare = bDisk;
+}
+
+ProfileFiles::~ProfileFiles()
+{
+    g_files.clear();
+    g_bCompare = false;
+}
+
+void ProfileFiles::Put(const std::string& strPath, const BYTE* pData, size_t nSize)
+{
+    Forget(KeyOf(strPath.c_str()));
+    std::unique_ptr<HeldFile> pFile(new HeldFile);
+    pFile->strPath = strPath;
+    pFile->strKey = KeyOf(strPath.c_str());
+    pFile->bytes.assign(pData, pData + nSize);
+    GetSystemTimeAsFileTime(&pFile->ftWritten);
+    pFile->model.Load(pData, nSize, true);
+    if (m_bDisk)
+    {
+        WriteReal(strPath, pFile->bytes);
+        Real_WritePrivateProfileStringA(NULL, NULL, NULL, strPath.c_str());
+    }
+    g_files.push_back(std::move(pFile));
+}
+
+void ProfileFiles::Remove(const std::string& strPath)
+{
+    Forget(KeyOf(strPath.c_str()));
+    std::unique_ptr<HeldFile> pFile(new HeldFile);
+    pFile->strPath = strPath;
+    pFile->strKey = KeyOf(strPath.c_str());
+    pFile->bExists = false;
+    pFile->model.Load(NULL, 0, false);
+    if (m_bDisk)
+    {
+        Real_DeleteFileA(strPath.c_str());
+        Real_WritePrivateProfileStringA(NULL, NULL, NULL, strPath.c_str());
+    }
+    g_files.push_back(std::move(pFile));
+}
+
+ProfileFigures GetProfileFigures()
+{
+    return g_figures;
+}
+
+void SetProfileDifferencesAbort(bool bAbort)
+{
+    g_bAbortOnDifference = bAbort;
+}
+
+unsigned long ProfileDifferences()
+{
+    return g_nDifferences;
+}
+
+std::string LastProfileDifference()
+{
+    return g_strLastDifference;
+}
+
+}
