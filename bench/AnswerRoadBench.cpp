@@ -18,21 +18,10 @@
 #include <algorithm>
 #include <vector>
 #include <zlib.h>
+#include "bench/BenchAnswers.h"
 #include "bench/BenchClock.h"
 
 namespace {
-
-// The event of a link that received the whole answer at once.
-CommEventRecord WholeAnswer(std::vector<BYTE>& answer)
-{
-    CommEventRecord record = {};
-    record.lSize = sizeof(record);
-    record.lEvent = COMM_EVENT_DATA;
-    record.lValue = COMM_DATA_COMPLETE;
-    record.lTotal = record.lReceived = (long)answer.size();
-    record.pPacket = answer.data();
-    return record;
-}
 
 const int RECORDS = 5000;
 const int LISTENERS = 5;
@@ -156,7 +145,7 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
         Listen(&wnd);
     }
     auto deliver = [&] {
-        CommEventRecord record = WholeAnswer(answer);
+        CommEventRecord record = BenchWholeAnswer(answer);
         record.lLink = 0x4242;
         frame.OnMarketLinkEvent(0, &record);
     };
@@ -184,7 +173,7 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
 // that does nothing; seconds per answer, the mean of ROUNDS and the best.
 RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
-    const CommEventRecord record = WholeAnswer(answer);
+    const CommEventRecord record = BenchWholeAnswer(answer);
     double dBest = 1e300;
     const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)

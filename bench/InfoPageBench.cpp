@@ -21,6 +21,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "bench/BenchAnswers.h"
 #include "bench/BenchFramework.h"
 
 namespace {
@@ -116,12 +117,7 @@ int main()
     double dBest = 1e9;
     for (int r = 0; r < ROUNDS; r++)
     {
-        CommEventRecord event = {};
-        event.lSize = sizeof(event);
-        event.lEvent = COMM_EVENT_DATA;
-        event.lValue = COMM_DATA_COMPLETE;
-        event.lTotal = event.lReceived = (long)answer.size();
-        event.pPacket = answer.data();
+        CommEventRecord event = BenchWholeAnswer(answer);
         const double t0 = BenchMilliseconds();
         pView->SendMessage(g_nMsgCommData, 0, (LPARAM)&event);
         const double t = BenchMilliseconds() - t0;
