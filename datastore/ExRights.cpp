@@ -445,7 +445,8 @@ inline __m128d Shortcut(__m128d x, const PassConstants& c, Spread& d)
     const __m128d y = _mm_add_pd(_mm_mul_pd(x, c.A), c.B);
     const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
     // y - t is exact: t is y truncated (or far from it when y is out of
-    // range). Only positive values can be sure: below zero it is not above 0.
+    // range). Below zero y - t is not above 0, so only values above zero
+    // are ever sure; the others take the exact form.
     const __m128d r = _mm_sub_pd(y, t);
     d.lo = _mm_min_pd(d.lo, r);
     d.hi = _mm_max_pd(d.hi, r);
