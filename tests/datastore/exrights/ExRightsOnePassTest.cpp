@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <emmintrin.h>
 #include <limits.h>
+#include <limits>
 #include <string.h>
 #include <string>
 #include <algorithm>
@@ -323,7 +324,7 @@ struct Case
     std::vector<EventSpec> events;
 };
 
-const float BIG = 1e35f, SMALL = 1e-35f;
+const float BIG = 1e35f, SMALL = 1e-35f, INF = std::numeric_limits<float>::infinity();
 
 std::vector<Case> Cases()
 {
@@ -350,6 +351,9 @@ std::vector<Case> Cases()
         {"extreme factors take the exact form", n, PRICES_ORDINARY, false, false,
          {{5, 0, 0, 0, 0, BIG}, {10, 0, 0, 0, 0, 0, 4, SMALL}, {15, 0, 0, 0, 0, 0, 4, BIG}, {20, 0, 0, 1.0f, BIG, 0},
           {25, 0, 0.1f, 0, 0, 0.2f}}},
+        {"factors not numbers or infinite (a damaged file)", n, PRICES_ORDINARY, false, false,
+         {{5, 0, 0, 0, 0, 0, 4, std::numeric_limits<float>::quiet_NaN()}, {10, 0, 0, 0, 0, INF},
+          {15, 0, 0, 0, 0, 0, 4, INF}, {20, 0, 0.1f, 0, 0, 0.2f}}},
         {"prices next to the 32-bit limits", n, PRICES_LIMITS, false, false,
          {{5, 0, 0.1f, 0, 0, 0.2f}, {15, 0, -0.5f, 0, 0, 0}, {25, 0, 1.0f, 0, 0, 0}, {30, 0, 0, 0, 0, -3.0f}}},
         {"prices below zero", 100, PRICES_NEGATIVE, false, false,
