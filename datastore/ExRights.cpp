@@ -3,6 +3,8 @@
 #include "market/StockRules.h"
 #include <emmintrin.h>
 #include <limits.h>
+#include <string.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -279,6 +281,476 @@ int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, i
     return 1;
 }
 
+// The series in one pass: each bar is read once, takes every event that
+// applies to it in array order, each step with the same truncation as the
+// bar on its own (ApplyEvents), and is written once. A few bars go side by
+// side, so that their chains of dependent steps overlap.
+
+// One event prepared for the pass.
+struct PassStep
+{
+    long lDate;
+    bool bFast;              // the shortcut holds for it (FastStep::bUsable)
+    double A[2], B[2], Tol[2];
+    double M[2];
+    double u, C, dM, dRights, dDividend;
+    // The size of a step's terms for prices of at most P in size:
+    // P x dSize1 + dSize0.
+    double dSize1, dSize0;
+};
+
+PassStep MakePassStep(const ExRightsRecord& e, double u, bool bForward)
+{
+    PassStep s = {};
+    s.lDate = e.lDate;
+    s.u = u;
+    s.dM = e.fMultiplier;
+    s.C = e.fCash;
+    s.dRights = (double)e.fRights * e.fRightsPrice;
+    s.dDividend = e.fDividend;
+    const FastStep fast =
+        bForward ? ForwardFastStep(u, s.C, s.dM) : BackwardFastStep(u, s.dM, s.dRights, s.dDividend);
+    s.bFast = fast.bUsable;
+    _mm_storeu_pd(s.A, fast.vA);
+    _mm_storeu_pd(s.B, fast.vB);
+    _mm_storeu_pd(s.Tol, fast.vTol);
+    s.M[0] = s.M[1] = s.dM;
+    const double au = u < 0 ? -u : u, aM = s.dM < 0 ? -s.dM : s.dM;
+    if (bForward)
+    {
+        s.dSize1 = 1.0 / aM;
+        s.dSize0 = au * (s.C < 0 ? -s.C : s.C) / aM;
+    }
+    else
+    {
+        s.dSize1 = aM;
+        s.dSize0 = au * ((s.dRights < 0 ? -s.dRights : s.dRights) + (s.dDividend < 0 ? -s.dDividend : s.dDividend));
+    }
+    return s;
+}
+
+FastStep FastOf(const PassStep& s)
+{
+    FastStep f;
+    f.bUsable = s.bFast;
+    f.vA = _mm_loadu_pd(s.A);
+    f.vB = _mm_loadu_pd(s.B);
+    f.vTol = _mm_loadu_pd(s.Tol);
+    return f;
+}
+
+// One bar through one step on its own, as ApplyEvents takes it.
+template <bool FORWARD>
+void SlowStep(KLineRecord& bar, const PassStep& s)
+{
+    const FastStep fast = FastOf(s);
+    if (FORWARD)
+    {
+        if (!(fast.bUsable && FastForward(bar, fast, s.dM)))
+            AdjustForward(bar, s.u, s.C, s.dM);
+    }
+    else if (!(fast.bUsable && FastBackward(bar, fast, s.dM)))
+        AdjustBackward(bar, s.u, s.dM, s.dRights, s.dDividend);
+}
+
+// Two bars as doubles, whole numbers all: open/high and low/close of each
+// bar in a pair; value (forward only), amount and volume one pair each,
+// the first bar in the low lane.
+struct TwoBars
+{
+    __m128d p0, p1, p2, p3, v, a, w;
+};
+
+inline DWORD DoubleToDword(double d)
+{
+    return d >= 2147483648.0 ? (DWORD)(long)(d - 2147483648.0) + 0x80000000u : (DWORD)(long)d;
+}
+
+template <bool FORWARD>
+inline void LoadTwo(TwoBars& t, const KLineRecord* pBars)
+{
+    const KLineRecord &r0 = pBars[0], &r1 = pBars[1];
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r0.lOpen));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r1.lOpen));
+    t.p0 = _mm_cvtepi32_pd(x0);
+    t.p1 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(x0, x0));
+    t.p2 = _mm_cvtepi32_pd(x1);
+    t.p3 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(x1, x1));
+    t.v = FORWARD ? _mm_set_pd((double)r1.lValue, (double)r0.lValue) : _mm_setzero_pd();
+    t.a = _mm_set_pd((double)r1.lAmount, (double)r0.lAmount);
+    t.w = _mm_set_pd((double)r1.dwVolume, (double)r0.dwVolume);
+}
+
+template <bool FORWARD>
+inline void StoreTwo(const TwoBars& t, KLineRecord* pBars)
+{
+    KLineRecord &r0 = pBars[0], &r1 = pBars[1];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r0.lOpen),
+                     _mm_unpacklo_epi64(_mm_cvttpd_epi32(t.p0), _mm_cvttpd_epi32(t.p1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r1.lOpen),
+                     _mm_unpacklo_epi64(_mm_cvttpd_epi32(t.p2), _mm_cvttpd_epi32(t.p3)));
+    if (FORWARD)
+    {
+        const __m128i x = _mm_cvttpd_epi32(t.v);
+        r0.lValue = _mm_cvtsi128_si32(x);
+        r1.lValue = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
+    }
+    const __m128i x = _mm_cvttpd_epi32(t.a);
+    r0.lAmount = _mm_cvtsi128_si32(x);
+    r1.lAmount = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
+    r0.dwVolume = DoubleToDword(_mm_cvtsd_f64(t.w));
+    r1.dwVolume = DoubleToDword(_mm_cvtsd_f64(_mm_unpackhi_pd(t.w, t.w)));
+}
+
+// One step as a run of bars takes it: the tolerance is that of FastStep
+// with a bound on the size of the run's prices in place of the largest
+// price there is (the bound on both forms' rounding scales with the size of
+// the terms, so the same argument holds).
+struct RunStep
+{
+    const PassStep* pStep;
+    double Tol[2], Top[2];
+};
+
+// The constants of one step through the shortcut.
+struct PassConstants
+{
+    __m128d A, B, tol, top;
+    explicit PassConstants(const RunStep& r)
+        : A(_mm_loadu_pd(r.pStep->A)), B(_mm_loadu_pd(r.pStep->B)), tol(_mm_loadu_pd(r.Tol)),
+          top(_mm_loadu_pd(r.Top))
+    {
+    }
+};
+
+// The distances of shortcut values to their truncated values (lane by
+// lane, the least and the largest so far).
+struct Spread
+{
+    __m128d lo, hi;
+    Spread() : lo(_mm_set1_pd(2.0)), hi(_mm_setzero_pd()) {}
+    // All ones in each lane whose values are sure: the shortcut's value lies
+    // at least its tolerance inside the unit interval that truncates to the
+    // result (1 - 2 tol leaves room for the rounding of 1 - tol), so that the
+    // exact form's value truncates to the same.
+    __m128d Sure(const PassConstants& c) const
+    {
+        return _mm_and_pd(_mm_cmple_pd(c.tol, lo), _mm_cmplt_pd(hi, c.top));
+    }
+};
+
+// A pair of prices through the shortcut, truncated.
+inline __m128d Shortcut(__m128d x, const PassConstants& c, Spread& d)
+{
+    const __m128d y = _mm_add_pd(_mm_mul_pd(x, c.A), c.B);
+    const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+    // y - t is exact: t is y truncated (or far from it when y is out of
+    // range). Below zero y - t is not above 0, so only values above zero
+    // are ever sure; the others take the exact form.
+    const __m128d r = _mm_sub_pd(y, t);
+    d.lo = _mm_min_pd(d.lo, r);
+    d.hi = _mm_max_pd(d.hi, r);
+    return t;
+}
+
+// The prices of a step through its exact form, as AdjustForward and
+// AdjustBackward take them when all are within the 32-bit range.
+template <bool FORWARD>
+inline __m128d ExactForm(__m128d x, const PassStep& s)
+{
+    const __m128d u = _mm_set1_pd(s.u), M = _mm_set1_pd(s.dM);
+    if (FORWARD)
+        return _mm_mul_pd(u, _mm_div_pd(_mm_add_pd(_mm_div_pd(x, u), _mm_set1_pd(s.C)), M));
+    return _mm_mul_pd(u, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_div_pd(x, u), M), _mm_set1_pd(s.dRights)),
+                                    _mm_set1_pd(s.dDividend)));
+}
+
+// A pair through the shortcut again, and where it is not sure of a lane,
+// the exact form's value in its place; false when that value is outside
+// the 32-bit range (or its lowest value), which the bar on its own clamps.
+template <bool FORWARD>
+inline bool SettlePair(__m128d x, __m128d& t, const PassConstants& c, const PassStep& s)
+{
+    Spread d;
+    t = Shortcut(x, c, d);
+    const __m128d ok = d.Sure(c);
+    if (_mm_movemask_pd(ok) == 3)
+        return true;
+    const __m128i e = _mm_cvttpd_epi32(ExactForm<FORWARD>(x, s));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(e, _mm_set1_epi32(INT_MIN))) != 0)
+        return false;
+    t = _mm_or_pd(_mm_and_pd(ok, t), _mm_andnot_pd(ok, _mm_cvtepi32_pd(e)));
+    return true;
+}
+
+// The prices of two bars through the shortcut, into n.
+template <bool FORWARD>
+inline void ShortcutTwo(const TwoBars& t, TwoBars& n, const PassConstants& c, Spread& d)
+{
+    n.p0 = Shortcut(t.p0, c, d);
+    n.p1 = Shortcut(t.p1, c, d);
+    n.p2 = Shortcut(t.p2, c, d);
+    n.p3 = Shortcut(t.p3, c, d);
+    n.v = FORWARD ? Shortcut(t.v, c, d) : t.v;
+}
+
+// The prices of two bars through the step where the shortcut was not sure
+// of them all; false when a bar needs the step on its own.
+template <bool FORWARD>
+bool SettleTwo(const TwoBars& t, TwoBars& n, const PassConstants& c, const PassStep& s)
+{
+    return SettlePair<FORWARD>(t.p0, n.p0, c, s) && SettlePair<FORWARD>(t.p1, n.p1, c, s) &&
+           SettlePair<FORWARD>(t.p2, n.p2, c, s) && SettlePair<FORWARD>(t.p3, n.p3, c, s) &&
+           (!FORWARD || SettlePair<FORWARD>(t.v, n.v, c, s));
+}
+
+// Amount and volume times M, truncated within their ranges as TruncToLong
+// and TruncToDword do; the volume, never negative, is truncated by
+// rounding to a whole number and stepping down when that went up. PLAIN:
+// the run's bounds show that no clamp is reached and that the volume stays
+// below 2^31 and not negative.
+template <bool PLAIN>
+inline void AmountVolumeTwo(TwoBars& t, __m128d M)
+{
+    if (PLAIN)
+    {
+        t.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.a, M)));
+        t.w = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.w, M)));
+        return;
+    }
+    const __m128d big = _mm_set1_pd(4503599627370496.0); // 2^52
+    t.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(
+        _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.a, M), _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0))));
+    const __m128d y = _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.w, M), _mm_setzero_pd()), _mm_set1_pd(4294967295.0));
+    const __m128d n = _mm_sub_pd(_mm_add_pd(y, big), big);
+    t.w = _mm_sub_pd(n, _mm_and_pd(_mm_cmpgt_pd(n, y), _mm_set1_pd(1.0)));
+}
+
+// The step two bars at a time, each bar as on its own.
+template <bool FORWARD>
+void SlowTwo(TwoBars& t, const PassStep& s)
+{
+    KLineRecord bars[2];
+    memset(bars, 0, sizeof(bars));
+    StoreTwo<FORWARD>(t, bars);
+    SlowStep<FORWARD>(bars[0], s);
+    SlowStep<FORWARD>(bars[1], s);
+    LoadTwo<FORWARD>(t, bars);
+}
+
+const int PASS_BARS = 4; // bars side by side
+
+// The rare way of SettleTwo, for both pairs of bars, apart so that the
+// common way keeps its values in registers.
+template <bool FORWARD>
+__attribute__((noinline)) bool SettleCopies(const TwoBars* pOld, TwoBars* pNew, const PassConstants& c,
+                                            const PassStep& s)
+{
+    return SettleTwo<FORWARD>(pOld[0], pNew[0], c, s) && SettleTwo<FORWARD>(pOld[1], pNew[1], c, s);
+}
+
+template <bool FORWARD>
+inline bool SettleGroup(const TwoBars& g0, const TwoBars& g1, TwoBars& n0, TwoBars& n1, const PassConstants& c,
+                        const PassStep& s)
+{
+    const TwoBars old[2] = {g0, g1};
+    TwoBars fresh[2] = {n0, n1};
+    if (!SettleCopies<FORWARD>(old, fresh, c, s))
+        return false;
+    n0 = fresh[0];
+    n1 = fresh[1];
+    return true;
+}
+
+// The step bar by bar for both pairs of bars, apart like SettleCopies.
+template <bool FORWARD>
+__attribute__((noinline)) void SlowCopies(TwoBars* pBars, const PassStep& s)
+{
+    SlowTwo<FORWARD>(pBars[0], s);
+    SlowTwo<FORWARD>(pBars[1], s);
+}
+
+template <bool FORWARD>
+inline void SlowGroup(TwoBars& g0, TwoBars& g1, const PassStep& s)
+{
+    TwoBars copies[2] = {g0, g1};
+    SlowCopies<FORWARD>(copies, s);
+    g0 = copies[0];
+    g1 = copies[1];
+}
+
+// PASS_BARS bars through the steps: read once, written once.
+template <bool FORWARD, bool PLAIN>
+void ApplyGroup(KLineRecord* pBars, const RunStep* pSteps, int nSteps)
+{
+    TwoBars g0, g1;
+    LoadTwo<FORWARD>(g0, pBars);
+    LoadTwo<FORWARD>(g1, pBars + 2);
+    for (int k = 0; k < nSteps; k++)
+    {
+        const PassStep& s = *pSteps[k].pStep;
+        if (s.bFast)
+        {
+            const PassConstants c(pSteps[k]);
+            Spread d;
+            TwoBars n0, n1;
+            ShortcutTwo<FORWARD>(g0, n0, c, d);
+            ShortcutTwo<FORWARD>(g1, n1, c, d);
+            if (_mm_movemask_pd(d.Sure(c)) == 3 || SettleGroup<FORWARD>(g0, g1, n0, n1, c, s))
+            {
+                const __m128d M = _mm_loadu_pd(s.M);
+                n0.a = g0.a;
+                n0.w = g0.w;
+                n1.a = g1.a;
+                n1.w = g1.w;
+                AmountVolumeTwo<PLAIN>(n0, M);
+                AmountVolumeTwo<PLAIN>(n1, M);
+                g0 = n0;
+                g1 = n1;
+                continue;
+            }
+        }
+        SlowGroup<FORWARD>(g0, g1, s);
+    }
+    StoreTwo<FORWARD>(g0, pBars);
+    StoreTwo<FORWARD>(g1, pBars + 2);
+}
+
+template <bool FORWARD, bool PLAIN>
+void ApplyGroups(KLineRecord* pBars, int nCount, const RunStep* pSteps, int nSteps)
+{
+    int i = 0;
+    for (; i + PASS_BARS <= nCount; i += PASS_BARS)
+        ApplyGroup<FORWARD, PLAIN>(pBars + i, pSteps, nSteps);
+    if (i < nCount)
+    {
+        // The last few (fewer than PASS_BARS) through a copy filled up with
+        // the last of them.
+        KLineRecord rest[PASS_BARS];
+        for (int j = 0; j < PASS_BARS; j++)
+            rest[j] = pBars[i + j < nCount ? i + j : nCount - 1];
+        ApplyGroup<FORWARD, PLAIN>(rest, pSteps, nSteps);
+        for (int j = 0; i + j < nCount; j++)
+            pBars[i + j] = rest[j];
+    }
+}
+
+inline double Above(double d)
+{
+    return d * (1.0 + 1.0 / 1099511627776.0); // 2^-40 above, past any rounding of d
+}
+
+// Bars that take the same steps. Bounds on the size of their prices,
+// amounts and volumes go along the steps (a step's results are no larger
+// than the size of its terms, rounding aside; prices at most 2^31) and
+// give each step its tolerance, and tell whether amount and volume stay
+// clear of their clamps.
+template <bool FORWARD>
+void RunBars(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, std::vector<RunStep>& run)
+{
+    double dPrice = 0, dAmount = 0, dVolume = 0;
+    for (int i = 0; i < nCount; i++)
+    {
+        const KLineRecord& r = pBars[i];
+        const long prices[] = {r.lOpen, r.lHigh, r.lLow, r.lClose, FORWARD ? r.lValue : 0};
+        for (long p : prices)
+            dPrice = std::max(dPrice, p < 0 ? -(double)p : (double)p);
+        dAmount = std::max(dAmount, r.lAmount < 0 ? -(double)r.lAmount : (double)r.lAmount);
+        dVolume = std::max(dVolume, (double)r.dwVolume);
+    }
+    run.resize((size_t)nSteps);
+    bool bPlain = true;
+    for (int k = 0; k < nSteps; k++)
+    {
+        const PassStep& s = *ppSteps[k];
+        RunStep& r = run[k];
+        r.pStep = &s;
+        r.Tol[0] = r.Tol[1] = 0;
+        r.Top[0] = r.Top[1] = 0;
+        if (!s.bFast)
+        {
+            dPrice = LARGEST_PRICE;
+            bPlain = false;
+            continue;
+        }
+        const double dSize = dPrice * s.dSize1 + s.dSize0;
+        r.Tol[0] = r.Tol[1] = FAST_TOLERANCE * dSize;
+        r.Top[0] = r.Top[1] = 1.0 - 2.0 * FAST_TOLERANCE * dSize;
+        dPrice = std::min(Above(dSize), LARGEST_PRICE);
+        dAmount = Above(dAmount * (s.dM < 0 ? -s.dM : s.dM));
+        dVolume = Above(dVolume * s.dM);
+        if (!(s.dM > 0 && dAmount < 2147483647.0 && dVolume < 2147483647.0))
+            bPlain = false;
+    }
+    if (bPlain)
+        ApplyGroups<FORWARD, true>(pBars, nCount, run.data(), nSteps);
+    else
+        ApplyGroups<FORWARD, false>(pBars, nCount, run.data(), nSteps);
+}
+
+// The events that move prices are prepared once, in array order. A bar
+// dated d takes forward those dated after d, backward those dated on or
+// before d: which ones depends only on how many of the events' distinct
+// dates are on or before d, so bars run by run (consecutive bars between
+// the same two event dates) take one list of steps.
+template <bool FORWARD>
+void RunSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents, int nPriceUnit)
+{
+    const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
+    std::vector<PassStep> steps;
+    steps.reserve((size_t)nEvents);
+    for (int k = 0; k < nEvents; k++)
+    {
+        const ExRightsRecord* e = ppEvents[k];
+        if (e == NULL || e->bKind != 1 || (FORWARD && e->fMultiplier == 0.0f))
+            continue;
+        steps.push_back(MakePassStep(*e, u, FORWARD));
+    }
+    if (steps.empty())
+        return;
+    std::vector<long> dates;
+    dates.reserve(steps.size());
+    for (const PassStep& s : steps)
+        dates.push_back(s.lDate);
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    const int nDates = (int)dates.size();
+
+    std::vector<const PassStep*> list;
+    list.reserve(steps.size());
+    std::vector<RunStep> run;
+    run.reserve(steps.size());
+    int nListPlace = -1;
+    int i = 0;
+    while (i < nCount)
+    {
+        // The number of event dates on or before the bar's date, and the run
+        // of bars with the same number.
+        const long d = BarDateOf(pBars[i].dwTime);
+        const int nPlace = (int)(std::upper_bound(dates.begin(), dates.end(), d) - dates.begin());
+        const bool bFirst = nPlace == 0, bLast = nPlace == nDates;
+        const long lFrom = bFirst ? 0 : dates[nPlace - 1], lBefore = bLast ? 0 : dates[nPlace];
+        int j = i + 1;
+        for (; j < nCount; j++)
+        {
+            const long dj = BarDateOf(pBars[j].dwTime);
+            if ((!bFirst && dj < lFrom) || (!bLast && dj >= lBefore))
+                break;
+        }
+        if (nPlace != nListPlace)
+        {
+            list.clear();
+            for (const PassStep& s : steps)
+                if (FORWARD ? s.lDate > d : s.lDate <= d)
+                    list.push_back(&s);
+            nListPlace = nPlace;
+        }
+        if (!list.empty())
+            RunBars<FORWARD>(pBars + i, j - i, list.data(), (int)list.size(), run);
+        i = j;
+    }
+}
+
 } // namespace
 
 void MakeExRightsRecord(ExRightsRecord& rec, long lDate, float f1, float f2, float f3, float f4)
@@ -328,35 +800,10 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
     const bool bBackward = !bForward && (dwFlags & EXRIGHTS_BACKWARD) != 0;
     if (pBars == NULL || nCount <= 0 || ppEvents == NULL || nEvents <= 0 || (!bForward && !bBackward))
         return;
-    std::vector<long> dates((size_t)nCount);
-    for (int i = 0; i < nCount; i++)
-        dates[i] = BarDateOf(pBars[i].dwTime);
-    const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
-    for (int k = 0; k < nEvents; k++)
-    {
-        const ExRightsRecord* e = ppEvents[k];
-        if (e == NULL || e->bKind != 1)
-            continue;
-        const double M = e->fMultiplier;
-        if (bForward)
-        {
-            if (M == 0.0)
-                continue;
-            const double C = e->fCash;
-            const FastStep fast = ForwardFastStep(u, C, M);
-            for (int i = 0; i < nCount; i++)
-                if (e->lDate > dates[i] && !(fast.bUsable && FastForward(pBars[i], fast, M)))
-                    AdjustForward(pBars[i], u, C, M);
-        }
-        else
-        {
-            const double dRights = (double)e->fRights * e->fRightsPrice, dDividend = e->fDividend;
-            const FastStep fast = BackwardFastStep(u, M, dRights, dDividend);
-            for (int i = 0; i < nCount; i++)
-                if (e->lDate <= dates[i] && !(fast.bUsable && FastBackward(pBars[i], fast, M)))
-                    AdjustBackward(pBars[i], u, M, dRights, dDividend);
-        }
-    }
+    if (bForward)
+        RunSeries<true>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
+    else
+        RunSeries<false>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
 }
 
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)

@@ -75,9 +75,9 @@ int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, i
                               int nPriceUnit, CNodeListArray* pLinks);
 
 // Adjusts a series of bars for the events as ApplyExRightsToBar does each
-// bar, without marking. Every bar takes the events in array order; the
-// work runs event by event over the whole series, so that the bars'
-// independent computations overlap.
+// bar, without marking. Every bar takes the events in array order, in one
+// pass: each bar is read once, takes all its events and is written once;
+// a few bars go side by side, so that their computations overlap.
 void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
                            DWORD dwFlags, int nPriceUnit);
 
