@@ -336,6 +336,59 @@ TEST_F(KeptLineSetTest, LinesOfOperatorsOfAveragesHoldWhatTheyHoldAlone)
     }
 }
 
+// Lines that are operators of earlier lines and of windows (MID:MA(CLOSE,20);
+// UPPER:MID+2*STD(CLOSE,20);...): every line holds bit for bit what it holds
+// computed alone, over a long series, series shorter than the window and
+// one just as long.
+TEST_F(KeptLineSetTest, LinesOfOperatorsOfLinesHoldWhatTheyHoldAlone)
+{
+    struct Case
+    {
+        const char* pszFormula;
+        const char* apszAlone[3];   // each line's formula alone, in order
+    };
+    const Case cases[] = {
+        {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);",
+         {"MID:MA(CLOSE,20);", "UPPER:MA(CLOSE,20)+2*STD(CLOSE,20);", "LOWER:MA(CLOSE,20)-2*STD(CLOSE,20);"}},
+        // Windows starting late, over an operator and a line.
+        {"M:MA(REF(CLOSE,9),7);S:M*3-STD(HIGH-LOW,5)/2;T:SUM(M,4)+S;",
+         {"M:MA(REF(CLOSE,9),7);", "S:MA(REF(CLOSE,9),7)*3-STD(HIGH-LOW,5)/2;",
+          "T:SUM(MA(REF(CLOSE,9),7),4)+(MA(REF(CLOSE,9),7)*3-STD(HIGH-LOW,5)/2);"}},
+        {"A:MA(CLOSE,3);B:HHV(A,5)-LLV(A,5);C1:(A-B)*2;",
+         {"A:MA(CLOSE,3);", "B:HHV(MA(CLOSE,3),5)-LLV(MA(CLOSE,3),5);",
+          "C1:(MA(CLOSE,3)-(HHV(MA(CLOSE,3),5)-LLV(MA(CLOSE,3),5)))*2;"}},
+    };
+    for (int nBars : {500, 20, 19, 2, 1})
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(29, nBars));
+        for (const Case& c : cases)
+        {
+            CExpValue value;
+            SetText(value, c.pszFormula);
+            FormulaLineSet lines;
+            value.ComputeLines(&source, lines);
+            for (int k = 0; k < 3 && c.apszAlone[k] != NULL; k++)
+            {
+                CExpValue alone;
+                SetText(alone, c.apszAlone[k]);
+                FormulaLineSet expected;
+                alone.ComputeLines(&source, expected);
+                const FormulaLine* pLine = lines.GetAt(k);
+                const FormulaLine* pExpected = expected.GetAt(0);
+                ASSERT_EQ(pExpected != NULL, pLine != NULL) << c.pszFormula << " line " << k << " of " << nBars;
+                if (pLine == NULL)
+                    continue;
+                ASSERT_EQ(pExpected->count, pLine->count) << c.apszAlone[k] << " of " << nBars;
+                int nDiffer = 0;
+                for (int i = 0; i < pLine->count; i++)
+                    nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+                EXPECT_EQ(0, nDiffer) << c.apszAlone[k] << " in " << c.pszFormula << " of " << nBars;
+            }
+        }
+    }
+}
+
 TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
 {
     RecursionMemory memory;
