@@ -41,84 +41,101 @@ bool IsSeries(double dValue, const FormulaOperand& context)
     return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
 }
 
-// An operator over the bars of a block, from rows of its operands into its
-// own row (every operand a row: a series' values, an inner operator's row
-// or one scalar repeated). Before its first computed bar it writes no
-// value; from then on a bar that is not computed holds 0. The loops past
-// the first computed bar have no branch, so that the compiler can run them
-// on several bars at once (the build lets it for this file); each bar's
-// operation is the same as alone.
+// An operator over the bars of a block, from its operands into its own
+// cells (an operand is a series' cells, an inner operator's cells or one
+// scalar for every bar: At reads either). Before its first computed bar it
+// writes no value; from then on a bar that is not computed holds 0. The
+// loops past the first computed bar have no branch, so that the compiler
+// can run them on several bars at once (the build lets it for this file);
+// each bar's operation is the same as alone. The operands are read where
+// they lie and the last operator writes the result's cells: no copy of a
+// block is made.
 
-template <class Op>
-void RunBinary(const double* __restrict a, const double* __restrict b, double* __restrict out, int m,
-                               bool& bStarted)
+inline double At(const FormulaCell* p, int j)
+{
+    return p[j].value;
+}
+
+inline double At(double d, int)
+{
+    return d;
+}
+
+template <class Op, class A, class B>
+void RunBinary(A a, B b, FormulaCell* __restrict out, int m, bool& bStarted)
 {
     int j = 0;
     for (; j < m && !bStarted; j++)
     {
-        const double x = a[j];
-        const double y = b[j];
+        const double x = At(a, j);
+        const double y = At(b, j);
         double r = 0.0;
         if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
             bStarted = true;
         else
             r = NO_VALUE;
-        out[j] = r;
+        out[j].value = r;
     }
     // The operations are pure: a bar without value is computed too and its
     // result dropped.
     for (; j < m; j++)
     {
-        const double x = a[j];
-        const double y = b[j];
+        const double x = At(a, j);
+        const double y = At(b, j);
         const double r = BulkOp<Op>::Compute(x, y);
-        out[j] = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+        out[j].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
     }
 }
 
-template <class Op>
-void RunUnary(const double* __restrict a, double* __restrict out, int m, bool& bStarted)
+template <class Op, class A>
+void RunUnary(A a, FormulaCell* __restrict out, int m, bool& bStarted)
 {
     int j = 0;
     for (; j < m && !bStarted; j++)
     {
-        const double x = a[j];
+        const double x = At(a, j);
         double r = 0.0;
         if (x != NO_VALUE && Op::Apply(x, r))
             bStarted = true;
         else
             r = NO_VALUE;
-        out[j] = r;
+        out[j].value = r;
     }
     for (; j < m; j++)
     {
-        const double x = a[j];
+        const double x = At(a, j);
         double r = 0.0;
         const bool bDone = Op::Apply(x, r);
-        out[j] = bDone & (x != NO_VALUE) ? r : 0.0;
+        out[j].value = bDone & (x != NO_VALUE) ? r : 0.0;
     }
 }
 
-// A block of a series' values into a row, and a row into a block of cells.
-void GatherValues(const FormulaCell* pCells, double* __restrict pRow, int m)
+// Where an operand of a block lies: cells (of a series from the block's
+// first bar on, or an inner operator's) or, without cells, one scalar.
+struct BlockOperand
 {
-    for (int j = 0; j < m; j++)
-        pRow[j] = pCells[j].value;
+    const FormulaCell* cells;
+    double scalar;
+};
+
+// Calls f with the operand as At reads it.
+template <class F>
+void WithOperand(const BlockOperand& operand, F&& f)
+{
+    if (operand.cells != NULL)
+        f(operand.cells);
+    else
+        f(operand.scalar);
 }
 
-void ScatterValues(const double* __restrict pRow, FormulaCell* pCells, int m)
-{
-    for (int j = 0; j < m; j++)
-        pCells[j].value = pRow[j];
-}
-
-// The rows of the inner operators: the thread's own, kept from one chain
+// The cells of the inner operators: the thread's own, kept from one chain
 // to the next (a chain's leaves are all evaluated before its blocks run, so
-// no two chains of a thread use them at once).
-std::vector<double>& ScratchRows()
+// no two chains of a thread use them at once). Their cells never carry
+// side data.
+std::vector<FormulaCell>& ScratchCells()
 {
-    static thread_local std::vector<double> t_rows;
-    return t_rows;
+    static thread_local std::vector<FormulaCell> t_cells;
+    return t_cells;
 }
 
 // One value of the chain: a leaf's or an operator's.
@@ -130,7 +147,7 @@ struct Slot
     double value;      // what the evaluation returned
     double scalar;     // as a scalar operand: a value, or no value
     bool series;
-    int row;           // its row in a block (a series, or a scalar a series operator takes); -1 for none
+    int row;           // an inner series operator's cells of a block; -1 for none
     FormulaOperand context;
 
     Slot() : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1) {}
@@ -275,9 +292,9 @@ private:
     // The operators block by block into a new array of the context; false
     // (nothing changed) when an inner operator or the last one computed
     // no bar (then every bar of it holds 0, which a block cannot know
-    // before the end) or no array could be had. Each block's series values
-    // are taken into rows first, every operator writes a row of its own
-    // and the last one's row goes into the result's cells.
+    // before the end) or no array could be had. The operators read the
+    // series' cells where they lie, every inner operator writes cells of
+    // its own and the last one writes the result's cells.
     bool RunBlocks(FormulaOperand* pContext, int nBars)
     {
         const int nLast = m_nSlots - 1;
@@ -291,62 +308,54 @@ private:
             slot.value = (double)Apply(slot, &slot.context);
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
         }
-        // A row for every series and for every scalar a series operator
-        // takes (the scalar at every bar).
-        for (int i = 0; i < m_nSlots; i++)
+        // Cells of a block for every inner series operator.
+        for (int i = 0; i < nLast; i++)
         {
             Slot& slot = m_slots[i];
-            if (slot.code == 0 || !slot.series)
-                continue;
-            for (int nOperand : {slot.a, slot.b})
-            {
-                if (nOperand >= 0 && m_slots[nOperand].row < 0)
-                    m_slots[nOperand].row = nRows++;
-            }
-            slot.row = nRows++;
+            if (slot.code != 0 && slot.series)
+                slot.row = nRows++;
         }
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
             return false;
-        std::vector<double>& rows = ScratchRows();
-        if (rows.size() < (size_t)nRows * BLOCK)
-            rows.resize((size_t)nRows * BLOCK);
-        double* pRows = rows.data();
-        for (int i = 0; i < m_nSlots; i++)
-        {
-            const Slot& slot = m_slots[i];
-            if (slot.row >= 0 && !slot.series)
-            {
-                for (int j = 0; j < BLOCK; j++)
-                    pRows[(size_t)slot.row * BLOCK + j] = slot.scalar;
-            }
-        }
+        std::vector<FormulaCell>& scratch = ScratchCells();
+        if (scratch.size() < (size_t)nRows * BLOCK)
+            scratch.resize((size_t)nRows * BLOCK);
+        FormulaCell* pRows = scratch.data();
         bool abStarted[MAX_SLOTS] = {false};
         for (int i0 = 0; i0 < nBars; i0 += BLOCK)
         {
             const int m = nBars - i0 < BLOCK ? nBars - i0 : BLOCK;
+            // Where each operand of the block lies.
+            auto operand = [&](int nSlot) {
+                const Slot& slot = m_slots[nSlot];
+                BlockOperand o = {NULL, slot.scalar};
+                if (slot.series)
+                    o.cells = slot.code == 0 ? slot.context.array + i0 : pRows + (size_t)slot.row * BLOCK;
+                return o;
+            };
             for (int i = 0; i < m_nSlots; i++)
             {
                 const Slot& slot = m_slots[i];
-                if (!slot.series || slot.row < 0)
+                if (slot.code == 0 || !slot.series)
                     continue;
-                double* pOwn = pRows + (size_t)slot.row * BLOCK;
-                if (slot.code == 0)
-                {
-                    GatherValues(slot.context.array + i0, pOwn, m);
-                    continue;
-                }
-                const double* a = pRows + (size_t)m_slots[slot.a].row * BLOCK;
+                FormulaCell* pOwn = i == nLast ? pOut + i0 : pRows + (size_t)slot.row * BLOCK;
                 bool& bStarted = abStarted[i];
+                const BlockOperand a = operand(slot.a);
                 if (slot.b < 0)
                 {
-                    WithUnaryOp(slot.code, [&](auto op) { RunUnary<decltype(op)>(a, pOwn, m, bStarted); });
+                    WithUnaryOp(slot.code, [&](auto op) {
+                        WithOperand(a, [&](auto x) { RunUnary<decltype(op)>(x, pOwn, m, bStarted); });
+                    });
                     continue;
                 }
-                const double* b = pRows + (size_t)m_slots[slot.b].row * BLOCK;
-                WithBinaryOp(slot.code, [&](auto op) { RunBinary<decltype(op)>(a, b, pOwn, m, bStarted); });
+                const BlockOperand b = operand(slot.b);
+                WithBinaryOp(slot.code, [&](auto op) {
+                    WithOperand(a, [&](auto x) {
+                        WithOperand(b, [&](auto y) { RunBinary<decltype(op)>(x, y, pOwn, m, bStarted); });
+                    });
+                });
             }
-            ScatterValues(pRows + (size_t)m_slots[nLast].row * BLOCK, pOut + i0, m);
         }
         for (int i = 0; i < m_nSlots; i++)
         {

@@ -91,8 +91,7 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
             for (; j < m; j++)
             {
                 double d = 0.0;
-                if (WindowValue(STAT_STD, dK, pSx[j], pSxx[j], (int)dK, &d))
-                    pOut[j].value = d;
+                pOut[j].value = WindowValue(STAT_STD, dK, pSx[j], pSxx[j], (int)dK, &d) ? d : FORMULA_NO_VALUE;
             }
         });
         return;
@@ -139,14 +138,26 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
     const int K = HasValue(dPeriod) ? TruncBars(dPeriod) : 0;
     if (K <= 0)
         return NoResult();
+    // The result is sized here and only the bars the statistic leaves
+    // without value are filled with none (below).
     SeriesArgument x(pContext);
-    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
+    x.Evaluate(pExpr, apNodes[0]);
+    if (x.value == FORMULA_NO_VALUE || !x.IsSeries())
         return NoResult();
     const FormulaCell* s = x.Cells();
     const int n = x.Count();
+    pContext->SizeArray(n);
+    if (pContext->array == NULL || pContext->count != n)
+        return NoResult();
     FormulaCell* r = pContext->array;
     const int nStart = kind == STAT_STD ? FirstValidIndex(s, n) : 0;
     const double dK = K;
+    const bool bDense = kind != STAT_AVEDEV && AllHaveValues(s, 0, n);
+    // The dense STD writes every bar from its first whole window on; every
+    // other form only the bars that get a value.
+    const long long nWritten = kind == STAT_STD && K > 1 && bDense ? (long long)nStart + K - 1 : n;
+    for (int i = 0; i < n && i < nWritten; i++)
+        r[i].value = FORMULA_NO_VALUE;
     if (kind == STAT_AVEDEV)
     {
         // The mean moves with the window, so every window's deviations are
@@ -173,7 +184,7 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
         }
         return SeriesResult();
     }
-    if (AllHaveValues(s, 0, n))
+    if (bDense)
         SlideDenseStatistic(kind, s, n, K, nStart, r);
     else
         SlideStatistic<false>(kind, s, n, K, nStart, r);

@@ -131,7 +131,18 @@ void SlideTotals(TotalKind kind, const FormulaCell* s, int n, double q, double d
     }
 }
 
-// Scalar-parameter form: one period q (not truncated) for every bar.
+// The first nCount cells without value.
+void NoValues(FormulaCell* r, int nCount)
+{
+    for (int i = 0; i < nCount; i++)
+        r[i].value = FORMULA_NO_VALUE;
+}
+
+// Scalar-parameter form: one period q (not truncated) for every bar. The
+// result's cells are this form's to write: the whole-window slide writes
+// every bar from its first on, and the bars before it are without value;
+// every other way writes only the bars that get a value, over cells
+// without value.
 void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, FormulaCell* r)
 {
     q = LimitBars(q);
@@ -139,11 +150,15 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
         q = 1.0;
     const double dStart = trunc(FirstValidIndex(s, n) + q - 1.0);
     if (dStart >= n)
+    {
+        NoValues(r, n);
         return;
+    }
     const int nStart = (int)dStart;
     const double dBack = q - 1.0;
     if (dBack <= 0.0 && kind == TOTAL_AVERAGE)
     {
+        NoValues(r, n);
         for (int i = nStart; i < n; i++)
         {
             if (HasValue(s[i].value))
@@ -154,20 +169,43 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
     if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
     {
         if (dBack > 0.0 && dBack == trunc(dBack))
+        {
+            NoValues(r, nStart);
             SlideWholeWindow(kind, s, n, q, (int)dBack, nStart, r);
+        }
         else
+        {
+            NoValues(r, n);
             SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+        }
     }
     else
+    {
+        NoValues(r, n);
         SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
+    }
 }
 
 FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
                          long* pStatus)
 {
+    // SeriesPair::Start, but the result's cells are left to the form that
+    // writes them (the scalar-parameter form fills only what it does not
+    // write).
     SeriesPair pair(pContext);
-    if (!pair.Start(pExpr, pParams, pContext, pStatus))
+    FormulaNode* apNodes[2];
+    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL) ||
+        !pair.Evaluate(pExpr, apNodes[0], apNodes[1]))
         return NoResult();
+    pContext->SizeArray(pair.n);
+    if (pContext->array == NULL || pContext->count != pair.n)
+        return NoResult();
+    if (!pair.BothSeries() && pair.Param() != FORMULA_ARRAY_MARK && pair.DataCount() == pair.n)
+    {
+        TotalsScalarForm(kind, pair.Data(), pair.DataCount(), pair.Param(), pContext->array);
+        return SeriesResult();
+    }
+    NoValues(pContext->array, pair.n);
     if (pair.BothSeries())
         TotalsSeriesForm(kind, pair, pContext->array);
     else if (pair.Param() != FORMULA_ARRAY_MARK)

@@ -108,7 +108,10 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
         for (int c = 1; c < RUNS; c++)
             nSteps = anLength[c] > nSteps ? anLength[c] : nSteps;
         // One step of every run: its bars i (entering) and k (leaving).
-        auto step = [&](int j, int i0, int i1, int i2, int i3, int k0, int k1, int k2, int k3) {
+        // Inlined where it is called, so that the sums stay in registers
+        // (a call per step would keep them in memory).
+        auto step = [&](int j, int i0, int i1, int i2, int i3, int k0, int k1, int k2, int k3)
+                        __attribute__((always_inline)) {
             const double o0 = s[k0].value, o1 = s[k1].value, o2 = s[k2].value, o3 = s[k3].value;
             const double v0 = s[i0].value, v1 = s[i1].value, v2 = s[i2].value, v3 = s[i3].value;
             s0 -= o0;

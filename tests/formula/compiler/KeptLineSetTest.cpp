@@ -7,6 +7,7 @@
 #include "base/MemHookPointers.h"
 #include "base/RegisteredMessages.h"
 #include "formula/ExpValue.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaLine.h"
@@ -315,6 +316,80 @@ TEST_F(KeptLineSetTest, LinesOfOperatorsOfAveragesHoldWhatTheyHoldAlone)
             SetText(value, c.pszFormula);
             FormulaLineSet lines;
             value.ComputeLines(&source, lines);
+            for (int k = 0; k < 3 && c.apszAlone[k] != NULL; k++)
+            {
+                CExpValue alone;
+                SetText(alone, c.apszAlone[k]);
+                FormulaLineSet expected;
+                alone.ComputeLines(&source, expected);
+                const FormulaLine* pLine = lines.GetAt(k);
+                const FormulaLine* pExpected = expected.GetAt(0);
+                ASSERT_EQ(pExpected != NULL, pLine != NULL) << c.pszFormula << " line " << k << " of " << nBars;
+                if (pLine == NULL)
+                    continue;
+                ASSERT_EQ(pExpected->count, pLine->count) << c.apszAlone[k] << " of " << nBars;
+                int nDiffer = 0;
+                for (int i = 0; i < pLine->count; i++)
+                    nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+                EXPECT_EQ(0, nDiffer) << c.apszAlone[k] << " in " << c.pszFormula << " of " << nBars;
+            }
+        }
+    }
+}
+
+// Lines that are operators of earlier lines and of windows (MID:MA(CLOSE,20);
+// UPPER:MID+2*STD(CLOSE,20);...): every line holds bit for bit what it holds
+// computed alone, over a long series, series shorter than the window and
+// one just as long, in a set kept from one calculation to the next, with
+// cell arrays that come back holding values at every bar.
+TEST_F(KeptLineSetTest, LinesOfOperatorsOfLinesHoldWhatTheyHoldAlone)
+{
+    struct Case
+    {
+        const char* pszFormula;
+        const char* apszAlone[3];   // each line's formula alone, in order
+    };
+    const Case cases[] = {
+        {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);",
+         {"MID:MA(CLOSE,20);", "UPPER:MA(CLOSE,20)+2*STD(CLOSE,20);", "LOWER:MA(CLOSE,20)-2*STD(CLOSE,20);"}},
+        // Windows starting late, over an operator and a line.
+        {"M:MA(REF(CLOSE,9),7);S:M*3-STD(HIGH-LOW,5)/2;T:SUM(M,4)+S;",
+         {"M:MA(REF(CLOSE,9),7);", "S:MA(REF(CLOSE,9),7)*3-STD(HIGH-LOW,5)/2;",
+          "T:SUM(MA(REF(CLOSE,9),7),4)+(MA(REF(CLOSE,9),7)*3-STD(HIGH-LOW,5)/2);"}},
+        // Windows whose bars before the first whole window show.
+        {"S:STD(CLOSE,20);M:MA(HIGH,10);U:CLOSE+2*STD(CLOSE,20)-SUM(LOW,4);",
+         {"S:STD(CLOSE,20);", "M:MA(HIGH,10);", "U:CLOSE+2*STD(CLOSE,20)-SUM(LOW,4);"}},
+        {"A:MA(CLOSE,3);B:HHV(A,5)-LLV(A,5);C1:(A-B)*2;",
+         {"A:MA(CLOSE,3);", "B:HHV(MA(CLOSE,3),5)-LLV(MA(CLOSE,3),5);",
+          "C1:(MA(CLOSE,3)-(HHV(MA(CLOSE,3),5)-LLV(MA(CLOSE,3),5)))*2;"}},
+    };
+    const int nCases = (int)(sizeof(cases) / sizeof(cases[0]));
+    FormulaLineSet kept[nCases];
+    for (int nBars : {500, 20, 19, 500, 2, 1, 21})
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(29 + nBars, nBars));
+        for (int nCase = 0; nCase < nCases; nCase++)
+        {
+            const Case& c = cases[nCase];
+            CExpValue value;
+            SetText(value, c.pszFormula);
+            FormulaLineSet& lines = kept[nCase];
+            lines.RemoveAll();
+            {
+                // Every array the calculation takes holds a number at every bar.
+                FormulaCellPool used;
+                for (int a = 0; a < 12; a++)
+                {
+                    FormulaCell* pCells = AllocCellArray(nBars);
+                    ASSERT_TRUE(pCells != NULL);
+                    for (int i = 0; i < nBars; i++)
+                        pCells[i].value = 12345.0 + a;
+                    used.Give(pCells);
+                }
+                FormulaCellPoolScope scope(&used);
+                value.ComputeLines(&source, lines);
+            }
             for (int k = 0; k < 3 && c.apszAlone[k] != NULL; k++)
             {
                 CExpValue alone;

@@ -67,6 +67,10 @@ const ChainCase s_cases[] = {
     {"R:MA(C,3)-MA(C,40)*2;", "A:=MA(C,40)*2;R:MA(C,3)-A;"},
     // Series divisors that are 0 at some bars past the first computed one.
     {"R:C/HOLES(1)+HOLES(3)/(HOLES(0)*2);", "A:=C/HOLES(1);B:=HOLES(0)*2;D:=HOLES(3)/B;R:A+D;"},
+    // Earlier lines as operands (their cells lent), a scalar before a
+    // series, a unary operator of a series.
+    {"M:MA(C,5);R:M-2*(C-M);", "M:MA(C,5);A:=C-M;B:=2*A;R:M-B;"},
+    {"R:SQRT(HOLES(0))*2-HOLES(3);", "A:=SQRT(HOLES(0));B:=A*2;R:B-HOLES(3);"},
     // Longer than one chain.
     {"R:C+1-2*O+3-4/C+5-6*O+7-8/C+9-10*O+11-12/C+13;",
      "A1:=2*O;A2:=C+1;A3:=A2-A1;A4:=A3+3;A5:=4/C;A6:=A4-A5;A7:=A6+5;A8:=6*O;A9:=A7-A8;B1:=A9+7;B2:=8/C;B3:=B1-B2;"
