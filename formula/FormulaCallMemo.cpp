@@ -34,7 +34,7 @@ bool IsPriceImpl(FormulaFunctionImpl pfn)
     return pfn == FnOpen || pfn == FnHigh || pfn == FnLow || pfn == FnClose || pfn == FnVol || pfn == FnAmount;
 }
 
-bool SameTree(const FormulaNode* pA, const FormulaNode* pB);
+bool SameTree(const FormulaNode* pA, const FormulaNode* pB, CExpression* pNames = NULL);
 
 // Two call nodes of built-ins of the kinds allowed (bShared: a shared one,
 // else price data or a shared one) over the same arguments.
@@ -59,21 +59,86 @@ bool SameCall(const FormulaNode* pA, const FormulaNode* pB, bool bShared)
     return true;
 }
 
-// Argument trees: numbers, element-wise operators and allowed calls.
-bool SameTree(const FormulaNode* pA, const FormulaNode* pB)
+// A name that means one series or number throughout one statement of the
+// formula (pNames, whose names it looks up): a variable (an earlier line,
+// named or not), a parameter, or price data.
+bool IsFixedName(const FormulaNode* pNode, CExpression* pNames)
+{
+    if (pNames == NULL || !pNode->HasText())
+        return false;
+    short nKind = FORMULA_FOUND_NONE;
+    CObject* pFound = pNames->FindName(*pNode->value.text, &nKind, -1);
+    if (pFound == NULL)
+        return false;
+    if (nKind == FORMULA_FOUND_VARIABLE || nKind == FORMULA_FOUND_PARAMETER)
+        return true;
+    CFunExpresion* pFunction = DYNAMIC_DOWNCAST(CFunExpresion, pFound);
+    return nKind == FORMULA_FOUND_FUNCTION && pFunction != NULL && IsPriceImpl(pFunction->GetImpl());
+}
+
+// Argument trees: numbers, element-wise operators and allowed calls; with
+// pNames, also the names it holds fixed within one statement, by their text.
+bool SameTree(const FormulaNode* pA, const FormulaNode* pB, CExpression* pNames)
 {
     if (pA == NULL || pB == NULL || pA->code != pB->code)
         return false;
     if (pA->code == FNODE_NUMBER)
         return memcmp(&pA->value.number, &pB->value.number, sizeof(double)) == 0;
+    if (pA->code == FNODE_NAME)
+        return pB->HasText() && IsFixedName(pA, pNames) && *pA->value.text == *pB->value.text;
     if (pA->code == FNODE_CALL)
-        return SameCall(pA, pB, false);
+        return pA->right == NULL && pB->right == NULL && SameCall(pA, pB, false);
     if (IsUnaryCode(pA->code))
         return SameTree(UnaryOperandNode(const_cast<FormulaNode*>(pA)),
-                        UnaryOperandNode(const_cast<FormulaNode*>(pB)));
+                        UnaryOperandNode(const_cast<FormulaNode*>(pB)), pNames);
     if (IsBinaryCode(pA->code))
-        return SameTree(pA->left, pB->left) && SameTree(pA->right, pB->right);
+        return SameTree(pA->left, pB->left, pNames) && SameTree(pA->right, pB->right, pNames);
     return false;
+}
+
+// Whether evaluating the statement can change what a name of its formula
+// means before it is done: a reference to a formula or security (which
+// computes lines of its own, maybe of this formula) or an assignment or
+// list inside it.
+bool ChangesNames(const FormulaNode* pNode, bool bRoot, int nDepth = 0)
+{
+    if (pNode == NULL)
+        return false;
+    if (nDepth > 200 || pNode->code == FNODE_REFERENCE || pNode->code == FNODE_SWITCH || pNode->code == FNODE_LIST)
+        return true;
+    if (!bRoot && (pNode->code == FNODE_ASSIGN || pNode->code == FNODE_OUTPUT))
+        return true;
+    if (pNode->code == FNODE_CALL)
+    {
+        const FormulaParamList* pParams = pNode->data != NULL ? ((const FormulaCallRecord*)pNode->data)->params : NULL;
+        for (int i = 0; pParams != NULL && i < pParams->GetCount(); i++)
+        {
+            if (ChangesNames(pParams->GetAt(i), false, nDepth + 1))
+                return true;
+        }
+        return ChangesNames(pNode->right, false, nDepth + 1);
+    }
+    return ChangesNames(pNode->left, false, nDepth + 1) || ChangesNames(pNode->right, false, nDepth + 1);
+}
+
+// Every element-wise operator node of the tree, in call arguments too.
+void CollectOperators(FormulaNode* pNode, std::vector<FormulaNode*>& found, int nDepth = 0)
+{
+    if (pNode == NULL || nDepth > 200)
+        return;
+    if (pNode->code == FNODE_CALL && pNode->data != NULL)
+    {
+        const FormulaParamList* pParams = ((const FormulaCallRecord*)pNode->data)->params;
+        for (int i = 0; pParams != NULL && i < pParams->GetCount(); i++)
+            CollectOperators(pParams->GetAt(i), found, nDepth + 1);
+        return;
+    }
+    if (pNode->code == FNODE_REFERENCE || pNode->code == FNODE_SWITCH)
+        return;
+    if (IsUnaryCode(pNode->code) || IsBinaryCode(pNode->code))
+        found.push_back(pNode);
+    CollectOperators(pNode->left, found, nDepth + 1);
+    CollectOperators(pNode->right, found, nDepth + 1);
 }
 
 // Every call node of the tree, arguments included.
@@ -138,6 +203,59 @@ void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
         }
     }
     m_found.clear();
+    // Copies of one element-wise operator tree within one statement, over
+    // the names it holds fixed (LC:=REF(C,1);RSI:SMA(MAX(C-LC,0),6,1)/
+    // SMA(ABS(C-LC),6,1)*100; computes C-LC once). Names are looked up in
+    // the statement's own formula and stand for one series while it is
+    // evaluated, so copies are grouped within one statement only.
+    m_bOperators = false;
+    for (INT_PTR e = 0; pOrder != NULL && e < pOrder->GetSize(); e++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(e));
+        CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        if (pFormula == NULL || ChangesNames(pFormula->GetRoot(), true))
+            continue;
+        m_found.clear();
+        CollectOperators(pFormula->GetRoot(), m_found);
+        const size_t nFirst = m_calls.size();
+        for (size_t i = 0; i < m_found.size(); i++)
+        {
+            bool bCopied = false;
+            for (size_t c = nFirst; c < m_calls.size() && !bCopied; c++)
+            {
+                if (m_calls[c].node == m_found[i])
+                    bCopied = true;
+            }
+            for (size_t j = i + 1; j < m_found.size() && !bCopied; j++)
+            {
+                if (!SameTree(m_found[i], m_found[j], pFormula))
+                    continue;
+                // The first copy and every later one, in one group.
+                const int nGroup = (int)m_calls.size();
+                m_calls.push_back(Call{m_found[i], nGroup});
+                for (size_t k = j; k < m_found.size(); k++)
+                {
+                    if (SameTree(m_found[i], m_found[k], pFormula))
+                        m_calls.push_back(Call{m_found[k], nGroup});
+                }
+                m_bOperators = true;
+                bCopied = true;
+            }
+        }
+    }
+    m_found.clear();
+}
+
+long double FormulaCallMemo::EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
+                                              FormulaNodeHandler pfnHandler)
+{
+    return Share(pNode, pContext, [&]() {
+        FormulaOperand leftContext(pContext);
+        FormulaOperand rightContext(pContext);
+        double dLeft = FORMULA_NO_VALUE;
+        double dRight = FORMULA_NO_VALUE;
+        return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+    });
 }
 
 void FormulaCallMemo::Clear()
@@ -149,6 +267,12 @@ void FormulaCallMemo::Clear()
 }
 
 long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr)
+{
+    return Share(pCall, pContext, [&]() { return EvaluateCallNode(pCall, pExpr, pContext); });
+}
+
+template <class F>
+long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext, F&& evaluate)
 {
     int nGroup = -1;
     if (pContext != NULL && !pContext->TestFlags(FORMULA_OPERAND_PER_BAR))
@@ -163,7 +287,7 @@ long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pConte
         }
     }
     if (nGroup < 0)
-        return EvaluateCallNode(pCall, pExpr, pContext);
+        return evaluate();
     for (const Held& held : m_held)
     {
         if (held.group != nGroup || held.source != pContext->dataSource)
@@ -175,7 +299,7 @@ long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pConte
         return held.value;
     }
     const DWORD dwBefore = pContext->flags;
-    const long double dValue = EvaluateCallNode(pCall, pExpr, pContext);
+    const long double dValue = evaluate();
     if ((double)dValue != FORMULA_ARRAY_MARK || pContext->array == NULL || pContext->count <= 0 ||
         pContext->TestFlags(FORMULA_OPERAND_BORROWED))
         return dValue;

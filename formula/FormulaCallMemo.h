@@ -6,10 +6,16 @@
 // source are shared: window and statistic built-ins whose arguments are
 // numbers, element-wise operators and price data (no names, whose meaning
 // may change between statements; no recursive averages, which keep
-// per-call accumulators). A calculation makes the memo current on its
-// thread for its span (FormulaCallMemo::Scope); the memo's room is kept
-// from one calculation to the next.
+// per-call accumulators). Within one statement, copies of an element-wise
+// operator tree (C-LC twice in LC:=REF(C,1);RSI:SMA(MAX(C-LC,0),6,1)/
+// SMA(ABS(C-LC),6,1)*100;) are shared too, names and all: there every
+// variable, parameter and price name means one series throughout (a
+// statement that references formulas or holds assignments or lists is
+// left alone). A calculation makes the memo current on its thread for its
+// span (FormulaCallMemo::Scope); the memo's room is kept from one
+// calculation to the next.
 #pragma once
+#include "formula/FormulaEvaluator.h"
 #include <vector>
 
 class CExpression;
@@ -40,6 +46,25 @@ public:
     // Any other call is evaluated as ever.
     long double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
 
+    // Whether the node is an element-wise operator with a copy in its
+    // statement (see Prepare), which EvaluateOperator shares.
+    bool SharesOperator(const FormulaNode* pNode) const
+    {
+        if (!m_bOperators)
+            return false;
+        for (const Call& call : m_calls)
+        {
+            if (call.node == pNode)
+                return true;
+        }
+        return false;
+    }
+    // Evaluates such an operator node in the context as Evaluate does a
+    // call: the first copy with its handler, lending its series to the
+    // later ones.
+    long double EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
+                                 FormulaNodeHandler pfnHandler);
+
     // The memo current on this thread, or null.
     static FormulaCallMemo* Current();
 
@@ -66,6 +91,9 @@ private:
     FormulaCallMemo(const FormulaCallMemo&) = delete;
     FormulaCallMemo& operator=(const FormulaCallMemo&) = delete;
 
+    template <class F>
+    long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
+
     struct Call
     {
         FormulaNode* node;
@@ -83,4 +111,5 @@ private:
     std::vector<Call> m_calls;      // calls that have a copy
     std::vector<Held> m_held;
     std::vector<FormulaNode*> m_found;
+    bool m_bOperators = false;      // some groups are of operators
 };

@@ -370,6 +370,10 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
     try
     {
         FormulaNodeHandler pfnHandler = GetOperatorHandler(pNode->code);
+        // Copies of an operator in one statement share their series.
+        FormulaCallMemo* pMemo = pfnHandler != NULL ? FormulaCallMemo::Current() : NULL;
+        if (pMemo != NULL && pMemo->SharesOperator(pNode))
+            return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
         if (pfnHandler != NULL)
             return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
         return EvaluateName(pExpr, pNode, pContext);

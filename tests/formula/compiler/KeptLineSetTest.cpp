@@ -15,6 +15,7 @@
 #include "formula/FormulaNameTables.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
+#include "formula/NumericValue.h"
 #include "formula/RecursionMemory.h"
 #include <gtest/gtest.h>
 #include <string.h>
@@ -121,6 +122,14 @@ void SetText(CExpValue& value, LPCSTR lpszSource)
     CExpression* pFormula = new CExpression;
     value.SetValuePtr(pFormula);
     pFormula->SetSource(lpszSource);
+}
+
+// A parameter of the value's formula (before it compiles).
+void AddParameter(CExpValue& value, LPCSTR lpszName, double d)
+{
+    CNumericValue* pValue = new CNumericValue;
+    pValue->SetValue(d);
+    value.GetFormula()->AddParameter(lpszName, pValue);
 }
 
 const char* const s_formulas[] = {
@@ -406,6 +415,135 @@ TEST_F(KeptLineSetTest, LinesOfOperatorsOfLinesHoldWhatTheyHoldAlone)
                 for (int i = 0; i < pLine->count; i++)
                     nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
                 EXPECT_EQ(0, nDiffer) << c.apszAlone[k] << " in " << c.pszFormula << " of " << nBars;
+            }
+        }
+    }
+}
+
+// A line whose operators read recursive averages among other leaves
+// (RSI:SMA(MAX(C-LC,0),6,1)/SMA(ABS(C-LC),6,1)*100;): the averages run
+// side by side in the operators' batch. Each such line holds bit for bit
+// what the same operators give over the averages computed first into
+// lines of their own, over long and short series, late starts, divisors
+// that are 0 (no bar or some bars not computed) and series leaves that are
+// no average.
+TEST_F(KeptLineSetTest, OperatorsOfAveragesGiveWhatTheyGiveOverLinesOfThem)
+{
+    struct Case
+    {
+        const char* pszFormula;   // the line, last
+        const char* pszApart;     // its averages apart, then the same operators over them
+    };
+    const Case cases[] = {
+        {"LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
+         "LC:=REF(CLOSE,1);A:=SMA(MAX(CLOSE-LC,0),6,1);B:=SMA(ABS(CLOSE-LC),6,1);RSI:A/B*100;"},
+        {"R:EMA(REF(CLOSE,30),4)/SMA(REF(OPEN,3),5,2)*100-1;",
+         "A:=EMA(REF(CLOSE,30),4);B:=SMA(REF(OPEN,3),5,2);R:A/B*100-1;"},
+        // Divisors that are 0 at every bar, and at some bars.
+        {"R:SMA(CLOSE,3,1)/SMA(CLOSE-CLOSE,5,1)*100;", "A:=SMA(CLOSE,3,1);B:=SMA(CLOSE-CLOSE,5,1);R:A/B*100;"},
+        {"R:(EMA(CLOSE,3)-EMA(CLOSE,3))/EMA(CLOSE,3)+1;", "A:=EMA(CLOSE,3);B:=EMA(CLOSE,3);R:(A-B)/A+1;"},
+        {"R:100/(SMA(CLOSE>REF(CLOSE,1),2,1)*2)+EMA(OPEN,2);",
+         "A:=SMA(CLOSE>REF(CLOSE,1),2,1);B:=EMA(OPEN,2);R:100/(A*2)+B;"},
+        // One average among series and scalars; an operator of scalars.
+        {"R:EMA(CLOSE,5)/CLOSE*(2+3)-OPEN;", "A:=EMA(CLOSE,5);R:A/CLOSE*(2+3)-OPEN;"},
+        {"R:(SMA(REF(CLOSE,7),4,1)-LOW)*2;", "A:=SMA(REF(CLOSE,7),4,1);R:(A-LOW)*2;"},
+        // Series shorter than the averages' period, an average of a number.
+        {"R:SMA(HIGH,900,1)/EMA(LOW,3)*100;", "A:=SMA(HIGH,900,1);B:=EMA(LOW,3);R:A/B*100;"},
+        {"R:EMA(7,3)*2-EMA(CLOSE,3);", "A:=EMA(7,3);B:=EMA(CLOSE,3);R:A*2-B;"},
+        // The operator of the two averages alone, a comparison of them.
+        {"R:EMA(HIGH,3)/SMA(REF(LOW,2),5,1);", "A:=EMA(HIGH,3);B:=SMA(REF(LOW,2),5,1);R:A/B;"},
+        {"R:EMA(CLOSE,3)/SMA(CLOSE-CLOSE,4,1);", "A:=EMA(CLOSE,3);B:=SMA(CLOSE-CLOSE,4,1);R:A/B;"},
+        {"R:(EMA(CLOSE,3)>SMA(CLOSE,9,2))*CLOSE;", "A:=EMA(CLOSE,3);B:=SMA(CLOSE,9,2);R:(A>B)*CLOSE;"},
+    };
+    for (int nBars : {500, 40, 2, 1})
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(29, nBars));
+        for (const Case& c : cases)
+        {
+            CExpValue value, apart;
+            SetText(value, c.pszFormula);
+            SetText(apart, c.pszApart);
+            FormulaLineSet lines, expected;
+            value.ComputeLines(&source, lines);
+            apart.ComputeLines(&source, expected);
+            const FormulaLine* pLine = lines.GetCount() > 0 ? lines.GetAt(lines.GetCount() - 1) : NULL;
+            const FormulaLine* pExpected = expected.GetCount() > 0 ? expected.GetAt(expected.GetCount() - 1) : NULL;
+            ASSERT_EQ(pExpected != NULL, pLine != NULL) << c.pszFormula << " of " << nBars;
+            if (pLine == NULL)
+                continue;
+            ASSERT_EQ(pExpected->count, pLine->count) << c.pszFormula << " of " << nBars;
+            int nDiffer = 0;
+            for (int i = 0; i < pLine->count; i++)
+                nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+            EXPECT_EQ(0, nDiffer) << c.pszFormula << " of " << nBars;
+        }
+    }
+}
+
+// Copies of one operator tree within one statement over the same names
+// (C-LC twice in RSI) are computed once. Every line holds bit for bit what
+// the same computation gives with each copy in a statement of its own
+// (where nothing is shared): over names of assignments, of output lines
+// and of price data, a name assigned again before a later statement,
+// parameters, series with holes at the start and in the middle, and copies
+// that differ in a name or a number.
+TEST_F(KeptLineSetTest, CopiesOfAnOperatorInAStatementGiveWhatEachGivesAlone)
+{
+    struct Case
+    {
+        const char* pszFormula;   // its lines, in order
+        const char* pszApart;     // the same lines, each copy in a statement of its own
+    };
+    const Case cases[] = {
+        {"LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
+         "LC:=REF(CLOSE,1);U:=MAX(CLOSE-LC,0);A:=ABS(CLOSE-LC);RSI:SMA(U,6,1)/SMA(A,6,1)*100;"},
+        // A name of an output line; a copy read by an operator chain and by
+        // a call; copies nested in a larger copy.
+        {"A:CLOSE*2;X:MAX(A-OPEN,0)+(A-OPEN)*3-ABS((A-OPEN)*3);",
+         "A:CLOSE*2;P:=MAX(A-OPEN,0);Q:=(A-OPEN)*3;R:=ABS((A-OPEN)*3);X:P+Q-R;"},
+        // Parameters.
+        {"X:MAX(CLOSE-N,0)+ABS(CLOSE-N)*N;", "P:=MAX(CLOSE-N,0);Q:=ABS(CLOSE-N);X:P+Q*N;"},
+        // Holes: at the start (a long REF) and in the middle (a line that
+        // has no value at some bars).
+        {"LH:=REF(CLOSE,30);X:MAX(LH-LOW,0)*ABS(LH-LOW)+SUM(LH-LOW,3);",
+         "LH:=REF(CLOSE,30);P:=MAX(LH-LOW,0);Q:=ABS(LH-LOW);R:=SUM(LH-LOW,3);X:P*Q+R;"},
+        {"G:=IF(CLOSE>OPEN,CLOSE,REF(CLOSE,500));X:MAX(G-OPEN,1)-MIN(G-OPEN,-1)+COUNT(G-OPEN>0,5);",
+         "G:=IF(CLOSE>OPEN,CLOSE,REF(CLOSE,500));P:=MAX(G-OPEN,1);Q:=MIN(G-OPEN,-1);R:=COUNT(G-OPEN>0,5);X:P-Q+R;"},
+        // Copies that are not copies: another name, another number.
+        {"A:=CLOSE;B:=OPEN;X:MAX(CLOSE-A,0)+MAX(CLOSE-B,0)+ABS(CLOSE-B*2)+ABS(CLOSE-B*3);",
+         "A:=CLOSE;B:=OPEN;P:=MAX(CLOSE-A,0);Q:=MAX(CLOSE-B,0);R:=ABS(CLOSE-B*2);S:=ABS(CLOSE-B*3);X:P+Q+R+S;"},
+    };
+    // One value and one kept set for every formula in turn, as a formula
+    // edited again and again: a name (LC, X) means another series in the
+    // next formula.
+    CExpValue value;
+    FormulaLineSet lines;
+    for (int nBars : {500, 40, 2, 1})
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(31, nBars));
+        for (const Case& c : cases)
+        {
+            CExpValue apart;
+            SetText(value, c.pszFormula);
+            AddParameter(value, "N", 3.5);
+            SetText(apart, c.pszApart);
+            AddParameter(apart, "N", 3.5);
+            FormulaLineSet expected;
+            lines.RemoveAll();
+            ASSERT_GT(value.ComputeLines(&source, lines), 0) << c.pszFormula;
+            ASSERT_EQ(lines.GetCount(), apart.ComputeLines(&source, expected)) << c.pszApart;
+            for (int k = 0; k < lines.GetCount(); k++)
+            {
+                const FormulaLine* pLine = lines.GetAt(k);
+                const FormulaLine* pExpected = expected.GetAt(k);
+                EXPECT_EQ(pExpected->name, pLine->name) << c.pszFormula;
+                ASSERT_EQ(pExpected->count, pLine->count) << c.pszFormula << " of " << nBars;
+                int nDiffer = 0;
+                for (int i = 0; i < pLine->count; i++)
+                    nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+                EXPECT_EQ(0, nDiffer) << (LPCSTR)pLine->name << " in " << c.pszFormula << " of " << nBars;
             }
         }
     }
