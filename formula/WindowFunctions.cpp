@@ -234,6 +234,21 @@ void ScanExtremes(const FormulaCell* s, int n, double p, FormulaCell* r)
 // (BlockedExtremes).
 const int DOUBLING_LIMIT = 256;
 
+// HHV or LLV of a whole period of 2 to DOUBLING_LIMIT bars over one series
+// taken block by block (BlockedExtremes) into the result's cells, every bar
+// written; false (the cells not all set) when the call is of another form
+// or the series fails the check.
+template <bool HIGHEST>
+bool BlockedWindows(const SeriesPair& pair, FormulaCell* r)
+{
+    double p = pair.Param();
+    if (pair.BothSeries() || p == FORMULA_ARRAY_MARK || pair.DataCount() != pair.n)
+        return false;
+    p = LimitBars(p);
+    return p >= 2.0 && p <= DOUBLING_LIMIT && p == trunc(p) &&
+           BlockedExtremes<HIGHEST>(pair.Data(), pair.DataCount(), (int)p, r);
+}
+
 // HHV and LLV (BARS false): the window's extreme, with partial windows
 // from bar 0. HHVBARS and LLVBARS (BARS true): bars since the window's
 // first extreme; a window that would start before bar 0 gives no value.
@@ -241,9 +256,14 @@ template <bool HIGHEST, bool BARS>
 FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
 {
     SeriesPair pair(pContext);
-    if (!pair.Start(pExpr, pParams, pContext, pStatus))
+    // The block road writes every bar: the cells are set to no value only
+    // when another road runs.
+    if (!pair.StartUnfilled(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
+    if (!BARS && BlockedWindows<HIGHEST>(pair, r))
+        return SeriesResult();
+    SizeResult(pContext, pair.n);
     if (pair.BothSeries())
     {
         for (int j = 0; j < pair.n; j++)
@@ -269,8 +289,6 @@ FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOp
     p = LimitBars(p);
     const FormulaCell* s = pair.Data();
     const int nCount = pair.DataCount();
-    if (!BARS && p >= 2.0 && p <= DOUBLING_LIMIT && p == trunc(p) && BlockedExtremes<HIGHEST>(s, nCount, (int)p, r))
-        return SeriesResult();
     if (!BARS && p >= 1.0 && p <= SCAN_LIMIT && AllHaveValues(s, 0, nCount))
     {
         ScanExtremes<HIGHEST>(s, nCount, p, r);
