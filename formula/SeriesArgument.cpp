@@ -95,3 +95,14 @@ bool SeriesPair::Start(CExpressionBase* pExpr, FormulaParamList* pParams, Formul
     return BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL) &&
            Evaluate(pExpr, apNodes[0], apNodes[1]) && SizeResult(pContext, n);
 }
+
+bool SeriesPair::StartUnfilled(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
+                               long* pStatus)
+{
+    FormulaNode* apNodes[2];
+    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL) ||
+        !Evaluate(pExpr, apNodes[0], apNodes[1]))
+        return false;
+    pContext->SizeArray(n);
+    return pContext->array != NULL && pContext->count == n;
+}

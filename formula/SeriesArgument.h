@@ -91,6 +91,9 @@ struct SeriesPair
     // the context's result sized to n bars without value. False when the
     // call has no result.
     bool Start(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus);
+    // The same with the result's cells sized but not yet set, for a
+    // built-in that writes every bar (or sets them itself first).
+    bool StartUnfilled(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus);
 
     bool BothSeries() const { return x.IsSeries() && p.IsSeries(); }
     // Scalar-parameter form: the data series and the parameter (P's number,

@@ -4,6 +4,7 @@
 // every bar a window of its own, summed through prefix totals or scanned.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/BlockedExtremes.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowExtreme.h"
 #include "formula/WindowSums.h"
@@ -267,80 +268,23 @@ void ScanExtremes(const FormulaCell* s, int n, double p, FormulaCell* r)
     }
 }
 
-// Whether the extremes of windows of the series come out as the same bits
-// whatever order their values are compared in: no NaN (which no comparison
-// passes) and no negative zero (which compares equal to zero).
-inline bool OrderFreeExtremes(const FormulaCell* s, int n)
-{
-    const unsigned long long NEGATIVE_ZERO = 0x8000000000000000ull;
-    bool bFree = true;
-    for (int i = 0; i < n; i++)
-    {
-        const double d = s[i].value;
-        unsigned long long nBits;
-        memcpy(&nBits, &d, sizeof(nBits));
-        bFree &= (d == d) & (nBits != NEGATIVE_ZERO);
-    }
-    return bFree;
-}
-
-// Windows of at most this many bars are doubled up (DoubledExtremes).
+// Windows of at most this many bars are doubled up block by block
+// (BlockedExtremes).
 const int DOUBLING_LIMIT = 256;
 
+// HHV or LLV of a whole period of 2 to DOUBLING_LIMIT bars over one series
+// taken block by block (BlockedExtremes) into the result's cells, every bar
+// written; false (the cells not all set) when the call is of another form
+// or the series fails the check.
 template <bool HIGHEST>
-inline double Better(double a, double b)
+bool BlockedWindows(const SeriesPair& pair, FormulaCell* r)
 {
-    return HIGHEST ? (a > b ? a : b) : (a < b ? a : b);
-}
-
-// HHV or LLV of windows of a whole number w of bars (partial ones from bar
-// 0) over a series with a value at every bar whose extremes do not depend
-// on the order of comparison (OrderFreeExtremes): the extreme of the
-// windows of 1, 2, 4 ... bars each from two of the halves before it, and
-// the window of w from two overlapping ones; every pass is a plain loop
-// over a row of doubles, with no bar depending on the one before. The rows
-// are the thread's own, kept from one call to the next.
-template <bool HIGHEST>
-void DoubledExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
-{
-    if (n <= 0)
-        return;
-    static thread_local std::vector<double> t_rows;
-    if (t_rows.size() < 2 * (size_t)n)
-        t_rows.resize(2 * (size_t)n);
-    double* cur = t_rows.data();
-    double* next = cur + n;
-    for (int i = 0; i < n; i++)
-        cur[i] = s[i].value;
-    // Partial windows: the extreme from bar 0.
-    double dRun = cur[0];
-    for (int i = 0; i < n && i < w - 1; i++)
-    {
-        dRun = Better<HIGHEST>(cur[i], dRun);
-        r[i].value = dRun;
-    }
-    int nWidth = 1;   // cur[i] is the extreme of [i - nWidth + 1, i] from i = nWidth - 1 on
-    while (2 * nWidth <= w)
-    {
-        for (int i = nWidth; i < n; i++)
-            next[i] = Better<HIGHEST>(cur[i], cur[i - nWidth]);
-        for (int i = 0; i < nWidth && i < n; i++)
-            next[i] = cur[i];
-        double* pSwap = cur;
-        cur = next;
-        next = pSwap;
-        nWidth *= 2;
-    }
-    const int nShift = w - nWidth;
-    for (int i = w - 1; i < n; i++)
-        r[i].value = Better<HIGHEST>(cur[i], cur[i - nShift]);
-    // An extreme at or beyond the queue's starting mark counts as none found.
-    for (int i = 0; i < n; i++)
-    {
-        const double d = r[i].value;
-        if (!(HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE))
-            r[i].value = FORMULA_NO_VALUE;
-    }
+    double p = pair.Param();
+    if (pair.BothSeries() || p == FORMULA_ARRAY_MARK || pair.DataCount() != pair.n)
+        return false;
+    p = LimitBars(p);
+    return p >= 2.0 && p <= DOUBLING_LIMIT && p == trunc(p) &&
+           BlockedExtremes<HIGHEST>(pair.Data(), pair.DataCount(), (int)p, r);
 }
 
 // HHV and LLV (BARS false): the window's extreme, with partial windows
@@ -350,9 +294,14 @@ template <bool HIGHEST, bool BARS>
 FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
 {
     SeriesPair pair(pContext);
-    if (!pair.Start(pExpr, pParams, pContext, pStatus))
+    // The block road writes every bar: the cells are set to no value only
+    // when another road runs.
+    if (!pair.StartUnfilled(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
+    if (!BARS && BlockedWindows<HIGHEST>(pair, r))
+        return SeriesResult();
+    SizeResult(pContext, pair.n);
     if (pair.BothSeries())
     {
         for (int j = 0; j < pair.n; j++)
@@ -378,12 +327,6 @@ FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOp
     p = LimitBars(p);
     const FormulaCell* s = pair.Data();
     const int nCount = pair.DataCount();
-    if (!BARS && p >= 2.0 && p <= DOUBLING_LIMIT && p == trunc(p) && AllHaveValues(s, 0, nCount) &&
-        OrderFreeExtremes(s, nCount))
-    {
-        DoubledExtremes<HIGHEST>(s, nCount, (int)p, r);
-        return SeriesResult();
-    }
     if (!BARS && p >= 1.0 && p <= SCAN_LIMIT && AllHaveValues(s, 0, nCount))
     {
         ScanExtremes<HIGHEST>(s, nCount, p, r);

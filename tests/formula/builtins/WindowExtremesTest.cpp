@@ -51,8 +51,12 @@ protected:
     // HHV and LLV of XS over each window, the period a number and a series.
     void ExpectAsScanned(const std::vector<double>& values, const char* pszWhat)
     {
+        ExpectAsScanned(values, pszWhat, {2, 3, 4, 5, 8, 9, 15, 16, 17, 33, 64, 255, 256, 257, 700});
+    }
+    void ExpectAsScanned(const std::vector<double>& values, const char* pszWhat, std::initializer_list<int> periods)
+    {
         SetSeries(0, values);
-        for (int w : {2, 3, 4, 5, 8, 9, 15, 16, 17, 33, 64, 255, 256, 257, 700})
+        for (int w : periods)
         {
             SetSeries(1, std::vector<double>(values.size(), (double)w));
             for (const char* pszName : {"HHV", "LLV"})
@@ -86,6 +90,43 @@ TEST_F(WindowExtremesTest, NegativeZerosKeepTheScannedValues)
     for (size_t i = 3; i < values.size(); i += 29)
         values[i] = -0.0;
     ExpectAsScanned(values, "a walk with negative zeros");
+}
+
+// The windows are taken in blocks of bars: series of several blocks, with
+// windows reaching back across a block's start, periods of 0, 1 and longer
+// than the series; a series with bars without value, or with a negative
+// zero, found only in a late block (after earlier blocks were written) or
+// at the first bar, gives the values of the general walk.
+TEST_F(WindowExtremesTest, SeveralBlocksHolesAndOddPeriods)
+{
+    const std::initializer_list<int> periods = {0, 1, 2, 9, 31, 128, 255, 256, 511, 512, 513, 1200, 5000};
+    ExpectAsScanned(Walk(2100), "a long walk", periods);
+    ExpectAsScanned(Walk(512), "one whole block", periods);
+    ExpectAsScanned(Walk(513), "a block and a bar", periods);
+    struct Case
+    {
+        int nBar;
+        double dValue;
+        const char* pszWhat;
+    };
+    const Case cases[] = {
+        {0, NV, "no value at the first bar"},
+        {1300, NV, "no value in the third block"},
+        {2099, NV, "no value at the last bar"},
+        {1536, -0.0, "a negative zero at a block's first bar"},
+        {1100, -0.0, "a negative zero in the third block"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<double> values = Walk(2100);
+        values[(size_t)c.nBar] = c.dValue;
+        ExpectAsScanned(values, c.pszWhat, periods);
+    }
+    std::vector<double> holes = Walk(2100);
+    for (size_t i = 0; i < holes.size(); i += 7)
+        holes[i] = NV;
+    ExpectAsScanned(holes, "no value at every seventh bar", periods);
+    ExpectAsScanned(std::vector<double>(40, NV), "no value at any bar", periods);
 }
 
 TEST_F(WindowExtremesTest, WhatTheWindowsHold)

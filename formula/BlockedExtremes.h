@@ -1,0 +1,116 @@
+// BlockedExtremes: HHV or LLV of windows of a whole number w of bars
+// (partial ones from bar 0) taken block by block: each block's bars, with
+// the w - 1 before it, are read once from the cells into a row that stays
+// in the cache, the windows of 1, 2, 4 ... bars are doubled up over that
+// row (every pass a plain loop with no bar depending on the one before)
+// and the block's extremes go straight into the result's cells. The
+// series is checked as it is read: every bar must have a value and its
+// extremes must not depend on the order of comparison (no NaN, which no
+// comparison passes, and no negative zero, which compares equal to zero),
+// so that these extremes are bit for bit those of any other walk. A block
+// that fails the check stops the walk: the bars written so far go back to
+// no value and the caller takes another road.
+#pragma once
+#include "formula/SeriesArgument.h"
+#include <emmintrin.h>
+#include <math.h>
+#include <vector>
+
+template <bool HIGHEST>
+inline double BlockedBetter(double a, double b)
+{
+    return HIGHEST ? (a > b ? a : b) : (a < b ? a : b);
+}
+
+// An extreme at or beyond the starting mark of the general walk counts
+// as none found there: the same here.
+template <bool HIGHEST>
+inline double BlockedFound(double d)
+{
+    return (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE) ? d : FORMULA_NO_VALUE;
+}
+
+// The values of n cells into a row, two at a time; false when one of them
+// has no value, is NaN or is a negative zero (the sign of a value equal to
+// 0 tells it).
+inline bool ReadCheckedRow(const FormulaCell* s, int n, double* __restrict pRow)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    const __m128d zero = _mm_setzero_pd();
+    __m128d bad = _mm_setzero_pd();
+    int j = 0;
+    for (; j + 1 < n; j += 2)
+    {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&s[j].value), &s[j + 1].value);
+        _mm_storeu_pd(pRow + j, v);
+        bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(v, v), _mm_cmpeq_pd(v, none)));
+        bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmpeq_pd(v, zero), v));
+    }
+    bool bBad = _mm_movemask_pd(bad) != 0;
+    for (; j < n; j++)
+    {
+        const double d = s[j].value;
+        bBad |= (d != d) | (d == FORMULA_NO_VALUE) | ((d == 0.0) & (signbit(d) != 0));
+        pRow[j] = d;
+    }
+    return !bBad;
+}
+
+// Writes r[0, n) and returns true; false (every bar of r back to no value)
+// when the series fails the check. w from 2 on.
+template <bool HIGHEST>
+bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
+{
+    // Output bars per block: the block's rows stay in the first-level cache.
+    const int BLOCK = 512;
+    if (n <= 0)
+        return true;
+    const size_t nRow = (size_t)BLOCK + (size_t)w - 1;
+    static thread_local std::vector<double> t_rows;
+    if (t_rows.size() < 2 * nRow)
+        t_rows.resize(2 * nRow);
+    for (int b0 = 0; b0 < n; b0 += BLOCK)
+    {
+        const int b1 = n - b0 > BLOCK ? b0 + BLOCK : n;
+        const int lo = b0 - (w - 1) > 0 ? b0 - (w - 1) : 0;
+        const int L = b1 - lo;
+        double* __restrict cur = t_rows.data();
+        double* __restrict next = cur + nRow;
+        if (!ReadCheckedRow(s + lo, L, cur))
+        {
+            for (int i = 0; i < b0; i++)
+                r[i].value = FORMULA_NO_VALUE;
+            return false;
+        }
+        if (b0 == 0)
+        {
+            // Partial windows: the extreme from bar 0.
+            double dRun = cur[0];
+            for (int i = 0; i < b1 && i < w - 1; i++)
+            {
+                dRun = BlockedBetter<HIGHEST>(cur[i], dRun);
+                r[i].value = BlockedFound<HIGHEST>(dRun);
+            }
+        }
+        int nWidth = 1;   // cur[j] is the extreme of row bars [j - nWidth + 1, j] from j = nWidth - 1 on
+        while (2 * nWidth <= w)
+        {
+            for (int j = 0; j < nWidth && j < L; j++)
+                next[j] = cur[j];
+            for (int j = nWidth; j < L; j++)
+                next[j] = BlockedBetter<HIGHEST>(cur[j], cur[j - nWidth]);
+            double* pSwap = cur;
+            cur = next;
+            next = pSwap;
+            nWidth *= 2;
+        }
+        const int nShift = w - nWidth;
+        const int nFrom = b0 > w - 1 ? b0 : w - 1;
+        for (int i = nFrom; i < b1; i++)
+        {
+            const int j = i - lo;
+            r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(cur[j], cur[j - nShift]));
+        }
+    }
+    return true;
+}
