@@ -52,6 +52,8 @@ namespace {
 // The text of the last line written, and how often it came again since.
 CString* s_pLastText = NULL;
 bool s_bHaveLast = false;
+RunLogSinkFn s_pfnSink = NULL;       // lines go here instead of the file
+RunLogSinkFn s_pfnLastSink = NULL;   // where the last line went (NULL: the file)
 int s_nRepeats = 0;
 ULONGLONG s_ullSizeAfterLast = 0;   // the log's size right after that line
 const int RUNLOG_REPEAT_REPORT = 10000;   // a long run of one line is counted out every so many
@@ -68,6 +70,12 @@ ULONGLONG RunLogSize(const CString& strPath)
 // kept as runlog.old (replacing the one before), and a new one started.
 void AppendRunLogLine(const CString& strPath, const CString& strText)
 {
+    s_pfnLastSink = s_pfnSink;
+    if (s_pfnSink != NULL)
+    {
+        s_pfnSink(FormatRunLogLine(strText));
+        return;
+    }
     HANDLE hFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
@@ -128,7 +136,10 @@ void WriteRunLog(CString strText, int nReserved)
     // (and after every RUNLOG_REPEAT_REPORT repeats). When the log no
     // longer ends with that line (another process wrote, or the file went)
     // the line is written again.
-    if (s_bHaveLast && strText == *s_pLastText && RunLogSize(s_strPath) == s_ullSizeAfterLast)
+    // A sink has no other writers: the line before is its last.
+    const bool bSameEnd = s_pfnSink != NULL ? s_pfnLastSink == s_pfnSink
+                                            : s_pfnLastSink == NULL && RunLogSize(s_strPath) == s_ullSizeAfterLast;
+    if (s_bHaveLast && strText == *s_pLastText && bSameEnd)
     {
         if (++s_nRepeats >= RUNLOG_REPEAT_REPORT)
         {
@@ -143,6 +154,20 @@ void WriteRunLog(CString strText, int nReserved)
     *s_pLastText = strText;
     s_bHaveLast = true;
     s_nRepeats = 0;
+}
+
+RunLogSinkFn SetRunLogSink(RunLogSinkFn pfnSink)
+{
+    std::lock_guard<std::mutex> lock(RunLogLock());
+    RunLogSinkFn pfnBefore = s_pfnSink;
+    // A count of repeats belongs where its line went.
+    if (pfnSink != pfnBefore && s_nRepeats > 0 && s_pRunLogPath != NULL)
+    {
+        AppendRunLogLine(*s_pRunLogPath, RepeatLine(s_nRepeats));
+        s_nRepeats = 0;
+    }
+    s_pfnSink = pfnSink;
+    return pfnBefore;
 }
 
 CString FormatErrorReport(LPCSTR lpszModule, LPCSTR lpszFile, int nLine, LPCSTR lpszDescription)

@@ -14,6 +14,13 @@ void WriteRunLog(CString strText, int nReserved = 0);
 // TRUE once the first line has fixed the run log's path for the process.
 BOOL HasRunLogPath();
 
+// Where the run log's lines go instead of the file, each whole line as it
+// would be written (time stamp, text, CR LF; repeats counted as for the
+// file); NULL for the file again. For programs that check the run log's
+// writers in memory (the fuzz program). The sink before is returned.
+typedef void (*RunLogSinkFn)(const CString& strLine);
+RunLogSinkFn SetRunLogSink(RunLogSinkFn pfnSink);
+
 // Builds the error-report text
 // "模块：%s  文件：%s 行：%d \r\n\t\t\t描述：%s".
 CString FormatErrorReport(LPCSTR lpszModule, LPCSTR lpszFile, int nLine, LPCSTR lpszDescription);

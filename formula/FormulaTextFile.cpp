@@ -5,6 +5,7 @@
 #include "formula/NumericValue.h"
 #include <memory>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,6 @@ std::string ToCodePage936(const char* pText, int nLength)
     std::string strOut((size_t)nBytes, '\0');
     ::WideCharToMultiByte(936, 0, wide.data(), nWide, &strOut[0], nBytes, NULL, NULL);
     return strOut;
-}
-
-CString Trimmed(const std::string& str)
-{
-    CString strText(str.c_str());
-    strText.Trim();
-    return strText;
 }
 
 // A whole number in decimal or with 0x; false when the text is not one.
@@ -164,11 +158,15 @@ int ReadFormulaTexts(const char* pText, int nLength, UINT nCodePage, CFormulaTab
         size_t nEnd = strText.find('\n', nStart);
         if (nEnd == std::string::npos)
             nEnd = strText.size();
-        std::string strLine = strText.substr(nStart, nEnd - nStart);
+        const char* pLine = strText.data() + nStart;
+        size_t nLine = nEnd - nStart;
         nStart = nEnd + 1;
         // A NUL ends a line's text.
-        strLine = strLine.substr(0, strlen(strLine.c_str()));
-        const CString strTrimmed = Trimmed(strLine);
+        const void* pNul = memchr(pLine, '\0', nLine);
+        if (pNul != NULL)
+            nLine = (size_t)((const char*)pNul - pLine);
+        CString strTrimmed(pLine, (int)nLine);
+        strTrimmed.Trim();
         if (strTrimmed.IsEmpty() || strTrimmed[0] == ';')
             continue;
         if (strTrimmed[0] == '[')

@@ -121,6 +121,52 @@ TEST(RunLogInClient, RepeatedLinesAreCountedNotWritten)
     EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strPath).find("\tbad packet\r\n"));
 }
 
+namespace {
+std::vector<std::string>* s_pSunk = NULL;
+void KeepLine(const CString& strLine)
+{
+    s_pSunk->push_back(std::string((LPCSTR)strLine, strLine.GetLength()));
+}
+} // namespace
+
+TEST(RunLogInClient, ASinkTakesTheLinesInsteadOfTheFile)
+{
+    CLIENT_CHILD_ONLY();
+    const std::string strPath = RunLogPath();
+    WriteRunLog("to the file");
+    const std::string strBefore = testsupport::ReadWholeFile(strPath);
+    std::vector<std::string> sunk;
+    s_pSunk = &sunk;
+    const time_t tBefore = time(NULL);
+    EXPECT_TRUE(SetRunLogSink(KeepLine) == NULL);
+    // Whole lines as the file would get them, repeats counted the same way.
+    WriteRunLog("to the sink");
+    for (int i = 0; i < 3; i++)
+        WriteRunLog("again");
+    WriteRunLog("to the sink");
+    const time_t tAfter = time(NULL);
+    ASSERT_EQ(4u, sunk.size());
+    ExpectOneLine(sunk[0], "to the sink", tBefore, tAfter);
+    ExpectOneLine(sunk[1], "again", tBefore, tAfter);
+    // 上一行又重复了 2 次, in GBK.
+    ExpectOneLine(sunk[2], "\xC9\xCF\xD2\xBB\xD0\xD0\xD3\xD6\xD6\xD8\xB8\xB4\xC1\xCB 2 \xB4\xCE", tBefore, tAfter);
+    ExpectOneLine(sunk[3], "to the sink", tBefore, tAfter);
+    EXPECT_EQ(strBefore, testsupport::ReadWholeFile(strPath));
+
+    // Back to the file: a line repeated across the change is written there
+    // again, and the repeats the sink counted went to the sink.
+    WriteRunLog("across");
+    WriteRunLog("across");
+    EXPECT_TRUE(SetRunLogSink(NULL) == KeepLine);
+    WriteRunLog("across");
+    s_pSunk = NULL;
+    ASSERT_EQ(6u, sunk.size());
+    EXPECT_NE(std::string::npos, sunk[5].find(" 1 "));
+    const std::string strAfter = testsupport::ReadWholeFile(strPath);
+    ASSERT_EQ(strBefore.size() + 20 + 6 + 2, strAfter.size());
+    EXPECT_EQ("\tacross\r\n", strAfter.substr(strBefore.size() + 19));
+}
+
 TEST(RunLogInClient, AnErrorReportIsByteExact)
 {
     CLIENT_CHILD_ONLY();

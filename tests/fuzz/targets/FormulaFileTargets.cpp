@@ -153,8 +153,15 @@ void ListSeeds(std::vector<Bytes>& seeds)
 
 void RunList(const BYTE* pData, size_t nSize)
 {
-    for (UINT nCodePage : {(UINT)936, (UINT)CP_UTF8})
+    // The program reads its list as UTF-8; read as code page 936 too, the
+    // reader takes the input's bytes as they are. The seeds and saved
+    // inputs are read both ways, the mutated inputs one way each, in turn.
+    uint64_t nIndex = 0;
+    const bool bBoth = InputTakesEveryRoad() || !RunningInputIndex(nIndex);
+    for (UINT nCodePage : {(UINT)CP_UTF8, (UINT)936})
     {
+        if (!bBoth && (nCodePage == CP_UTF8) != (nIndex % 2 == 0))
+            continue;
         CFormulaTable table;
         ReadFormulaTexts((const char*)pData, (int)nSize, nCodePage, &table);
         FreeFormulaTableItems(&table);

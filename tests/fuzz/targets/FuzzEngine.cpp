@@ -1,4 +1,6 @@
 #include "FuzzEngine.h"
+#include "FuzzHelpers.h"
+#include "base/RunLog.h"
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -307,10 +309,23 @@ uint64_t g_nInputIndex = NO_INDEX;
 // Runs the target on one input (its number in the run, or NO_INDEX); false
 // when a C++ exception came out of it. With bEveryRoad the input also takes
 // the target's slow roads.
+// The run log's lines of the inputs that keep off the disk road: counted in
+// memory (see RunOne).
+uint64_t g_nRunLogLines = 0;
+void CountRunLogLine(const CString& strLine)
+{
+    g_nRunLogLines += strLine.IsEmpty() ? 0 : 1;
+}
+
 bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad, uint64_t nIndex)
 {
     g_bEveryRoad = bEveryRoad;
     g_nInputIndex = nIndex;
+    // The run log's lines go to the file for the inputs of the disk road
+    // and to memory for the others: the file's open, append and close cost
+    // Wine more than most readers' whole input, and a refused input writes
+    // a line of its own (its type and length) nearly every time.
+    SetRunLogSink(AlsoThroughDisk(input.data(), input.size()) ? NULL : CountRunLogLine);
     try
     {
         target.pfnRun(GuardedCopy(input), input.size());

@@ -40,16 +40,16 @@ void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative)
         seeds.push_back(bytes);
 }
 
-bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
+namespace {
+
+// One input in nShare of a run, chosen by its bytes and its number in the
+// run (the seeds and the saved inputs replayed, all of them), or every
+// input when the environment variable is set.
+bool InputOfShare(const BYTE* pData, size_t nSize, uint64_t nShare, uint64_t nSalt, const bool& bEveryInput)
 {
-    if (InputTakesEveryRoad())
+    if (InputTakesEveryRoad() || bEveryInput)
         return true;
-    // TORQU_FUZZ_EVERY_INPUT_ON_DISK=1 sends every input down the disk road
-    // (slow): for a long check of what the memory road stands in for.
-    static const bool s_bEveryInput = GetEnvironmentVariableA("TORQU_FUZZ_EVERY_INPUT_ON_DISK", NULL, 0) > 0;
-    if (s_bEveryInput)
-        return true;
-    uint64_t h = 1469598103934665603ull ^ nSize;
+    uint64_t h = 1469598103934665603ull ^ nSize ^ nSalt;
     for (size_t i = 0; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;
     // With the input's number in its run: a short input that mutations
@@ -62,7 +62,24 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
         h ^= nIndex * 0x9E3779B97F4A7C15ull;
         h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
     }
-    return (h >> 32) % DISK_ROAD_SHARE == 0;
+    return (h >> 32) % nShare == 0;
+}
+
+} // namespace
+
+bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
+{
+    // TORQU_FUZZ_EVERY_INPUT_ON_DISK=1 sends every input down the disk road
+    // (slow): for a long check of what the memory road stands in for.
+    static const bool s_bEveryInput = GetEnvironmentVariableA("TORQU_FUZZ_EVERY_INPUT_ON_DISK", NULL, 0) > 0;
+    return InputOfShare(pData, nSize, DISK_ROAD_SHARE, 0, s_bEveryInput);
+}
+
+bool AlsoPainted(const BYTE* pData, size_t nSize)
+{
+    static const bool s_bEveryInput = GetEnvironmentVariableA("TORQU_FUZZ_PAINT_EVERY_INPUT", NULL, 0) > 0;
+    // A salt of its own: the painted inputs are not those of the disk road.
+    return InputOfShare(pData, nSize, PAINT_SHARE, 0x5041494E54ull, s_bEveryInput);
 }
 
 std::string MakeWorkFolder(const char* pszTag)

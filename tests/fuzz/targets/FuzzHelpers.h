@@ -55,6 +55,18 @@ enum
 };
 bool AlsoThroughDisk(const BYTE* pData, size_t nSize);
 
+// Whether this input is also painted: the panel targets always run the
+// answer into the page (the decoder and the state it builds), and paint
+// that state for every seed and saved input replayed and for one other
+// input in PAINT_SHARE, chosen as AlsoThroughDisk chooses (a page's paint
+// costs Wine thousands of line and text calls, a whole answer's decoding
+// tens of microseconds). TORQU_FUZZ_PAINT_EVERY_INPUT=1 paints them all.
+enum
+{
+    PAINT_SHARE = 16,
+};
+bool AlsoPainted(const BYTE* pData, size_t nSize);
+
 // A fresh working folder of the process below the temporary folder
 // (with the trailing backslash); removed by RemoveWorkFolder.
 std::string MakeWorkFolder(const char* pszTag);

@@ -159,11 +159,14 @@ void RunQuote(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    CDC& dc = PaintDC();
+    // Every table takes the answer; they are painted for the inputs chosen
+    // to be (AlsoPainted).
+    const bool bPaint = AlsoPainted(pData, nSize);
     for (CDrawRTable* pTable : s_tables)
     {
         pTable->OnQuoteData(&event, s_pView);
-        pTable->Draw(&dc, 0, 0);
+        if (bPaint)
+            pTable->Draw(&PaintDC(), 0, 0);
     }
 }
 
@@ -210,11 +213,12 @@ void RunQueue(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    CDC& dc = PaintDC();
+    const bool bPaint = AlsoPainted(pData, nSize);
     for (CDrawRHKBrokerQueue* pQueue : s_queues)
     {
         pQueue->OnQuoteData(&event, s_pView);
-        pQueue->Draw(&dc, 0, 0);
+        if (bPaint)
+            pQueue->Draw(&PaintDC(), 0, 0);
         // The arrows and a cell, without a tip window: only the text is read.
         CString strText = pQueue->GetCellText(5);
         CDrawRHKBrokerQueue::TipText(CDrawRHKBrokerQueue::BrokerOfText(strText));

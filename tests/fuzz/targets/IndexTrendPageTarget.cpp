@@ -3,7 +3,8 @@
 // records (0x0A01), each handed to an index trend page of a plain view and
 // of a leading view, to the three breadth pages, to the classified-index
 // page (addressed to its first figure and index) and to the
-// Shanghai-Shenzhen page (its Shanghai figure), which are then painted.
+// Shanghai-Shenzhen page (its Shanghai figure), which are then painted
+// (every seed and saved input, one other input in PAINT_SHARE).
 // Every answer is addressed to the page, whatever the fuzzer made of the
 // head.
 #include "FuzzMarkets.h"
@@ -216,11 +217,19 @@ void IndexSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(info);
 }
 
+// The page's figures, then the page itself.
+template <class Page> void PaintPage(Page* pPage, CDC* pDC)
+{
+    for (int f = 0; f < pPage->GetFigureCount(); f++)
+        static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(pDC, 0, 0);
+    pPage->Draw(pDC, 0, 0);
+}
+
 // Hands the packet to a page of several indexes, addressed to one figure
 // and (unless it is a push) to that figure's index.
 template <class Page>
 void FeedIndexFigure(Page* pPage, const CKqBase* pFigure, const StockKey& key, const BYTE* pData, size_t nSize,
-                     CKqView* pView, CDC& dc)
+                     CKqView* pView, CDC* pDC)
 {
     Bytes packet(pData, pData + nSize);
     AddressAnswerTo(packet, pFigure);
@@ -228,23 +237,23 @@ void FeedIndexFigure(Page* pPage, const CKqBase* pFigure, const StockKey& key, c
         memcpy(&packet[8], &key, 8);
     CommEventRecord event = WholeAnswerEvent(packet);
     pPage->OnQuoteData(&event, pView);
-    for (int f = 0; f < pPage->GetFigureCount(); f++)
-        static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(&dc, 0, 0);
-    pPage->Draw(&dc, 0, 0);
+    if (pDC != NULL)
+        PaintPage(pPage, pDC);
 }
 
 void RunIndex(const BYTE* pData, size_t nSize)
 {
-    CDC& dc = PaintDC();
+    // Every page takes the answer; the pages are painted for the inputs
+    // chosen to be (AlsoPainted).
+    CDC* pDC = AlsoPainted(pData, nSize) ? &PaintDC() : NULL;
     for (int i = 0; i < 2; i++)
     {
         Bytes packet(pData, pData + nSize);
         AddressAnswerTo(packet, s_apPages[i]);
         CommEventRecord event = WholeAnswerEvent(packet);
         s_apPages[i]->OnQuoteData(&event, s_apViews[i]);
-        for (int f = 0; f < s_apPages[i]->GetFigureCount(); f++)
-            static_cast<CKqDrawObj*>(s_apPages[i]->GetFigure(f))->Draw(&dc, 0, 0);
-        s_apPages[i]->Draw(&dc, 0, 0);
+        if (pDC != NULL)
+            PaintPage(s_apPages[i], pDC);
     }
     for (CCutMajorIndexADLBBI* pPage : s_apBreadth)
     {
@@ -252,14 +261,13 @@ void RunIndex(const BYTE* pData, size_t nSize)
         AddressAnswerTo(packet, pPage);
         CommEventRecord event = WholeAnswerEvent(packet);
         pPage->OnQuoteData(&event, s_apViews[0]);
-        for (int f = 0; f < pPage->GetFigureCount(); f++)
-            static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(&dc, 0, 0);
-        pPage->Draw(&dc, 0, 0);
+        if (pDC != NULL)
+            PaintPage(pPage, pDC);
     }
     FeedIndexFigure(s_pClassified, s_pClassified->GetSlotFigure(0), s_pClassified->GetSlotEntry(0).m_key, pData, nSize,
-                    s_apViews[0], dc);
+                    s_apViews[0], pDC);
     FeedIndexFigure(s_pBoth, s_pBoth->GetTrendFigure(0), s_pBoth->GetIndexEntry(0).m_key, pData, nSize, s_apViews[0],
-                    dc);
+                    pDC);
 }
 
 } // namespace

@@ -128,14 +128,18 @@ void RunLadder(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    CDC& dc = PaintDC();
+    // Every ladder takes the answer; they are painted for the inputs chosen
+    // to be (AlsoPainted).
+    const bool bPaint = AlsoPainted(pData, nSize);
     for (CDrawRPriceLadder* pLadder : s_ladders)
     {
         pLadder->OnQuoteData(&event, s_pView);
-        pLadder->Draw(&dc, 0, 0);
+        if (bPaint)
+            pLadder->Draw(&PaintDC(), 0, 0);
         pLadder->OnKeyDown(VK_UP, 1, 0, s_pView);
         pLadder->HitTestHandle(150, 200, s_pView, 1, 0);
-        pLadder->Draw(&dc, 0, 0);
+        if (bPaint)
+            pLadder->Draw(&PaintDC(), 0, 0);
         // The levels stay bounded: a long run starts again from empty.
         if (pLadder->GetLevelCount() > 20000)
             pLadder->ClearLevels();

@@ -25,28 +25,17 @@ void PushedSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(Record("x", ""));
 }
 
+// The input comes at the very end of its region, before a page without
+// access (the engine's guarded copy): a read past it faults at once.
 void RunPushed(const BYTE* pData, size_t nSize)
 {
-    SYSTEM_INFO si;
-    ::GetSystemInfo(&si);
-    const size_t nPage = si.dwPageSize;
-    const size_t nPages = (nSize + nPage - 1) / nPage + 1;
-    BYTE* pBase = (BYTE*)::VirtualAlloc(NULL, nPages * nPage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (pBase == NULL)
-        return;
-    DWORD dwOld = 0;
-    ::VirtualProtect(pBase + (nPages - 1) * nPage, nPage, PAGE_NOACCESS, &dwOld);
-    BYTE* pCopy = pBase + (nPages - 1) * nPage - nSize;
-    if (nSize > 0)
-        memcpy(pCopy, pData, nSize);
     PushedFileRecord record = {};
-    if (ReadPushedFileRecord(pCopy, (int)nSize, record))
+    if (ReadPushedFileRecord(pData, (int)nSize, record))
     {
-        if (record.nContent < 0 || record.pContent < pCopy || record.pContent + record.nContent > pCopy + nSize ||
+        if (record.nContent < 0 || record.pContent < pData || record.pContent + record.nContent > pData + nSize ||
             record.strName.GetLength() >= 192)
             abort();
     }
-    ::VirtualFree(pBase, 0, MEM_RELEASE);
 }
 
 } // namespace

@@ -117,9 +117,11 @@ void RunStars(const BYTE* pData, size_t nSize)
     CommEventRecord event = WholeAnswerEvent(packet);
     s_pPage->OnQuoteData(&event, s_pView);
     s_pPage->TakeQuotePush(packet.data(), (int)packet.size());
-    CDC& dc = PaintDC();
+    // The field is painted for the inputs chosen to be (AlsoPainted); its
+    // tips and picks read what the answers left every time.
     CDrawTStarField* pFigure = s_pPage->GetFigure();
-    pFigure->Draw(&dc, 0, 0);
+    if (AlsoPainted(pData, nSize))
+        pFigure->Draw(&PaintDC(), 0, 0);
     StarTipRecord tip;
     for (POINT pt : {POINT{80, 40}, POINT{200, 150}, POINT{390, 250}})
     {

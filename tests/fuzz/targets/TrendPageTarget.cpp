@@ -165,7 +165,9 @@ void TrendSeeds(std::vector<Bytes>& seeds)
 
 void RunTrend(const BYTE* pData, size_t nSize)
 {
-    CDC& dc = PaintDC();
+    // Every page takes the answer; the pages are painted for the inputs
+    // chosen to be (AlsoPainted).
+    const bool bPaint = AlsoPainted(pData, nSize);
     for (CCutStockTrend* pPage : s_pages)
     {
         // To the page, and to each of its overlays.
@@ -179,7 +181,8 @@ void RunTrend(const BYTE* pData, size_t nSize)
             CommEventRecord event = WholeAnswerEvent(packet);
             pPage->OnQuoteData(&event, s_pView);
         }
-        pPage->DrawFigures(&dc);
+        if (bPaint)
+            pPage->DrawFigures(&PaintDC());
     }
     // The pages stay bounded: a long run starts again from fresh pages.
     for (CCutStockTrend* pPage : s_pages)
