@@ -32,11 +32,15 @@ struct SharedState
     volatile LONG nSound;       // the heap was last found sound before this input
     volatile LONG bFinished;
     volatile LONG bHeapChecked; // the child found the heap checks switched on
+    volatile LONG bStarted;     // the child has set its target up and runs inputs
     volatile DWORD dwCode;      // exception code of a crash
     volatile DWORD dwOffset;    // its address in the executable, from the image base
 };
 
 SharedState* g_pShared = NULL;
+
+// How long a child may take to start before its first input counts as hung.
+const DWORD START_LIMIT_MS = 60000;
 
 // What this process does when it is not a child: replaying a saved input or
 // supervising a target's children. A crash of its own is reported with it
@@ -534,6 +538,7 @@ int RunChild(int argc, char** argv)
     pTarget->pfnSeeds(seeds);
     SetUpOnce(*pTarget);
     InterlockedExchange(&g_pShared->nSound, nFrom);
+    InterlockedExchange(&g_pShared->bStarted, 1);
     for (LONG i = nFrom; i < nTo; i++)
     {
         // Every child runs at least one input, however late it started.
@@ -630,10 +635,24 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
         }
         LONG nWatched = pShared->nCurrent, nWatchedNext = pShared->nNext;
         DWORD dwSince = GetTickCount();
-        bool bHang = false;
+        bool bHang = false, bStarted = false;
         while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
         {
             const LONG nNow = pShared->nCurrent, nNowNext = pShared->nNext;
+            // The clock of an input starts once the child runs inputs: a
+            // child slow to start on a loaded machine (a new process under
+            // Wine, the target's set-up) is not its first input hanging,
+            // though a start that never ends is.
+            if (!bStarted)
+            {
+                if (pShared->bStarted != 0)
+                {
+                    bStarted = true;
+                    dwSince = GetTickCount();
+                }
+                else if (GetTickCount() - dwSince <= std::max<DWORD>(options.dwHangMs, START_LIMIT_MS))
+                    continue;
+            }
             if (!options.bQuiet && GetTickCount() - dwReported >= 60000)
             {
                 dwReported = GetTickCount();
