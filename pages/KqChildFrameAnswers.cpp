@@ -311,12 +311,8 @@ CKqChildFrame::AnswerRoadState CKqChildFrame::CurrentAnswerRoad() const
     road.bProgressCounts = pDialog != NULL && !pDialog->m_bQuoteWait;
     road.bAccountHook = g_pfnPasswordChangeAnswer != NULL;
     road.bStoresFiles = g_lLocalLinkHandle != 0;
-    if (road.bStoresFiles)
-    {
-        CPublicData* pSettings = GetDisplaySettings();
-        SysOptionItem* pOption = pSettings != NULL ? pSettings->GetSysOption(OPTION_LOCAL_READS_ALL) : NULL;
-        road.bStoresData = pOption == NULL || (!pOption->m_strText.IsEmpty() && pOption->m_strText[0] == '1');
-    }
+    // Data answers are offered to the storage one by one (see
+    // OnLinkAnswerRun): bStoresData is not asked.
     return road;
 }
 
@@ -328,29 +324,64 @@ bool CKqChildFrame::IsHandedOnOnly(const CommEventRecord& answer, const AnswerRo
     if (wType < 0x0100 || wType > 0x8FFF || IsServerNotice(wType) || wType == ANSWER_SERVER_CONFIGURATION ||
         IsFrameDataAnswerType(wType) || (road.bAccountHook && wType == ANSWER_PASSWORD_CHANGE))
         return false;
-    // Answers OnPushedFile may store, and pushed files (market texts).
+    // Pushed files (market texts) and, where the local link may store
+    // them, file answers.
     if (!IsKeptOutOfStore(wType) && !IsLocalLinkAnswer(answer) &&
-        (wType == PUSHED_FILE_ANSWER || (road.bStoresFiles && (IsFileAnswer(wType) || road.bStoresData))))
+        (wType == PUSHED_FILE_ANSWER || (road.bStoresFiles && IsFileAnswer(wType))))
         return false;
     return true;
 }
 
 void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts)
 {
+    // Each answer is offered to the local storage (OnPushedFile) before its
+    // fan-out, as OnLinkAnswer does. Where the fan-out only holds the parts
+    // (no taker of single answers), nothing runs between the offers.
+    auto store = [this](const CommEventRecord& part) {
+        if (!IsKeptOutOfStore(TypeOf(part)) && !IsLocalLinkAnswer(part))
+            OnPushedFile(part.pPacket, (int)part.lReceived, 0);
+    };
+    auto handOn = [&](const CommEventRecord* pRun, int nRun) {
+        if (m_nLinkEventDepth > 0 && !HasSingleAnswerTakers())
+        {
+            for (int i = 0; i < nRun; i++)
+                store(pRun[i]);
+            DistributeAnswerRun(pRun, nRun);
+            return;
+        }
+        for (int i = 0; i < nRun; i++)
+        {
+            store(pRun[i]);
+            DistributeAnswer(pRun[i]);
+        }
+    };
     AnswerRoadState road = CurrentAnswerRoad();
+    // The verdict depends on the type, the link and the road only: the
+    // parts of a run share the link, and the type last handed on is not
+    // looked at again while the road stays.
+    bool bHandedOnType = false;
+    WORD wHandedOn = 0;
     int nStart = 0;
     for (int i = 0; i < nParts; i++)
     {
-        if (IsHandedOnOnly(pParts[i], road))
+        const CommEventRecord& part = pParts[i];
+        if (bHandedOnType && TypeOf(part) == wHandedOn)   // never 0: no answer type
             continue;
+        if (IsHandedOnOnly(part, road))
+        {
+            bHandedOnType = true;
+            wHandedOn = TypeOf(part);
+            continue;
+        }
         if (i > nStart)
-            DistributeAnswerRun(pParts + nStart, i - nStart);
-        OnCompleteAnswer(pEntry, pParts[i]);
+            handOn(pParts + nStart, i - nStart);
+        OnCompleteAnswer(pEntry, part);
         road = CurrentAnswerRoad();   // the answer may have changed it
+        bHandedOnType = false;
         nStart = i + 1;
     }
     if (nParts > nStart)
-        DistributeAnswerRun(pParts + nStart, nParts - nStart);
+        handOn(pParts + nStart, nParts - nStart);
 }
 
 bool CKqChildFrame::HasSingleAnswerTakers()
@@ -503,6 +534,8 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         return 0;
     WORD wType;
     memcpy(&wType, pAnswer, sizeof(wType));
+    if (g_lLocalLinkHandle == 0)
+        return 0;
     if (!IsFileAnswer(wType))
     {
         // Data answers are kept only while the local files answer requests.
