@@ -96,6 +96,23 @@ PartList ExpectedParts(Packet& packet)
     return parts;
 }
 
+// What reached the storage and the takers, in order: 's' an answer offered
+// to the local storage, 'm' one message to a listener, 'b' a call with
+// parts together (its first part).
+struct Step
+{
+    char cWhat;
+    const BYTE* pPacket;
+    bool operator==(const Step& other) const { return cWhat == other.cWhat && pPacket == other.pPacket; }
+};
+std::vector<Step>* g_pSteps = NULL;
+
+void NoteStep(char cWhat, const BYTE* pPacket)
+{
+    if (g_pSteps != NULL)
+        g_pSteps->push_back(Step{ cWhat, pPacket });
+}
+
 // A taker of a packet's parts together: each call's parts.
 class BatchTaker : public ICommDataBatchListener
 {
@@ -109,6 +126,7 @@ public:
         for (int i = 0; i < nParts; i++)
             parts.push_back(PartOf(pParts[i]));
         m_calls.push_back(parts);
+        NoteStep('b', nParts > 0 ? pParts[0].pPacket : NULL);
         if (m_pRemove != NULL)
         {
             CWnd* pWnd = m_pRemove;
@@ -140,6 +158,7 @@ protected:
         if (message == g_nMsgCommData && g_nMsgCommData != 0)
         {
             m_seen.push_back(PartOf(*(const CommEventRecord*)lParam));
+            NoteStep('m', ((const CommEventRecord*)lParam)->pPacket);
             if (m_seen.size() == m_nGoAt)
             {
                 RemoveCommDataListener(this);
@@ -172,6 +191,17 @@ protected:
     }
 };
 
+// The page frame with the answers it offers to the local storage noted.
+class StoringFrame : public CKqChildFrame
+{
+protected:
+    int OnPushedFile(const BYTE* pAnswer, int nSize, long lValue) override
+    {
+        NoteStep('s', pAnswer);
+        return CKqChildFrame::OnPushedFile(pAnswer, nSize, lValue);
+    }
+};
+
 // A page view that takes the parts together.
 class BatchView : public CView, public BatchTaker
 {
@@ -187,7 +217,7 @@ protected:
         RegisterProgramMessages();
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
-        m_pFrame = new CKqChildFrame;
+        m_pFrame = new StoringFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                                    CRect(0, 0, 400, 300), m_pMain));
         m_pDoc = new CKqDoc;
@@ -339,4 +369,49 @@ TEST_F(FrameRuns, ThePriceAlarmListTakesThePartsWhileItIsActive)
         EXPECT_EQ(std::vector<PartList>{ m_expected }, m_batch[0].m_calls) << c.pszName;
     }
     alarms.DestroyWindow();
+}
+
+// Every answer but the server notice is offered to the local storage, in
+// the packet's order, each before a listener of one message a part gets it;
+// with takers of parts together only, all before those take them.
+TEST_F(FrameRuns, EachAnswerIsOfferedToTheStorageBeforeItsFanOut)
+{
+    std::vector<Step> steps;
+    g_pSteps = &steps;
+    struct Reset
+    {
+        ~Reset() { g_pSteps = NULL; }
+    } reset;
+    Deliver();
+    // Stores first (39: the notice, part 7, is not offered), then the view
+    // and the two listeners, once each.
+    ASSERT_EQ(39u + 3u, steps.size());
+    for (size_t i = 0; i < 39; i++)
+        EXPECT_EQ('s', steps[i].cWhat) << i;
+    for (size_t i = 39; i < steps.size(); i++)
+        EXPECT_EQ('b', steps[i].cWhat) << i;
+    // With a listener of one message a part: each answer's offer right
+    // before its message (the notice's message alone).
+    MessageListenerWnd messages;
+    ASSERT_TRUE(messages.Make());
+    AddCommDataListener(&messages);
+    steps.clear();
+    Deliver();
+    std::vector<char> kinds;
+    for (const Step& step : steps)
+        kinds.push_back(step.cWhat);
+    std::vector<char> expected;
+    for (int i = 0; i < 40; i++)
+    {
+        if (i != 7)
+            expected.push_back('s');
+        expected.push_back('m');
+    }
+    expected.insert(expected.end(), 3, 'b');
+    EXPECT_EQ(expected, kinds);
+    for (size_t i = 0; i + 1 < steps.size(); i++)
+        if (steps[i].cWhat == 's')
+            EXPECT_EQ((Step{ 'm', steps[i].pPacket }), steps[i + 1]) << i;
+    RemoveCommDataListener(&messages);
+    messages.DestroyWindow();
 }
