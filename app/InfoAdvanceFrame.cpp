@@ -610,6 +610,11 @@ void CInfoAdvanceFrame::DistributeAnswer(const CommEventRecord& answer)
     HandIndexAnswer(answer);
 }
 
+void CInfoAdvanceFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts)
+{
+    CFrameLinkSink::OnLinkAnswerRun(pEntry, pParts, nParts);
+}
+
 int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
 {
     if (answer.lValue != COMM_DATA_COMPLETE || answer.pPacket == NULL || answer.lReceived < (long)sizeof(PacketHead))

@@ -64,6 +64,8 @@ public:
     // asked for (the page's titles, a tree node's list) go to the 资讯索引
     // tab, whose first row is asked for.
     virtual void DistributeAnswer(const CommEventRecord& answer);
+    // Each answer alone (its own fan-out and completion steps see all).
+    virtual void OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts);
     virtual int RefreshStockViews();
     virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
     // The rows of an index answer for the 资讯索引 tab: 1 when it took them.

@@ -169,8 +169,9 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
     return figures;
 }
 
-// The decoding alone: inflated, split and each part handed to a receiver
-// that does nothing; seconds per answer, the mean of ROUNDS and the best.
+// The decoding alone, as the page frame's road takes it: inflated, split
+// and the parts handed in runs to a receiver that does nothing; seconds
+// per answer, the mean of ROUNDS and the best.
 RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
     const CommEventRecord record = BenchWholeAnswer(answer);
@@ -179,7 +180,7 @@ RoadFigures TimeDecoding(std::vector<BYTE>& answer)
     for (int i = 0; i < ROUNDS; i++)
     {
         const double t0 = BenchSeconds();
-        DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
+        DispatchAnswerRuns(record, [](const CommEventRecord*, int, void*) {}, NULL, NULL);
         dBest = std::min(dBest, BenchSeconds() - t0);
     }
     return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
@@ -242,7 +243,7 @@ int main()
         const RoadFigures& figures;
     } roads[] = { { "one message a part (before)", perPart },
                   { "parts together (after)", together },
-                  { "of which decoding (inflate, split, hand each part to a receiver that does nothing)", decode } };
+                  { "of which decoding (inflate, split, hand the parts in runs to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
         const double dSeconds = road.figures.dMean;

@@ -360,13 +360,61 @@ template <class Take> void ForEachCompositePart(const BYTE* p, int nParts, Take 
     }
 }
 
-// Where the answers of one dispatch go.
+// Where the answers of one dispatch go: runs of consecutive data answers.
 struct Receiver
 {
-    AnswerReceiverFn pfnReceiver;
+    AnswerRunReceiverFn pfnRun;
     AnswerBytesEndFn pfnBytesEnd;
     void* pContext;
 };
+
+// The records of a composite's data answers gathered into a run: one list
+// a thread, reused from packet to packet. A dispatch started while a run
+// is being handed on (a receiver that takes further events) gathers into a
+// list of its own.
+struct RunList
+{
+    std::vector<CommEventRecord> records;
+    bool bHanding = false;
+};
+
+thread_local RunList t_runs;
+
+// Hands the gathered run on and empties it; the list is marked as being
+// handed on meanwhile, also when the receiver throws.
+void HandRun(std::vector<CommEventRecord>& records, const Receiver& receiver)
+{
+    if (records.empty())
+        return;
+    struct Handing
+    {
+        std::vector<CommEventRecord>& records;
+        bool bThreadList;
+        explicit Handing(std::vector<CommEventRecord>& r) : records(r), bThreadList(&r == &t_runs.records)
+        {
+            if (bThreadList)
+                t_runs.bHanding = true;
+        }
+        ~Handing()
+        {
+            records.clear();
+            if (bThreadList)
+                t_runs.bHanding = false;
+        }
+    } handing(records);
+    receiver.pfnRun(records.data(), (int)records.size(), receiver.pContext);
+}
+
+// The record of a data answer: the event's, with the answer's bytes.
+CommEventRecord PartRecord(const CommEventRecord& event, const BYTE* pPart, int nLength)
+{
+    CommEventRecord part = event;
+    part.lValue = COMM_DATA_COMPLETE;
+    part.lTotal = nLength;
+    part.lReceived = nLength;
+    part.pPacket = const_cast<BYTE*>(pPart);
+    return part;
+}
 
 int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth, PacketBudget& budget,
              const Receiver& receiver)
@@ -426,15 +474,33 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         const int nParts = CheckComposite(pPacket, nLength);
         if (nParts < 0)
             return -1;
+        // Data answers that need no further unpacking are gathered into a
+        // run, handed on before any other part is dispatched and at the end.
+        std::vector<CommEventRecord> own;
+        std::vector<CommEventRecord>& run = t_runs.bHanding ? own : t_runs.records;
+        const bool bLeavesAllowed = nDepth + 1 <= MAX_NESTING;
         int nHanded = 0;
         ForEachCompositePart(pPacket, nParts, [&](const BYTE* pPart, int nPart) {
             if (budget.bExhausted)
                 return false;
+            const WORD wPart = ReadType(pPart);   // CheckComposite: at least a head
+            if (!IsDataAnswerType(wPart))
+                return true;
+            if (bLeavesAllowed && wPart != PACKET_COMPRESSED && wPart != PACKET_COMPOSITE)
+            {
+                if (run.empty())
+                    run.reserve((size_t)nParts);
+                run.push_back(PartRecord(event, pPart, nPart));
+                nHanded++;
+                return true;
+            }
+            HandRun(run, receiver);
             int n = Dispatch(event, pPart, nPart, nDepth + 1, budget, receiver);
             if (n > 0)
                 nHanded += n;
             return true;
         });
+        HandRun(run, receiver);
         return nHanded > 0 || !budget.bExhausted ? nHanded : -1;
     }
     if (nLength < (int)sizeof(PacketHead))
@@ -442,12 +508,8 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         ReportDrop(__LINE__, "短于包头", wType, nLength);
         return -1;
     }
-    CommEventRecord partEvent = event;
-    partEvent.lValue = COMM_DATA_COMPLETE;
-    partEvent.lTotal = nLength;
-    partEvent.lReceived = nLength;
-    partEvent.pPacket = const_cast<BYTE*>(pPacket);
-    receiver.pfnReceiver(partEvent, receiver.pContext);
+    const CommEventRecord part = PartRecord(event, pPacket, nLength);
+    receiver.pfnRun(&part, 1, receiver.pContext);
     return 1;
 }
 } // namespace
@@ -500,10 +562,43 @@ int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, v
     return DispatchAnswer(event, pfnReceiver, pContext, NULL);
 }
 
+namespace
+{
+// A receiver of single answers, fed from runs.
+struct SingleReceiver
+{
+    AnswerReceiverFn pfnReceiver;
+    AnswerBytesEndFn pfnBytesEnd;
+    void* pContext;
+};
+
+void HandRunOneByOne(const CommEventRecord* pParts, int nParts, void* pContext)
+{
+    const SingleReceiver* pSingle = static_cast<const SingleReceiver*>(pContext);
+    for (int i = 0; i < nParts; i++)
+        pSingle->pfnReceiver(pParts[i], pSingle->pContext);
+}
+
+void EndBytesOfSingle(void* pContext)
+{
+    const SingleReceiver* pSingle = static_cast<const SingleReceiver*>(pContext);
+    pSingle->pfnBytesEnd(pSingle->pContext);
+}
+} // namespace
+
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext,
                    AnswerBytesEndFn pfnBytesEnd)
 {
     if (pfnReceiver == NULL)
+        return -1;
+    SingleReceiver single = { pfnReceiver, pfnBytesEnd, pContext };
+    return DispatchAnswerRuns(event, &HandRunOneByOne, &single, pfnBytesEnd != NULL ? &EndBytesOfSingle : NULL);
+}
+
+int DispatchAnswerRuns(const CommEventRecord& event, AnswerRunReceiverFn pfnRun, void* pContext,
+                       AnswerBytesEndFn pfnBytesEnd)
+{
+    if (pfnRun == NULL)
         return -1;
     const int nLength = EventLength(event);
     PacketBudget budget = { MAX_UNPACKED_PER_PACKET, false, 0 };
@@ -516,7 +611,7 @@ int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, v
             explicit Scope(PacketBudget* p) : pOuter(t_pBudget) { t_pBudget = p; }
             ~Scope() { t_pBudget = pOuter; }
         } scope(&budget);
-        const Receiver receiver = { pfnReceiver, pfnBytesEnd, pContext };
+        const Receiver receiver = { pfnRun, pfnBytesEnd, pContext };
         nHanded = Dispatch(event, event.pPacket, nLength, 0, budget, receiver);
     }
     if (budget.nDrops > 1)

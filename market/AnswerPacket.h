@@ -78,3 +78,13 @@ typedef void (*AnswerBytesEndFn)(void* pContext);
 // DispatchAnswer, with pfnBytesEnd (may be NULL) called as said above.
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext,
                    AnswerBytesEndFn pfnBytesEnd);
+
+// Called for a run of data answers that follow one another in the packet
+// (the parts of a composite between those that need unpacking first), in
+// their order, each with the record AnswerReceiverFn would get. The records
+// are valid while the call lasts; the answers' bytes until the bytes end.
+typedef void (*AnswerRunReceiverFn)(const CommEventRecord* pParts, int nParts, void* pContext);
+// DispatchAnswer handing the answers on in runs: the same answers in the
+// same order, a composite's in one call where it holds nothing to unpack.
+int DispatchAnswerRuns(const CommEventRecord& event, AnswerRunReceiverFn pfnRun, void* pContext,
+                       AnswerBytesEndFn pfnBytesEnd);

@@ -117,7 +117,7 @@ int CFrameLinkSink::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         if (pRecord->lValue == COMM_DATA_COMPLETE && pRecord->pPacket != NULL && pRecord->lReceived >= 2)
         {
             AnswerContext context = { this, pEntry };
-            DispatchAnswer(*pRecord, &CFrameLinkSink::ReceiveAnswer, &context, &CFrameLinkSink::EndAnswerBytes);
+            DispatchAnswerRuns(*pRecord, &CFrameLinkSink::ReceiveAnswerRun, &context, &CFrameLinkSink::EndAnswerBytes);
             OnLinkAnswersEnd();
         }
         break;
@@ -129,10 +129,25 @@ int CFrameLinkSink::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
     return 0;
 }
 
-void CFrameLinkSink::ReceiveAnswer(const CommEventRecord& answer, void* pContext)
+void CFrameLinkSink::ReceiveAnswerRun(const CommEventRecord* pParts, int nParts, void* pContext)
 {
     AnswerContext* pCtx = static_cast<AnswerContext*>(pContext);
-    pCtx->pSink->OnCompleteAnswer(pCtx->pEntry, answer);
+    pCtx->pSink->OnLinkAnswerRun(pCtx->pEntry, pParts, nParts);
+}
+
+void CFrameLinkSink::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts)
+{
+    for (int i = 0; i < nParts; i++)
+        OnCompleteAnswer(pEntry, pParts[i]);
+}
+
+bool CFrameLinkSink::IsTakenBySink(const CommEventRecord& answer)
+{
+    if (answer.pPacket == NULL || answer.lReceived < (long)sizeof(WORD))
+        return true;
+    WORD wType;
+    memcpy(&wType, answer.pPacket, sizeof(wType));
+    return wType == PACKET_TIMER_RESTART || IsLoginAnswerType(wType) || wType == PACKET_MARKET_INIT;
 }
 
 void CFrameLinkSink::EndAnswerBytes(void* pContext)

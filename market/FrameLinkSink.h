@@ -73,6 +73,17 @@ protected:
     // Every complete data answer that is not a login answer or a timer
     // restart, market-initialisation answers included (after queueing).
     virtual void OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
+    // A run of complete data answers that follow one another in a packet
+    // (see DispatchAnswerRuns): by default each as a complete answer, in
+    // order (timer restarts and login answers taken here, the others to
+    // OnLinkAnswer).
+    virtual void OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts);
+    // Takes one complete answer as said at OnLinkAnswerRun.
+    void OnCompleteAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
+    // Whether the answer is one that OnCompleteAnswer takes itself or
+    // queues before OnLinkAnswer (timer restarts, login and
+    // market-initialisation answers, answers without a type).
+    static bool IsTakenBySink(const CommEventRecord& answer);
     // The answers handed to OnLinkAnswer so far stop being valid: called
     // before an inflated answer's bytes are freed and when the received
     // packet is done.
@@ -80,9 +91,8 @@ protected:
 
 private:
     struct AnswerContext;
-    static void ReceiveAnswer(const CommEventRecord& answer, void* pContext);
+    static void ReceiveAnswerRun(const CommEventRecord* pParts, int nParts, void* pContext);
     static void EndAnswerBytes(void* pContext);
-    void OnCompleteAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
 
     LONG m_lIdleCount;
 };

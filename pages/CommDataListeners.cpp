@@ -106,6 +106,8 @@ BOOL IsCommDataListener(const CWnd* pWnd)
 void BroadcastCommData(WPARAM wParam, LPARAM lParam)
 {
     ListenerList& list = Listeners();
+    if (list.windows.GetSize() == list.nBatchListeners)
+        return;
     // A listener may remove itself or others while it is called.
     WalkListeners(list, [&](INT_PTR i) {
         if (list.batches[i] != NULL)
@@ -119,6 +121,12 @@ void BroadcastCommData(WPARAM wParam, LPARAM lParam)
 BOOL HasCommDataBatchListeners()
 {
     return Listeners().nBatchListeners > 0;
+}
+
+BOOL HasCommDataPartListeners()
+{
+    const ListenerList& list = Listeners();
+    return list.windows.GetSize() > list.nBatchListeners;
 }
 
 void BroadcastCommDataParts(const CommEventRecord* pParts, int nParts)

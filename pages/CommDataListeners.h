@@ -49,6 +49,8 @@ ULONG CommDataListenerRemovals();
 void BroadcastCommData(WPARAM wParam, LPARAM lParam);
 // Whether any listener takes its parts together.
 BOOL HasCommDataBatchListeners();
+// Whether any listener takes "PIM Comm Data" one part at a time.
+BOOL HasCommDataPartListeners();
 // Hands the parts to every listener that takes them together and is still
 // a window, the last added first (nothing for no parts); a listener going
 // or coming meanwhile is taken as by BroadcastCommData.

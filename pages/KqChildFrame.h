@@ -182,6 +182,11 @@ public:
     // a link event), else at once: the views of the active document then,
     // before the listeners.
     virtual void DistributeAnswer(const CommEventRecord& answer);
+    // The fan-out of a run of answers of one link event, as DistributeAnswer
+    // of each in order. While every taker of the frame's answers takes the
+    // parts of a packet together (views, listeners; no price-alarm list,
+    // no information browser), the run is held for them at once.
+    virtual void DistributeAnswerRun(const CommEventRecord* pParts, int nParts);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as
     // sub-command 105 of "PIM_GET_PIMMAIN"; others are ignored.
@@ -598,6 +603,8 @@ public:
     // (0x0408) and formula (0x0708) files, finance and ex-rights archives
     // (0x0811, 0x0813), read within the received bytes.
     void OnFrameDataAnswer(const CommEventRecord& answer);
+    // Whether OnFrameDataAnswer takes answers of the type.
+    static bool IsFrameDataAnswerType(WORD wType);
     // An information index answer (0x0502) of the current request index:
     // its items are shown in the free-standing information browser.
     void OnInfoIndexAnswer(const CommEventRecord& answer);
@@ -631,12 +638,31 @@ protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     // Complete answers go to every view of the frame with "PIM Comm Data".
     virtual void OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
+    // A run of a packet's answers: those that the frame only hands on go
+    // to DistributeAnswerRun in runs; an answer the frame takes itself (or
+    // stores, or that a progress window counts) goes to OnLinkAnswer alone.
+    virtual void OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts);
     // Hands the parts held for the views, then those held for the
     // listeners, that take them together.
     virtual void OnLinkAnswersEnd();
     // The parts (each with its wParam) to the active document's views that
     // take them together.
     void HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts);
+    // What the frame does with an answer besides handing it on, as it
+    // stands for a run (see OnLinkAnswerRun).
+    struct AnswerRoadState
+    {
+        bool bProgressCounts;   // a progress window counts complete answers
+        bool bAccountHook;      // password-change answers are taken
+        bool bStoresFiles;      // the local link may store file answers
+        bool bStoresData;       // ... and data answers
+    };
+    AnswerRoadState CurrentAnswerRoad() const;
+    // Whether the frame does nothing with the answer but hand it on.
+    bool IsHandedOnOnly(const CommEventRecord& answer, const AnswerRoadState& road) const;
+    // Whether some taker of the frame's answers takes them one at a time
+    // (then a run is handed on answer by answer).
+    bool HasSingleAnswerTakers();
     // An accepted login with a settings text goes to the login-answer worker.
     virtual void OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer, int nLength);
     // The connection progress window: made by the first connecting link,

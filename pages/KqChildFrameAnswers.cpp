@@ -304,6 +304,142 @@ void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& 
     DistributeAnswer(answer);
 }
 
+CKqChildFrame::AnswerRoadState CKqChildFrame::CurrentAnswerRoad() const
+{
+    AnswerRoadState road = {};
+    CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+    road.bProgressCounts = pDialog != NULL && !pDialog->m_bQuoteWait;
+    road.bAccountHook = g_pfnPasswordChangeAnswer != NULL;
+    road.bStoresFiles = g_lLocalLinkHandle != 0;
+    // Data answers are offered to the storage one by one (see
+    // OnLinkAnswerRun): bStoresData is not asked.
+    return road;
+}
+
+bool CKqChildFrame::IsHandedOnOnly(const CommEventRecord& answer, const AnswerRoadState& road) const
+{
+    if (IsTakenBySink(answer) || road.bProgressCounts)
+        return false;
+    const WORD wType = TypeOf(answer);
+    if (wType < 0x0100 || wType > 0x8FFF || IsServerNotice(wType) || wType == ANSWER_SERVER_CONFIGURATION ||
+        IsFrameDataAnswerType(wType) || (road.bAccountHook && wType == ANSWER_PASSWORD_CHANGE))
+        return false;
+    // Pushed files (market texts) and, where the local link may store
+    // them, file answers.
+    if (!IsKeptOutOfStore(wType) && !IsLocalLinkAnswer(answer) &&
+        (wType == PUSHED_FILE_ANSWER || (road.bStoresFiles && IsFileAnswer(wType))))
+        return false;
+    return true;
+}
+
+void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts)
+{
+    // Each answer is offered to the local storage (OnPushedFile) before its
+    // fan-out, as OnLinkAnswer does. Where the fan-out only holds the parts
+    // (no taker of single answers), nothing runs between the offers.
+    auto store = [this](const CommEventRecord& part) {
+        if (!IsKeptOutOfStore(TypeOf(part)) && !IsLocalLinkAnswer(part))
+            OnPushedFile(part.pPacket, (int)part.lReceived, 0);
+    };
+    auto handOn = [&](const CommEventRecord* pRun, int nRun) {
+        if (m_nLinkEventDepth > 0 && !HasSingleAnswerTakers())
+        {
+            for (int i = 0; i < nRun; i++)
+                store(pRun[i]);
+            DistributeAnswerRun(pRun, nRun);
+            return;
+        }
+        for (int i = 0; i < nRun; i++)
+        {
+            store(pRun[i]);
+            DistributeAnswer(pRun[i]);
+        }
+    };
+    AnswerRoadState road = CurrentAnswerRoad();
+    // The verdict depends on the type, the link and the road only: the
+    // parts of a run share the link, and the type last handed on is not
+    // looked at again while the road stays.
+    bool bHandedOnType = false;
+    WORD wHandedOn = 0;
+    int nStart = 0;
+    for (int i = 0; i < nParts; i++)
+    {
+        const CommEventRecord& part = pParts[i];
+        if (bHandedOnType && TypeOf(part) == wHandedOn)   // never 0: no answer type
+            continue;
+        if (IsHandedOnOnly(part, road))
+        {
+            bHandedOnType = true;
+            wHandedOn = TypeOf(part);
+            continue;
+        }
+        if (i > nStart)
+            handOn(pParts + nStart, i - nStart);
+        OnCompleteAnswer(pEntry, part);
+        road = CurrentAnswerRoad();   // the answer may have changed it
+        bHandedOnType = false;
+        nStart = i + 1;
+    }
+    if (nParts > nStart)
+        handOn(pParts + nStart, nParts - nStart);
+}
+
+bool CKqChildFrame::HasSingleAnswerTakers()
+{
+    CWnd* pBrowser = g_pfnInfoBrowserWindow != NULL ? g_pfnInfoBrowserWindow() : NULL;
+    if ((pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd())) || HasCommDataPartListeners())
+        return true;
+    // The price-alarm list takes answers while it says it is active. Where
+    // nothing else takes them one by one, nothing runs between its
+    // answers to that question for the parts of a run: it is asked once.
+    if (g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) &&
+        g_pAlarmListWnd->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1)
+        return true;
+    CDocument* pDoc = GetActiveDocument();
+    for (POSITION pos = pDoc != NULL ? pDoc->GetFirstViewPosition() : NULL; pos != NULL;)
+    {
+        CView* pView = pDoc->GetNextView(pos);
+        if (pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd) && BatchOfView(pView) == NULL)
+            return true;
+    }
+    return false;
+}
+
+void CKqChildFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nParts)
+{
+    if (nParts <= 0)
+        return;
+    // Taken one by one where anything takes them so, or where nothing holds
+    // them to the end of a link event.
+    if (m_nLinkEventDepth <= 0 || HasSingleAnswerTakers())
+    {
+        for (int i = 0; i < nParts; i++)
+            DistributeAnswer(pParts[i]);
+        return;
+    }
+    // Only views and listeners that take the parts together: nothing is
+    // called before the packet's bytes end, so the run is held at once.
+    // The answers of one event share its link.
+    WPARAM wViews = 0;
+    CCommConnection* pQuote = HasCommDataManager() ? GetCommDataManager()->GetConnection(SERVER_KIND_QUOTE) : NULL;
+    if (pQuote != NULL && pQuote->GetHandle() != pParts[0].lLink)
+        wViews = 1;
+    CDocument* pDoc = GetActiveDocument();
+    bool bViews = false;
+    for (POSITION pos = pDoc != NULL ? pDoc->GetFirstViewPosition() : NULL; pos != NULL && !bViews;)
+    {
+        CView* pView = pDoc->GetNextView(pos);
+        bViews = pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd);
+    }
+    if (bViews)
+    {
+        m_viewParts.insert(m_viewParts.end(), pParts, pParts + nParts);
+        m_viewPartParams.insert(m_viewPartParams.end(), (size_t)nParts, wViews);
+    }
+    if (HasCommDataBatchListeners())
+        m_listenerParts.insert(m_listenerParts.end(), pParts, pParts + nParts);
+}
+
 void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
 {
     // Views learn whether the answer came on another link than the quote
@@ -398,6 +534,8 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         return 0;
     WORD wType;
     memcpy(&wType, pAnswer, sizeof(wType));
+    if (g_lLocalLinkHandle == 0)
+        return 0;
     if (!IsFileAnswer(wType))
     {
         // Data answers are kept only while the local files answer requests.

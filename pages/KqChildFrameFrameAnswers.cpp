@@ -285,6 +285,30 @@ void InstallArchiveAnswer(const CommEventRecord& answer, int (*pfnInstall)(LPCST
 
 } // namespace
 
+bool CKqChildFrame::IsFrameDataAnswerType(WORD wType)
+{
+    // The cases of OnFrameDataAnswer.
+    switch (wType)
+    {
+    case ANSWER_FINANCE:
+    case ANSWER_EX_RIGHTS:
+    case ANSWER_STOCK_STATUS:
+    case ANSWER_BLOCK_FILE:
+    case ANSWER_FORMULA_FILE:
+    case ANSWER_PACKAGE:
+    case ANSWER_FINANCE_FILE:
+    case ANSWER_EX_RIGHTS_FILE:
+    case ANSWER_USER_SERVICE:
+    case ANSWER_INFO_INDEX:
+    case ANSWER_INFO_EXPRESS:
+    case ANSWER_REALTIME_INFO:
+    case INDEX_STRIP_TYPE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
 {
     if (answer.pPacket == NULL || answer.lReceived < (long)sizeof(PacketHead))

@@ -385,3 +385,101 @@ TEST(PacketTest, TheLinkReceiverInflatesBeforeTheWindowIsAsked)
     ClearRunLog();
     DestroyWindow(hWnd);
 }
+
+namespace {
+WORD TypeAt(const BYTE* p)
+{
+    WORD wType;
+    memcpy(&wType, p, sizeof(wType));
+    return wType;
+}
+
+// The runs one dispatch handed on: each run's types, in order.
+std::vector<std::vector<WORD>> g_runs;
+// A packet to dispatch from inside the first run (a receiver that takes a
+// further event while it is called), and the types that dispatch handed.
+const std::string* g_pNested = NULL;
+std::vector<WORD> g_nestedReceived;
+
+void NoteRun(const CommEventRecord* pParts, int nParts, void*)
+{
+    std::vector<WORD> types;
+    for (int i = 0; i < nParts; i++)
+    {
+        EXPECT_EQ(COMM_DATA_COMPLETE, pParts[i].lValue);
+        EXPECT_EQ(pParts[i].lTotal, pParts[i].lReceived);
+        types.push_back(TypeAt(pParts[i].pPacket));
+    }
+    g_runs.push_back(types);
+    if (g_pNested != NULL)
+    {
+        const std::string* pNested = g_pNested;
+        g_pNested = NULL;
+        std::vector<BYTE> buffer(pNested->begin(), pNested->end());
+        CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                                  (long)buffer.size(), (long)buffer.size(), buffer.data() };
+        std::vector<WORD> saved;
+        saved.swap(g_received);
+        DispatchAnswer(event, Receive, NULL);
+        g_nestedReceived.swap(g_received);
+        g_received.swap(saved);
+        // The run being handed is untouched by the dispatch inside it.
+        for (int i = 0; i < nParts; i++)
+            EXPECT_EQ(types[i], TypeAt(pParts[i].pPacket));
+    }
+}
+} // namespace
+
+// Handed on in runs, a packet's answers are the ones DispatchAnswer hands
+// one by one, in the same order: a composite's answers in one run, split
+// where a part needs unpacking first; the number handed is the same.
+TEST(PacketTest, AnswersInRunsAreTheOnesHandedOneByOne)
+{
+    const std::string a = Request(0x0301, 0, 0x1101), b = Request(0x0302, 0, 0x1101), c = Request(0x0201, 0, 0x1101);
+    const std::string zeroType = MakePacketHead(0, 0);
+    const struct
+    {
+        const char* pszWhat;
+        std::string strPacket;
+        std::vector<std::vector<WORD>> runs;
+    } cases[] = {
+        { "a plain answer", a, { { 0x0301 } } },
+        { "a composite", Composite({ a, b, c }), { { 0x0301, 0x0302, 0x0201 } } },
+        { "a composite skipping a zero-type part", Composite({ a, zeroType, b }), { { 0x0301, 0x0302 } } },
+        { "a compressed composite", Compressed(Composite({ a, b, c })), { { 0x0301, 0x0302, 0x0201 } } },
+        { "a compressed answer in the middle", Compressed(Composite({ a, b, Compressed(c), a })),
+          { { 0x0301, 0x0302 }, { 0x0201 }, { 0x0301 } } },
+        { "a composite inside a composite", Composite({ a, Composite({ b, c }), b }),
+          { { 0x0301 }, { 0x0302, 0x0201 }, { 0x0302 } } },
+        { "a composite whose parts over-claim", Composite({ a, b.substr(0, 10) }, { 28, 28 }), {} },
+        { "a composite without parts", Composite({}), {} },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<BYTE> buffer(c.strPacket.begin(), c.strPacket.end());
+        CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                                  (long)buffer.size(), (long)buffer.size(), buffer.data() };
+        g_received.clear();
+        const int nOneByOne = DispatchAnswer(event, Receive, NULL);
+        g_runs.clear();
+        EXPECT_EQ(nOneByOne, DispatchAnswerRuns(event, NoteRun, NULL, NULL)) << c.pszWhat;
+        EXPECT_EQ(c.runs, g_runs) << c.pszWhat;
+        std::vector<WORD> all;
+        for (const std::vector<WORD>& run : g_runs)
+            all.insert(all.end(), run.begin(), run.end());
+        EXPECT_EQ(g_received, all) << c.pszWhat;
+    }
+    // A dispatch inside a run's receiver hands its own answers and leaves
+    // the run being handed alone.
+    const std::string nested = Compressed(Composite({ c, c, b }));
+    const std::string outer = Compressed(Composite({ a, b, a, b }));
+    std::vector<BYTE> buffer(outer.begin(), outer.end());
+    CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                              (long)buffer.size(), (long)buffer.size(), buffer.data() };
+    g_runs.clear();
+    g_pNested = &nested;
+    EXPECT_EQ(4, DispatchAnswerRuns(event, NoteRun, NULL, NULL));
+    EXPECT_EQ((std::vector<std::vector<WORD>>{ { 0x0301, 0x0302, 0x0301, 0x0302 } }), g_runs);
+    EXPECT_EQ((std::vector<WORD>{ 0x0201, 0x0201, 0x0302 }), g_nestedReceived);
+    ClearRunLog();
+}
