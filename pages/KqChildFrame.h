@@ -184,8 +184,8 @@ public:
     virtual void DistributeAnswer(const CommEventRecord& answer);
     // The fan-out of a run of answers of one link event, as DistributeAnswer
     // of each in order. While every taker of the frame's answers takes the
-    // parts of a packet together (views, listeners; no price-alarm list,
-    // no information browser), the run is held for them at once.
+    // parts of a packet together (views, listeners; the price-alarm list not
+    // active, no information browser), the run is held for them at once.
     virtual void DistributeAnswerRun(const CommEventRecord* pParts, int nParts);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as
@@ -655,7 +655,6 @@ protected:
         bool bProgressCounts;   // a progress window counts complete answers
         bool bAccountHook;      // password-change answers are taken
         bool bStoresFiles;      // the local link may store file answers
-        bool bStoresData;       // ... and data answers
     };
     AnswerRoadState CurrentAnswerRoad() const;
     // Whether the frame does nothing with the answer but hand it on.

@@ -312,7 +312,7 @@ CKqChildFrame::AnswerRoadState CKqChildFrame::CurrentAnswerRoad() const
     road.bAccountHook = g_pfnPasswordChangeAnswer != NULL;
     road.bStoresFiles = g_lLocalLinkHandle != 0;
     // Data answers are offered to the storage one by one (see
-    // OnLinkAnswerRun): bStoresData is not asked.
+    // OnLinkAnswerRun).
     return road;
 }
 
