@@ -128,6 +128,16 @@ bool CDomDocument::IsBlankHtml(const std::wstring& strHtml)
     return true;
 }
 
+bool CDomDocument::HoldsOnlyBlanks(const CHtmlNode* pElement)
+{
+    // What IsBlankHtml says of its written content, without writing it: any
+    // element writes a tag, and a text writes no blank it does not hold.
+    for (const auto& p : pElement->m_children)
+        if (!p->IsText() || !IsBlankHtml(p->m_strText))
+            return false;
+    return true;
+}
+
 void CDomDocument::MakeImageSourcesAbsolute()
 {
     CHtmlNode* pHtml = GetHtmlElement();
@@ -154,7 +164,7 @@ CHtmlNode* CDomDocument::GetBody(BOOL bCreate)
         SetHtml(CString());
     }
     CHtmlNode* pBody = m_pDocument->Body();
-    if (bCreate && IsBlankHtml(CHtmlWriter::InnerHtml(pBody)))
+    if (bCreate && HoldsOnlyBlanks(pBody))
     {
         for (auto& p : pBody->m_children)
             m_removed.push_back(std::move(p));
@@ -356,7 +366,7 @@ void CDomDocument::FilterElement(CHtmlNode* pElement, std::wstring& strRemoved)
     }
     if (InList(EMPTY_CHECK_LIST, bracketed))
     {
-        if (IsBlankHtml(CHtmlWriter::InnerHtml(pElement)))
+        if (HoldsOnlyBlanks(pElement))
             RemoveNode(pElement);
         return;
     }

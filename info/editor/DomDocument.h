@@ -130,6 +130,7 @@ public:
 private:
     void FilterElement(CHtmlNode* pElement, std::wstring& strRemoved);
     static bool IsBlankHtml(const std::wstring& strHtml);
+    static bool HoldsOnlyBlanks(const CHtmlNode* pElement);
     static void Record(const std::wstring& strBracketed, std::wstring& strRemoved);
 
     std::unique_ptr<CHtmlDocument> m_pDocument;
