@@ -5,6 +5,9 @@
 #include "html/HtmlTreeBuilder.h"
 #include "info/editor/HtmlWriter.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool IsTagOf(const std::wstring& strTag, std::initializer_list<const wchar_t*> tags)
