@@ -62,8 +62,7 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadBmp(const BYTE* pData, size_t nSize)
     bool bTopDown = cy < 0;
     if (cy < 0)
         cy = cy == LONG_MIN ? 0 : -cy;
-    std::shared_ptr<CHtmlImage> pImage = Make(cx, cy);
-    if (!pImage)
+    if (cx <= 0 || cy <= 0 || cx > MAX_SIDE || cy > MAX_SIDE || (long long)cx * cy > MAX_PIXELS)
         return nullptr;
     // Masks for 16 and 32 bits.
     DWORD masks[4] = {0, 0, 0, 0};
@@ -119,9 +118,17 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadBmp(const BYTE* pData, size_t nSize)
         return nullptr;
     const BYTE* pBits = pData + dwOffBits;
     const size_t nBitsSize = nSize - dwOffBits;
+    const bool bRunLength = dwCompression == BI_RLE8 || dwCompression == BI_RLE4;
+    const size_t nStride = (((size_t)cx * nBits + 31) / 32) * 4;
+    // Rows not all there: refused before the picture is made.
+    if (!bRunLength && nStride * cy > nBitsSize)
+        return nullptr;
+    std::shared_ptr<CHtmlImage> pImage = Make(cx, cy);
+    if (!pImage)
+        return nullptr;
     auto RowY = [&](long row) { return bTopDown ? row : cy - 1 - row; };
 
-    if (dwCompression == BI_RLE8 || dwCompression == BI_RLE4)
+    if (bRunLength)
     {
         // Pixels the runs never reach stay transparent.
         long x = 0, row = 0;
@@ -170,9 +177,6 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadBmp(const BYTE* pData, size_t nSize)
         return pImage;
     }
 
-    const size_t nStride = (((size_t)cx * nBits + 31) / 32) * 4;
-    if (nStride * cy > nBitsSize)
-        return nullptr;
     const bool bAlpha = nBits == 32 && masks[3] != 0;
     for (long row = 0; row < cy; ++row)
     {

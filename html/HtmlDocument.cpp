@@ -5,38 +5,10 @@
 #include <algorithm>
 #include "html/HtmlImage.h"
 #include "html/HtmlTokenizer.h"
+#include "html/HtmlTreeBuilder.h"
 #include "html/HtmlUrl.h"
 
 namespace {
-
-bool IsVoid(const std::wstring& tag)
-{
-    static const wchar_t* const VOIDS[] = {L"br",   L"hr",    L"img",   L"input", L"meta", L"link",
-                                           L"base", L"basefont", L"area", L"col",  L"param", L"wbr",
-                                           L"embed", L"frame", L"isindex", L"spacer", L"bgsound"};
-    for (const wchar_t* p : VOIDS)
-        if (tag == p)
-            return true;
-    return false;
-}
-
-// Starting one of these closes an open p.
-bool ClosesParagraph(const std::wstring& tag)
-{
-    static const wchar_t* const BLOCKS[] = {L"p",  L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6",
-                                            L"ul", L"ol",  L"dl", L"table", L"pre", L"center", L"hr",
-                                            L"form", L"blockquote", L"address", L"li", L"dt", L"dd"};
-    for (const wchar_t* p : BLOCKS)
-        if (tag == p)
-            return true;
-    return false;
-}
-
-// Ignored as elements: their place is the document's own.
-bool IsFrameTag(const std::wstring& tag)
-{
-    return tag == L"html" || tag == L"head" || tag == L"body";
-}
 
 std::string LowerAscii(std::string s)
 {
@@ -152,183 +124,22 @@ void CHtmlDocument::Build(const std::wstring& strText)
 {
     CHtmlTokenizer tokenizer(strText);
     CHtmlTokenizer::Token token;
-    std::vector<CHtmlNode*> open;   // the open elements under the body
-    open.push_back(m_pBody);
-    bool bInTitle = false;
-
-    auto Top = [&]() { return open.back(); };
-    // Pops up to and including the nearest open element with the tag, not
-    // past one of the stoppers; false when there is none.
-    auto CloseTo = [&](const std::wstring& tag, std::initializer_list<const wchar_t*> stoppers) {
-        for (size_t i = open.size(); i-- > 1;)
-        {
-            if (open[i]->m_strTag == tag)
-            {
-                open.resize(i);
-                return true;
-            }
-            for (const wchar_t* s : stoppers)
-                if (open[i]->m_strTag == s)
-                    return false;
-        }
-        return false;
-    };
-    auto HasOpen = [&](const wchar_t* tag, std::initializer_list<const wchar_t*> stoppers) {
-        for (size_t i = open.size(); i-- > 1;)
-        {
-            if (open[i]->m_strTag == tag)
-                return true;
-            for (const wchar_t* s : stoppers)
-                if (open[i]->m_strTag == s)
-                    return false;
-        }
-        return false;
-    };
-
+    CHtmlTreeBuilder builder(m_pBody);
     while (tokenizer.Next(token))
     {
         if (token.kind == CHtmlTokenizer::Token::COMMENT)
             continue;
         if (token.kind == CHtmlTokenizer::Token::TEXT)
-        {
-            if (bInTitle)
-            {
-                m_strTitle += token.strText;
-                continue;
-            }
-            if (token.strText.empty())
-                continue;
-            CHtmlNode* pTop = Top();
-            if (!pTop->m_children.empty() && pTop->m_children.back()->IsText() &&
-                !pTop->Is(L"script") && !pTop->Is(L"style"))
-            {
-                pTop->m_children.back()->m_strText += token.strText;
-                continue;
-            }
-            std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
-            pText->m_strText = token.strText;
-            pTop->Append(std::move(pText));
-            continue;
-        }
-        const std::wstring& tag = token.strName;
-        if (token.kind == CHtmlTokenizer::Token::END_TAG)
-        {
-            if (tag == L"title")
-                bInTitle = false;
-            else if (IsFrameTag(tag))
-                ;
-            else if (tag == L"td" || tag == L"th")
-                CloseTo(tag, {L"table"});
-            else if (tag == L"tr" || tag == L"tbody" || tag == L"thead" || tag == L"tfoot")
-                CloseTo(tag, {L"table"});
-            else if (tag == L"li")
-                CloseTo(tag, {L"ul", L"ol"});
-            else if (tag == L"p" && !HasOpen(L"p", {L"table", L"td", L"th"}))
-            {
-                // "</p>" alone stands for an empty paragraph.
-                std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT));
-                p->m_strTag = L"p";
-                Top()->Append(std::move(p));
-            }
-            else
-                CloseTo(tag, {});
-            continue;
-        }
-        // Start tags.
-        if (tag == L"title")
-        {
-            bInTitle = !token.bSelfClosing;
-            m_strTitle.clear();
-            continue;
-        }
-        if (IsFrameTag(tag))
-        {
-            if (tag == L"body")
-                for (auto& a : token.attrs)
-                    if (!m_pBody->HasAttr(a.first.c_str()))
-                        m_pBody->SetAttr(a.first, a.second);
-            continue;
-        }
-        if (tag == L"base")
-        {
-            for (auto& a : token.attrs)
-                if (a.first == L"href" && m_strBase.empty())
-                    m_strBase = a.second;
-            continue;
-        }
-        // Implied ends.
-        if (ClosesParagraph(tag))
-            CloseTo(L"p", {L"table", L"td", L"th", L"div", L"center", L"blockquote", L"li", L"form"});
-        if (tag == L"li")
-            CloseTo(L"li", {L"ul", L"ol", L"table"});
-        else if (tag == L"dt" || tag == L"dd")
-        {
-            if (!CloseTo(L"dt", {L"dl", L"table"}))
-                CloseTo(L"dd", {L"dl", L"table"});
-        }
-        else if (tag == L"option")
-            CloseTo(L"option", {L"select"});
-        else if (tag == L"td" || tag == L"th")
-        {
-            if (!CloseTo(L"td", {L"tr", L"table"}))
-                CloseTo(L"th", {L"tr", L"table"});
-            if (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}))
-            {
-                // A cell straight in a table gets its row.
-                CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT)));
-                pRow->m_strTag = L"tr";
-                if ((int)open.size() < MAX_DEPTH)
-                    open.push_back(pRow);
-            }
-        }
-        else if (tag == L"tr")
-        {
-            for (size_t i = open.size(); i-- > 1;)
-            {
-                const std::wstring& t = open[i]->m_strTag;
-                if (t == L"table")
-                    break;
-                if (t == L"tr")
-                {
-                    open.resize(i);
-                    break;
-                }
-            }
-        }
-        std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT));
-        pNode->m_strTag = tag;
-        pNode->m_attrs = std::move(token.attrs);
-        if (tag == L"textarea" || tag == L"input")
-            pNode->m_strValue = tag == L"input" ? pNode->Attr(L"value") : std::wstring();
-        if (tag == L"input")
-            pNode->m_bChecked = pNode->HasAttr(L"checked");
-        CHtmlNode* pAdded = Top()->Append(std::move(pNode));
-        if (IsVoid(tag) || token.bSelfClosing)
-            continue;
-        if ((int)open.size() < MAX_DEPTH)
-        {
-            open.push_back(pAdded);
-            m_nMaxDepth = std::max(m_nMaxDepth, (int)open.size());
-        }
+            builder.Text(token.strText);
+        else if (token.kind == CHtmlTokenizer::Token::END_TAG)
+            builder.EndTag(token.strName);
+        else
+            builder.StartTag(token.strName, std::move(token.attrs), token.bSelfClosing);
     }
-    // Text areas and selects take their start state from their content.
-    m_pBody->ForEach([](CHtmlNode* p) {
-        if (p->Is(L"textarea"))
-            p->m_strValue = p->InnerText();
-        else if (p->Is(L"select"))
-        {
-            int nIndex = 0;
-            p->m_nSelected = 0;
-            p->ForEach([&](CHtmlNode* q) {
-                if (q->Is(L"option"))
-                {
-                    if (q->HasAttr(L"selected"))
-                        p->m_nSelected = nIndex;
-                    ++nIndex;
-                }
-            });
-        }
-    });
+    builder.Finish();
+    m_strBase = builder.m_strBase;
+    m_nMaxDepth = builder.m_nMaxDepth;
+    m_strTitle = builder.m_strTitle;
     // The title keeps single spaces.
     std::wstring title;
     for (wchar_t c : m_strTitle)

@@ -106,7 +106,9 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadGif(const BYTE* pData, size_t nSize)
         size_t nBlockLeft = 0;
         long nPixel = 0;
         const long nPixels = cx * cy;
-        std::vector<BYTE> indexes((size_t)nPixels, 0);
+        // Grown as codes come: a frame's header may claim far more pixels
+        // than its few bytes hold.
+        std::vector<BYTE> indexes;
         bool bDone = false;
         while (!bDone && nPixel < nPixels)
         {
@@ -148,7 +150,8 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadGif(const BYTE* pData, size_t nSize)
             {
                 if (code >= nClear)
                     break;
-                indexes[nPixel++] = (BYTE)code;
+                indexes.push_back((BYTE)code);
+                ++nPixel;
                 nOld = code;
                 first = (BYTE)code;
                 continue;
@@ -171,7 +174,10 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadGif(const BYTE* pData, size_t nSize)
             first = (BYTE)code;
             stack[nStack++] = first;
             while (nStack > 0 && nPixel < nPixels)
-                indexes[nPixel++] = stack[--nStack];
+            {
+                indexes.push_back(stack[--nStack]);
+                ++nPixel;
+            }
             if (nNext < MAX_CODES)
             {
                 prefix[nNext] = (WORD)nOld;

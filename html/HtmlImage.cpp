@@ -4,7 +4,7 @@
 #include <cstring>
 
 CHtmlImage::CHtmlImage(int cx, int cy)
-    : m_cx(cx), m_cy(cy), m_pixels((size_t)cx * cy, 0), m_hBitmap(NULL), m_pBits(nullptr)
+    : m_cx(cx), m_cy(cy), m_rows((size_t)cy), m_hBitmap(NULL), m_pBits(nullptr)
 {
 }
 
@@ -38,7 +38,8 @@ DWORD CHtmlImage::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_cx || y >= m_cy)
         return 0;
-    DWORD p = m_pixels[(size_t)y * m_cx + x];
+    const std::vector<DWORD>& row = m_rows[(size_t)y];
+    DWORD p = row.empty() ? 0 : row[(size_t)x];
     BYTE a = (BYTE)(p >> 24);
     if (a == 0)
         return 0;
@@ -51,7 +52,10 @@ void CHtmlImage::SetPixel(int x, int y, BYTE r, BYTE g, BYTE b, BYTE a)
     if (x < 0 || y < 0 || x >= m_cx || y >= m_cy)
         return;
     auto Pre = [a](BYTE c) { return (DWORD)((c * a + 127) / 255); };
-    m_pixels[(size_t)y * m_cx + x] = ((DWORD)a << 24) | (Pre(r) << 16) | (Pre(g) << 8) | Pre(b);
+    std::vector<DWORD>& row = m_rows[(size_t)y];
+    if (row.empty())
+        row.assign((size_t)m_cx, 0);
+    row[(size_t)x] = ((DWORD)a << 24) | (Pre(r) << 16) | (Pre(g) << 8) | Pre(b);
 }
 
 void CHtmlImage::Draw(HDC hDC, const RECT& rcBox) const
@@ -70,7 +74,10 @@ void CHtmlImage::Draw(HDC hDC, const RECT& rcBox) const
         m_hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &m_pBits, NULL, 0);
         if (m_hBitmap == NULL || m_pBits == nullptr)
             return;
-        memcpy(m_pBits, m_pixels.data(), m_pixels.size() * sizeof(DWORD));
+        memset(m_pBits, 0, (size_t)m_cx * m_cy * sizeof(DWORD));
+        for (size_t y = 0; y < m_rows.size(); ++y)
+            if (!m_rows[y].empty())
+                memcpy((DWORD*)m_pBits + y * m_cx, m_rows[y].data(), (size_t)m_cx * sizeof(DWORD));
     }
     HDC hMem = ::CreateCompatibleDC(hDC);
     HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);

@@ -35,7 +35,10 @@ public:
 private:
     CHtmlImage(int cx, int cy);
     int m_cx, m_cy;
-    std::vector<DWORD> m_pixels;   // premultiplied BGRA, top row first
+    // Premultiplied BGRA by rows, top row first. A row is made at its first
+    // pixel set: until then it is all transparent, and a picture whose data
+    // paints a few rows of a large canvas costs no more than those rows.
+    std::vector<std::vector<DWORD>> m_rows;
     mutable HBITMAP m_hBitmap;     // made at the first draw
     mutable void* m_pBits;
 };

@@ -90,8 +90,7 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadPng(const BYTE* pData, size_t nSize)
                     ((nDepth == 1 || nDepth == 2 || nDepth == 4) && (nType == 0 || nType == 3));
     if (!bDepthOk || (nType == 3 && nPalette == 0))
         return nullptr;
-    std::shared_ptr<CHtmlImage> pImage = Make((long)cx, (long)cy);
-    if (!pImage)
+    if ((long long)cx * cy > MAX_PIXELS)
         return nullptr;
     const int nBitsPerPixel = nChannels * nDepth;
     const int nBpp = (nBitsPerPixel + 7) / 8;   // the filters' byte distance
@@ -112,9 +111,16 @@ std::shared_ptr<CHtmlImage> CHtmlImage::ReadPng(const BYTE* pData, size_t nSize)
             continue;
         nRaw += h * (1 + (w * nBitsPerPixel + 7) / 8);
     }
+    // Deflate makes at most 1032 bytes of one (258 bytes from two bits):
+    // data too short for the rows is refused before anything is made.
+    if (idat.empty() || nRaw / 1032 > idat.size() + 64)
+        return nullptr;
     std::vector<BYTE> raw(nRaw);
     uLongf nOut = (uLongf)nRaw;
-    if (idat.empty() || uncompress(raw.data(), &nOut, idat.data(), (uLong)idat.size()) != Z_OK || nOut != nRaw)
+    if (uncompress(raw.data(), &nOut, idat.data(), (uLong)idat.size()) != Z_OK || nOut != nRaw)
+        return nullptr;
+    std::shared_ptr<CHtmlImage> pImage = Make((long)cx, (long)cy);
+    if (!pImage)
         return nullptr;
 
     size_t at = 0;

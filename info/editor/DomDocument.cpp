@@ -2,6 +2,7 @@
 #include "info/editor/DomDocument.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlTreeBuilder.h"
 #include "html/HtmlUrl.h"
 #include "info/editor/DomImage.h"
 #include "info/editor/DomStyle.h"
@@ -9,6 +10,7 @@
 #include "info/editor/DomTable.h"
 #include "info/editor/DomTableCell.h"
 #include "info/editor/DomTableRow.h"
+#include "info/editor/FragmentRebuild.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include "info/editor/HtmlWriter.h"
 
@@ -71,6 +73,8 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     const std::wstring text(pEncoded, pEncoded + strEncoded.GetLength());
     pDocument->ParseText(text);
     m_removed.clear();
+    if (m_pRebuild)
+        m_pRebuild->Forget();
     m_pSelected = nullptr;
     m_nBodyFontPx = -1;
     m_pDocument = std::move(pDocument);
@@ -124,6 +128,16 @@ bool CDomDocument::IsBlankHtml(const std::wstring& strHtml)
     return true;
 }
 
+bool CDomDocument::HoldsOnlyBlanks(const CHtmlNode* pElement)
+{
+    // What IsBlankHtml says of its written content, without writing it: any
+    // element writes a tag, and a text writes no blank it does not hold.
+    for (const auto& p : pElement->m_children)
+        if (!p->IsText() || !IsBlankHtml(p->m_strText))
+            return false;
+    return true;
+}
+
 void CDomDocument::MakeImageSourcesAbsolute()
 {
     CHtmlNode* pHtml = GetHtmlElement();
@@ -150,7 +164,7 @@ CHtmlNode* CDomDocument::GetBody(BOOL bCreate)
         SetHtml(CString());
     }
     CHtmlNode* pBody = m_pDocument->Body();
-    if (bCreate && IsBlankHtml(CHtmlWriter::InnerHtml(pBody)))
+    if (bCreate && HoldsOnlyBlanks(pBody))
     {
         for (auto& p : pBody->m_children)
             m_removed.push_back(std::move(p));
@@ -258,7 +272,13 @@ void CDomDocument::RemoveUnsupportedTags(CString& strRemoved)
 {
     GetBody(TRUE);
     std::wstring removed;
+    // Headings remember what they learn of the subtrees they take in,
+    // which stay as they are until the filter ends.
+    m_bFiltering = true;
     FilterElement(GetHtmlElement(), removed);
+    m_bFiltering = false;
+    if (m_pRebuild)
+        m_pRebuild->Forget();
     strRemoved = WideToAnsi(removed);
 }
 
@@ -292,8 +312,12 @@ void CDomDocument::FilterElement(CHtmlNode* pElement, std::wstring& strRemoved)
     }
     if (bracketed == L"<TH>")
     {
+        // A header cell takes its row; one outside a row goes itself, with
+        // what it holds (which no filter has seen).
         if (pElement->m_pParent != nullptr && pElement->m_pParent->Is(L"tr"))
             RemoveNode(pElement->m_pParent);
+        else
+            RemoveNode(pElement);
         Record(bracketed, strRemoved);
         return;
     }
@@ -342,7 +366,7 @@ void CDomDocument::FilterElement(CHtmlNode* pElement, std::wstring& strRemoved)
     }
     if (InList(EMPTY_CHECK_LIST, bracketed))
     {
-        if (IsBlankHtml(CHtmlWriter::InnerHtml(pElement)))
+        if (HoldsOnlyBlanks(pElement))
             RemoveNode(pElement);
         return;
     }
@@ -359,11 +383,46 @@ BOOL CDomDocument::ConvertHeading(const std::wstring& strBracketedTag, CHtmlNode
     for (int i = 0; i < 6; ++i)
         if (strBracketedTag == HEADINGS[i])
             nSize = 6 - i;
-    std::wstring html = L"<P><FONT size=" + std::to_wstring(nSize) + L"><B>" + CHtmlWriter::InnerHtml(pHeading) +
-        L"</B></FONT></P>";
-    if (!InsertAfter(pHeading, html))
+    CHtmlNode* pParent = pHeading != nullptr ? pHeading->m_pParent : nullptr;
+    if (pParent == nullptr)
         return FALSE;
+    if (!m_pRebuild)
+        m_pRebuild.reset(new CFragmentRebuild([this](std::unique_ptr<CHtmlNode> p) { Discard(std::move(p)); }));
+    // The heading's content goes into the paragraph as the parser would
+    // read it there from its written text.
+    if (m_bHeadingsAsText || m_pRebuild->HasForeignChild(pHeading))
+    {
+        std::wstring html = L"<P><FONT size=" + std::to_wstring(nSize) + L"><B>" + CHtmlWriter::InnerHtml(pHeading) +
+            L"</B></FONT></P>";
+        if (!InsertAfter(pHeading, html))
+            return FALSE;
+        RemoveNode(pHeading);
+        return TRUE;
+    }
+    CHtmlNode fragment(CHtmlNode::ELEMENT);
+    fragment.m_strTag = L"body";
+    CHtmlTreeBuilder builder(&fragment);
+    builder.StartTag(L"p", {}, false);
+    builder.StartTag(L"font", {{L"size", std::to_wstring(nSize)}}, false);
+    builder.StartTag(L"b", {}, false);
+    m_pRebuild->FeedChildren(pHeading, builder);
+    builder.EndTag(L"b");
+    builder.EndTag(L"font");
+    builder.EndTag(L"p");
+    auto& siblings = pParent->m_children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == pHeading)
+        {
+            for (auto& p : fragment.m_children)
+                p->m_pParent = pParent;
+            siblings.insert(siblings.begin() + (ptrdiff_t)i + 1, std::make_move_iterator(fragment.m_children.begin()),
+                            std::make_move_iterator(fragment.m_children.end()));
+            fragment.m_children.clear();
+            break;
+        }
     RemoveNode(pHeading);
+    if (!m_bFiltering)
+        m_pRebuild->Forget();
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDomStyleSheet;
+class CFragmentRebuild;
 class CDomTableCell;
 class CHtmlDocument;
 class CHtmlNode;
@@ -55,7 +56,12 @@ public:
     // The message the editor shows for a non-empty list.
     static CString RemovedTagsMessage(const CString& strRemoved);
 
+    // A heading becomes a paragraph of a bold font (H1 size 6 down to H6
+    // size 1) holding its content as it would read written out there.
     BOOL ConvertHeading(const std::wstring& strBracketedTag, CHtmlNode* pHeading);
+    // Headings written out and parsed again: what the tree way of
+    // converting them matches, which tests compare against.
+    bool m_bHeadingsAsText = false;
     BOOL NormalizeParagraph(CHtmlNode* pElement);
     BOOL NormalizeTable(CHtmlNode* pElement);
 
@@ -124,6 +130,7 @@ public:
 private:
     void FilterElement(CHtmlNode* pElement, std::wstring& strRemoved);
     static bool IsBlankHtml(const std::wstring& strHtml);
+    static bool HoldsOnlyBlanks(const CHtmlNode* pElement);
     static void Record(const std::wstring& strBracketed, std::wstring& strRemoved);
 
     std::unique_ptr<CHtmlDocument> m_pDocument;
@@ -131,6 +138,8 @@ private:
     // the next load, so no walk ever holds a pointer to a freed node.
     std::vector<std::unique_ptr<CHtmlNode>> m_removed;
     CHtmlNode* m_pSelected = nullptr;
+    std::unique_ptr<CFragmentRebuild> m_pRebuild;
+    bool m_bFiltering = false;
     int m_nBodyFontPx = -1;
     CString m_strUrl = "about:blank";
 };

@@ -4,6 +4,7 @@
 #include "FuzzHelpers.h"
 #include "info/editor/DomDocument.h"
 #include "info/editor/HtmlTextFunctions.h"
+#include <cstdlib>
 
 using namespace fuzz;
 
@@ -71,6 +72,53 @@ void RunText(const BYTE* pData, size_t nSize)
 } // namespace
 
 FUZZ_TARGET(editorfilter, "html.editorfilter", "html", EditorSeeds, RunEditor, NULL, NULL);
+
+namespace {
+
+void HeadingSeeds(std::vector<Bytes>& seeds)
+{
+    EditorSeeds(seeds);
+    for (const char* p : {"<h1>a<h2><p>b<table><tr><td>c<h3>d</table>e</h2><li>f<dt>g<dd>h</h1>",
+                          "<ul><h4><li>a<b><div>b</div></b></h4></ul><h5><tr><th>x</th><td><h6>y"})
+        seeds.push_back(FromText(p));
+}
+
+// The filter's headings converted on the tree give what writing their
+// content out and parsing it again gives. That way is slow on headings
+// nested deep: a page of more than 64 letters h (each heading has one) is
+// left to html.editorfilter.
+void RunHeadings(const BYTE* pData, size_t nSize)
+{
+    std::string text((const char*)pData, nSize);
+    size_t nHeadings = 0;
+    for (char& c : text)
+    {
+        if (c == '\0')
+            c = ' ';
+        if (c == 'h' || c == 'H')
+            ++nHeadings;
+    }
+    if (nHeadings > 64)
+        return;
+    std::string html[2], removed[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        CDomDocument doc;
+        doc.m_bHeadingsAsText = i == 1;
+        doc.SetHtml(text.c_str());
+        CString strRemoved, strHtml;
+        doc.RemoveUnsupportedTags(strRemoved);
+        doc.GetHtml(strHtml);
+        html[i] = (LPCSTR)strHtml;
+        removed[i] = (LPCSTR)strRemoved;
+    }
+    if (html[0] != html[1] || removed[0] != removed[1])
+        abort();
+}
+
+} // namespace
+
+FUZZ_TARGET(editorheadings, "html.editorheadings", "html", HeadingSeeds, RunHeadings, NULL, NULL);
 FUZZ_TARGET(editortext, "text.editortext", "text", TextSeeds, RunText, NULL, NULL);
 
 namespace {

@@ -1,0 +1,243 @@
+// The page parser's tree construction.
+#include "html/HtmlTreeBuilder.h"
+
+#include <algorithm>
+#include "html/HtmlDocument.h"
+#include "html/HtmlNode.h"
+
+namespace {
+
+// Ignored as elements: their place is the document's own.
+bool IsFrameTag(const std::wstring& tag)
+{
+    return tag == L"html" || tag == L"head" || tag == L"body";
+}
+
+} // namespace
+
+bool CHtmlTreeBuilder::IsVoid(const std::wstring& tag)
+{
+    static const wchar_t* const VOIDS[] = {L"br",   L"hr",    L"img",   L"input", L"meta", L"link",
+                                           L"base", L"basefont", L"area", L"col",  L"param", L"wbr",
+                                           L"embed", L"frame", L"isindex", L"spacer", L"bgsound"};
+    for (const wchar_t* p : VOIDS)
+        if (tag == p)
+            return true;
+    return false;
+}
+
+bool CHtmlTreeBuilder::ClosesParagraph(const std::wstring& tag)
+{
+    static const wchar_t* const BLOCKS[] = {L"p",  L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6",
+                                            L"ul", L"ol",  L"dl", L"table", L"pre", L"center", L"hr",
+                                            L"form", L"blockquote", L"address", L"li", L"dt", L"dd"};
+    for (const wchar_t* p : BLOCKS)
+        if (tag == p)
+            return true;
+    return false;
+}
+
+CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody)
+{
+    m_open.push_back(pBody);
+}
+
+// Pops up to and including the nearest open element with the tag, not past
+// one of the stoppers; false when there is none.
+bool CHtmlTreeBuilder::CloseTo(const std::wstring& tag, std::initializer_list<const wchar_t*> stoppers)
+{
+    for (size_t i = m_open.size(); i-- > 1;)
+    {
+        if (m_open[i]->m_strTag == tag)
+        {
+            m_open.resize(i);
+            return true;
+        }
+        for (const wchar_t* s : stoppers)
+            if (m_open[i]->m_strTag == s)
+                return false;
+    }
+    return false;
+}
+
+bool CHtmlTreeBuilder::HasOpen(const wchar_t* tag, std::initializer_list<const wchar_t*> stoppers) const
+{
+    for (size_t i = m_open.size(); i-- > 1;)
+    {
+        if (m_open[i]->m_strTag == tag)
+            return true;
+        for (const wchar_t* s : stoppers)
+            if (m_open[i]->m_strTag == s)
+                return false;
+    }
+    return false;
+}
+
+#define PARAGRAPH_STOPPERS {L"table", L"td", L"th", L"div", L"center", L"blockquote", L"li", L"form"}
+
+bool CHtmlTreeBuilder::StartEndsOpen(const std::wstring& tag) const
+{
+    if (ClosesParagraph(tag) && HasOpen(L"p", PARAGRAPH_STOPPERS))
+        return true;
+    if (tag == L"li")
+        return HasOpen(L"li", {L"ul", L"ol", L"table"});
+    if (tag == L"dt" || tag == L"dd")
+        return HasOpen(L"dt", {L"dl", L"table"}) || HasOpen(L"dd", {L"dl", L"table"});
+    if (tag == L"option")
+        return HasOpen(L"option", {L"select"});
+    if (tag == L"td" || tag == L"th")
+        return HasOpen(L"td", {L"tr", L"table"}) || HasOpen(L"th", {L"tr", L"table"}) ||
+            (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}));
+    if (tag == L"tr")
+        return HasOpen(L"tr", {L"table"});
+    return false;
+}
+
+void CHtmlTreeBuilder::Text(const std::wstring& strText)
+{
+    if (m_bInTitle)
+    {
+        m_strTitle += strText;
+        return;
+    }
+    if (strText.empty())
+        return;
+    CHtmlNode* pTop = Top();
+    if (!pTop->m_children.empty() && pTop->m_children.back()->IsText() && !pTop->Is(L"script") &&
+        !pTop->Is(L"style"))
+    {
+        pTop->m_children.back()->m_strText += strText;
+        return;
+    }
+    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
+    pText->m_strText = strText;
+    pTop->Append(std::move(pText));
+}
+
+void CHtmlTreeBuilder::EndTag(const std::wstring& tag)
+{
+    if (tag == L"title")
+        m_bInTitle = false;
+    else if (IsFrameTag(tag))
+        ;
+    else if (tag == L"td" || tag == L"th")
+        CloseTo(tag, {L"table"});
+    else if (tag == L"tr" || tag == L"tbody" || tag == L"thead" || tag == L"tfoot")
+        CloseTo(tag, {L"table"});
+    else if (tag == L"li")
+        CloseTo(tag, {L"ul", L"ol"});
+    else if (tag == L"p" && !HasOpen(L"p", {L"table", L"td", L"th"}))
+    {
+        // "</p>" alone stands for an empty paragraph.
+        std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT));
+        p->m_strTag = L"p";
+        Top()->Append(std::move(p));
+    }
+    else
+        CloseTo(tag, {});
+}
+
+void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, bool bSelfClosing)
+{
+    if (tag == L"title")
+    {
+        m_bInTitle = !bSelfClosing;
+        m_strTitle.clear();
+        return;
+    }
+    if (IsFrameTag(tag))
+    {
+        if (tag == L"body")
+            for (auto& a : attrs)
+                if (!m_pBody->HasAttr(a.first.c_str()))
+                    m_pBody->SetAttr(a.first, a.second);
+        return;
+    }
+    if (tag == L"base")
+    {
+        for (auto& a : attrs)
+            if (a.first == L"href" && m_strBase.empty())
+                m_strBase = a.second;
+        return;
+    }
+    // Implied ends.
+    if (ClosesParagraph(tag))
+        CloseTo(L"p", PARAGRAPH_STOPPERS);
+    if (tag == L"li")
+        CloseTo(L"li", {L"ul", L"ol", L"table"});
+    else if (tag == L"dt" || tag == L"dd")
+    {
+        if (!CloseTo(L"dt", {L"dl", L"table"}))
+            CloseTo(L"dd", {L"dl", L"table"});
+    }
+    else if (tag == L"option")
+        CloseTo(L"option", {L"select"});
+    else if (tag == L"td" || tag == L"th")
+    {
+        if (!CloseTo(L"td", {L"tr", L"table"}))
+            CloseTo(L"th", {L"tr", L"table"});
+        if (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}))
+        {
+            // A cell straight in a table gets its row.
+            CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT)));
+            pRow->m_strTag = L"tr";
+            if ((int)m_open.size() < CHtmlDocument::MAX_DEPTH)
+                m_open.push_back(pRow);
+        }
+    }
+    else if (tag == L"tr")
+    {
+        for (size_t i = m_open.size(); i-- > 1;)
+        {
+            const std::wstring& t = m_open[i]->m_strTag;
+            if (t == L"table")
+                break;
+            if (t == L"tr")
+            {
+                m_open.resize(i);
+                break;
+            }
+        }
+    }
+    std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT));
+    pNode->m_strTag = tag;
+    pNode->m_attrs = std::move(attrs);
+    if (tag == L"textarea" || tag == L"input")
+        pNode->m_strValue = tag == L"input" ? pNode->Attr(L"value") : std::wstring();
+    if (tag == L"input")
+        pNode->m_bChecked = pNode->HasAttr(L"checked");
+    CHtmlNode* pAdded = Top()->Append(std::move(pNode));
+    if (IsVoid(tag) || bSelfClosing)
+        return;
+    if ((int)m_open.size() < CHtmlDocument::MAX_DEPTH)
+    {
+        m_open.push_back(pAdded);
+        m_nMaxDepth = std::max(m_nMaxDepth, (int)m_open.size());
+    }
+}
+
+void CHtmlTreeBuilder::AppendWhole(std::unique_ptr<CHtmlNode> pNode)
+{
+    Top()->Append(std::move(pNode));
+}
+
+void CHtmlTreeBuilder::Finish()
+{
+    m_pBody->ForEach([](CHtmlNode* p) {
+        if (p->Is(L"textarea"))
+            p->m_strValue = p->InnerText();
+        else if (p->Is(L"select"))
+        {
+            int nIndex = 0;
+            p->m_nSelected = 0;
+            p->ForEach([&](CHtmlNode* q) {
+                if (q->Is(L"option"))
+                {
+                    if (q->HasAttr(L"selected"))
+                        p->m_nSelected = nIndex;
+                    ++nIndex;
+                }
+            });
+        }
+    });
+}
