@@ -20,6 +20,7 @@
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
 #include "market/StockListFile.h"
+#include <algorithm>
 #include <memory>
 
 using namespace fuzz;
@@ -347,6 +348,44 @@ void ExRightsSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(noMarket);
 }
 
+// A security's events applied to bars around their dates, forward and
+// backward, by the series pass and by the bar-by-bar road (whose steps are
+// the exact forms): the two must give the same bars, whatever the factors.
+void ApplyBothRoads(const CPtrArray& events)
+{
+    const int nEvents = (int)std::min<INT_PTR>(events.GetSize(), 32);
+    if (nEvents == 0)
+        return;
+    const ExRightsRecord* const* ppEvents = reinterpret_cast<const ExRightsRecord* const*>(events.GetData());
+    static const long prices[] = {1, 1000, 123456, 2147483647, -5, 0, 99999999, 7};
+    std::vector<KLineRecord> bars;
+    for (int i = 0; i < nEvents; i++)
+        for (int d = -1; d <= 1; d++)
+        {
+            KLineRecord bar = {};
+            bar.dwTime = (DWORD)(ppEvents[i]->lDate + d);
+            const size_t k = bars.size();
+            bar.lOpen = prices[k % 8];
+            bar.lHigh = prices[(k + 1) % 8];
+            bar.lLow = prices[(k + 3) % 8];
+            bar.lClose = prices[(k + 5) % 8];
+            bar.lAmount = prices[(k + 2) % 8];
+            bar.dwVolume = (DWORD)prices[(k + 6) % 8];
+            bar.lValue = prices[(k + 7) % 8];
+            bars.push_back(bar);
+        }
+    for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD})
+        for (int nUnit : {0, 100})
+        {
+            std::vector<KLineRecord> series = bars, each = bars;
+            ApplyExRightsToSeries(series.data(), (int)series.size(), ppEvents, nEvents, dwFlags, nUnit);
+            for (KLineRecord& bar : each)
+                ApplyExRightsToBar(bar, ppEvents, nEvents, dwFlags, nUnit, NULL);
+            if (memcmp(series.data(), each.data(), series.size() * sizeof(KLineRecord)) != 0)
+                abort();
+        }
+}
+
 void RunExRights(const BYTE* pData, size_t nSize)
 {
     ExRightsMap map(97);
@@ -355,6 +394,15 @@ void RunExRights(const BYTE* pData, size_t nSize)
     {
         std::vector<BYTE> data;
         BuildExRightsFile(map, data);
+        POSITION pos = map.GetStartPosition();
+        for (int n = 0; pos != NULL && n < 8; n++)
+        {
+            WORD wSlot = 0;
+            CString strCode;
+            const CPtrArray* pArray = map.GetNext(pos, wSlot, strCode);
+            if (pArray != NULL)
+                ApplyBothRoads(*pArray);
+        }
     }
 }
 

@@ -22,54 +22,15 @@
 #include "base/SysPath.h"
 #include "datastore/DataPaths.h"
 #include "fw/File.h"
-#include <zlib.h>
+#include "support/AnswerPackets.h"
 #include <string>
 #include <vector>
 
 namespace {
 
-Bytes Answer(WORD wType, int nLength, short nCount = 0)
-{
-    Bytes packet((size_t)nLength, 0);
-    PacketHead head = {};
-    head.wType = wType;
-    head.nCount = nCount;
-    memcpy(packet.data(), &head, sizeof(head) <= (size_t)nLength ? sizeof(head) : (size_t)nLength);
-    return packet;
-}
-
-Bytes Composite(const std::vector<Bytes>& parts)
-{
-    Bytes packet(18 + 2 * parts.size(), 0);
-    WORD wType = PACKET_COMPOSITE;
-    short nParts = (short)parts.size();
-    memcpy(&packet[0], &wType, 2);
-    memcpy(&packet[16], &nParts, 2);
-    for (size_t i = 0; i < parts.size(); i++)
-    {
-        short nLength = (short)parts[i].size();
-        memcpy(&packet[18 + 2 * i], &nLength, 2);
-    }
-    for (const Bytes& part : parts)
-        packet.insert(packet.end(), part.begin(), part.end());
-    return packet;
-}
-
-// A 0x8001 answer of the packet; lStated overrides the stated size.
-Bytes Compressed(const Bytes& inner, long lStated = -1)
-{
-    uLongf nPacked = compressBound((uLong)inner.size());
-    Bytes packed(nPacked);
-    compress(packed.data(), &nPacked, inner.data(), (uLong)inner.size());
-    Bytes packet(12 + nPacked);
-    CompressedHead head = {};
-    head.wType = PACKET_COMPRESSED;
-    head.lPackedSize = (long)nPacked;
-    head.lUnpackedSize = lStated >= 0 ? lStated : (long)inner.size();
-    memcpy(packet.data(), &head, sizeof(head));
-    memcpy(&packet[12], packed.data(), nPacked);
-    return packet;
-}
+using testsupport::Answer;
+using testsupport::Composite;
+using testsupport::Compressed;
 
 WORD TypeOf(const BYTE* p)
 {

@@ -15,52 +15,17 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/WatchedStockRequests.h"
-#include <zlib.h>
+#include "support/AnswerPackets.h"
 #include <string.h>
 #include <vector>
 
 namespace {
 
+using testsupport::Answer;
+using testsupport::Composite;
+using testsupport::Compressed;
+
 typedef std::vector<BYTE> Packet;
-
-Packet Answer(WORD wType, int nLength)
-{
-    Packet packet((size_t)nLength, 0);
-    memcpy(packet.data(), &wType, sizeof(wType));
-    return packet;
-}
-
-Packet Composite(const std::vector<Packet>& parts)
-{
-    Packet packet(COMPOSITE_LENGTHS_OFFSET + 2 * parts.size(), 0);
-    const WORD wType = PACKET_COMPOSITE;
-    const short nParts = (short)parts.size();
-    memcpy(&packet[0], &wType, 2);
-    memcpy(&packet[16], &nParts, 2);
-    for (size_t i = 0; i < parts.size(); i++)
-    {
-        const short nLength = (short)parts[i].size();
-        memcpy(&packet[COMPOSITE_LENGTHS_OFFSET + 2 * i], &nLength, 2);
-    }
-    for (const Packet& part : parts)
-        packet.insert(packet.end(), part.begin(), part.end());
-    return packet;
-}
-
-Packet Compressed(const Packet& inner)
-{
-    uLongf nPacked = compressBound((uLong)inner.size());
-    Packet packed(nPacked);
-    compress(packed.data(), &nPacked, inner.data(), (uLong)inner.size());
-    Packet packet(sizeof(CompressedHead) + nPacked);
-    CompressedHead head = {};
-    head.wType = PACKET_COMPRESSED;
-    head.lPackedSize = (long)nPacked;
-    head.lUnpackedSize = (long)inner.size();
-    memcpy(packet.data(), &head, sizeof(head));
-    memcpy(&packet[sizeof(head)], packed.data(), nPacked);
-    return packet;
-}
 
 typedef std::vector<const BYTE*> Parts;
 
