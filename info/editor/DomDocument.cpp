@@ -303,12 +303,15 @@ void CDomDocument::FilterElement(CHtmlNode* pElement, std::wstring& strRemoved)
         RemoveNode(pElement);
         return;
     }
-    if (bracketed == L"<META>")
+    const bool bMeta = bracketed == L"<META>";
+    if (bMeta)
     {
         std::wstring outer = CHtmlWriter::Upper(CHtmlWriter::OuterHtml(pElement));
         if (outer.find(L"REFRESH", 1) != std::wstring::npos)
+        {
             RemoveNode(pElement);
-        return;
+            return;
+        }
     }
     if (bracketed == L"<TH>")
     {
@@ -335,6 +338,9 @@ void CDomDocument::FilterElement(CHtmlNode* pElement, std::wstring& strRemoved)
                                         RunsScript(a.second));
                                }),
                 attrs.end());
+    // Any other META stays, its attributes filtered as any element's.
+    if (bMeta)
+        return;
     // The children from the last to the first; a child may take its
     // parent out (a header cell takes its row), which ends the walk.
     for (size_t i = pElement->m_children.size(); i-- > 0;)

@@ -94,6 +94,27 @@ TEST(EditorDocument, FilterRemovesUnsupportedTagsAndReportsEachOnce)
     EXPECT_NE(std::string::npos, html.find("<DIV></DIV>")) << html;
 }
 
+TEST(EditorDocument, FilterTakesHandlersAndClassesOffTheMetaItKeeps)
+{
+    // A META that is not a refresh stays, but nothing on it may run or
+    // style: event handlers, classes and style go as on any element.
+    const char* const texts[] = {
+        "<meta name=author content=torqu onload=\"go()\" class=c style=\"color:red\">",
+        "<meta onmouseover=go() name=author content=torqu ONCLICK=go()>",
+    };
+    for (const char* pszMeta : texts)
+    {
+        CDomDocument doc;
+        doc.SetHtml(CString("<html><head>") + pszMeta + "</head><body><p>x</p></body></html>");
+        CString strRemoved;
+        doc.RemoveUnsupportedTags(strRemoved);
+        const std::string html = Html(doc);
+        EXPECT_NE(std::string::npos, html.find("<META name=author content=torqu>")) << pszMeta << " -> " << html;
+        for (const char* pszGone : {"go()", "class", "color"})
+            EXPECT_EQ(std::string::npos, html.find(pszGone)) << pszMeta << " -> " << html;
+    }
+}
+
 TEST(EditorDocument, FilterReportsChildrenBeforeTheirParents)
 {
     struct Case
