@@ -198,12 +198,35 @@ BOOL WriteFileSafelyViaTempFolder(LPCSTR lpszPath, const void* pData, int nSize)
     return WriteFileSafely(lpszPath, pData, nSize);
 }
 
+CString GetDamagedFileAsidePath(LPCSTR lpszPath)
+{
+    return CString(lpszPath != NULL ? lpszPath : "") + ".bad";
+}
+
 BOOL SetDamagedFileAside(LPCSTR lpszPath)
 {
     if (lpszPath == NULL || *lpszPath == '\0')
         return FALSE;
-    CString strAside = CString(lpszPath) + ".bad";
-    return MoveFileExA(lpszPath, strAside, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    return MoveFileExA(lpszPath, GetDamagedFileAsidePath(lpszPath),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+int CopyDamagedFileAside(LPCSTR lpszPath)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return DAMAGED_COPY_FAILED;
+    CDiskBuffer damaged;
+    if (!ReadWholeFile(lpszPath, damaged))
+        return DAMAGED_COPY_FAILED;
+    const CString strAside = GetDamagedFileAsidePath(lpszPath);
+    if (GetFileLength(strAside) == (ULONGLONG)damaged.m_nSize)
+    {
+        CDiskBuffer aside;
+        if (ReadWholeFile(strAside, aside) && aside.m_nSize == damaged.m_nSize &&
+            memcmp(aside.m_pData, damaged.m_pData, (size_t)damaged.m_nSize) == 0)
+            return DAMAGED_COPY_ALREADY_ASIDE;
+    }
+    return WriteFileSafely(strAside, damaged.m_pData, damaged.m_nSize) ? DAMAGED_COPY_MADE : DAMAGED_COPY_FAILED;
 }
 
 CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber)

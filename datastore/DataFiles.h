@@ -32,9 +32,24 @@ BOOL WriteFileSafelyViaTempFolder(LPCSTR lpszPath, const void* pData, int nSize)
 // process asks for a folder, companion files that a save cut short (the
 // program killed) left there are deleted. Empty when it cannot be made.
 CString GetSaveTempFolder(LPCSTR lpszFolder);
+// Where a damaged file is set aside: its path + ".bad".
+CString GetDamagedFileAsidePath(LPCSTR lpszPath);
 // Moves a damaged file aside under its name + ".bad" (an older one is
 // replaced), so that a new file can take its place without losing the bytes.
 BOOL SetDamagedFileAside(LPCSTR lpszPath);
+// Copies a damaged file's bytes aside under its name + ".bad", for a file
+// that stays where it is (the user mends or rebuilds it): an older .bad
+// with other bytes is replaced by a safe save (a failure leaves it as it
+// was); one with the same bytes is left untouched, so a file found damaged
+// again and again is copied once. A file that is missing, empty or cannot
+// be read whole (see ReadWholeFile) is not copied.
+enum
+{
+    DAMAGED_COPY_FAILED = 0,
+    DAMAGED_COPY_MADE = 1,
+    DAMAGED_COPY_ALREADY_ASIDE = 2,
+};
+int CopyDamagedFileAside(LPCSTR lpszPath);
 
 // The stored answer file number nNumber of a market: the market's OTHER
 // folder (created when missing), the market type (kind cleared) in

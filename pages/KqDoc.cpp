@@ -3,10 +3,13 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqChildFrameNotify.h"
 #include "base/RunLog.h"
+#include "base/SysPath.h"
+#include "datastore/DataFiles.h"
 #include "pages/PageDefine.h"
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
 #include "fw/afxres.h"
+#include <algorithm>
 
 short PageFileVersion = PAGE_FILE_VERSION;
 
@@ -38,6 +41,41 @@ int CountViews(CDocument* pDoc)
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL; pDoc->GetNextView(pos))
         n++;
     return n;
+}
+
+// Whether the path names a page file of the page store: SelfDir\<name>.qte.
+BOOL IsPageStoreFile(LPCTSTR lpszPathName)
+{
+    const CString strPath(lpszPathName != NULL ? lpszPathName : "");
+    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    return nSlash >= 0 && HasFileExtension(strPath.Mid(nSlash + 1), "qte") &&
+           strPath.Left(nSlash + 1).CompareNoCase(GetSysPath(SYSPATH_SELFDIR)) == 0;
+}
+
+// A damaged page file of the store stays where it is, its page in the
+// store for the user to rebuild; its bytes are copied aside as <file>.bad
+// (once for the same bytes), so that the rebuilt page's save loses nothing.
+// The run log says where they are. A file opened from elsewhere is the
+// user's own and is left alone.
+void KeepDamagedPageFileAside(LPCTSTR lpszPathName)
+{
+    if (!IsPageStoreFile(lpszPathName))
+        return;
+    const CString strAside = GetDamagedFileAsidePath(lpszPathName);
+    CString strText;
+    switch (CopyDamagedFileAside(lpszPathName))
+    {
+    case DAMAGED_COPY_MADE:
+        strText.Format("损坏的页面文件 %s 已原样另存为 %s", lpszPathName, (LPCSTR)strAside);
+        break;
+    case DAMAGED_COPY_ALREADY_ASIDE:
+        strText.Format("损坏的页面文件 %s 已另存过，另存文件 %s 未改动", lpszPathName, (LPCSTR)strAside);
+        break;
+    default:
+        strText.Format("损坏的页面文件 %s 未能另存为 %s", lpszPathName, (LPCSTR)strAside);
+        break;
+    }
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqDoc.cpp", __LINE__, strText));
 }
 
 } // namespace
@@ -136,11 +174,13 @@ BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (bDamaged)
     {
         // A damaged page file stays where it is, and in the page store:
-        // only the user deletes it. The user is told.
+        // only the user deletes it. Its bytes are kept aside, and the user
+        // is told.
         DeleteContents();
         CString strText;
         strText.Format("页面文件已损坏，不能打开: %s", lpszPathName);
         WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqDoc.cpp", __LINE__, strText));
+        KeepDamagedPageFileAside(lpszPathName);
         if (g_pfnShowNoticePrompt != NULL)
             g_pfnShowNoticePrompt(strText);
         SetRequestSendEnabled(nOldSwitch);

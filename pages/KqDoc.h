@@ -36,7 +36,9 @@ public:
     virtual void OnChangedViewList();
     // Reads the page file with request sending switched off. A file that
     // throws while read is left as it is (never renamed or deleted) and the
-    // user is told. loadOk.
+    // user is told; a page file of the store (SelfDir\<name>.qte) has its
+    // bytes copied aside as <file>.bad (see CopyDamagedFileAside), named in
+    // the run log. An empty file opens the page's default views. loadOk.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
 
     // Saves the page to the definition's page file (modes above); 1 saved.

@@ -1,7 +1,9 @@
 // The page commands in the program's own frames: save as refuses the page's
 // own name before asking about a taken one and reopens the page under its
-// new name; a stored page whose file does not read stays in the store while
-// one whose file is gone leaves it; a name that no page has is told; the
+// new name; a stored page whose file does not read stays in the store (its
+// bytes copied aside as .bad, once, and kept when the page is rebuilt) while
+// one whose file is gone leaves it; an empty page file opens the page's
+// default views; a name that no page has is told; the
 // security page is saved from its K-line page (not from its trend) and
 // opens on that K-line page again.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "app/VelmoranApp.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
+#include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/pageview/ViewCutPage.h"
@@ -20,6 +23,7 @@
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqChildFrameNotify.h"
 #include "pages/KqControlApp.h"
 #include "pages/KqDoc.h"
 #include "pages/PageConfig.h"
@@ -161,6 +165,45 @@ private:
     static BoxCloser* s_pActive;
 };
 BoxCloser* BoxCloser::s_pActive = NULL;
+
+// The notices (the program's notice window) and the run log's lines, kept
+// while the object lives.
+class NoticesAndLog
+{
+public:
+    NoticesAndLog()
+    {
+        s_pActive = this;
+        m_pfnOldNotice = g_pfnShowNoticePrompt;
+        g_pfnShowNoticePrompt = Notice;
+        m_pfnOldSink = SetRunLogSink(Line);
+    }
+    ~NoticesAndLog()
+    {
+        SetRunLogSink(m_pfnOldSink);
+        g_pfnShowNoticePrompt = m_pfnOldNotice;
+        s_pActive = NULL;
+    }
+    // The run log's lines that hold the text.
+    std::vector<std::string> LinesWith(const std::string& strText) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& strLine : m_lines)
+            if (strLine.find(strText) != std::string::npos)
+                found.push_back(strLine);
+        return found;
+    }
+    std::vector<std::string> m_notices;
+    std::vector<std::string> m_lines;
+
+private:
+    static void Notice(LPCSTR lpszText) { s_pActive->m_notices.push_back(lpszText); }
+    static void Line(const CString& strLine) { s_pActive->m_lines.push_back((LPCSTR)strLine); }
+    NoticePromptFn m_pfnOldNotice;
+    RunLogSinkFn m_pfnOldSink;
+    static NoticesAndLog* s_pActive;
+};
+NoticesAndLog* NoticesAndLog::s_pActive = NULL;
 
 class PageCommands : public testing::Test
 {
@@ -306,8 +349,10 @@ TEST_F(PageCommands, AStoredPageThatDoesNotReadStaysAndOneWithoutItsFileLeaves)
     }
     EXPECT_TRUE(HasSection("坏页"));
     EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(m_strDir + "坏页.qte"));
-    EXPECT_FALSE(testsupport::PathExists(m_strDir + "坏页.qte.bad"));
+    // Its bytes are kept aside as well, for the page the user rebuilds.
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(m_strDir + "坏页.qte.bad"));
     EXPECT_FALSE(HasSection("丢页"));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "丢页.qte.bad"));
 
     // The page list of 打开/删除 still holds the damaged page.
     std::vector<std::string> listed;
@@ -326,6 +371,113 @@ TEST_F(PageCommands, AStoredPageThatDoesNotReadStaysAndOneWithoutItsFileLeaves)
     pBoard->SendMessage(WM_COMMAND, 40506, 0);
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ((std::vector<std::string>{"坏页"}), listed);
+}
+
+TEST_F(PageCommands, ADamagedPageFileIsCopiedAsideOnceAndThePageRebuiltUnderItsNameKeepsTheCopy)
+{
+    const std::string strDamaged("\x01\x00\x05\x00\xFF\xFF\xFF\x7F", 8);
+    StorePage("坏页", "26043", &strDamaged);
+    const std::string strFile = m_strDir + "坏页.qte";
+    const std::string strAside = strFile + ".bad";
+    {
+        NoticesAndLog seen;
+        for (int nOpen = 0; nOpen < 2; nOpen++)
+        {
+            Answers answers;
+            answers.Box(IDOK);
+            EXPECT_EQ((CKqChildFrame*)NULL, OpenStoredPage("坏页", TRUE));
+            EXPECT_TRUE(answers.Done());
+            EXPECT_EQ((std::vector<std::string>{" 抱歉！ \"坏页\" 页面不存在或已经损坏,请重新建立。"}), answers.m_messages);
+        }
+        // The notice is the program's own text; the run log names the copy,
+        // made the first time and left alone the second.
+        EXPECT_EQ((std::vector<std::string>(2, "页面文件已损坏，不能打开: " + strFile)), seen.m_notices);
+        EXPECT_EQ(1u, seen.LinesWith("损坏的页面文件 " + strFile + " 已原样另存为 " + strAside).size());
+        EXPECT_EQ(1u, seen.LinesWith("损坏的页面文件 " + strFile + " 已另存过，另存文件 " + strAside + " 未改动").size());
+    }
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strFile));
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strAside));
+    EXPECT_TRUE(HasSection("坏页"));
+
+    // The user rebuilds the page under its name: the page file is the new
+    // page, the copy aside still the damaged bytes.
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    Answers answers;
+    answers.Then("页面另保存为...", [](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_NP_NAME, "坏页");
+        PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    answers.Box(IDYES);
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ((std::vector<std::string>{"页面\" 坏页 \"已经存在，是否覆盖？"}), answers.m_messages);
+    EXPECT_NE((CKqChildFrame*)NULL, FindPageFrameByName("坏页"));
+    const std::string strRebuilt = testsupport::ReadWholeFile(strFile);
+    EXPECT_GT(strRebuilt.size(), 4u);
+    EXPECT_NE(strDamaged, strRebuilt);
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strAside));
+
+    // The rebuilt page opens from its file again, and the copy stays.
+    DestroyAllPageFrames(s_pMain);
+    Pump();
+    {
+        BoxCloser boxes;
+        EXPECT_NE((CKqChildFrame*)NULL, OpenStoredPage("坏页", TRUE));
+        EXPECT_TRUE(boxes.m_boxes.empty());
+    }
+    EXPECT_EQ(strRebuilt, testsupport::ReadWholeFile(strFile));
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strAside));
+}
+
+TEST_F(PageCommands, AnEmptyPageFileOpensThePageAndOnlyDamagedPageFilesOfTheStoreAreCopiedAside)
+{
+    // The install gives named pages an empty file: the page opens with its
+    // default views, nothing is told and nothing set aside.
+    const std::string strEmpty;
+    StorePage("空页", "26043", &strEmpty);
+    {
+        BoxCloser boxes;
+        NoticesAndLog seen;
+        EXPECT_NE((CKqChildFrame*)NULL, OpenStoredPage("空页", TRUE));
+        EXPECT_TRUE(boxes.m_boxes.empty());
+        EXPECT_TRUE(seen.m_notices.empty());
+    }
+    EXPECT_TRUE(HasSection("空页"));
+    EXPECT_EQ("", testsupport::ReadWholeFile(m_strDir + "空页.qte"));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "空页.qte.bad"));
+
+    // A page document that does not read (cut inside its header): copied
+    // aside only when it is a page file of the store.
+    const std::string strOutside = testsupport::MakeTempFolder("pagefile");
+    struct Case
+    {
+        std::string strPath;
+        bool bAside;
+    };
+    const Case cases[] = {
+        {m_strDir + "截断.qte", true},
+        {m_strDir + "截断.txt", false},
+        {strOutside + "截断.qte", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strPath);
+        const std::string strCut("\x01\x00\x05", 3);
+        ASSERT_TRUE(testsupport::WriteWholeFile(c.strPath, strCut));
+        NoticesAndLog seen;
+        CKqDoc* pDoc = new CKqDoc;
+        EXPECT_FALSE(pDoc->OnOpenDocument(c.strPath.c_str()));
+        delete pDoc;
+        EXPECT_EQ((std::vector<std::string>{"页面文件已损坏，不能打开: " + c.strPath}), seen.m_notices);
+        EXPECT_EQ(strCut, testsupport::ReadWholeFile(c.strPath));
+        EXPECT_EQ(c.bAside, testsupport::PathExists(c.strPath + ".bad"));
+        if (c.bAside)
+            EXPECT_EQ(strCut, testsupport::ReadWholeFile(c.strPath + ".bad"));
+        EXPECT_EQ(c.bAside ? 1u : 0u, seen.LinesWith("损坏的页面文件 ").size());
+    }
+    testsupport::RemoveFolderTree(strOutside);
 }
 
 TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)

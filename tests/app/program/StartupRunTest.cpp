@@ -269,10 +269,18 @@ TEST(StartupRun, StartPageFromThePageStore)
         const bool bDamaged = strCase == "start-damaged";
         if (bDamaged)
         {
-            // Kept as it is, and the user is told.
-            EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "SelfDir\\我的页面.qte"), c.strPageFile) << c.pszFolder;
-            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad")) << c.pszFolder;
+            // Kept as it is, its bytes copied aside before the user is told,
+            // and the run log says where the copy is.
             EXPECT_NE(WaitForNotice(program.Id(), "页面文件已损坏"), (HWND)NULL) << c.pszFolder;
+            EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "SelfDir\\我的页面.qte"), c.strPageFile) << c.pszFolder;
+            EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "SelfDir\\我的页面.qte.bad"), c.strPageFile) << c.pszFolder;
+            const std::string strLog = testsupport::ReadWholeFile(strFolder + "Setting\\runlog.dat");
+            EXPECT_NE(strLog.find("SelfDir\\我的页面.qte 已原样另存为 "), std::string::npos) << strLog;
+            EXPECT_NE(strLog.find("SelfDir\\我的页面.qte.bad"), std::string::npos) << strLog;
+        }
+        else
+        {
+            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad")) << c.pszFolder;
         }
         if (c.bOpens)
         {

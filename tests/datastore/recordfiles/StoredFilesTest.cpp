@@ -57,3 +57,80 @@ TEST(StoredFiles, FinanceFilesAndArchiveChecks)
     EXPECT_FALSE(HasFileExtension("zip", "zip"));
     EXPECT_FALSE(HasFileExtension("a.zipx", "zip"));
 }
+
+namespace {
+
+// The last write time of a file (zero when it cannot be had), and setting it.
+ULONGLONG WriteTimeOf(const std::string& strPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(strPath.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+bool SetWriteTime(const std::string& strPath, ULONGLONG nTime)
+{
+    HANDLE hFile = CreateFileA(strPath.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME ft = {(DWORD)nTime, (DWORD)(nTime >> 32)};
+    const bool bOk = SetFileTime(hFile, NULL, NULL, &ft) != FALSE;
+    CloseHandle(hFile);
+    return bOk;
+}
+
+} // namespace
+
+// A damaged file that stays in place: its bytes copied aside as ".bad"
+// once (a .bad of the same bytes is not written again), an older .bad of
+// other bytes replaced, the file itself untouched; nothing to copy for a
+// missing or empty file.
+TEST(StoredFiles, DamagedFileCopiedAsideOnceWhileItStays)
+{
+    DataTestFolder folder;
+    const std::string strPath = folder / "页面.qte";
+    const std::string strAside = strPath + ".bad";
+    EXPECT_EQ(std::string(GetDamagedFileAsidePath(strPath.c_str())), strAside);
+
+    EXPECT_EQ(DAMAGED_COPY_FAILED, CopyDamagedFileAside(strPath.c_str())) << "missing";
+    testsupport::WriteWholeFile(strPath, "");
+    EXPECT_EQ(DAMAGED_COPY_FAILED, CopyDamagedFileAside(strPath.c_str())) << "empty";
+    EXPECT_FALSE(testsupport::PathExists(strAside));
+    EXPECT_EQ(DAMAGED_COPY_FAILED, CopyDamagedFileAside(""));
+
+    const std::string strDamaged("\x01\x00\x05\xFF", 4);
+    struct Case
+    {
+        const char* pszWhat;
+        bool bOlderAside;
+        std::string strOlderAside;
+        int nResult;
+    };
+    const Case cases[] = {
+        {"no .bad before", false, "", DAMAGED_COPY_MADE},
+        {"the same bytes aside", true, strDamaged, DAMAGED_COPY_ALREADY_ASIDE},
+        {"other bytes of the same length", true, std::string("\x01\x00\x05\xFE", 4), DAMAGED_COPY_MADE},
+        {"a longer older one", true, "older damage", DAMAGED_COPY_MADE},
+        {"a shorter older one", true, "\x01", DAMAGED_COPY_MADE},
+        {"an empty older one", true, "", DAMAGED_COPY_MADE},
+    };
+    const ULONGLONG nOld = 125911584000000000ull; // 2000-01-01
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        testsupport::WriteWholeFile(strPath, strDamaged);
+        DeleteFileA(strAside.c_str());
+        if (c.bOlderAside)
+        {
+            ASSERT_TRUE(testsupport::WriteWholeFile(strAside, c.strOlderAside));
+            ASSERT_TRUE(SetWriteTime(strAside, nOld));
+        }
+        EXPECT_EQ(c.nResult, CopyDamagedFileAside(strPath.c_str()));
+        EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strAside));
+        if (c.nResult == DAMAGED_COPY_ALREADY_ASIDE)
+            EXPECT_EQ(nOld, WriteTimeOf(strAside)) << "not written again";
+        EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(strPath)) << "the damaged file stays as it is";
+        EXPECT_FALSE(testsupport::PathExists(strAside + ".new~"));
+    }
+}
