@@ -172,14 +172,15 @@ TEST_F(RecursionBatchTest, AveragesTakeTheirSeriesThroughElementwiseCalls)
     SetSeries(1, Walk(900, 40, 0, 0.11));
     SetSeries(2, Walk(900, 0, 0, 0.29));
     ExpectSameLines(s_takenCases, "series with bars without value");
-    // Zeros of both signs: MAX(X,0) and MAX(0,X) differ on -0.
+    // Zeros of both signs and not-a-number: MAX(X,0) and MAX(0,X) differ
+    // on them (the first operand unless the second is strictly larger).
     std::vector<double> zeros;
     for (int i = 0; i < 60; i++)
-        zeros.push_back(i % 7 == 3 ? NV : i % 2 == 0 ? -0.0 : 0.0);
+        zeros.push_back(i % 7 == 3 ? NV : i == 40 ? nan("") : i % 2 == 0 ? -0.0 : 0.0);
     SetSeries(0, zeros);
     SetSeries(1, zeros);
     SetSeries(2, zeros);
-    ExpectSameLines(s_takenCases, "zeros of both signs");
+    ExpectSameLines(s_takenCases, "zeros of both signs and not-a-number");
 }
 
 TEST_F(RecursionBatchTest, OperatorsOfTwoAveragesGiveTheValuesOfLinesApart)
