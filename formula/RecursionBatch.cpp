@@ -6,6 +6,7 @@
 #include "formula/FormulaNode.h"
 #include "formula/FunExpresion.h"
 #include "formula/FormulaOperand.h"
+#include <emmintrin.h>
 #include <math.h>
 #include <vector>
 
@@ -17,6 +18,20 @@ const double NO_VALUE = FORMULA_NO_VALUE;
 
 typedef RecursionBatch::Job Job;
 
+// a > b ? a : b and a < b ? a : b without a branch (the processor's own
+// maximum and minimum are exactly these, not-a-number and zeros of either
+// sign included): the sign of a price's change is no pattern a branch
+// predictor learns.
+inline double Larger(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+inline double Smaller(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
 // The value a recursion takes of a bar of its series v (see
 // RecursionBatch::Input).
 inline double Taken(const Job& job, double v)
@@ -27,10 +42,10 @@ inline double Taken(const Job& job, double v)
     switch (job.input)
     {
     case RecursionBatch::INPUT_ABS: return fabs(v);
-    case RecursionBatch::INPUT_MAX_XC: return v > c ? v : c;
-    case RecursionBatch::INPUT_MAX_CX: return c > v ? c : v;
-    case RecursionBatch::INPUT_MIN_XC: return v < c ? v : c;
-    case RecursionBatch::INPUT_MIN_CX: return c < v ? c : v;
+    case RecursionBatch::INPUT_MAX_XC: return Larger(v, c);
+    case RecursionBatch::INPUT_MAX_CX: return Larger(c, v);
+    case RecursionBatch::INPUT_MIN_XC: return Smaller(v, c);
+    case RecursionBatch::INPUT_MIN_CX: return Smaller(c, v);
     default: return v;
     }
 }
