@@ -6,6 +6,8 @@
 #include "formula/FormulaNode.h"
 #include "formula/FunExpresion.h"
 #include "formula/FormulaOperand.h"
+#include <emmintrin.h>
+#include <math.h>
 #include <vector>
 
 namespace {
@@ -13,6 +15,54 @@ namespace {
 thread_local RecursionBatch* t_pCurrent = NULL;
 
 const double NO_VALUE = FORMULA_NO_VALUE;
+
+typedef RecursionBatch::Job Job;
+
+// a > b ? a : b and a < b ? a : b without a branch (the processor's own
+// maximum and minimum are exactly these, not-a-number and zeros of either
+// sign included): the sign of a price's change is no pattern a branch
+// predictor learns.
+inline double Larger(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+inline double Smaller(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+// The value a recursion takes of a bar of its series v (see
+// RecursionBatch::Input).
+inline double Taken(const Job& job, double v)
+{
+    if (v == NO_VALUE)
+        return v;
+    const double c = job.c;
+    switch (job.input)
+    {
+    case RecursionBatch::INPUT_ABS: return fabs(v);
+    case RecursionBatch::INPUT_MAX_XC: return Larger(v, c);
+    case RecursionBatch::INPUT_MAX_CX: return Larger(c, v);
+    case RecursionBatch::INPUT_MIN_XC: return Smaller(v, c);
+    case RecursionBatch::INPUT_MIN_CX: return Smaller(c, v);
+    default: return v;
+    }
+}
+
+// The same in the loops: TAKE is false where every recursion of the loop
+// takes its series' values as they are.
+template <bool TAKE>
+inline double In(const Job& job, double v)
+{
+    return TAKE ? Taken(job, v) : v;
+}
+
+// Whether the recursion takes its series through a call.
+inline bool TakesThrough(const Job& job)
+{
+    return job.input != RecursionBatch::INPUT_SAME;
+}
 
 // Bars before nFrom get no value; then, unless started, the bars up to the
 // first value (which seeds the average). The bar the carried steps start
@@ -29,7 +79,7 @@ int Seed(RecursionBatch::Job& job)
     int i = nFrom;
     for (; i < job.n && !bOn; i++)
     {
-        const double v = s[i].value;
+        const double v = Taken(job, s[i].value);
         r[i].value = NO_VALUE;
         if (v != NO_VALUE)
         {
@@ -46,7 +96,7 @@ int Seed(RecursionBatch::Job& job)
 
 // The carried steps of bars [i, nEnd): bars without value stay without
 // value and carry the average unchanged.
-template <bool KEEP>
+template <bool KEEP, bool TAKE>
 void Carry(RecursionBatch::Job& job, int i, int nEnd)
 {
     // Everything the loop touches in locals: the accumulator's chain of
@@ -58,7 +108,7 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
     double a = job.acc;
     for (; i < nEnd; i++)
     {
-        const double v = s[i].value;
+        const double v = In<TAKE>(job, s[i].value);
         double out = NO_VALUE;
         if (v != NO_VALUE)
         {
@@ -74,14 +124,22 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
 
 void CarryAlone(RecursionBatch::Job& job, int i, int nEnd)
 {
-    if (job.kept != NULL)
-        Carry<true>(job, i, nEnd);
+    if (TakesThrough(job))
+    {
+        if (job.kept != NULL)
+            Carry<true, true>(job, i, nEnd);
+        else
+            Carry<false, true>(job, i, nEnd);
+    }
+    else if (job.kept != NULL)
+        Carry<true, false>(job, i, nEnd);
     else
-        Carry<false>(job, i, nEnd);
+        Carry<false, false>(job, i, nEnd);
 }
 
 // Two recursions' carried steps of bars [i, nEnd), side by side: each the
 // same steps as alone.
+template <bool TAKE>
 void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nEnd, double* pSpare)
 {
     const FormulaCell* s1 = one.s;
@@ -94,8 +152,8 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
     double a1 = one.acc, a2 = two.acc;
     for (; i < nEnd; i++)
     {
-        const double v1 = s1[i].value;
-        const double v2 = s2[i].value;
+        const double v1 = In<TAKE>(one, s1[i].value);
+        const double v2 = In<TAKE>(two, s2[i].value);
         double out1 = NO_VALUE, out2 = NO_VALUE;
         if (v1 != NO_VALUE)
         {
@@ -125,7 +183,7 @@ inline void StepOne(RecursionBatch::Job& job, int i)
         job.r[i].value = NO_VALUE;
         return;
     }
-    const double v = job.s[i].value;
+    const double v = Taken(job, job.s[i].value);
     if (!job.bStarted)
     {
         job.r[i].value = NO_VALUE;
@@ -154,6 +212,7 @@ inline void StepOne(RecursionBatch::Job& job, int i)
 // second one's over what it wrote. Both carried, the steps of a bar run in
 // one loop, where the second chain of steps waits on nothing but the
 // first one's value of that bar. The same steps as one after the other.
+template <bool TAKE>
 void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare)
 {
     const int n = one.n;
@@ -172,7 +231,7 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
     double a1 = one.acc, a2 = two.acc;
     for (; i < n; i++)
     {
-        const double v1 = s1[i].value;
+        const double v1 = In<TAKE>(one, s1[i].value);
         double out1 = NO_VALUE, out2 = NO_VALUE;
         if (v1 != NO_VALUE)
         {
@@ -182,9 +241,10 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
         r1[i].value = out1;
         kept1[i] = a1;
         // out1 is the second one's value of the bar, as it reads it.
-        if (out1 != NO_VALUE)
+        const double v2 = In<TAKE>(two, out1);
+        if (v2 != NO_VALUE)
         {
-            a2 += k2 * (out1 - a2);
+            a2 += k2 * (v2 - a2);
             out2 = a2;
         }
         r2[i].value = out2;
@@ -209,7 +269,7 @@ inline double StepValue(RecursionBatch::Job& job, int i)
 {
     if (i < job.nFrom)
         return NO_VALUE;
-    const double v = job.s[i].value;
+    const double v = Taken(job, job.s[i].value);
     if (!job.bStarted)
     {
         if (v != NO_VALUE)
@@ -264,7 +324,7 @@ inline bool Carrying(const RecursionBatch::Job& job, int i)
 // operator wrote. The same steps as the recursions alone and the operator
 // after them; once everything carries, all of a bar's steps run in one
 // loop without a call, where the chains of steps overlap.
-template <class Op>
+template <class Op, bool TAKE>
 void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare)
 {
     const int n = one.n;
@@ -289,8 +349,8 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     {
         for (; i < n; i++)
         {
-            const double v1 = s1[i].value;
-            const double v2 = s2[i].value;
+            const double v1 = In<TAKE>(one, s1[i].value);
+            const double v2 = In<TAKE>(two, s2[i].value);
             double x = NO_VALUE, y = NO_VALUE;
             if (v1 != NO_VALUE)
             {
@@ -317,8 +377,8 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
         double a3 = three.acc;
         for (; i < n; i++)
         {
-            const double v1 = s1[i].value;
-            const double v2 = s2[i].value;
+            const double v1 = In<TAKE>(one, s1[i].value);
+            const double v2 = In<TAKE>(two, s2[i].value);
             double x = NO_VALUE, y = NO_VALUE;
             if (v1 != NO_VALUE)
             {
@@ -333,9 +393,10 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
             kept1[i] = a1;
             kept2[i] = a2;
             const double r = BulkOp<Op>::Compute(x, y);
-            const double v3 = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
-            o[i].value = v3;
-            // v3 is the third one's value of the bar, as it reads it.
+            const double d = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+            o[i].value = d;
+            // d is the third one's value of the bar, as it reads it.
+            const double v3 = In<TAKE>(three, d);
             double out3 = NO_VALUE;
             if (v3 != NO_VALUE)
             {
@@ -455,7 +516,13 @@ void RecursionBatch::Run()
             double* pSpare = one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL)
                                  ? SpareRoom(one.n)
                                  : NULL;
-            WithBinaryOp(one.combine, [&](auto op) { RunCombined<decltype(op)>(one, two, pThree, pSpare); });
+            const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
+            WithBinaryOp(one.combine, [&](auto op) {
+                if (bTake)
+                    RunCombined<decltype(op), true>(one, two, pThree, pSpare);
+                else
+                    RunCombined<decltype(op), false>(one, two, pThree, pSpare);
+            });
             Finish(one);
             Finish(two);
             j += 2;
@@ -478,7 +545,13 @@ void RecursionBatch::Run()
         {
             // The second averages the first one's result.
             if (two.n == one.n)
-                RunChained(one, two, one.kept == NULL || two.kept == NULL ? SpareRoom(one.n) : NULL);
+            {
+                double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(one.n) : NULL;
+                if (TakesThrough(one) || TakesThrough(two))
+                    RunChained<true>(one, two, pSpare);
+                else
+                    RunChained<false>(one, two, pSpare);
+            }
             else
             {
                 CarryAlone(one, Seed(one), one.n);
@@ -505,7 +578,10 @@ void RecursionBatch::Run()
             CarryAlone(two, i2, nBoth);
             // Where neither keeps its accumulators they go to spare room.
             double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(nEnd) : NULL;
-            CarryBoth(one, two, nBoth, nEnd, pSpare);
+            if (TakesThrough(one) || TakesThrough(two))
+                CarryBoth<true>(one, two, nBoth, nEnd, pSpare);
+            else
+                CarryBoth<false>(one, two, nBoth, nEnd, pSpare);
             CarryAlone(one, nEnd, one.n);
             CarryAlone(two, nEnd, two.n);
         }
@@ -513,6 +589,42 @@ void RecursionBatch::Run()
         Finish(two);
     }
     m_nJobs = 0;
+}
+
+FormulaNode* RecursionBatch::TakenThrough(FormulaNode* pNode, Job& job)
+{
+    job.input = INPUT_SAME;
+    job.c = 0.0;
+    if (pNode == NULL || pNode->code != FNODE_CALL || pNode->data == NULL || pNode->right != NULL)
+        return pNode;
+    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
+    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
+    const FormulaParamList* pParams = pRecord->params;
+    const int nParams = pParams != NULL ? (int)pParams->GetCount() : 0;
+    if (pfn == FnAbs && nParams == 1 && pParams->GetAt(0) != NULL)
+    {
+        job.input = INPUT_ABS;
+        return pParams->GetAt(0);
+    }
+    if ((pfn != FnMax && pfn != FnMin) || nParams != 2 || pParams->GetAt(0) == NULL || pParams->GetAt(1) == NULL)
+        return pNode;
+    const bool bLarger = pfn == FnMax;
+    FormulaNode* pFirst = pParams->GetAt(0);
+    FormulaNode* pSecond = pParams->GetAt(1);
+    // One operand a number, the other one not.
+    if (pSecond->code == FNODE_NUMBER && pFirst->code != FNODE_NUMBER)
+    {
+        job.input = bLarger ? INPUT_MAX_XC : INPUT_MIN_XC;
+        job.c = pSecond->value.number;
+        return pFirst;
+    }
+    if (pFirst->code == FNODE_NUMBER && pSecond->code != FNODE_NUMBER)
+    {
+        job.input = bLarger ? INPUT_MAX_CX : INPUT_MIN_CX;
+        job.c = pFirst->value.number;
+        return pSecond;
+    }
+    return pNode;
 }
 
 RecursionBatch* RecursionBatch::Current()

@@ -53,7 +53,32 @@ public:
         // their own (r null) and no context's cell (context null).
         int combine = 0;
         FormulaCell* out = NULL;
+        // What the recursion takes of each bar of s (see Input): s's value,
+        // or an element-wise call of it with a number c.
+        int input = INPUT_SAME;
+        double c = 0.0;
     };
+
+    // The element-wise calls an average may take its argument through, bar
+    // by bar as the built-ins compute them (a bar without value has none):
+    // ABS(X), MAX(X,c), MAX(c,X), MIN(X,c), MIN(c,X) for a number c. The
+    // order matters: the first operand is taken unless the second one is
+    // strictly larger (smaller), so MAX(X,0) of -0 is 0 and MAX(0,X) is -0.
+    enum Input
+    {
+        INPUT_SAME,
+        INPUT_ABS,
+        INPUT_MAX_XC,
+        INPUT_MAX_CX,
+        INPUT_MIN_XC,
+        INPUT_MIN_CX,
+    };
+    // The argument node of an average's call whose first argument is such
+    // an element-wise call (pNode): that call's own series argument, with
+    // the call's Input and c in the job; pNode itself (and INPUT_SAME)
+    // otherwise. The average takes that series through the call, so that
+    // the call's series is never made.
+    static FormulaNode* TakenThrough(FormulaNode* pNode, Job& job);
 
     // Whether the call in the context is the armed one: then its recursion
     // is left to the batch (Add) and the arming is spent.

@@ -35,8 +35,11 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 // carries the call over the last bars, goes on from the accumulator the
 // memory kept (the bars before that point stay without value). When the
 // call is an operand an operator batches (RecursionBatch), the steps are
-// left to the batch, with X's series.
-FormulaCell Recurse(const void* pCall, SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
+// left to the batch, with X's series. X may be taken through an
+// element-wise call (ABS(Y), MAX(Y,0): see RecursionBatch::Input), whose
+// series is never made: the recursion takes each bar of Y through it.
+FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::Job& through,
+                    FormulaOperand* pContext, double p, double q, double d)
 {
     const int n = x.Count();
     pContext->SizeArray(n);
@@ -56,6 +59,8 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, FormulaOperand* pConte
     job.acc = FORMULA_NO_VALUE;
     job.bStarted = false;
     job.kept = NULL;
+    job.input = through.input;
+    job.c = through.c;
     RecursionMemory* pMemory = RecursionMemory::Current();
     if (pMemory != NULL)
     {
@@ -80,11 +85,19 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, FormulaOperand* pConte
 }
 
 // The series argument of EMA and SMA: false (no result) for a number or a
-// failed evaluation, as EvaluateSeries.
-bool EvaluateRecursed(SeriesArgument& x, CExpressionBase* pExpr, FormulaNode* pNode)
+// failed evaluation, as EvaluateSeries. An argument that is an element-wise
+// call the recursion can take its operand through (per bar: never) leaves
+// its operand's series in x and the call in through, with the call's own
+// test of the operand: ABS's as this one, MAX's and MIN's a series alone.
+bool EvaluateRecursed(SeriesArgument& x, CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pContext,
+                      RecursionBatch::Job& through)
 {
+    through.input = RecursionBatch::INPUT_SAME;
+    if (!pContext->TestFlags(FORMULA_OPERAND_PER_BAR))
+        pNode = RecursionBatch::TakenThrough(pNode, through);
     x.Evaluate(pExpr, pNode);
-    return x.value != FORMULA_NO_VALUE && x.IsSeries();
+    const bool bMaxMin = through.input != RecursionBatch::INPUT_SAME && through.input != RecursionBatch::INPUT_ABS;
+    return (bMaxMin || x.value != FORMULA_NO_VALUE) && x.IsSeries();
 }
 
 } // namespace
@@ -145,9 +158,10 @@ FORMULA_BUILTIN(FnEma)
     if (K <= 0)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!EvaluateRecursed(x, pExpr, apNodes[0]))
+    RecursionBatch::Job through;
+    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, through))
         return NoResult();
-    return Recurse(pParams, x, pContext, K - 1.0, 2.0, K + 1.0);
+    return Recurse(pParams, x, through, pContext, K - 1.0, 2.0, K + 1.0);
 }
 
 FORMULA_BUILTIN(FnSma)
@@ -160,7 +174,8 @@ FORMULA_BUILTIN(FnSma)
     if (L <= 0 || W <= 0 || L < W)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!EvaluateRecursed(x, pExpr, apNodes[0]))
+    RecursionBatch::Job through;
+    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, through))
         return NoResult();
-    return Recurse(pParams, x, pContext, (double)(L - W), (double)W, (double)L);
+    return Recurse(pParams, x, through, pContext, (double)(L - W), (double)W, (double)L);
 }

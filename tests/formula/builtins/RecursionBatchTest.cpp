@@ -4,7 +4,9 @@
 // each), over series with bars
 // without value (leading ones of different lengths, holes), of different
 // lengths, with averages nested in the arguments and periods, and with
-// more averages than two.
+// more averages than two. Averages of ABS(X), MAX(X,c) or MIN(X,c) take X
+// through the call: their lines are bit for bit those of the averages of
+// the calls' lines.
 #include "BuiltinFixture.h"
 
 using namespace builtin_test;
@@ -34,6 +36,48 @@ const BatchCase s_lineCases[] = {
     {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(YS),6,1)*100;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,3)+EMA(YS,4)*EMA(ZS,5)-SMA(XS,9,2);",
      "A:=EMA(XS,3);B:=EMA(YS,4);D:=EMA(ZS,5);E:=SMA(XS,9,2);F:=B*D;G:=A+F;R:G-E;"},
+};
+
+// Averages of an element-wise call of a series with a number (ABS(X),
+// MAX(X,c), MAX(c,X), MIN(...)) take each bar of X through the call: the
+// line is that of the average of the call's line (computed apart), also
+// where the average runs beside another one or is nested in one.
+const BatchCase s_takenCases[] = {
+    {"R:SMA(MAX(XS,0),6,1);", "M:=MAX(XS,0);R:SMA(M,6,1);"},
+    {"R:SMA(MAX(0,XS),6,1);", "M:=MAX(0,XS);R:SMA(M,6,1);"},
+    {"R:EMA(MIN(XS,10.5),4);", "M:=MIN(XS,10.5);R:EMA(M,4);"},
+    {"R:EMA(MIN(0,XS),1);", "M:=MIN(0,XS);R:EMA(M,1);"},
+    {"R:SMA(ABS(XS-YS),5,2);", "M:=ABS(XS-YS);R:SMA(M,5,2);"},
+    {"R:SMA(ABS(XS),1,1);", "M:=ABS(XS);R:SMA(M,1,1);"},
+    {"R:EMA(ABS(XS),5000);", "M:=ABS(XS);R:EMA(M,5000);"},
+    // Two series: no number to take them through.
+    {"R:EMA(MAX(XS,YS),3);", "M:=MAX(XS,YS);R:EMA(M,3);"},
+    {"R:EMA(MAX(XS,0),3)-EMA(ABS(XS),5);", "M:=MAX(XS,0);N:=ABS(XS);A:=EMA(M,3);B:=EMA(N,5);R:A-B;"},
+    {"R:EMA(ABS(EMA(MAX(XS,9),2)),5);", "M:=MAX(XS,9);A:=EMA(M,2);N:=ABS(A);R:EMA(N,5);"},
+    {"A:EMA(MAX(XS,0),3);B:EMA(ABS(YS),4);R:EMA(MIN(A,0.5),2);",
+     "M:=MAX(XS,0);N:=ABS(YS);A:=EMA(M,3);B:=EMA(N,4);G:=MIN(A,0.5);R:EMA(G,2);"},
+};
+
+// Two averages (taken through calls, of periods 1 and longer than the
+// series) among the operands of operators, some computing no bar: the line
+// is that of the averages and operators computed one line each.
+const BatchCase s_operatorCases[] = {
+    {"LC:=REF(XS,1);R:SMA(MAX(XS-LC,0),6,1)/SMA(ABS(XS-LC),6,1)*100;",
+     "LC:=REF(XS,1);M:=MAX(XS-LC,0);N:=ABS(XS-LC);A:=SMA(M,6,1);B:=SMA(N,6,1);D:=A/B;R:D*100;"},
+    {"R:(EMA(XS,5)-SMA(YS,7,2))*ZS+1;", "A:=EMA(XS,5);B:=SMA(YS,7,2);D:=A-B;F:=D*ZS;R:F+1;"},
+    {"R:2*(EMA(XS,12)-EMA(XS,26)>0);", "A:=EMA(XS,12);B:=EMA(XS,26);D:=A-B;F:=D>0;R:2*F;"},
+    {"R:SQRT(EMA(XS,3)-EMA(YS,9))*|EMA(XS,3)-EMA(YS,9)|;",
+     "A:=EMA(XS,3);B:=EMA(YS,9);D:=A-B;F:=SQRT(D);G:=|D|;R:F*G;"},
+    // A divisor 0 over the first bars, one 0 at every bar (no bar
+    // computed), one without value.
+    {"R:EMA(YS,3)/EMA(XS>10.5,4)*100;", "A:=EMA(YS,3);B:=EMA(XS>10.5,4);D:=A/B;R:D*100;"},
+    {"R:EMA(XS,3)/EMA(XS-XS,5)+1;", "A:=EMA(XS,3);B:=EMA(XS-XS,5);D:=A/B;R:D+1;"},
+    {"R:(EMA(XS,3)-EMA(YS,5))/REF(XS,5000);", "A:=EMA(XS,3);B:=EMA(YS,5);D:=A-B;F:=REF(XS,5000);R:D/F;"},
+    // Periods of 1 and longer than the series; a number among the operands.
+    {"R:(SMA(XS,1,1)+EMA(YS,1))/2;", "A:=SMA(XS,1,1);B:=EMA(YS,1);D:=A+B;R:D/2;"},
+    {"R:EMA(XS,2000)*3-SMA(YS,900,1);", "A:=EMA(XS,2000);B:=SMA(YS,900,1);D:=A*3;R:D-B;"},
+    // The second average reads the first: not side by side.
+    {"R:EMA(EMA(XS,3),4)/EMA(XS,3)*2;", "A:=EMA(XS,3);B:=EMA(A,4);D:=B/A;R:D*2;"},
 };
 
 class RecursionBatchTest : public BuiltinTest
@@ -120,6 +164,50 @@ TEST_F(RecursionBatchTest, SeriesOfDifferentLengths)
     SetSeries(1, Walk(450, 5, 0, 0.11));
     SetSeries(0, Walk(600, 0, 13, 0.37));
     ExpectSameLines(s_cases, "series of different lengths");
+}
+
+TEST_F(RecursionBatchTest, AveragesTakeTheirSeriesThroughElementwiseCalls)
+{
+    SetSeries(0, Walk(900, 3, 17, 0.37));
+    SetSeries(1, Walk(900, 40, 0, 0.11));
+    SetSeries(2, Walk(900, 0, 0, 0.29));
+    ExpectSameLines(s_takenCases, "series with bars without value");
+    // Zeros of both signs and not-a-number: MAX(X,0) and MAX(0,X) differ
+    // on them (the first operand unless the second is strictly larger).
+    std::vector<double> zeros;
+    for (int i = 0; i < 60; i++)
+        zeros.push_back(i % 7 == 3 ? NV : i == 40 ? nan("") : i % 2 == 0 ? -0.0 : 0.0);
+    SetSeries(0, zeros);
+    SetSeries(1, zeros);
+    SetSeries(2, zeros);
+    ExpectSameLines(s_takenCases, "zeros of both signs and not-a-number");
+}
+
+TEST_F(RecursionBatchTest, OperatorsOfTwoAveragesGiveTheValuesOfLinesApart)
+{
+    SetSeries(0, Walk(900, 3, 17, 0.37));
+    SetSeries(1, Walk(900, 40, 0, 0.11));
+    SetSeries(2, Walk(900, 0, 0, 0.29));
+    ExpectSameLines(s_operatorCases, "series with bars without value");
+    ExpectSameLines(s_takenCases, "series with bars without value");
+    SetSeries(1, Walk(900, 0, 5, 0.11));
+    SetSeries(2, Walk(900, 890, 0, 0.29));
+    ExpectSameLines(s_operatorCases, "a series starting late");
+    SetSeries(1, Walk(900, 900, 0, 0.11));
+    ExpectSameLines(s_operatorCases, "a series without any value");
+}
+
+TEST_F(RecursionBatchTest, ShortSeries)
+{
+    for (int n : {1, 2, 3})
+    {
+        SetSeries(0, Walk(n, 0, 0, 0.37));
+        SetSeries(1, Walk(n, 0, 0, 0.11));
+        SetSeries(2, Walk(n, 0, 0, 0.29));
+        ExpectSameLines(s_cases, "short series");
+        ExpectSameLines(s_takenCases, "short series");
+        ExpectSameLines(s_operatorCases, "short series");
+    }
 }
 
 } // namespace
