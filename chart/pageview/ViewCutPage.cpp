@@ -976,6 +976,8 @@ bool HoldForTable(const CViewCutPage* pView, CTableBaseWnd* pTable, WPARAM wPara
         pHold->hTable = pTable->m_hWnd;
         pHold->wParam = wParam;
     }
+    if (pHold->parts.empty())
+        pHold->parts.reserve((size_t)(pHold->pEnd - pEvent));
     pHold->parts.push_back(*pEvent);
     return true;
 }
