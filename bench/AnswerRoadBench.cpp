@@ -2,7 +2,10 @@
 // answer (0x8001) wrapping a composite of 5,000 real-time answers of one
 // record each is inflated, split, each part dispatched and fanned out to
 // five listener windows: once with listeners that take one "PIM Comm Data"
-// a part, once with listeners that take the packet's parts together.
+// a part, once with listeners that take the packet's parts together, and
+// once with a real board among the five takers: a page view of the frame
+// showing a report table, whose grid is handed the parts together, beside
+// four listeners that take them together.
 // Prints the time per answer, the parts per second and the unpacked
 // megabytes per second, beside zlib inflating the same bytes; each figure
 // is the least of three runs that interleave the roads.
@@ -13,6 +16,11 @@
 #include "market/PacketHead.h"
 #include "pages/CommDataListeners.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqDoc.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "fw/MDIFrameWnd.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
@@ -169,6 +177,81 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
     return figures;
 }
 
+// The grid's answer filter: every answer the board's grid is handed counts
+// as delivered, and goes on into the grid's own road.
+int CountGridAnswer(const void*)
+{
+    g_nDelivered++;
+    return 1;
+}
+
+// A page frame window whose active document's view shows a board (the
+// report table of a sub-market, with its grid); made once.
+struct BoardPage
+{
+    CMDIFrameWnd* pMain = NULL;
+    CKqChildFrame* pFrame = NULL;
+    CViewCutPage* pView = NULL;
+    bool Make()
+    {
+        pMain = new CMDIFrameWnd;
+        if (!pMain->Create(NULL, "bench", WS_OVERLAPPEDWINDOW))
+            return false;
+        pFrame = new CKqChildFrame;
+        if (!pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                          CRect(0, 0, 820, 560), pMain))
+            return false;
+        CKqDoc* pDoc = new CKqDoc;
+        pView = new CViewCutPage;
+        if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), pFrame, AFX_IDW_PANE_FIRST, NULL))
+            return false;
+        pDoc->AddView(pView);
+        pFrame->SetActiveView(pView, FALSE);
+        StockInfoRecord board;
+        board.lValue = 130;
+        board.key.wMarketType = 0x1101;
+        memcpy(board.key.szCode, "600000", 6);
+        return pView->ShowTable(&board) != NULL && pView->GetTableBaseWnd()->GetGridTable() != NULL;
+    }
+};
+
+// The same answer to the board's page frame: its page view (the grid) and
+// four listeners that take the parts together.
+RoadFigures TimeBoardRoad(BoardPage& page, std::vector<BYTE>& answer)
+{
+    BatchCountingWnd listeners[LISTENERS - 1];
+    for (BatchCountingWnd& wnd : listeners)
+    {
+        if (!wnd.Make())
+            return RoadFigures{ 0, 0, -1 };
+        AddCommDataListener(&wnd, &wnd);
+    }
+    g_pfnGridAnswerFilter = &CountGridAnswer;
+    auto deliver = [&] {
+        CommEventRecord record = BenchWholeAnswer(answer);
+        record.lLink = 0x4242;
+        page.pFrame->OnMarketLinkEvent(0, &record);
+    };
+    deliver();   // warm-up
+    g_nDelivered = 0;
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        const double t0 = BenchSeconds();
+        deliver();
+        dBest = std::min(dBest, BenchSeconds() - t0);
+    }
+    RoadFigures figures = { (BenchSeconds() - dStart) / ROUNDS, dBest, g_nDelivered };
+    g_pfnGridAnswerFilter = NULL;
+    for (BatchCountingWnd& wnd : listeners)
+    {
+        RemoveCommDataListener(&wnd);
+        wnd.DestroyWindow();
+    }
+    return figures;
+}
+
 // The decoding alone, as the page frame's road takes it: inflated, split
 // and the parts handed in runs to a receiver that does nothing; seconds
 // per answer, the mean of ROUNDS and the best.
@@ -220,7 +303,9 @@ int main()
     // Three runs, the roads interleaved in each; every figure is the
     // least of its three runs' means.
     const int RUNS = 3;
-    RoadFigures perPart = { 1e300, 1e300, 0 }, together = { 1e300, 1e300, 0 };
+    BoardPage page;
+    const bool bBoard = page.Make();
+    RoadFigures perPart = { 1e300, 1e300, 0 }, together = { 1e300, 1e300, 0 }, board = { 1e300, 1e300, 0 };
     RoadFigures decode = { 1e300, 1e300, 0 }, inflate = { 1e300, 1e300, 0 };
     bool bAllDelivered = true;
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
@@ -231,6 +316,12 @@ int main()
             bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
         KeepLeast(perPart, runs[0]);
         KeepLeast(together, runs[1]);
+        if (bBoard)
+        {
+            const RoadFigures run = TimeBoardRoad(page, answer);
+            bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
+            KeepLeast(board, run);
+        }
         KeepLeast(decode, TimeDecoding(answer));
         KeepLeast(inflate, TimeInflate(answer, composite.size()));
     }
@@ -243,9 +334,16 @@ int main()
         const RoadFigures& figures;
     } roads[] = { { "one message a part (before)", perPart },
                   { "parts together (after)", together },
+                  { "parts together, a board's grid one of the five takers", board },
                   { "of which decoding (inflate, split, hand the parts in runs to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
+        if (&road.figures == &board && !bBoard)
+        {
+            printf("  %s: no board (its windows could not be made)\n", road.pszName);
+            bAllDelivered = false;
+            continue;
+        }
         const double dSeconds = road.figures.dMean;
         printf("  %s: per answer %.3f ms (best single %.3f)  parts: %.0f per second  unpacked: %.1f MB/s; "
                "%.0f%% of inflate throughput (best single to best single %.0f%%)\n",
@@ -253,7 +351,8 @@ int main()
                (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
                100.0 * inflate.dBest / road.figures.dBest);
     }
-    printf("  deliveries: %ld and %ld of %ld\n", perPart.nDelivered, together.nDelivered, nExpected);
+    printf("  deliveries: %ld, %ld and %ld of %ld\n", perPart.nDelivered, together.nDelivered, board.nDelivered,
+           nExpected);
     printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,
            inflate.dBest * 1000.0);
     return bAllDelivered ? 0 : 2;

@@ -176,16 +176,17 @@ public:
     // window waits for quotes), else as the tray's transfer level.
     void ShowTransferProgress(const CommEventRecord& record);
     // The fan-out of one answer: the frame's views, the price-alarm list
-    // while it is active, then every registered listener, with "PIM Comm
-    // Data". Views and listeners that take the parts of a packet together
-    // (ICommDataBatchListener) get them when the packet's bytes end (during
-    // a link event), else at once: the views of the active document then,
-    // before the listeners.
+    // while it is active, the free-standing information browser, then
+    // every registered listener, with "PIM Comm Data". Those that take the
+    // parts of a packet together (ICommDataBatchListener) get them when the
+    // packet's bytes end (during a link event), else at once: the views of
+    // the active document then, before the others.
     virtual void DistributeAnswer(const CommEventRecord& answer);
     // The fan-out of a run of answers of one link event, as DistributeAnswer
     // of each in order. While every taker of the frame's answers takes the
-    // parts of a packet together (views, listeners; the price-alarm list not
-    // active, no information browser), the run is held for them at once.
+    // parts of a packet together (views, listeners, the price-alarm list or
+    // one not active, the information browser or none), the run is held for
+    // them at once.
     virtual void DistributeAnswerRun(const CommEventRecord* pParts, int nParts);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as

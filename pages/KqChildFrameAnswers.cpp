@@ -138,6 +138,70 @@ int CKqChildFrame::SendPacket(const void* pPacket, int nLength, int nFlags, int 
     return 1;
 }
 
+namespace {
+// The view as one that takes the parts of a packet together, or NULL.
+ICommDataBatchListener* BatchOfView(CView* pView)
+{
+    return dynamic_cast<ICommDataBatchListener*>(pView);
+}
+
+ICommDataBatchListener* BatchOfWindow(CWnd* pWnd)
+{
+    return dynamic_cast<ICommDataBatchListener*>(pWnd);
+}
+
+// The price-alarm list and the free-standing information browser while
+// they are windows, else NULL.
+CWnd* LiveAlarmList()
+{
+    return g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) ? g_pAlarmListWnd : NULL;
+}
+
+CWnd* LiveInfoBrowser()
+{
+    CWnd* pBrowser = g_pfnInfoBrowserWindow != NULL ? g_pfnInfoBrowserWindow() : NULL;
+    return pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd()) ? pBrowser : NULL;
+}
+
+bool IsAlarmListActive(CWnd* pAlarms)
+{
+    return pAlarms->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1;
+}
+
+// Whether some taker after the views takes the parts of a packet together:
+// a listener, the price-alarm list or the free-standing information
+// browser (ICommDataBatchListener).
+bool HoldsListenerParts()
+{
+    if (HasCommDataBatchListeners())
+        return true;
+    CWnd* pAlarms = LiveAlarmList();
+    if (pAlarms != NULL && BatchOfWindow(pAlarms) != NULL)
+        return true;
+    CWnd* pBrowser = LiveInfoBrowser();
+    return pBrowser != NULL && BatchOfWindow(pBrowser) != NULL;
+}
+
+// The parts held for them: the price-alarm list (which asks itself whether
+// it is active), the information browser, then the listeners.
+void HandPartsToListeners(const CommEventRecord* pParts, int nParts)
+{
+    if (nParts <= 0)
+        return;
+    // In the order of a single answer's fan-out; each is looked for again
+    // when its turn comes (one may close another).
+    CWnd* pAlarms = LiveAlarmList();
+    ICommDataBatchListener* pBatch = pAlarms != NULL ? BatchOfWindow(pAlarms) : NULL;
+    if (pBatch != NULL)
+        pBatch->OnCommDataParts(pParts, nParts);
+    CWnd* pBrowser = LiveInfoBrowser();
+    pBatch = pBrowser != NULL ? BatchOfWindow(pBrowser) : NULL;
+    if (pBatch != NULL)
+        pBatch->OnCommDataParts(pParts, nParts);
+    BroadcastCommDataParts(pParts, nParts);
+}
+} // namespace
+
 int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
 {
     if (wParam == 0 && pRecord != NULL && pRecord->lEvent == COMM_EVENT_DATA)
@@ -186,19 +250,13 @@ void CKqChildFrame::OnLinkAnswersEnd()
         return;
     std::vector<CommEventRecord> parts;
     parts.swap(m_listenerParts);
-    BroadcastCommDataParts(parts.data(), (int)parts.size());
+    HandPartsToListeners(parts.data(), (int)parts.size());
     parts.clear();
     if (m_listenerParts.empty())
         m_listenerParts.swap(parts);
 }
 
 namespace {
-// The view as one that takes the parts of a packet together, or NULL.
-ICommDataBatchListener* BatchOfView(CView* pView)
-{
-    return dynamic_cast<ICommDataBatchListener*>(pView);
-}
-
 bool IsViewOf(CDocument* pDoc, CView* pView)
 {
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
@@ -386,14 +444,15 @@ void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecor
 
 bool CKqChildFrame::HasSingleAnswerTakers()
 {
-    CWnd* pBrowser = g_pfnInfoBrowserWindow != NULL ? g_pfnInfoBrowserWindow() : NULL;
-    if ((pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd())) || HasCommDataPartListeners())
+    CWnd* pBrowser = LiveInfoBrowser();
+    if ((pBrowser != NULL && BatchOfWindow(pBrowser) == NULL) || HasCommDataPartListeners())
         return true;
-    // The price-alarm list takes answers while it says it is active. Where
-    // nothing else takes them one by one, nothing runs between its
-    // answers to that question for the parts of a run: it is asked once.
-    if (g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) &&
-        g_pAlarmListWnd->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1)
+    // A price-alarm list of one message a part takes answers while it says
+    // it is active. Where nothing else takes them one by one, nothing runs
+    // between its answers to that question for the parts of a run: it is
+    // asked once. One that takes the parts together asks itself per part.
+    CWnd* pAlarms = LiveAlarmList();
+    if (pAlarms != NULL && BatchOfWindow(pAlarms) == NULL && IsAlarmListActive(pAlarms))
         return true;
     CDocument* pDoc = GetActiveDocument();
     for (POSITION pos = pDoc != NULL ? pDoc->GetFirstViewPosition() : NULL; pos != NULL;)
@@ -436,7 +495,7 @@ void CKqChildFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nPart
         m_viewParts.insert(m_viewParts.end(), pParts, pParts + nParts);
         m_viewPartParams.insert(m_viewPartParams.end(), (size_t)nParts, wViews);
     }
-    if (HasCommDataBatchListeners())
+    if (HoldsListenerParts())
         m_listenerParts.insert(m_listenerParts.end(), pParts, pParts + nParts);
 }
 
@@ -471,22 +530,37 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
             m_viewPartParams.push_back(wViews);
         }
     }
-    // The price-alarm list while it says it is active ("Compile Data" 5).
-    if (g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) &&
-        g_pAlarmListWnd->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1)
-        g_pAlarmListWnd->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
-    // The free-standing information browser takes its own answers.
-    CWnd* pBrowser = g_pfnInfoBrowserWindow != NULL ? g_pfnInfoBrowserWindow() : NULL;
-    if (pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd()))
-        pBrowser->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
-    BroadcastCommData(0, (LPARAM)&answer);
-    if (HasCommDataBatchListeners())
+    // The price-alarm list while it says it is active ("Compile Data" 5),
+    // and the free-standing information browser, which takes its own
+    // answers. Those that take the parts together get them with the
+    // listeners' (when the link event ends, else at once).
+    const bool bHeld = m_nLinkEventDepth > 0;
+    CWnd* pAlarms = LiveAlarmList();
+    if (pAlarms != NULL)
     {
-        if (m_nLinkEventDepth > 0)
-            m_listenerParts.push_back(answer);
-        else
-            BroadcastCommDataParts(&answer, 1);
+        ICommDataBatchListener* pBatch = BatchOfWindow(pAlarms);
+        if (pBatch == NULL && IsAlarmListActive(pAlarms))
+            pAlarms->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
+        else if (pBatch != NULL && !bHeld)
+            pBatch->OnCommDataParts(&answer, 1);
     }
+    CWnd* pBrowser = LiveInfoBrowser();
+    if (pBrowser != NULL)
+    {
+        ICommDataBatchListener* pBatch = BatchOfWindow(pBrowser);
+        if (pBatch == NULL)
+            pBrowser->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
+        else if (!bHeld)
+            pBatch->OnCommDataParts(&answer, 1);
+    }
+    BroadcastCommData(0, (LPARAM)&answer);
+    if (bHeld)
+    {
+        if (HoldsListenerParts())
+            m_listenerParts.push_back(answer);
+    }
+    else if (HasCommDataBatchListeners())
+        BroadcastCommDataParts(&answer, 1);
 }
 
 void CKqChildFrame::OnServerNotice(const BYTE* pNotice, const CommEventRecord& answer)

@@ -78,7 +78,7 @@ int CHisFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (CMDIChildWnd::OnCreate(lpcs) == -1)
         return -1;
     // The page frames' answer fan-out reaches this frame.
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include "pages/KqChildFrame.h"
 #include "pages/ViewCommandParam.h"
+#include "pages/CommDataListeners.h"
 
 class CSplitterWnd;
 class CViewQuote;
@@ -21,7 +22,7 @@ enum
     HISTORY_RIGHT_TAB = 40000,
 };
 
-class CHisFrameWnd : public CKqChildFrame
+class CHisFrameWnd : public CKqChildFrame, public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CHisFrameWnd)
 public:
@@ -72,4 +73,12 @@ protected:
     long m_lDayCount;
     ViewCommandParam* m_pRecall;
     CString m_strTitle;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

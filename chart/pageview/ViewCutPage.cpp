@@ -6,6 +6,7 @@
 #include "chart/pageview/CutPageBox.h"
 #include "chart/objects/CutBase.h"
 #include "grid/tables/TableBaseWnd.h"
+#include "grid/tablewnd/TableAnswerParts.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/RunLog.h"
@@ -21,6 +22,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include <stdlib.h>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CViewCutPage, CKqBaseView)
 
@@ -914,6 +916,73 @@ int CViewCutPage::IsChartPageKind()
     return (n >= 3 && n <= 7) || n == 9 || n == 15 || n == 17;
 }
 
+namespace {
+// The parts a page view hands on together that its table's grid gets
+// together once the view has handed them all: one for each call under
+// way, the innermost first. Only parts of the call's own array are held
+// (they live to the end of the call); the table is remembered with its
+// window, whose address alone is compared once it may be gone.
+struct TablePartsHold
+{
+    const CViewCutPage* pView;
+    const CommEventRecord* pBegin;
+    const CommEventRecord* pEnd;
+    CTableBaseWnd* pTable;
+    HWND hTable;
+    WPARAM wParam;
+    std::vector<CommEventRecord> parts;
+    TablePartsHold* pOuter;
+};
+TablePartsHold* g_pTableHolds = NULL;
+
+void HandHeldParts(TablePartsHold& hold)
+{
+    if (hold.parts.empty())
+        return;
+    std::vector<CommEventRecord> parts;
+    parts.swap(hold.parts);
+    if (hold.pTable != NULL && CWnd::FromHandlePermanent(hold.hTable) == hold.pTable && ::IsWindow(hold.hTable))
+        HandTableAnswerParts(hold.pTable, hold.wParam, parts.data(), (int)parts.size());
+}
+
+// The parts that calls of the view under way hold go to their tables.
+void HandHeldPartsOf(const CViewCutPage* pView)
+{
+    for (TablePartsHold* pHold = g_pTableHolds; pHold != NULL; pHold = pHold->pOuter)
+        if (pHold->pView == pView)
+            HandHeldParts(*pHold);
+}
+
+// Whether the answer, one of the parts that a call of OnViewCommDataParts
+// under way hands the view, is held for the view's table (the parts held
+// for another table or with another wParam go to theirs first). An answer
+// of another source is not held: the parts held go to their table before.
+bool HoldForTable(const CViewCutPage* pView, CTableBaseWnd* pTable, WPARAM wParam, const CommEventRecord* pEvent)
+{
+    TablePartsHold* pHold = g_pTableHolds;
+    while (pHold != NULL && pHold->pView != pView)
+        pHold = pHold->pOuter;
+    if (pHold == NULL || pEvent < pHold->pBegin || pEvent >= pHold->pEnd || pTable->m_hWnd == NULL)
+    {
+        // An answer of its own: those held go first.
+        if (pHold != NULL)
+            HandHeldPartsOf(pView);
+        return false;
+    }
+    if (pHold->pTable != pTable || pHold->hTable != pTable->m_hWnd || pHold->wParam != wParam)
+    {
+        HandHeldParts(*pHold);
+        pHold->pTable = pTable;
+        pHold->hTable = pTable->m_hWnd;
+        pHold->wParam = wParam;
+    }
+    if (pHold->parts.empty())
+        pHold->parts.reserve((size_t)(pHold->pEnd - pEvent));
+    pHold->parts.push_back(*pEvent);
+    return true;
+}
+} // namespace
+
 int CViewCutPage::DispatchData(WPARAM wParam, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
@@ -926,7 +995,11 @@ int CViewCutPage::DispatchData(WPARAM wParam, LPARAM lParam)
     }
     CTableBaseWnd* pTable = GetTableBaseWnd();
     if (pTable != NULL)
+    {
+        if (HoldForTable(this, pTable, wParam, pEvent))
+            return -2;
         return pTable->OnCommData(wParam, lParam);
+    }
     if (m_pCurrentPage == NULL)
         return -2;
     DispatchQuoteData((CommEventRecord*)pEvent);
@@ -957,13 +1030,39 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
 {
     // Only the address is compared once the view may be gone.
     const HWND hWnd = m_hWnd;
-    for (int i = 0; i < nParts && hWnd != NULL; i++)
+    if (hWnd == NULL || nParts <= 0)
+        return;
+    // Parts that an outer call holds came first.
+    HandHeldPartsOf(this);
+    // The parts that the view's table takes are held for its grid, which
+    // gets them together when the view has handed them all.
+    struct Scope
     {
+        TablePartsHold hold;
+        Scope(const CViewCutPage* pView, const CommEventRecord* pParts, int nParts)
+            : hold{ pView, pParts, pParts + nParts, NULL, NULL, 0, {}, g_pTableHolds }
+        {
+            g_pTableHolds = &hold;
+        }
+        ~Scope()
+        {
+            // Calls end in the reverse order of their start.
+            g_pTableHolds = hold.pOuter;
+        }
+    } scope(this, pParts, nParts);
+    for (int i = 0; i < nParts; i++)
+    {
+        // A view that goes takes its table with it: nothing more is handed.
         if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd))
             return;
         // As the message would reach the view.
         AfxCallWndProc(this, hWnd, g_nMsgCommData, wParam, (LPARAM)&pParts[i]);
     }
+    if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd))
+        return;
+    // Answers that reach the view while its grid takes them are not held.
+    g_pTableHolds = scope.hold.pOuter;
+    HandHeldParts(scope.hold);
 }
 
 void CViewCutPage::OnCommDataParts(const CommEventRecord* pParts, int nParts)

@@ -291,7 +291,9 @@ public:
     class CCutPageBox* GetCursorBox() { return GetDataBox(FALSE); }
     // A page switch hides the data window.
     void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint) override;
-    // Hands an answer to the page; -2 for answers the page passes on.
+    // Hands an answer to the page; -2 for answers the page passes on. While
+    // the view hands the parts of a packet on together, those its table
+    // takes are held for it.
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);
     // Automatic page turn on or off; 0 without a chart page.
     int SetRefreshTimer(int bOn);
@@ -326,6 +328,9 @@ public:
     // The parts of a packet together, as the page frame hands them: each
     // goes in order through the window procedure as "PIM Comm Data" with
     // wParam would, until the view goes away.
+    // The parts that reach the view's table meanwhile go to it together
+    // once all are handed (its grid takes them in one call), unless the
+    // view went.
     void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override;
     void OnCommDataParts(const CommEventRecord* pParts, int nParts) override;
 

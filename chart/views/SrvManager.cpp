@@ -28,7 +28,7 @@ CSrvManager::CSrvManager(CWnd* pParent, void* pParentData, CSrvManager** ppOwner
     m_bModeless = Create(nTemplateId != 0 ? nTemplateId : (UINT)IDD_SRV_MANAGER, pParent);
     if (m_bModeless)
     {
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
         CWnd::ShowWindow(SW_SHOW);
     }
 }

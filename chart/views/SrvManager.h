@@ -6,13 +6,14 @@
 // while it lives, is on the list of windows that receive the answers.
 #pragma once
 #include "controls/PimBaseDialog.h"
+#include "pages/CommDataListeners.h"
 
 enum
 {
     SRV_COMMAND_PAGE = 32737,   // the page frame's command (behind its guard)
 };
 
-class CSrvManager : public CPimBaseDialog
+class CSrvManager : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CSrvManager)
 public:
@@ -34,4 +35,12 @@ protected:
 
     void* m_pParentData;
     BOOL m_bModeless;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -123,7 +123,7 @@ CDlgMQZiXunInfo::CDlgMQZiXunInfo(CWnd* pParent)
     m_pendingBox.pOwner = NULL;
     m_pendingBox.nStyle = 0;
     m_descriptions.InitHashTable(17);
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CDlgMQZiXunInfo::~CDlgMQZiXunInfo()

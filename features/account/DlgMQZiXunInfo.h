@@ -15,6 +15,7 @@
 #include "features/account/UserServiceRequest.h"
 #include "fw/Map.h"
 #include "fw/TreeCtrl.h"
+#include "pages/CommDataListeners.h"
 
 class CDataBuffer;
 
@@ -47,7 +48,7 @@ BOOL IsEmailAddress(const CString& strText);
 // 0 for a mode other than 1, 2 or 3.
 int GetZiXunHelpSettings(int nMode, int& nShown, CString& strText, COLORREF& crText, COLORREF crDefault);
 
-class CDlgMQZiXunInfo : public CPimBaseDialog
+class CDlgMQZiXunInfo : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CDlgMQZiXunInfo)
 public:
@@ -113,6 +114,14 @@ private:
     ServiceAdviceRequest m_advice;
     MessageBoxRequest m_pendingBox;
     CMap<int, int, CString, const CString&> m_descriptions;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };
 
 // Command 30067: the dialog in its reservation mode, without a parent, run

@@ -43,7 +43,7 @@ CString HexOf(const BYTE* p, int n)
 
 CQajChangePass::CQajChangePass(CWnd* pParent) : CPimBaseDialog(IDD_QAJ_CHANGE_PASS, pParent)
 {
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CQajChangePass::~CQajChangePass()

@@ -8,10 +8,11 @@
 #pragma once
 #include "controls/PimBaseDialog.h"
 #include "market/UserServiceCodec.h"
+#include "pages/CommDataListeners.h"
 
 struct PasswordChangeFields;
 
-class CQajChangePass : public CPimBaseDialog
+class CQajChangePass : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CQajChangePass)
 public:
@@ -51,6 +52,14 @@ private:
     CString m_strOldPassword;
     CString m_strNewPassword;
     CString m_strDepartNo;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };
 
 // The request template of function 20087.

@@ -19,7 +19,7 @@ END_MESSAGE_MAP()
 
 CSrvUserList::CSrvUserList(CWnd* pParent)
 {
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     if (CPimBaseDialog::Create(IDD_SRV_USER_LIST, pParent))
     {
         CenterWindow(pParent);

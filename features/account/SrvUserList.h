@@ -7,8 +7,9 @@
 #pragma once
 #include "controls/PimBaseDialog.h"
 #include "fw/afxcmn.h"
+#include "pages/CommDataListeners.h"
 
-class CSrvUserList : public CPimBaseDialog
+class CSrvUserList : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CSrvUserList)
 public:
@@ -34,4 +35,12 @@ private:
     CListCtrl m_list;
     CPtrArray m_records;   // heap blocks the dialog owns
     CComboBox m_select;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

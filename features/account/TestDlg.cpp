@@ -47,7 +47,7 @@ CTestDlg::CTestDlg(CWnd* pParent, CTestDlg** ppOwnerSlot)
     : CPimBaseDialog(IDD_TEST_DLG, pParent), m_ppOwnerSlot(ppOwnerSlot)
 {
     m_selected.MakeBlank();
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CTestDlg::~CTestDlg()

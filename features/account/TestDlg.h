@@ -10,8 +10,9 @@
 #include "controls/PimBaseDialog.h"
 #include "controls/PimEdit.h"
 #include "base/StockEntry.h"
+#include "pages/CommDataListeners.h"
 
-class CTestDlg : public CPimBaseDialog
+class CTestDlg : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CTestDlg)
 public:
@@ -39,4 +40,12 @@ private:
     CPimEdit m_code;
     CPimEdit m_text;
     StockEntry m_selected;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -179,6 +179,19 @@ LRESULT CDlgHQAlarmList::OnCompileData(WPARAM wParam, LPARAM lParam)
     }
 }
 
+void CDlgHQAlarmList::OnCommDataParts(const CommEventRecord* pParts, int nParts)
+{
+    // Only the address is compared once the window may be gone.
+    const HWND hWnd = m_hWnd;
+    for (int i = 0; i < nParts && hWnd != NULL; i++)
+    {
+        if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd) || g_pAlarmListWnd != this)
+            return;
+        if (AfxCallWndProc(this, hWnd, g_nMsgCompileData, ALARM_CODE_QUERY, 0) == 1)
+            AfxCallWndProc(this, hWnd, g_nMsgCommData, 0, (LPARAM)&pParts[i]);
+    }
+}
+
 LRESULT CDlgHQAlarmList::OnCommData(WPARAM, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;

@@ -7,6 +7,7 @@
 #include "controls/PimBaseDialog.h"
 #include "features/alarm/HQAlarmManager.h"
 #include "fw/afxcmn.h"
+#include "pages/CommDataListeners.h"
 
 // "Compile Data" codes of the window.
 enum
@@ -28,7 +29,9 @@ enum
     FRAME_CODE_ALARM_REQUEST = 43,
 };
 
-class CDlgHQAlarmList : public CPimBaseDialog
+// The page frame hands the window the parts of a received packet together
+// (ICommDataBatchListener).
+class CDlgHQAlarmList : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CDlgHQAlarmList)
 public:
@@ -48,6 +51,10 @@ public:
 
     afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // Each part as "PIM Comm Data" while the window is still this one and
+    // still the program's alarm list, asked before each part whether it is
+    // active ("Compile Data" 5), as the page frame asks before each message.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override;
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);

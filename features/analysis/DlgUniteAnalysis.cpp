@@ -176,7 +176,7 @@ void CDlgUniteAnalysis::ReleaseData()
 BOOL CDlgUniteAnalysis::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LIST_STYLE);
     m_list.SubclassHeader();
     LoadStockGroups();

@@ -12,6 +12,7 @@
 #include "controls/IconListCtrl.h"
 #include "controls/PimBaseDialog.h"
 #include "fw/afxcoll.h"
+#include "pages/CommDataListeners.h"
 
 struct UniteColumnDef;
 struct UniteRow;
@@ -19,7 +20,7 @@ struct UniteStockGroup;
 struct StockKey;
 class StockEntry;
 
-class CDlgUniteAnalysis : public CPimBaseDialog
+class CDlgUniteAnalysis : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CDlgUniteAnalysis)
 public:
@@ -86,4 +87,12 @@ private:
     // The newest prices of the answer, by share (market type and code).
     CMapStringToPtr m_prices;
     static CString PriceKey(const StockKey& key);
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

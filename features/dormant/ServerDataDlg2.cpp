@@ -45,7 +45,7 @@ CServerDataDlg2::CServerDataDlg2(CWnd* pParent, CServerDataDlg2** ppOwnerVariabl
       m_rcClient()
 {
     Create(IDD_SERVER_DATA, pParent);
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CServerDataDlg2::~CServerDataDlg2()

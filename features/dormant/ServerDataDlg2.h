@@ -11,8 +11,9 @@
 #include "controls/PimTabCtrl.h"
 #include "fw/ToolBar.h"
 #include <vector>
+#include "pages/CommDataListeners.h"
 
-class CServerDataDlg2 : public CPimBaseDialog
+class CServerDataDlg2 : public CPimBaseDialog, public ICommDataBatchListener
 {
 public:
     CServerDataDlg2(CWnd* pParent, CServerDataDlg2** ppOwnerVariable);
@@ -58,4 +59,12 @@ private:
     CMultiDrawLineWnd m_chart;
     CColorStatic m_legend1;
     CColorStatic m_legend2;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -135,7 +135,7 @@ BOOL CDlgBrokerList::OnInitDialog()
     GetClientRect(&rcClient);
     OnSize(SIZE_RESTORED, rcClient.Width(), rcClient.Height());
     // Answers reach the dialog with the other listeners of the page frames.
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     return TRUE;
 }
 

@@ -8,13 +8,14 @@
 #include "controls/PimBaseDialog.h"
 #include "fw/ListCtrl.h"
 #include "market/BrokerTable.h"
+#include "pages/CommDataListeners.h"
 
 struct CommEventRecord;
 
 #define BROKER_ALL_SEATS "All"
 #define BROKER_UNKNOWN_SEAT "无此经纪席位号，请校对后重新输入!"
 
-class CDlgBrokerList : public CPimBaseDialog
+class CDlgBrokerList : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CDlgBrokerList)
 public:
@@ -75,4 +76,12 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

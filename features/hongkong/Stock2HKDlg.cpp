@@ -84,7 +84,7 @@ CStock2HKDlg::CStock2HKDlg(CWnd* pParent, CStock2HKDlg** ppOwner)
     {
         CenterWindow(pParent);
         CPimBaseDialog::ShowWindow(SW_SHOW);
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
     }
 }
 

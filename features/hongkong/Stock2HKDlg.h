@@ -11,12 +11,13 @@
 #include "controls/PimBaseDialog.h"
 #include "controls/PimListCtrlBase.h"
 #include "fw/afxcoll.h"
+#include "pages/CommDataListeners.h"
 
 struct HACompareItem;
 class StockEntry;
 struct StockKey;
 
-class CStock2HKDlg : public CPimBaseDialog
+class CStock2HKDlg : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CStock2HKDlg)
 public:
@@ -61,4 +62,12 @@ protected:
     afx_msg LRESULT OnListDblClk(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

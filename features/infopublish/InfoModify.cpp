@@ -85,7 +85,7 @@ CInfoModify::CInfoModify(CWnd* pParent, CInfoModify** ppOwner)
     if (Create(IDD_INFO_MODIFY, pParent))
     {
         m_bCreated = TRUE;
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
     }
 }
 

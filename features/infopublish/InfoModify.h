@@ -18,6 +18,7 @@
 #include "info/publish/InfoRequestHeader.h"
 #include "fw/afxtempl.h"
 #include <deque>
+#include "pages/CommDataListeners.h"
 
 class CHtmlEditor;
 struct CommEventRecord;
@@ -28,7 +29,7 @@ enum
     INFO_MODIFY_TEXT_LIMIT = 1048576,
 };
 
-class CInfoModify : public CPimBaseDialog
+class CInfoModify : public CPimBaseDialog, public ICommDataBatchListener
 {
 public:
     // Creates the modeless window and registers it for answers when the
@@ -169,6 +170,14 @@ protected:
     std::deque<long> m_reviewQueue;   // ids of rows to review, each shown in turn
     BOOL m_bRefreshPending;           // a publish answer came during that review
     BOOL m_bCreated;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };
 
 // Opens a maintenance dialog for a user with a right flag; without one the

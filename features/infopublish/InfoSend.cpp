@@ -105,7 +105,7 @@ CInfoSend::CInfoSend(CWnd* pParent)
     if (Create(IDD_INFO_SEND, pParent))
     {
         m_bCreated = TRUE;
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
     }
 }
 

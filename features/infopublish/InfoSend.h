@@ -19,6 +19,7 @@
 #include "info/publish/InfoListEntry.h"
 #include "info/publish/InfoRequestHeader.h"
 #include "fw/afxtempl.h"
+#include "pages/CommDataListeners.h"
 
 class CHtmlEditor;
 struct CommEventRecord;
@@ -31,7 +32,7 @@ enum
     INFO_SEND_TITLE_COLUMNS = 5,
 };
 
-class CInfoSend : public CPimBaseDialog
+class CInfoSend : public CPimBaseDialog, public ICommDataBatchListener
 {
 public:
     // Creates the modeless window and registers it for answers when the
@@ -157,6 +158,14 @@ protected:
     CRect m_rcEditor;
     CFont m_listFont;
     BOOL m_bCreated;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };
 
 // Command 28694: a new publishing dialog for a user with a right flag;

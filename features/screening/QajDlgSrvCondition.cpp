@@ -139,7 +139,7 @@ CString QajDlgSrvCondition::ConditionFile() const
 BOOL QajDlgSrvCondition::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     m_results.SetListType(RESULT_LIST_KIND);
     // The rows carry no images: 代码 keeps its whole width for the code.
     m_results.SetImageList(NULL, LVSIL_SMALL);

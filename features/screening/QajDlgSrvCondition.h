@@ -19,11 +19,12 @@
 #include "fw/afxcoll.h"
 #include <unordered_map>
 #include <vector>
+#include "pages/CommDataListeners.h"
 
 class StockEntry;
 struct StockKey;
 
-class QajDlgSrvCondition : public CPimBaseDialog
+class QajDlgSrvCondition : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(QajDlgSrvCondition)
 public:
@@ -103,4 +104,12 @@ protected:
 
 private:
     void OnGroupChange();
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -57,7 +57,7 @@ CAreaStatisticsDlg::CAreaStatisticsDlg(const StockEntry* pStock, const IntervalB
         m_pStock = new StockEntry;
         m_pStock->CopyFrom(pStock);
     }
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CAreaStatisticsDlg::CAreaStatisticsDlg(const StockEntry* pStock, CWnd* pParent)
@@ -71,7 +71,7 @@ CAreaStatisticsDlg::CAreaStatisticsDlg(const StockEntry* pStock, CWnd* pParent)
         m_pStock = new StockEntry;
         m_pStock->CopyFrom(pStock);
     }
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CAreaStatisticsDlg::~CAreaStatisticsDlg()

@@ -9,8 +9,9 @@
 #include "base/StockEntry.h"
 #include "fw/afxcmn.h"
 #include <vector>
+#include "pages/CommDataListeners.h"
 
-class CAreaStatisticsDlg : public CPimBaseDialog
+class CAreaStatisticsDlg : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CAreaStatisticsDlg)
 public:
@@ -69,4 +70,12 @@ protected:
     afx_msg void OnTabChanging(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -62,7 +62,7 @@ CDlgProfitLossCalc::CDlgProfitLossCalc(CWnd* pParent)
     memset(&m_currentKey, 0, sizeof(m_currentKey));
     if (CWinApp* pApp = AfxGetApp())
         m_hIcon = pApp->LoadIcon(IDI_PL_ICON);
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
 }
 
 CDlgProfitLossCalc::~CDlgProfitLossCalc()

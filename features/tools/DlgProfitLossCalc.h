@@ -7,10 +7,11 @@
 #include "features/tools/ProfitLossBook.h"
 #include "fw/afxcmn.h"
 #include "fw/afxcoll.h"
+#include "pages/CommDataListeners.h"
 
 class StockEntry;
 
-class CDlgProfitLossCalc : public CPimBaseDialog
+class CDlgProfitLossCalc : public CPimBaseDialog, public ICommDataBatchListener
 {
 public:
     explicit CDlgProfitLossCalc(CWnd* pParent = NULL);
@@ -70,4 +71,12 @@ protected:
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

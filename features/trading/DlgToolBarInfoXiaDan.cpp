@@ -231,7 +231,7 @@ int CDlgToolBarInfoXiaDan::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CRirIzererDll* pDll = GetRirIzererDll();
     if (pDll->Load())
         pDll->m_hContainer = pDll->CreateContainer(m_hWnd);
-    AddCommDataListener(this);
+    AddCommDataListener(this, this);
     m_pStockList->RemoveAll();
     m_pStockList2->RemoveAll();
     s_pBar = this;

@@ -7,6 +7,7 @@
 // sent with "ZERRFOX": int32 kind, int32 count, count records.
 #pragma once
 #include "toolbars/UxControlBarPim.h"
+#include "pages/CommDataListeners.h"
 
 struct StockEntry;
 
@@ -53,7 +54,7 @@ void InstallTradingBar();
 // The trading bar of the main frame, or NULL.
 class CDlgToolBarInfoXiaDan* GetTradingBar();
 
-class CDlgToolBarInfoXiaDan : public CUxControlBarPim
+class CDlgToolBarInfoXiaDan : public CUxControlBarPim, public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CDlgToolBarInfoXiaDan)
 public:
@@ -117,4 +118,12 @@ private:
     CPtrArray* m_pStockList;
     CPtrArray* m_pStockList2;
     int m_nLastCommand;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

@@ -207,9 +207,9 @@ void CTableBaseWnd::DoRankingCommand(UINT nCommand)
 
 int CTableBaseWnd::ForwardToGrid(WPARAM wParam, LPARAM lParam)
 {
-    if (m_pGrid == NULL || m_pGrid->m_hWnd == NULL)
+    if (m_pGrid == NULL || m_pGrid->m_hWnd == NULL || !::IsWindow(m_pGrid->m_hWnd))
         return 0;
-    return (int)m_pGrid->SendMessage(g_nMsgCommData, wParam, lParam);
+    return (int)AfxCallWndProc(m_pGrid, m_pGrid->m_hWnd, g_nMsgCommData, wParam, lParam);
 }
 
 int CTableBaseWnd::OnCommData(WPARAM wParam, LPARAM lParam)

@@ -94,8 +94,11 @@ public:
     virtual CString GetTitle();
     virtual void UpdateTitle(int a, int b, int c, int d);
     virtual void DoRankingCommand(UINT nCommand);
+    // The answer to the grid through its window procedure, as "PIM Comm
+    // Data" would reach it; the grid's result (0 without a grid window).
     virtual int ForwardToGrid(WPARAM wParam, LPARAM lParam);
-    // A "PIM Comm Data" event of the page view: the grid's answer road.
+    // A "PIM Comm Data" event of the page view: the grid's answer road
+    // (the parts of a packet together: HandTableAnswerParts).
     virtual int OnCommData(WPARAM wParam, LPARAM lParam);
     virtual int ApplyFont(int a, int b);
     virtual BYTE* MakeRequest(int* pSecond, BYTE cIndex, short& nLength, int nInfoFlag, CPtrArray* pOutStocks,

@@ -102,7 +102,7 @@ CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse**
     if (nTemplate == IDD_INFO_BROWSE)
         Create(nTemplate, pParent);
     else
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
 }
 
 CDlgKqInfoDataBrowse::~CDlgKqInfoDataBrowse()

@@ -19,6 +19,8 @@
 #include "controls/PimBaseDialog.h"
 #include "controls/PimListCtrlBase.h"
 #include "controls/ToolBarXP.h"
+#include "pages/CommDataListeners.h"
+#include "pages/CommDataWindowParts.h"
 #include "base/InfoItem.h"
 #include "base/InfoFavorites.h"
 #include "info/browser/InfoAttachment.h"
@@ -86,7 +88,9 @@ public:
     virtual void Attach() {}
 };
 
-class CDlgKqInfoDataBrowse : public CPimBaseDialog
+// The page frame (the free-standing one) or the listener list (the page
+// forms) hands it the parts of a received packet together.
+class CDlgKqInfoDataBrowse : public CPimBaseDialog, public ICommDataBatchListener
 {
     DECLARE_DYNAMIC(CDlgKqInfoDataBrowse)
 public:
@@ -269,6 +273,11 @@ protected:
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnItemChosen(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // Each part as "PIM Comm Data" while the window is still this one.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
+    }
     // A link chosen in the content: attachments, the grade wizard,
     // reservations; every other address is reported handled.
     afx_msg LRESULT OnClickUrl(WPARAM wParam, LPARAM lParam);

@@ -46,7 +46,7 @@ CDlgInfoManage::CDlgInfoManage(CWnd* pParent, CDlgInfoManage** ppOwner)
       m_nListHeight(0), m_ppOwner(ppOwner)
 {
     if (Create(IDD_INFO_MANAGE, pParent))
-        AddCommDataListener(this);
+        AddCommDataListener(this, this);
 }
 
 CDlgInfoManage::~CDlgInfoManage()

@@ -11,6 +11,7 @@
 #include "info/popups/InfoManageRes.h"
 #include "base/InfoItem.h"
 #include <vector>
+#include "pages/CommDataListeners.h"
 
 class CViewInfo;
 struct CommEventRecord;
@@ -28,7 +29,7 @@ public:
     virtual void Attach() {}
 };
 
-class CDlgInfoManage : public CPimBaseDialog
+class CDlgInfoManage : public CPimBaseDialog, public ICommDataBatchListener
 {
 public:
     // One record of the file: its bytes as stored (256 or 520).
@@ -99,4 +100,12 @@ protected:
     const Row* m_pRequested;
     int m_nListHeight;
     CDlgInfoManage** m_ppOwner;
+
+public:
+    // The page frames hand it the parts of a received packet together, each
+    // as "PIM Comm Data" while it is listed.
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(this, pParts, nParts);
+    }
 };

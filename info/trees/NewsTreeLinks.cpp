@@ -7,6 +7,7 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/NewsTreeHooks.h"
 #include "pages/CommDataListeners.h"
+#include "fw/MapPtrToPtr.h"
 #include "pages/PimCoolTab.h"
 
 namespace {
@@ -149,10 +150,41 @@ int GetTabBarHeight(CWnd* pWnd)
     return rc.bottom - rc.top;
 }
 
+// The information bar (a lower library's window) takes the parts of a
+// packet together through one of these: each as "PIM Comm Data" while it
+// is listed. One per window address, kept: a call under way never finds
+// its taker gone.
+class ListedWindowTaker : public ICommDataBatchListener
+{
+public:
+    explicit ListedWindowTaker(CWnd* pWnd) : m_pWnd(pWnd) {}
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataParts(m_pWnd, pParts, nParts);
+    }
+
+private:
+    CWnd* m_pWnd;
+};
+
+ICommDataBatchListener* TakerOfWindow(CWnd* pWnd)
+{
+    static CMapPtrToPtr* s_pTakers = new CMapPtrToPtr;
+    void* pTaker = NULL;
+    if (!s_pTakers->Lookup(pWnd, pTaker))
+    {
+        pTaker = new ListedWindowTaker(pWnd);
+        s_pTakers->SetAt(pWnd, pTaker);
+    }
+    return (ListedWindowTaker*)pTaker;
+}
+
 void ListenCommData(CWnd* pWnd, BOOL bListen)
 {
+    if (pWnd == NULL)
+        return;
     if (bListen)
-        AddCommDataListener(pWnd);
+        AddCommDataListener(pWnd, TakerOfWindow(pWnd));
     else
         RemoveCommDataListener(pWnd);
 }

@@ -13,6 +13,8 @@
 #pragma once
 #include "html/HtmlView.h"
 #include "base/StockInfoRecord.h"
+#include "pages/CommDataListeners.h"
+#include "pages/CommDataWindowParts.h"
 
 class CKqBrowseWnd;
 class CKqChildFrame;
@@ -31,7 +33,7 @@ enum
 #define HTMLVIEW_HOME_FILE "webmenu.htm"
 #define HTMLVIEW_MAIN_MENU_TITLE "主菜单"
 
-class CKqHtmlView : public CHtmlView
+class CKqHtmlView : public CHtmlView, public ICommDataBatchListener
 {
     DECLARE_DYNCREATE(CKqHtmlView)
 public:
@@ -95,4 +97,17 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnViewCommand(UINT nID);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The page frame hands the view the parts of a received packet
+    // together, each as "PIM Comm Data" (which it passes by) while it is
+    // the same window: it keeps no answer of a packet waiting on others.
+    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataPartsWhileWindow(this, wParam, pParts, nParts);
+    }
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
+    }
 };

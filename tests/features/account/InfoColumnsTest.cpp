@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/ListenerAnswers.h"
 
 using namespace linktest;
 
@@ -511,7 +512,7 @@ TEST(InfoColumnsServer, Command30067ReservesOverTheQuoteLink)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; }, "the login"));
     // The frames hand every answer to the listeners.
     window.Sink().m_onAnswer = [](const CommEventRecord& answer) {
-        BroadcastCommData(0, (LPARAM)&answer);
+        testsupport::HandAnswerToListeners(answer);
     };
 
     RegisterProgramMessages();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "support/ListenerAnswers.h"
 
 using namespace linktest;
 
@@ -42,7 +43,7 @@ struct ServerLink
                      testsupport::PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; },
                                             "the login");
         window.Sink().m_onAnswer = [](const CommEventRecord& answer) {
-            BroadcastCommData(0, (LPARAM)&answer);
+            testsupport::HandAnswerToListeners(answer);
         };
     }
     ~ServerLink() { window.Sink().m_onAnswer = nullptr; }

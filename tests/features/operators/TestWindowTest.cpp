@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "support/ListenerAnswers.h"
 
 CONTROLS_TEST_APP()
 
@@ -137,7 +138,7 @@ protected:
         ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; },
                                            "the program's own link"));
-        m_window.Sink().m_onAnswer = [](const CommEventRecord& answer) { BroadcastCommData(0, (LPARAM)&answer); };
+        m_window.Sink().m_onAnswer = [](const CommEventRecord& answer) { testsupport::HandAnswerToListeners(answer); };
         m_pMain = new HostMainFrame;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
         m_pFrame = new LinkFrame;

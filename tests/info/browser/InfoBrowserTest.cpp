@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/ListenerAnswers.h"
 
 CONTROLS_TEST_APP()
 
@@ -1290,7 +1291,7 @@ TEST_F(InfoBrowser, ThePageFormLivesInItsPageViewAndHearsTheFramesAnswers)
     record.lValue = COMM_DATA_COMPLETE;
     record.lTotal = record.lReceived = (long)answer.size();
     record.pPacket = answer.data();
-    BroadcastCommData(0, (LPARAM)&record);
+    testsupport::HandAnswerToListeners(record);
     EXPECT_NE(std::string::npos, PaneText(p).find("页面里的正文")) << PaneText(p);
 
     // Escape is the owner's; saving is refused.
@@ -1317,7 +1318,7 @@ TEST_F(InfoBrowser, ThePageFormLivesInItsPageViewAndHearsTheFramesAnswers)
     // Gone, it hears nothing more.
     p->DestroyWindow();
     form.reset();
-    BroadcastCommData(0, (LPARAM)&record);
+    testsupport::HandAnswerToListeners(record);
 }
 
 // A fetched page whose browser went before the text came is not kept:

@@ -13,6 +13,7 @@
 #include "support/WindowCapture.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "support/ListenerAnswers.h"
 
 CONTROLS_TEST_APP()
 
@@ -37,7 +38,7 @@ void Deliver(std::vector<BYTE>& packet, long lState)
     record.lValue = lState;
     record.lTotal = record.lReceived = (long)packet.size();
     record.pPacket = packet.data();
-    BroadcastCommData(0, (LPARAM)&record);
+    testsupport::HandAnswerToListeners(record);
 }
 
 } // namespace

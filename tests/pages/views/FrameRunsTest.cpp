@@ -3,20 +3,28 @@
 // in the packet's order, also where the frame takes some of the answers
 // itself on the way (server notices, stock status); a listener of one
 // message a part beside them sees the same answers in the same order; a
-// listener that goes while the parts are handed is not called again.
+// listener that goes while the parts are handed is not called again. The
+// price-alarm list and the free-standing information browser take the
+// packet together too, after the views and before the listeners, and the
+// road then sends no "PIM Comm Data" at all.
 #include <gtest/gtest.h>
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
+#include "features/alarm/AlarmFunctions.h"
+#include "features/alarm/DlgHQAlarmList.h"
 #include "fw/MDIFrameWnd.h"
 #include "fw/View.h"
 #include "market/AnswerPacket.h"
 #include "market/PacketHead.h"
 #include "pages/CommDataListeners.h"
+#include "pages/CommDataWindowParts.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/WatchedStockRequests.h"
 #include "support/AnswerPackets.h"
+#include "CommDataMessages.h"
 #include <string.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,6 +163,50 @@ protected:
         return lResult;
     }
 };
+
+// The program's price-alarm list (its window from its template), noting the
+// parts it is handed as "PIM Comm Data"; the alarms stop at its nth part
+// when asked to.
+class NotingAlarmList : public CDlgHQAlarmList
+{
+public:
+    NotingAlarmList() : CDlgHQAlarmList(NULL) {}
+    PartList m_seen;
+    size_t m_nStopAt = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && g_nMsgCommData != 0 && lParam != 0)
+        {
+            m_seen.push_back(PartOf(*(const CommEventRecord*)lParam));
+            NoteStep('a', ((const CommEventRecord*)lParam)->pPacket);
+            if (m_seen.size() == m_nStopAt)
+                SetAlarmState(ALARM_STOPPED);
+        }
+        return CDlgHQAlarmList::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A free-standing information browser that takes the parts together as the
+// program's does (each through its window procedure while it is the same
+// window): its calls counted, the parts noted as a message listener's.
+class BatchBrowserWnd : public MessageListenerWnd, public ICommDataBatchListener
+{
+public:
+    int m_nCalls = 0;
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        m_nCalls++;
+        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
+    }
+};
+
+CWnd* g_pBrowser = NULL;
+CWnd* BrowserWindow()
+{
+    return g_pBrowser;
+}
 
 // The page frame with the answers it offers to the local storage noted.
 class StoringFrame : public CKqChildFrame
@@ -379,4 +431,137 @@ TEST_F(FrameRuns, EachAnswerIsOfferedToTheStorageBeforeItsFanOut)
             EXPECT_EQ((Step{ 'm', steps[i].pPacket }), steps[i + 1]) << i;
     RemoveCommDataListener(&messages);
     messages.DestroyWindow();
+}
+
+// The price-alarm list and the information browser take the packet
+// together: each gets every part once, in order (the alarm list only while
+// the alarms run, asked before each part), after the view and before the
+// listeners, and all the answers are stored before any taker is called.
+// No "PIM Comm Data" message is sent on the way; a listener of one message
+// a part beside them gets one for each part.
+TEST_F(FrameRuns, TheAlarmListAndTheBrowserTakeThePacketTogetherAndNoMessageIsSent)
+{
+    NotingAlarmList* pAlarms = new NotingAlarmList;
+    ASSERT_NE((HWND)NULL, pAlarms->m_hWnd);
+    BatchBrowserWnd browser;
+    ASSERT_TRUE(browser.Make());
+    std::vector<Step> steps;
+    g_pSteps = &steps;
+    g_pAlarmListWnd = pAlarms;
+    g_pBrowser = &browser;
+    g_pfnInfoBrowserWindow = &BrowserWindow;
+    struct Reset
+    {
+        ~Reset()
+        {
+            g_pSteps = NULL;
+            g_pAlarmListWnd = NULL;
+            g_pBrowser = NULL;
+            g_pfnInfoBrowserWindow = NULL;
+            SetAlarmState(ALARM_STOPPED);
+        }
+    } reset;
+    const struct
+    {
+        const char* pszName;
+        int nState;
+        size_t nStopAt;
+        size_t nSeen;
+    } cases[] = {
+        { "alarms running", ALARM_RUNNING, 0, 40 },
+        { "alarms stopped", ALARM_STOPPED, 0, 0 },
+        { "alarms stopping at the 12th part", ALARM_RUNNING, 12, 12 },
+    };
+    for (const auto& c : cases)
+    {
+        SetAlarmState(c.nState);
+        pAlarms->m_seen.clear();
+        pAlarms->m_nStopAt = c.nStopAt;
+        browser.m_seen.clear();
+        browser.m_nCalls = 0;
+        m_pView->m_calls.clear();
+        for (BatchListenerWnd& wnd : m_batch)
+            wnd.m_calls.clear();
+        steps.clear();
+        CommDataMessages messages;
+        ASSERT_TRUE(messages.IsOn());
+        Deliver();
+        EXPECT_EQ(0, messages.Count()) << c.pszName;
+        EXPECT_EQ(PartList(m_expected.begin(), m_expected.begin() + c.nSeen), pAlarms->m_seen) << c.pszName;
+        EXPECT_EQ(m_expected, browser.m_seen) << c.pszName;
+        EXPECT_EQ(1, browser.m_nCalls) << c.pszName;
+        const std::vector<PartList> once = { m_expected };
+        EXPECT_EQ(once, m_pView->m_calls) << c.pszName;
+        for (BatchListenerWnd& wnd : m_batch)
+            EXPECT_EQ(once, wnd.m_calls) << c.pszName;
+        // The stores (the notice, part 7, is not offered), the view, the
+        // alarm list's parts, the browser's, then the two listeners.
+        std::string kinds;
+        for (const Step& step : steps)
+            kinds += step.cWhat;
+        const std::string expected = std::string(39, 's') + "b" + std::string(c.nSeen, 'a') + std::string(40, 'm') + "bb";
+        EXPECT_EQ(expected, kinds) << c.pszName;
+    }
+    // A listener of one message a part beside them: one message a part.
+    SetAlarmState(ALARM_RUNNING);
+    pAlarms->m_seen.clear();
+    pAlarms->m_nStopAt = 0;
+    browser.m_seen.clear();
+    MessageListenerWnd single;
+    ASSERT_TRUE(single.Make());
+    AddCommDataListener(&single);
+    {
+        CommDataMessages messages;
+        Deliver();
+        EXPECT_EQ(40, messages.Count());
+    }
+    EXPECT_EQ(m_expected, single.m_seen);
+    EXPECT_EQ(m_expected, pAlarms->m_seen);
+    EXPECT_EQ(m_expected, browser.m_seen);
+    RemoveCommDataListener(&single);
+    single.DestroyWindow();
+    pAlarms->DestroyWindow();
+    delete pAlarms;
+    browser.DestroyWindow();
+}
+
+// Takers that go while the parts are held are skipped safely: the alarm
+// list destroyed by the view (called first) gets nothing; the browser that
+// goes at its fifth part gets five; the listeners get them all. The next
+// packet reaches those still there.
+TEST_F(FrameRuns, TheAlarmListOrTheBrowserGoingWhileThePartsAreHeldIsSkipped)
+{
+    NotingAlarmList* pAlarms = new NotingAlarmList;
+    ASSERT_NE((HWND)NULL, pAlarms->m_hWnd);
+    BatchBrowserWnd browser;
+    ASSERT_TRUE(browser.Make());
+    browser.m_nGoAt = 5;
+    g_pAlarmListWnd = pAlarms;
+    g_pBrowser = &browser;
+    g_pfnInfoBrowserWindow = &BrowserWindow;
+    struct Reset
+    {
+        ~Reset()
+        {
+            g_pAlarmListWnd = NULL;
+            g_pBrowser = NULL;
+            g_pfnInfoBrowserWindow = NULL;
+            SetAlarmState(ALARM_STOPPED);
+        }
+    } reset;
+    SetAlarmState(ALARM_RUNNING);
+    m_pView->m_pRemove = pAlarms;
+    Deliver();
+    EXPECT_EQ(nullptr, pAlarms->m_hWnd);
+    EXPECT_TRUE(pAlarms->m_seen.empty());
+    EXPECT_EQ(PartList(m_expected.begin(), m_expected.begin() + 5), browser.m_seen);
+    EXPECT_EQ(nullptr, browser.m_hWnd);
+    for (BatchListenerWnd& wnd : m_batch)
+        EXPECT_EQ(std::vector<PartList>{ m_expected }, wnd.m_calls);
+    Deliver();
+    EXPECT_EQ((std::vector<PartList>{ m_expected, m_expected }), m_pView->m_calls);
+    for (BatchListenerWnd& wnd : m_batch)
+        EXPECT_EQ((std::vector<PartList>{ m_expected, m_expected }), wnd.m_calls);
+    EXPECT_EQ(5u, browser.m_seen.size());
+    delete pAlarms;
 }

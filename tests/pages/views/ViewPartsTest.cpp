@@ -2,6 +2,8 @@
 // parts of a received packet together, once a packet, and its report grid
 // sees the same parts in the same order as a view of one message a part;
 // a page view that goes before the packet's parts are handed is skipped.
+// The page table's grid takes the view's parts together once the view has
+// handed them all, through its window procedure, not as messages.
 #include <gtest/gtest.h>
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -13,6 +15,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "support/AnswerPackets.h"
+#include "CommDataMessages.h"
 #include <string.h>
 #include <vector>
 
@@ -40,10 +43,17 @@ struct Seen
 std::vector<const void*> g_gridSeen;
 CWnd* g_pDestroyAt = NULL;
 size_t g_nDestroyAt = 0;
+// For each part the grids were handed: how many answers the page view
+// below had been handed by then.
+class BatchNotingPage;
+BatchNotingPage* g_pCountingPage = NULL;
+std::vector<int> g_gridDispatched;
+int DispatchedOf(BatchNotingPage* pPage);
 
 BOOL NoteGridAnswer(const void* pPacket)
 {
     g_gridSeen.push_back(pPacket);
+    g_gridDispatched.push_back(g_pCountingPage != NULL ? DispatchedOf(g_pCountingPage) : -1);
     if (g_pDestroyAt != NULL && g_gridSeen.size() == g_nDestroyAt)
     {
         CWnd* pWnd = g_pDestroyAt;
@@ -65,7 +75,18 @@ public:
         m_params.push_back(wParam);
         CViewCutPage::OnViewCommDataParts(wParam, pParts, nParts);
     }
+    int m_nDispatched = 0;
+    int DispatchData(WPARAM wParam, LPARAM lParam) override
+    {
+        m_nDispatched++;
+        return CViewCutPage::DispatchData(wParam, lParam);
+    }
 };
+
+int DispatchedOf(BatchNotingPage* pPage)
+{
+    return pPage->m_nDispatched;
+}
 
 // A view of one message a part: what it saw.
 class MessageView : public CView
@@ -115,6 +136,7 @@ protected:
     {
         g_pfnGridAnswerFilter = NULL;
         g_pDestroyAt = NULL;
+        g_pCountingPage = NULL;
         // The document goes with its last view.
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
@@ -236,4 +258,49 @@ TEST_F(ViewParts, APageViewDestroyedWhileAnotherTakesThePartsIsSkipped)
     EXPECT_EQ(std::vector<int>{ 100 }, pFirst->m_calls);
     EXPECT_EQ(nullptr, g_pDestroyAt);
     EXPECT_EQ(200u, m_pMessages->m_seen.size());
+}
+
+// The grid of the page view's table is handed the packet's parts together
+// once the view has handed them all, in their order, as the message view
+// sees them; none reaches it as a "PIM Comm Data" message. An answer handed
+// outside a link event reaches it at once, through its window procedure.
+TEST_F(ViewParts, TheTablesGridTakesTheViewsPartsTogetherWithoutAMessage)
+{
+    std::vector<Packet> many;
+    for (int i = 0; i < 300; i++)
+        many.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 5) * 4));
+    const Packet packet = Compressed(Composite(many));
+    CKqGridTable* pGrid = m_pPage->GetTableBaseWnd()->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    g_pCountingPage = m_pPage;
+    g_gridDispatched.clear();
+    m_pPage->m_nDispatched = 0;
+    {
+        CommDataMessages messages(pGrid->m_hWnd);
+        ASSERT_TRUE(messages.IsOn());
+        Deliver(packet);
+        EXPECT_EQ(0, messages.Count());
+    }
+    ASSERT_EQ(300u, m_pMessages->m_seen.size());
+    ASSERT_EQ(300u, g_gridSeen.size());
+    for (size_t i = 0; i < g_gridSeen.size(); i++)
+        EXPECT_EQ((const void*)m_pMessages->m_seen[i].pPacket, g_gridSeen[i]) << i;
+    EXPECT_EQ(std::vector<int>(300, 300), g_gridDispatched);
+    // One answer outside a link event.
+    g_gridSeen.clear();
+    g_gridDispatched.clear();
+    m_pPage->m_nDispatched = 0;
+    const Packet single = Answer(0x0201, 28);
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)single.size();
+    record.pPacket = const_cast<BYTE*>(single.data());
+    {
+        CommDataMessages messages(pGrid->m_hWnd);
+        m_pFrame->DistributeAnswer(record);
+        EXPECT_EQ(0, messages.Count());
+    }
+    EXPECT_EQ(std::vector<const void*>{ single.data() }, g_gridSeen);
+    EXPECT_EQ(std::vector<int>{ 1 }, g_gridDispatched);
 }
