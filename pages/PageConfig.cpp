@@ -10,7 +10,10 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include <ctype.h>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,44 @@ void DefaultPrompt(LPCSTR lpszText)
 }
 
 const char* const PAGE_STORE_FILE = "页面设置.cfg";
+
+// Pages of these groups keep their section whatever it holds.
+bool IsKeptGroup(long nGroup)
+{
+    return nGroup >= 1 && nGroup <= 20;
+}
+
+// A stored definition that may not stay: type 0 (a name without a section
+// reads so), or a split page without its page file.
+bool IsBadDefinition(const CPageDefine& define)
+{
+    if (define.pageType == 0)
+        return true;
+    return define.pageType == PAGE_TYPE_SPLIT &&
+           GetFileAttributesA(GetPageFilePath(define, ".qte")) == INVALID_FILE_ATTRIBUTES;
+}
+
+void LogPageDrop(LPCSTR lpszName)
+{
+    CString strText;
+    strText.Format("删除页面:%s", lpszName);
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
+}
+
+// A section name as the store's writer compares it (MergeIniSections):
+// letters in lower case, the bytes of a double-byte character as they are.
+std::string FoldedSectionName(LPCSTR lpszName)
+{
+    std::string folded = lpszName;
+    for (size_t i = 0; i < folded.size(); i++)
+    {
+        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
+            i++;
+        else
+            folded[i] = (char)tolower((BYTE)folded[i]);
+    }
+    return folded;
+}
 
 } // namespace
 
@@ -89,16 +130,80 @@ int CPageConfig::GetPageDefine(LPCSTR lpszName, CPageDefine& define)
     define.autoScale = GetProfileInt(lpszName, "自动缩放", 1);
     define.minWidth = GetProfileInt(lpszName, "最小宽度", 600);
     define.minHeight = GetProfileInt(lpszName, "最小高度", 400);
-    // A name without a section reads as type 0: unknown.
-    BOOL bBad = define.pageType == 0;
-    if (!bBad && define.pageType == PAGE_TYPE_SPLIT)
-        bBad = GetFileAttributesA(GetPageFilePath(define, ".qte")) == INVALID_FILE_ATTRIBUTES;
-    if (bBad)
+    if (!IsBadDefinition(define))
     {
-        DeletePage(&define, PAGE_DROP_SECTION);
-        return 0;
+        // Stored again since a sweep dropped it.
+        TakeDroppedName(lpszName);
+        return 1;
     }
-    return 1;
+    if (!IsKeptGroup(define.group))
+        DropBadPages(define);
+    return 0;
+}
+
+BOOL CPageConfig::TakeDroppedName(LPCSTR lpszName)
+{
+    for (INT_PTR i = 0; i < m_arrDropped.GetSize(); i++)
+        if (m_arrDropped[i].CompareNoCase(lpszName) == 0)
+        {
+            m_arrDropped.RemoveAt(i);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+int CPageConfig::DropBadPages(const CPageDefine& found)
+{
+    CStringArray arrNames;
+    GetPageNames(arrNames);
+    BOOL bFoundStored = FALSE;
+    for (INT_PTR i = 0; i < arrNames.GetSize() && !bFoundStored; i++)
+        bFoundStored = arrNames[i].CompareNoCase(found.name) == 0;
+    // A page an earlier sweep dropped, met again from a list of names read
+    // before it: logged and gone then.
+    if (TakeDroppedName(found.name) && !bFoundStored)
+        return 0;
+    LogPageDrop(found.name);
+
+    // The sections that go, each once (a name the store holds twice loses
+    // its first section, as a lookup of it would).
+    std::vector<IniSectionValues> removals;
+    std::set<std::string> taken;
+    auto take = [&](LPCSTR lpszName) {
+        if (!taken.insert(FoldedSectionName(lpszName)).second)
+            return false;
+        IniSectionValues removal;
+        removal.section = lpszName;
+        removal.bRemove = true;
+        removals.push_back(removal);
+        return true;
+    };
+    if (bFoundStored)
+        take(found.name);
+    else
+        taken.insert(FoldedSectionName(found.name));
+    // Every other section that a lookup of its name would drop: by the same
+    // reads and rules, system and unsafe names left alone.
+    for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+    {
+        const CString& strName = arrNames[i];
+        if (GetSystemPageId(strName) != 0 || !IsSafePageName(strName))
+            continue;
+        CPageDefine define;
+        define.name = strName;
+        define.pageType = GetProfileInt(strName, "页面ID", 0);
+        if (!IsBadDefinition(define))
+            continue;
+        define.group = GetProfileInt(strName, "所属组别", 0);
+        if (IsKeptGroup(define.group) || !take(strName))
+            continue;
+        LogPageDrop(strName);
+        m_arrDropped.Add(strName);
+    }
+    // One replacement of the store for them all; no store, nothing to drop.
+    if (removals.empty() || GetFileAttributesA(GetIniPath()) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    return MergeIniSections(GetIniPath(), removals) ? (int)removals.size() : 0;
 }
 
 BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
@@ -120,11 +225,9 @@ BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
 
 BOOL CPageConfig::DeletePage(const CPageDefine* pDefine, int nHow)
 {
-    if (pDefine == NULL || (pDefine->group >= 1 && pDefine->group <= 20))
+    if (pDefine == NULL || IsKeptGroup(pDefine->group))
         return FALSE;
-    CString strText;
-    strText.Format("删除页面:%s", (LPCSTR)pDefine->name);
-    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
+    LogPageDrop(pDefine->name);
     if (!IsSafePageName(pDefine->name))
         return FALSE;
     if (nHow == PAGE_DELETE_FILE)

@@ -7,6 +7,7 @@
 #include "pages/PageConfig.h"
 #include "pages/SystemPages.h"
 #include "support/TestFiles.h"
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -202,4 +203,133 @@ TEST_F(PageStore, PageForASecurityLooksInTheCallersGroup)
     ASSERT_TRUE(GetPageConfig()->FindPageForStock(&selection, found, &caller));
     EXPECT_EQ(std::string(found.name), "三组");
     EXPECT_FALSE(GetPageConfig()->FindPageForStock(NULL, found, &caller));
+}
+
+namespace {
+
+// The identity of the file at the path (volume and file index): a store
+// replaced by a new file has a new one.
+std::string FileIdentity(const std::string& strPath)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                           OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::string();
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const BOOL bRead = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!bRead)
+        return std::string();
+    char sz[64];
+    sprintf(sz, "%08lX:%08lX%08lX", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    return sz;
+}
+
+size_t CountOf(const std::string& strText, const std::string& strWhat)
+{
+    size_t n = 0;
+    for (size_t at = strText.find(strWhat); at != std::string::npos; at = strText.find(strWhat, at + 1))
+        n++;
+    return n;
+}
+
+} // namespace
+
+// Bad definitions among good pages and pages of groups 1..20, looked up in
+// the store's order: the first bad one found takes every bad one out of the
+// store with it, in one replacement of the store; each is logged once, and
+// the good and kept pages stay as they were.
+TEST_F(PageStore, BadDefinitionsLeaveTogetherInOneReplacement)
+{
+    struct Page
+    {
+        const char* pszName;
+        const char* pszText;   // the section's lines
+        bool bPageFile;
+        int nResult;           // of its lookup
+        bool bStays;
+    };
+    const Page aPages[] = {
+        { "好页甲", "页面ID=26201\r\n快键=.601\r\n描述=甲\r\n打开代码=600000\r\n", false, 1, true },
+        { "坏页01", "描述=没有页面ID\r\n", false, 0, false },
+        { "整页乙", "页面ID=26043\r\n描述=乙\r\n", true, 1, true },
+        { "坏页02", "页面ID=0\r\n", true, 0, false },
+        { "组一", "所属组别=1\r\n描述=组一\r\n", false, 0, true },
+        { "坏页03", "页面ID=26043\r\n描述=没有页面文件\r\n", false, 0, false },
+        { "组二十", "页面ID=26043\r\n所属组别=20\r\n", false, 0, true },
+        { "坏页04", "所属组别=21\r\n", false, 0, false },
+        { "好页丙", "页面ID=26201\r\n快键=.603\r\n", false, 1, true },
+        { "坏页05", "所属组别=0\r\n页面ID=0\r\n", false, 0, false },
+        { "动态显示牌", "页面ID=0\r\n", false, -1, true },
+        { "坏页06", "描述=尾\r\n", false, 0, false },
+    };
+    const size_t nPages = sizeof(aPages) / sizeof(aPages[0]);
+    std::string strText = ";头\r\n";
+    for (const Page& page : aPages)
+    {
+        strText += std::string("[") + page.pszName + "]\r\n" + page.pszText;
+        if (page.bPageFile)
+            MakePageFile(page.pszName);
+    }
+    ASSERT_TRUE(testsupport::WriteWholeFile(m_strStore, strText));
+    WritePrivateProfileStringA(NULL, NULL, NULL, m_strStore.c_str());
+    const std::string strBefore = FileIdentity(m_strStore);
+    ASSERT_NE(strBefore, "");
+    auto stored = [&]() {
+        CStringArray arrNames;
+        GetPageConfig()->GetPageNames(arrNames);
+        std::vector<std::string> names;
+        for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+            names.push_back((LPCSTR)arrNames[i]);
+        return names;
+    };
+    std::vector<std::string> staying;
+    for (const Page& page : aPages)
+        if (page.bStays)
+            staying.push_back(page.pszName);
+
+    // The names as a list of pages reads them, before any lookup.
+    const std::vector<std::string> names = stored();
+    ASSERT_EQ(names.size(), nPages);
+    std::string strAfterFirstBad;
+    for (size_t i = 0; i < nPages; i++)
+    {
+        const Page& page = aPages[i];
+        ASSERT_EQ(names[i], page.pszName);
+        CPageDefine define;
+        EXPECT_EQ(GetPageConfig()->GetPageDefine(names[i].c_str(), define), page.nResult) << page.pszName;
+        if (strAfterFirstBad.empty() && !page.bStays)
+        {
+            // Every bad one has gone with the first, in a new store.
+            strAfterFirstBad = FileIdentity(m_strStore);
+            EXPECT_NE(strAfterFirstBad, strBefore);
+            EXPECT_EQ(stored(), staying);
+        }
+    }
+    // No other replacement of the store.
+    EXPECT_EQ(FileIdentity(m_strStore), strAfterFirstBad);
+    EXPECT_EQ(stored(), staying);
+
+    const std::string strLog = Log();
+    for (const Page& page : aPages)
+    {
+        EXPECT_EQ(CountOf(strLog, std::string("删除页面:") + page.pszName), page.bStays ? 0u : 1u) << page.pszName;
+        EXPECT_EQ(testsupport::PathExists(PageFile(page.pszName)), page.bPageFile) << page.pszName;
+    }
+    // What stays keeps its values, the lines before the first section too.
+    CPageDefine define;
+    ASSERT_EQ(GetPageConfig()->GetPageDefine("好页甲", define), 1);
+    EXPECT_EQ(std::string(define.hotKey), ".601");
+    EXPECT_EQ(std::string(define.description), "甲");
+    EXPECT_EQ(std::string(define.openCode), "600000");
+    ASSERT_EQ(GetPageConfig()->GetPageDefine("组一", define), 0);
+    EXPECT_EQ(define.group, 1);
+    EXPECT_EQ(std::string(define.description), "组一");
+    EXPECT_EQ(GetPageConfig()->GetPageDefine("组二十", define), 0);
+    EXPECT_EQ(define.group, 20);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_strStore).find(";头\r\n"), 0u);
+    // A dropped page looked up again is logged again, as any unknown name.
+    EXPECT_EQ(GetPageConfig()->GetPageDefine("坏页03", define), 0);
+    EXPECT_EQ(CountOf(Log(), "删除页面:坏页03"), 2u);
+    EXPECT_EQ(FileIdentity(m_strStore), strAfterFirstBad);
 }
