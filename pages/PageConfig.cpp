@@ -10,6 +10,7 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include <algorithm>
 #include <ctype.h>
 #include <set>
 #include <string>
@@ -62,6 +63,110 @@ std::string FoldedSectionName(LPCSTR lpszName)
     return folded;
 }
 
+// The keys and values of one section of the store, read in one call of the
+// system (the lines as it reads them: trimmed, comments left out), each
+// value then taken as a read of that one key would take it.
+class StoredSection
+{
+public:
+    StoredSection(LPCSTR lpszSection, LPCSTR lpszFile)
+    {
+        std::vector<char> buffer(16 * 1024);
+        for (;;)
+        {
+            const DWORD n = ::GetPrivateProfileSectionA(lpszSection, buffer.data(), (DWORD)buffer.size(), lpszFile);
+            if (n + 2 < buffer.size() || buffer.size() >= (16u << 20))
+            {
+                m_text.assign(buffer.data(), std::min<size_t>(n, buffer.size()));
+                break;
+            }
+            buffer.assign(buffer.size() * 2, '\0');
+        }
+    }
+    // As GetPrivateProfileString with a buffer of 4096.
+    CString String(LPCSTR lpszKey, LPCSTR lpszDefault) const { return Copied(lpszKey, lpszDefault, 4096); }
+    // As GetPrivateProfileInt: the value as far as 29 characters; blanks,
+    // a sign, a base by its prefix (0x, 0o, 0b), digits as far as they go.
+    int Int(LPCSTR lpszKey, int nDefault) const
+    {
+        const CString strValue = Copied(lpszKey, "", 30);
+        if (strValue.IsEmpty())
+            return nDefault;
+        const unsigned char* s = (const unsigned char*)(LPCSTR)strValue;
+        while (*s != 0 && *s <= ' ')
+            s++;
+        bool bNegative = false;
+        if (*s == '-' || *s == '+')
+            bNegative = *s++ == '-';
+        unsigned nBase = 10;
+        if (s[0] == '0' && (s[1] == 'b' || s[1] == 'o' || s[1] == 'x'))
+        {
+            nBase = s[1] == 'b' ? 2 : s[1] == 'o' ? 8 : 16;
+            s += 2;
+        }
+        unsigned nValue = 0;
+        for (; *s != 0; s++)
+        {
+            const unsigned nDigit = *s >= '0' && *s <= '9'   ? *s - '0'
+                                    : *s >= 'a' && *s <= 'z' ? *s - 'a' + 10
+                                    : *s >= 'A' && *s <= 'Z' ? *s - 'A' + 10
+                                                             : 99u;
+            if (nDigit >= nBase)
+                break;
+            nValue = nValue * nBase + nDigit;
+        }
+        return (int)(bNegative ? 0u - nValue : nValue);
+    }
+
+private:
+    // The first line of the key (letters of any case); a line without '='
+    // gives the default, as does a missing key.
+    CString Copied(LPCSTR lpszKey, LPCSTR lpszDefault, size_t nSize) const
+    {
+        const std::string strKey = FoldedSectionName(lpszKey);
+        std::string value = lpszDefault;
+        for (size_t at = 0; at < m_text.size();)
+        {
+            const size_t end = std::min(m_text.find('\0', at), m_text.size());
+            const std::string line = m_text.substr(at, end - at);
+            at = end + 1;
+            const size_t equal = line.find('=');
+            if (FoldedSectionName(line.substr(0, equal).c_str()) != strKey)
+                continue;
+            if (equal != std::string::npos)
+                value = line.substr(equal + 1);
+            break;
+        }
+        // One pair of matching quotes around the value goes when it fits.
+        size_t nFrom = 0;
+        char cQuote = 0;
+        if (value.size() > 1 && (value[0] == '\'' || value[0] == '"') && value.back() == value[0])
+            cQuote = value[nFrom++];
+        std::string copied = Characters(value.substr(nFrom), nSize - 1);
+        if (cQuote != 0 && nSize >= CharacterCount(value.substr(nFrom)) && !copied.empty())
+            copied.erase(copied.size() - 1);
+        return CString(copied.c_str());
+    }
+    static size_t CharacterCount(const std::string& s)
+    {
+        size_t n = 0;
+        for (size_t i = 0; i < s.size(); i++, n++)
+            if (IsDBCSLeadByteEx(936, (BYTE)s[i]) && i + 1 < s.size())
+                i++;
+        return n;
+    }
+    // The first n characters (a double-byte character is one).
+    static std::string Characters(const std::string& s, size_t n)
+    {
+        size_t i = 0;
+        for (size_t k = 0; k < n && i < s.size(); k++)
+            i += IsDBCSLeadByteEx(936, (BYTE)s[i]) && i + 1 < s.size() ? 2 : 1;
+        return s.substr(0, i);
+    }
+
+    std::string m_text;   // "key=value" lines, each ended by a NUL
+};
+
 } // namespace
 
 PageStorePromptFn g_pfnPageStorePrompt = DefaultPrompt;
@@ -113,23 +218,25 @@ int CPageConfig::GetPageDefine(LPCSTR lpszName, CPageDefine& define)
     if (!IsSafePageName(lpszName))
         return 0;
     define.name = lpszName;
-    define.hotKey = GetProfileString(lpszName, "快键", "");
-    define.description = GetProfileString(lpszName, "描述", "");
-    define.pageType = GetProfileInt(lpszName, "页面ID", 0);
-    define.menuId = GetProfileInt(lpszName, "菜单ID", 0);
-    define.mainMenuId = GetProfileInt(lpszName, "主菜单ID", 0);
-    define.toolbarId = GetProfileInt(lpszName, "工具条ID", 0);
-    define.showInMainMenu = GetProfileInt(lpszName, "在主菜单里显示", 1);
-    define.SetMarketTypes(GetProfileString(lpszName, "打开类型", ""));
-    define.openCode = GetProfileString(lpszName, "打开代码", "");
-    define.noPaneResize = GetProfileInt(lpszName, "不允许改变窗口大小", 0);
-    define.group = GetProfileInt(lpszName, "所属组别", 0);
-    define.notOverwritable = GetProfileInt(lpszName, "不可覆盖", 0);
-    define.fixedTabName = GetProfileString(lpszName, "固定分类页签名称", "");
-    define.styleMask = GetProfileInt(lpszName, "适用风格", 65535);
-    define.autoScale = GetProfileInt(lpszName, "自动缩放", 1);
-    define.minWidth = GetProfileInt(lpszName, "最小宽度", 600);
-    define.minHeight = GetProfileInt(lpszName, "最小高度", 400);
+    // The section read once, its values taken from it.
+    const StoredSection stored(lpszName, GetIniPath());
+    define.hotKey = stored.String("快键", "");
+    define.description = stored.String("描述", "");
+    define.pageType = stored.Int("页面ID", 0);
+    define.menuId = stored.Int("菜单ID", 0);
+    define.mainMenuId = stored.Int("主菜单ID", 0);
+    define.toolbarId = stored.Int("工具条ID", 0);
+    define.showInMainMenu = stored.Int("在主菜单里显示", 1);
+    define.SetMarketTypes(stored.String("打开类型", ""));
+    define.openCode = stored.String("打开代码", "");
+    define.noPaneResize = stored.Int("不允许改变窗口大小", 0);
+    define.group = stored.Int("所属组别", 0);
+    define.notOverwritable = stored.Int("不可覆盖", 0);
+    define.fixedTabName = stored.String("固定分类页签名称", "");
+    define.styleMask = stored.Int("适用风格", 65535);
+    define.autoScale = stored.Int("自动缩放", 1);
+    define.minWidth = stored.Int("最小宽度", 600);
+    define.minHeight = stored.Int("最小高度", 400);
     if (!IsBadDefinition(define))
     {
         // Stored again since a sweep dropped it.

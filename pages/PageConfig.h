@@ -1,6 +1,7 @@
 // CPageConfig: the page store SelfDir\页面设置.cfg, one ini section per user
 // page, keyed by the page name (any case). One program-wide instance
-// (GetPageConfig); it holds no page's values: every lookup reads the store.
+// (GetPageConfig); it holds no page's values: every lookup reads the store
+// (the page's section in one read, each value as a read of its key alone).
 // Page files are SelfDir\<name>.qte. Every write replaces the store in one
 // step: a save cut short leaves the old store whole.
 //

@@ -333,3 +333,80 @@ TEST_F(PageStore, BadDefinitionsLeaveTogetherInOneReplacement)
     EXPECT_EQ(CountOf(Log(), "删除页面:坏页03"), 2u);
     EXPECT_EQ(FileIdentity(m_strStore), strAfterFirstBad);
 }
+
+// A page's section is read in one go: every value as the system reads that
+// one key (quotes, blanks, the first of a repeated key, a line without '=',
+// numbers with a sign or a base, letters of any case in a key).
+TEST_F(PageStore, ValuesReadAsTheSystemReadsEachKey)
+{
+    const std::string strText =
+        "[怪页]\r\n"
+        "  页面ID = \"26201\" \r\n"
+        "快键='.601'\r\n"
+        "快键=.602\r\n"
+        "描述=\"半边'\r\n"
+        "打开代码=  600000,000001  \r\n"
+        "打开类型='4352,-1'\r\n"
+        "菜单ID=-12\r\n"
+        "主菜单ID=0b101\r\n"
+        "工具条ID=+0o17x\r\n"
+        "在主菜单里显示=\r\n"
+        "不可覆盖\r\n"
+        "不可覆盖=1\r\n"
+        ";固定分类页签名称=注释\r\n"
+        "固定分类页签名称=\"a\"b\"\r\n"
+        "适用风格= 0x1G\r\n"
+        "自动缩放=abc\r\n"
+        "最小宽度=123456789012345678901234567890123\r\n"
+        "最小高度=''\r\n"
+        "所属组别=0X5\r\n"
+        "[大小写]\r\n"
+        "页面id=26201\r\n"
+        "不允许改变窗口大小=\"1\r\n"
+        "[怪页]\r\n"
+        "快键=.603\r\n";
+    ASSERT_TRUE(testsupport::WriteWholeFile(m_strStore, strText));
+    WritePrivateProfileStringA(NULL, NULL, NULL, m_strStore.c_str());
+    for (const char* pszName : { "怪页", "大小写" })
+    {
+        CPageDefine define;
+        ASSERT_EQ(GetPageConfig()->GetPageDefine(pszName, define), 1) << pszName;
+        auto text = [&](const char* pszKey) {
+            char sz[4096] = "";
+            GetPrivateProfileStringA(pszName, pszKey, "", sz, sizeof(sz), m_strStore.c_str());
+            return std::string(sz);
+        };
+        auto number = [&](const char* pszKey, int nDefault) {
+            return (long)(int)GetPrivateProfileIntA(pszName, pszKey, nDefault, m_strStore.c_str());
+        };
+        EXPECT_EQ(std::string(define.hotKey), text("快键")) << pszName;
+        EXPECT_EQ(std::string(define.description), text("描述")) << pszName;
+        EXPECT_EQ(std::string(define.openCode), text("打开代码")) << pszName;
+        EXPECT_EQ(std::string(define.fixedTabName), text("固定分类页签名称")) << pszName;
+        CPageDefine types;
+        types.SetMarketTypes(text("打开类型").c_str());
+        ASSERT_EQ(define.marketTypes.GetSize(), types.marketTypes.GetSize()) << pszName;
+        for (INT_PTR i = 0; i < types.marketTypes.GetSize(); i++)
+            EXPECT_EQ(define.marketTypes[i], types.marketTypes[i]) << pszName;
+        const struct
+        {
+            const char* pszKey;
+            long nRead;
+            int nDefault;
+        } aNumbers[] = {
+            { "页面ID", define.pageType, 0 },           { "菜单ID", define.menuId, 0 },
+            { "主菜单ID", define.mainMenuId, 0 },       { "工具条ID", define.toolbarId, 0 },
+            { "在主菜单里显示", define.showInMainMenu, 1 }, { "不允许改变窗口大小", define.noPaneResize, 0 },
+            { "所属组别", define.group, 0 },            { "不可覆盖", define.notOverwritable, 0 },
+            { "适用风格", define.styleMask, 65535 },    { "自动缩放", define.autoScale, 1 },
+            { "最小宽度", define.minWidth, 600 },       { "最小高度", define.minHeight, 400 },
+        };
+        for (const auto& n : aNumbers)
+            EXPECT_EQ(n.nRead, number(n.pszKey, n.nDefault)) << pszName << " " << n.pszKey;
+    }
+    CPageDefine define;
+    ASSERT_EQ(GetPageConfig()->GetPageDefine("怪页", define), 1);
+    EXPECT_EQ(define.pageType, 26201);
+    EXPECT_EQ(std::string(define.hotKey), ".601");
+    EXPECT_EQ(define.mainMenuId, 5);
+}
