@@ -12,6 +12,7 @@
 #include "fw/WinApp.h"
 #include <algorithm>
 #include <ctype.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,21 @@ public:
             buffer.assign(buffer.size() * 2, '\0');
         }
     }
+    // A section given as its lines of text, read as the system reads them.
+    explicit StoredSection(const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines)
+        {
+            const std::string strLine = Trimmed(line);
+            if (strLine.empty() || strLine[0] == ';')
+                continue;
+            const size_t equal = strLine.find('=');
+            m_text += equal == std::string::npos
+                          ? strLine
+                          : Trimmed(strLine.substr(0, equal)) + "=" + Trimmed(strLine.substr(equal + 1));
+            m_text += '\0';
+        }
+    }
     // As GetPrivateProfileString with a buffer of 4096.
     CString String(LPCSTR lpszKey, LPCSTR lpszDefault) const { return Copied(lpszKey, lpszDefault, 4096); }
     // As GetPrivateProfileInt: the value as far as 29 characters; blanks,
@@ -146,6 +162,15 @@ private:
         if (cQuote != 0 && nSize >= CharacterCount(value.substr(nFrom)) && !copied.empty())
             copied.erase(copied.size() - 1);
         return CString(copied.c_str());
+    }
+    // Without the blanks the system trims from lines, names and values.
+    static std::string Trimmed(const std::string& s)
+    {
+        const char* const pszBlanks = " \t\v\f\x1A\r";
+        const size_t b = s.find_first_not_of(pszBlanks);
+        if (b == std::string::npos)
+            return std::string();
+        return s.substr(b, s.find_last_not_of(pszBlanks) - b + 1);
     }
     static size_t CharacterCount(const std::string& s)
     {
@@ -263,38 +288,31 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
 {
     CStringArray arrNames;
     GetPageNames(arrNames);
+    const std::string strFound = FoldedSectionName(found.name);
     BOOL bFoundStored = FALSE;
     for (INT_PTR i = 0; i < arrNames.GetSize() && !bFoundStored; i++)
-        bFoundStored = arrNames[i].CompareNoCase(found.name) == 0;
+        bFoundStored = FoldedSectionName(arrNames[i]) == strFound;
     // A page an earlier sweep dropped, met again from a list of names read
     // before it: logged and gone then.
     if (TakeDroppedName(found.name) && !bFoundStored)
         return 0;
-    LogPageDrop(found.name);
+    if (!bFoundStored)
+    {
+        LogPageDrop(found.name);
+        return 0;
+    }
 
-    // The sections that go, each once (a name the store holds twice loses
-    // its first section, as a lookup of it would).
-    std::vector<IniSectionValues> removals;
-    std::set<std::string> taken;
-    auto take = [&](LPCSTR lpszName) {
-        if (!taken.insert(FoldedSectionName(lpszName)).second)
-            return false;
-        IniSectionValues removal;
-        removal.section = lpszName;
-        removal.bRemove = true;
-        removals.push_back(removal);
-        return true;
-    };
-    if (bFoundStored)
-        take(found.name);
-    else
-        taken.insert(FoldedSectionName(found.name));
-    // Every other section that a lookup of its name would drop: by the same
-    // reads and rules, system and unsafe names left alone.
+    // The names whose section (the first of that name: the one the profile
+    // functions read) a lookup would drop: by the same reads and rules,
+    // system and unsafe names left alone.
+    std::set<std::string> bad, read;
+    bad.insert(strFound);
+    read.insert(strFound);
     for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
     {
         const CString& strName = arrNames[i];
-        if (GetSystemPageId(strName) != 0 || !IsSafePageName(strName))
+        if (!read.insert(FoldedSectionName(strName)).second || GetSystemPageId(strName) != 0 ||
+            !IsSafePageName(strName))
             continue;
         CPageDefine define;
         define.name = strName;
@@ -302,15 +320,51 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
         if (!IsBadDefinition(define))
             continue;
         define.group = GetProfileInt(strName, "所属组别", 0);
-        if (IsKeptGroup(define.group) || !take(strName))
+        if (!IsKeptGroup(define.group))
+            bad.insert(FoldedSectionName(strName));
+    }
+    // One replacement of the store for them all. A name the store holds
+    // more than once: its later sections come to be read as each one before
+    // goes, so they go too while they hold bad definitions.
+    std::map<std::string, bool> going;   // a name's sections so far all go
+    std::vector<CString> dropped;
+    const int nDropped =
+        RemoveIniSections(GetIniPath(), [&](const std::string& strSection, const std::vector<std::string>& lines) {
+            const std::string strName = FoldedSectionName(strSection.c_str());
+            auto it = going.find(strName);
+            bool bGoes;
+            if (it == going.end())
+                bGoes = going[strName] = bad.count(strName) != 0;
+            else if (it->second)
+            {
+                const StoredSection stored(lines);
+                CPageDefine define;
+                define.name = strSection.c_str();
+                define.pageType = stored.Int("页面ID", 0);
+                define.group = stored.Int("所属组别", 0);
+                bGoes = it->second = IsBadDefinition(define) && !IsKeptGroup(define.group);
+            }
+            else
+                bGoes = false;
+            if (bGoes)
+                dropped.push_back(strSection.c_str());
+            return bGoes;
+        });
+    // Each dropped page logged once, the one looked up first; the others
+    // are remembered for the lookups of a list read before.
+    LogPageDrop(found.name);
+    BOOL bSkipFound = TRUE;   // its first section, logged above
+    for (const CString& strName : dropped)
+    {
+        if (bSkipFound && FoldedSectionName(strName) == strFound)
+        {
+            bSkipFound = FALSE;
             continue;
+        }
         LogPageDrop(strName);
         m_arrDropped.Add(strName);
     }
-    // One replacement of the store for them all; no store, nothing to drop.
-    if (removals.empty() || GetFileAttributesA(GetIniPath()) == INVALID_FILE_ATTRIBUTES)
-        return 0;
-    return MergeIniSections(GetIniPath(), removals) ? (int)removals.size() : 0;
+    return nDropped;
 }
 
 BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)

@@ -410,3 +410,39 @@ TEST_F(PageStore, ValuesReadAsTheSystemReadsEachKey)
     EXPECT_EQ(std::string(define.hotKey), ".601");
     EXPECT_EQ(define.mainMenuId, 5);
 }
+
+// A name the store holds more than once: its sections are read one after
+// another as each before goes, so those that hold bad definitions go in the
+// same replacement, up to the first good one (which then stays and is read,
+// with any after it).
+TEST_F(PageStore, RepeatedSectionsOfABadNameLeaveInTheSameReplacement)
+{
+    ASSERT_TRUE(testsupport::WriteWholeFile(m_strStore, std::string("[重名]\r\n描述=一\r\n"
+                                                                     "[好页]\r\n页面ID=26201\r\n"
+                                                                     "[重名]\r\n页面ID=0\r\n"
+                                                                     "[重名]\r\n页面ID=26201\r\n描述=三\r\n"
+                                                                     "[重名]\r\n描述=四\r\n"
+                                                                     "[另名]\r\n描述=五\r\n"
+                                                                     "[另名]\r\n所属组别=3\r\n")));
+    WritePrivateProfileStringA(NULL, NULL, NULL, m_strStore.c_str());
+    CStringArray arrNames;
+    ASSERT_EQ(GetPageConfig()->GetPageNames(arrNames), 7);
+    std::vector<int> results;
+    std::string strAfterFirst;
+    for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+    {
+        CPageDefine define;
+        results.push_back(GetPageConfig()->GetPageDefine(arrNames[i], define));
+        if (i == 0)
+            strAfterFirst = FileIdentity(m_strStore);
+    }
+    EXPECT_EQ(results, (std::vector<int>{0, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(FileIdentity(m_strStore), strAfterFirst);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_strStore), "[好页]\r\n页面ID=26201\r\n"
+                                                      "[重名]\r\n页面ID=26201\r\n描述=三\r\n"
+                                                      "[重名]\r\n描述=四\r\n"
+                                                      "[另名]\r\n所属组别=3\r\n");
+    // The run log counts a line that repeats the one before.
+    EXPECT_EQ(CountOf(Log(), "删除页面:重名"), 1u);
+    EXPECT_EQ(CountOf(Log(), "删除页面:另名"), 1u);
+}
