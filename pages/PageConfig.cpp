@@ -5,12 +5,12 @@
 #include "pages/SystemPages.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
+#include "base/IniSectionRead.h"
 #include "base/IniSectionMerge.h"
 #include "base/PublicData.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
-#include <algorithm>
 #include <ctype.h>
 #include <map>
 #include <set>
@@ -64,134 +64,6 @@ std::string FoldedSectionName(LPCSTR lpszName)
     return folded;
 }
 
-// The keys and values of one section of the store, read in one call of the
-// system (the lines as it reads them: trimmed, comments left out), each
-// value then taken as a read of that one key would take it.
-class StoredSection
-{
-public:
-    StoredSection(LPCSTR lpszSection, LPCSTR lpszFile)
-    {
-        std::vector<char> buffer(16 * 1024);
-        for (;;)
-        {
-            const DWORD n = ::GetPrivateProfileSectionA(lpszSection, buffer.data(), (DWORD)buffer.size(), lpszFile);
-            if (n + 2 < buffer.size() || buffer.size() >= (16u << 20))
-            {
-                m_text.assign(buffer.data(), std::min<size_t>(n, buffer.size()));
-                break;
-            }
-            buffer.assign(buffer.size() * 2, '\0');
-        }
-    }
-    // A section given as its lines of text, read as the system reads them.
-    explicit StoredSection(const std::vector<std::string>& lines)
-    {
-        for (const std::string& line : lines)
-        {
-            const std::string strLine = Trimmed(line);
-            if (strLine.empty() || strLine[0] == ';')
-                continue;
-            const size_t equal = strLine.find('=');
-            m_text += equal == std::string::npos
-                          ? strLine
-                          : Trimmed(strLine.substr(0, equal)) + "=" + Trimmed(strLine.substr(equal + 1));
-            m_text += '\0';
-        }
-    }
-    // As GetPrivateProfileString with a buffer of 4096.
-    CString String(LPCSTR lpszKey, LPCSTR lpszDefault) const { return Copied(lpszKey, lpszDefault, 4096); }
-    // As GetPrivateProfileInt: the value as far as 29 characters; blanks,
-    // a sign, a base by its prefix (0x, 0o, 0b), digits as far as they go.
-    int Int(LPCSTR lpszKey, int nDefault) const
-    {
-        const CString strValue = Copied(lpszKey, "", 30);
-        if (strValue.IsEmpty())
-            return nDefault;
-        const unsigned char* s = (const unsigned char*)(LPCSTR)strValue;
-        while (*s != 0 && *s <= ' ')
-            s++;
-        bool bNegative = false;
-        if (*s == '-' || *s == '+')
-            bNegative = *s++ == '-';
-        unsigned nBase = 10;
-        if (s[0] == '0' && (s[1] == 'b' || s[1] == 'o' || s[1] == 'x'))
-        {
-            nBase = s[1] == 'b' ? 2 : s[1] == 'o' ? 8 : 16;
-            s += 2;
-        }
-        unsigned nValue = 0;
-        for (; *s != 0; s++)
-        {
-            const unsigned nDigit = *s >= '0' && *s <= '9'   ? *s - '0'
-                                    : *s >= 'a' && *s <= 'z' ? *s - 'a' + 10
-                                    : *s >= 'A' && *s <= 'Z' ? *s - 'A' + 10
-                                                             : 99u;
-            if (nDigit >= nBase)
-                break;
-            nValue = nValue * nBase + nDigit;
-        }
-        return (int)(bNegative ? 0u - nValue : nValue);
-    }
-
-private:
-    // The first line of the key (letters of any case); a line without '='
-    // gives the default, as does a missing key.
-    CString Copied(LPCSTR lpszKey, LPCSTR lpszDefault, size_t nSize) const
-    {
-        const std::string strKey = FoldedSectionName(lpszKey);
-        std::string value = lpszDefault;
-        for (size_t at = 0; at < m_text.size();)
-        {
-            const size_t end = std::min(m_text.find('\0', at), m_text.size());
-            const std::string line = m_text.substr(at, end - at);
-            at = end + 1;
-            const size_t equal = line.find('=');
-            if (FoldedSectionName(line.substr(0, equal).c_str()) != strKey)
-                continue;
-            if (equal != std::string::npos)
-                value = line.substr(equal + 1);
-            break;
-        }
-        // One pair of matching quotes around the value goes when it fits.
-        size_t nFrom = 0;
-        char cQuote = 0;
-        if (value.size() > 1 && (value[0] == '\'' || value[0] == '"') && value.back() == value[0])
-            cQuote = value[nFrom++];
-        std::string copied = Characters(value.substr(nFrom), nSize - 1);
-        if (cQuote != 0 && nSize >= CharacterCount(value.substr(nFrom)) && !copied.empty())
-            copied.erase(copied.size() - 1);
-        return CString(copied.c_str());
-    }
-    // Without the blanks the system trims from lines, names and values.
-    static std::string Trimmed(const std::string& s)
-    {
-        const char* const pszBlanks = " \t\v\f\x1A\r";
-        const size_t b = s.find_first_not_of(pszBlanks);
-        if (b == std::string::npos)
-            return std::string();
-        return s.substr(b, s.find_last_not_of(pszBlanks) - b + 1);
-    }
-    static size_t CharacterCount(const std::string& s)
-    {
-        size_t n = 0;
-        for (size_t i = 0; i < s.size(); i++, n++)
-            if (IsDBCSLeadByteEx(936, (BYTE)s[i]) && i + 1 < s.size())
-                i++;
-        return n;
-    }
-    // The first n characters (a double-byte character is one).
-    static std::string Characters(const std::string& s, size_t n)
-    {
-        size_t i = 0;
-        for (size_t k = 0; k < n && i < s.size(); k++)
-            i += IsDBCSLeadByteEx(936, (BYTE)s[i]) && i + 1 < s.size() ? 2 : 1;
-        return s.substr(0, i);
-    }
-
-    std::string m_text;   // "key=value" lines, each ended by a NUL
-};
-
 } // namespace
 
 PageStorePromptFn g_pfnPageStorePrompt = DefaultPrompt;
@@ -244,7 +116,7 @@ int CPageConfig::GetPageDefine(LPCSTR lpszName, CPageDefine& define)
         return 0;
     define.name = lpszName;
     // The section read once, its values taken from it.
-    const StoredSection stored(lpszName, GetIniPath());
+    const CIniSectionRead stored(lpszName, GetIniPath());
     define.hotKey = stored.String("快键", "");
     define.description = stored.String("描述", "");
     define.pageType = stored.Int("页面ID", 0);
@@ -337,7 +209,7 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
                 bGoes = going[strName] = bad.count(strName) != 0;
             else if (it->second)
             {
-                const StoredSection stored(lines);
+                const CIniSectionRead stored(lines);
                 CPageDefine define;
                 define.name = strSection.c_str();
                 define.pageType = stored.Int("页面ID", 0);

@@ -10,8 +10,10 @@
 // store section (pages of groups 1..20 keep it) and log "删除页面:%s"; a
 // page whose file exists but does not read stays. The lookup that finds a
 // bad definition drops every bad definition of the store with it, in the
-// same one replacement of the store, and logs each; a later lookup of one
-// of those (a list of names read before) logs nothing again.
+// same one replacement of the store, and logs each (a name the store holds
+// more than once loses its later sections with it while they hold bad
+// definitions); a later lookup of one of those (a list of names read
+// before) logs nothing again.
 // A name that could not name a file of the page folder (IsSafePageName)
 // looks up as 0 and touches no file.
 #pragma once
