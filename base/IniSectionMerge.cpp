@@ -130,6 +130,38 @@ std::mutex& MergeLock()
     return s_lock;
 }
 
+// The sections as the file's whole text, written under a temporary name
+// that then takes the file's place.
+BOOL WriteSections(LPCSTR lpszFile, const std::vector<Section>& sections)
+{
+    std::string out;
+    for (size_t i = 0; i < sections.size(); i++)
+    {
+        if (i > 0)
+            out += "[" + sections[i].name + "]\r\n";
+        for (const Line& line : sections[i].lines)
+            out += line.text + "\r\n";
+    }
+    // Written whole under a temporary name, then put in the file's place.
+    CMirrorFile file;
+    if (!file.Open(lpszFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return FALSE;
+    try
+    {
+        file.Write(out.data(), (UINT)out.size());
+        file.Close();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        file.Abort();
+        return FALSE;
+    }
+    // The profile functions read the new file from now on.
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& updates)
@@ -223,32 +255,7 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
     // Nothing to change: the file stays as it is (and is not made).
     if (!bChanged)
         return TRUE;
-    std::string out;
-    for (size_t i = 0; i < sections.size(); i++)
-    {
-        if (i > 0)
-            out += "[" + sections[i].name + "]\r\n";
-        for (const Line& line : sections[i].lines)
-            out += line.text + "\r\n";
-    }
-    // Written whole under a temporary name, then put in the file's place.
-    CMirrorFile file;
-    if (!file.Open(lpszFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try
-    {
-        file.Write(out.data(), (UINT)out.size());
-        file.Close();
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        file.Abort();
-        return FALSE;
-    }
-    // The profile functions read the new file from now on.
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile);
-    return TRUE;
+    return WriteSections(lpszFile, sections);
 }
 
 void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSectionValues>& sections)
@@ -297,4 +304,35 @@ void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSecti
         if (!key.empty() && keysOf[nSection].insert(FoldedName(key)).second)
             sections[nSection].entries.push_back({key, value});
     }
+}
+
+int RemoveIniSections(LPCSTR lpszFile, const IniSectionPicker& pick)
+{
+    if (lpszFile == NULL || *lpszFile == 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(MergeLock());
+    const DWORD dwAttributes = ::GetFileAttributesA(lpszFile);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return 0;
+    std::vector<Section> sections;
+    if (!ReadSections(lpszFile, sections))
+    {
+        WriteRunLog(CString("File:") + lpszFile + " is too large to save into; left as it is");
+        return 0;
+    }
+    std::vector<Section> kept;
+    kept.push_back(sections[0]);
+    std::vector<std::string> lines;
+    for (size_t i = 1; i < sections.size(); i++)
+    {
+        lines.clear();
+        for (const Line& line : sections[i].lines)
+            lines.push_back(line.text);
+        if (!pick(sections[i].name, lines))
+            kept.push_back(sections[i]);
+    }
+    const int nRemoved = (int)(sections.size() - kept.size());
+    if (nRemoved == 0)
+        return 0;
+    return WriteSections(lpszFile, kept) ? nRemoved : 0;
 }

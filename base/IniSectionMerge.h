@@ -7,6 +7,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,13 @@ struct IniSectionValues
 // FALSE when the file cannot be written (the old file then stays), or is
 // too large to be one of ours (over 8 MiB). Names compare without case.
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& sections);
+
+// Removes in one replacement of the file the sections that the picker
+// picks, asked for each section in file order with its name and its lines
+// as they stand; the number removed (0 also when none was picked, or the
+// file is missing, too large or cannot be written: it then stays).
+typedef std::function<bool(const std::string& strName, const std::vector<std::string>& lines)> IniSectionPicker;
+int RemoveIniSections(LPCSTR lpszFile, const IniSectionPicker& pick);
 
 // The sections of ini text held in memory, in the order of the text, as
 // the profile functions read them: a section's name between '[' and the

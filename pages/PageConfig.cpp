@@ -5,12 +5,17 @@
 #include "pages/SystemPages.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
+#include "base/IniSectionRead.h"
 #include "base/IniSectionMerge.h"
 #include "base/PublicData.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include <ctype.h>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +25,44 @@ void DefaultPrompt(LPCSTR lpszText)
 }
 
 const char* const PAGE_STORE_FILE = "页面设置.cfg";
+
+// Pages of these groups keep their section whatever it holds.
+bool IsKeptGroup(long nGroup)
+{
+    return nGroup >= 1 && nGroup <= 20;
+}
+
+// A stored definition that may not stay: type 0 (a name without a section
+// reads so), or a split page without its page file.
+bool IsBadDefinition(const CPageDefine& define)
+{
+    if (define.pageType == 0)
+        return true;
+    return define.pageType == PAGE_TYPE_SPLIT &&
+           GetFileAttributesA(GetPageFilePath(define, ".qte")) == INVALID_FILE_ATTRIBUTES;
+}
+
+void LogPageDrop(LPCSTR lpszName)
+{
+    CString strText;
+    strText.Format("删除页面:%s", lpszName);
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
+}
+
+// A section name as the store's writer compares it (MergeIniSections):
+// letters in lower case, the bytes of a double-byte character as they are.
+std::string FoldedSectionName(LPCSTR lpszName)
+{
+    std::string folded = lpszName;
+    for (size_t i = 0; i < folded.size(); i++)
+    {
+        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
+            i++;
+        else
+            folded[i] = (char)tolower((BYTE)folded[i]);
+    }
+    return folded;
+}
 
 } // namespace
 
@@ -72,33 +115,128 @@ int CPageConfig::GetPageDefine(LPCSTR lpszName, CPageDefine& define)
     if (!IsSafePageName(lpszName))
         return 0;
     define.name = lpszName;
-    define.hotKey = GetProfileString(lpszName, "快键", "");
-    define.description = GetProfileString(lpszName, "描述", "");
-    define.pageType = GetProfileInt(lpszName, "页面ID", 0);
-    define.menuId = GetProfileInt(lpszName, "菜单ID", 0);
-    define.mainMenuId = GetProfileInt(lpszName, "主菜单ID", 0);
-    define.toolbarId = GetProfileInt(lpszName, "工具条ID", 0);
-    define.showInMainMenu = GetProfileInt(lpszName, "在主菜单里显示", 1);
-    define.SetMarketTypes(GetProfileString(lpszName, "打开类型", ""));
-    define.openCode = GetProfileString(lpszName, "打开代码", "");
-    define.noPaneResize = GetProfileInt(lpszName, "不允许改变窗口大小", 0);
-    define.group = GetProfileInt(lpszName, "所属组别", 0);
-    define.notOverwritable = GetProfileInt(lpszName, "不可覆盖", 0);
-    define.fixedTabName = GetProfileString(lpszName, "固定分类页签名称", "");
-    define.styleMask = GetProfileInt(lpszName, "适用风格", 65535);
-    define.autoScale = GetProfileInt(lpszName, "自动缩放", 1);
-    define.minWidth = GetProfileInt(lpszName, "最小宽度", 600);
-    define.minHeight = GetProfileInt(lpszName, "最小高度", 400);
-    // A name without a section reads as type 0: unknown.
-    BOOL bBad = define.pageType == 0;
-    if (!bBad && define.pageType == PAGE_TYPE_SPLIT)
-        bBad = GetFileAttributesA(GetPageFilePath(define, ".qte")) == INVALID_FILE_ATTRIBUTES;
-    if (bBad)
+    // The section read once, its values taken from it.
+    const CIniSectionRead stored(lpszName, GetIniPath());
+    define.hotKey = stored.String("快键", "");
+    define.description = stored.String("描述", "");
+    define.pageType = stored.Int("页面ID", 0);
+    define.menuId = stored.Int("菜单ID", 0);
+    define.mainMenuId = stored.Int("主菜单ID", 0);
+    define.toolbarId = stored.Int("工具条ID", 0);
+    define.showInMainMenu = stored.Int("在主菜单里显示", 1);
+    define.SetMarketTypes(stored.String("打开类型", ""));
+    define.openCode = stored.String("打开代码", "");
+    define.noPaneResize = stored.Int("不允许改变窗口大小", 0);
+    define.group = stored.Int("所属组别", 0);
+    define.notOverwritable = stored.Int("不可覆盖", 0);
+    define.fixedTabName = stored.String("固定分类页签名称", "");
+    define.styleMask = stored.Int("适用风格", 65535);
+    define.autoScale = stored.Int("自动缩放", 1);
+    define.minWidth = stored.Int("最小宽度", 600);
+    define.minHeight = stored.Int("最小高度", 400);
+    if (!IsBadDefinition(define))
     {
-        DeletePage(&define, PAGE_DROP_SECTION);
+        // Stored again since a sweep dropped it.
+        TakeDroppedName(lpszName);
+        return 1;
+    }
+    if (!IsKeptGroup(define.group))
+        DropBadPages(define);
+    return 0;
+}
+
+BOOL CPageConfig::TakeDroppedName(LPCSTR lpszName)
+{
+    for (INT_PTR i = 0; i < m_arrDropped.GetSize(); i++)
+        if (m_arrDropped[i].CompareNoCase(lpszName) == 0)
+        {
+            m_arrDropped.RemoveAt(i);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+int CPageConfig::DropBadPages(const CPageDefine& found)
+{
+    CStringArray arrNames;
+    GetPageNames(arrNames);
+    const std::string strFound = FoldedSectionName(found.name);
+    BOOL bFoundStored = FALSE;
+    for (INT_PTR i = 0; i < arrNames.GetSize() && !bFoundStored; i++)
+        bFoundStored = FoldedSectionName(arrNames[i]) == strFound;
+    // A page an earlier sweep dropped, met again from a list of names read
+    // before it: logged and gone then.
+    if (TakeDroppedName(found.name) && !bFoundStored)
+        return 0;
+    if (!bFoundStored)
+    {
+        LogPageDrop(found.name);
         return 0;
     }
-    return 1;
+
+    // The names whose section (the first of that name: the one the profile
+    // functions read) a lookup would drop: by the same reads and rules,
+    // system and unsafe names left alone.
+    std::set<std::string> bad, read;
+    bad.insert(strFound);
+    read.insert(strFound);
+    for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+    {
+        const CString& strName = arrNames[i];
+        if (!read.insert(FoldedSectionName(strName)).second || GetSystemPageId(strName) != 0 ||
+            !IsSafePageName(strName))
+            continue;
+        CPageDefine define;
+        define.name = strName;
+        define.pageType = GetProfileInt(strName, "页面ID", 0);
+        if (!IsBadDefinition(define))
+            continue;
+        define.group = GetProfileInt(strName, "所属组别", 0);
+        if (!IsKeptGroup(define.group))
+            bad.insert(FoldedSectionName(strName));
+    }
+    // One replacement of the store for them all. A name the store holds
+    // more than once: its later sections come to be read as each one before
+    // goes, so they go too while they hold bad definitions.
+    std::map<std::string, bool> going;   // a name's sections so far all go
+    std::vector<CString> dropped;
+    const int nDropped =
+        RemoveIniSections(GetIniPath(), [&](const std::string& strSection, const std::vector<std::string>& lines) {
+            const std::string strName = FoldedSectionName(strSection.c_str());
+            auto it = going.find(strName);
+            bool bGoes;
+            if (it == going.end())
+                bGoes = going[strName] = bad.count(strName) != 0;
+            else if (it->second)
+            {
+                const CIniSectionRead stored(lines);
+                CPageDefine define;
+                define.name = strSection.c_str();
+                define.pageType = stored.Int("页面ID", 0);
+                define.group = stored.Int("所属组别", 0);
+                bGoes = it->second = IsBadDefinition(define) && !IsKeptGroup(define.group);
+            }
+            else
+                bGoes = false;
+            if (bGoes)
+                dropped.push_back(strSection.c_str());
+            return bGoes;
+        });
+    // Each dropped page logged once, the one looked up first; the others
+    // are remembered for the lookups of a list read before.
+    LogPageDrop(found.name);
+    BOOL bSkipFound = TRUE;   // its first section, logged above
+    for (const CString& strName : dropped)
+    {
+        if (bSkipFound && FoldedSectionName(strName) == strFound)
+        {
+            bSkipFound = FALSE;
+            continue;
+        }
+        LogPageDrop(strName);
+        m_arrDropped.Add(strName);
+    }
+    return nDropped;
 }
 
 BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
@@ -120,11 +258,9 @@ BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
 
 BOOL CPageConfig::DeletePage(const CPageDefine* pDefine, int nHow)
 {
-    if (pDefine == NULL || (pDefine->group >= 1 && pDefine->group <= 20))
+    if (pDefine == NULL || IsKeptGroup(pDefine->group))
         return FALSE;
-    CString strText;
-    strText.Format("删除页面:%s", (LPCSTR)pDefine->name);
-    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
+    LogPageDrop(pDefine->name);
     if (!IsSafePageName(pDefine->name))
         return FALSE;
     if (nHow == PAGE_DELETE_FILE)

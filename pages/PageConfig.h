@@ -1,13 +1,19 @@
 // CPageConfig: the page store SelfDir\页面设置.cfg, one ini section per user
 // page, keyed by the page name (any case). One program-wide instance
-// (GetPageConfig); it caches nothing. Page files are SelfDir\<name>.qte.
-// Every write replaces the store in one step: a save cut short leaves the
-// old store whole.
+// (GetPageConfig); it holds no page's values: every lookup reads the store
+// (the page's section in one read, each value as a read of its key alone).
+// Page files are SelfDir\<name>.qte. Every write replaces the store in one
+// step: a save cut short leaves the old store whole.
 //
 // Only the user's own delete or rename removes a page file. A lookup that
 // finds a bad definition, and a page whose file is gone, drop only the
 // store section (pages of groups 1..20 keep it) and log "删除页面:%s"; a
-// page whose file exists but does not read stays.
+// page whose file exists but does not read stays. The lookup that finds a
+// bad definition drops every bad definition of the store with it, in the
+// same one replacement of the store, and logs each (a name the store holds
+// more than once loses its later sections with it while they hold bad
+// definitions); a later lookup of one of those (a list of names read
+// before) logs nothing again.
 // A name that could not name a file of the page folder (IsSafePageName)
 // looks up as 0 and touches no file.
 #pragma once
@@ -33,7 +39,8 @@ public:
 
     // 1 user page read; -1 system page name (type filled, nothing read);
     // 0 not found, unsafe name, or a bad definition (type 0, or a split
-    // page without its page file), whose section is then dropped.
+    // page without its page file), whose section is then dropped together
+    // with those of every other bad definition of the store.
     int GetPageDefine(LPCSTR lpszName, CPageDefine& define);
     // Writes 快键, 描述, 页面ID, 不可覆盖, 固定分类页签名称, 不允许改变窗口大小;
     // 0 for null, an empty or unsafe name, or 不可覆盖 without force.
@@ -62,7 +69,15 @@ public:
 
 private:
     BOOL SectionExists(LPCSTR lpszName);
+    // Logs and drops the bad definition found by a lookup and every other
+    // bad definition of the store, in one replacement; the number of
+    // sections dropped.
+    int DropBadPages(const CPageDefine& found);
+    // The names a sweep dropped that no lookup has met since; a name taken
+    // out here was in it.
+    BOOL TakeDroppedName(LPCSTR lpszName);
     CString m_strPath;
+    CStringArray m_arrDropped;
 };
 
 // The one page store, made on first use.

@@ -128,6 +128,40 @@ TEST_F(IniSectionMergeTest, NothingToChangeWritesNothing)
     EXPECT_EQ("[s]\r\nk = v\r\nn=1\r\n", testsupport::ReadWholeFile(strFile));
 }
 
+// Sections removed by a picker that sees each section, repeated names too,
+// with its lines as they stand: one replacement, every other line kept.
+TEST_F(IniSectionMergeTest, SectionsPickedLeaveInOneReplacement)
+{
+    const std::string strFile = PathOf("pick.ini");
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFile, ";head\r\n[a]\r\nk=1\r\n[b]\r\n; note\r\nk = 2\r\n"
+                                                     "[ A ]\r\nk=3\r\n\r\n[c]\r\n"));
+    std::vector<std::string> seen;
+    const int nRemoved = RemoveIniSections(strFile.c_str(), [&](const std::string& strName,
+                                                                const std::vector<std::string>& lines) {
+        std::string strSeen = strName + ":";
+        for (const std::string& line : lines)
+            strSeen += line + "|";
+        seen.push_back(strSeen);
+        return strName != "b";
+    });
+    EXPECT_EQ(nRemoved, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:k=1|", "b:; note|k = 2|", "A:k=3||", "c:"}));
+    EXPECT_EQ(testsupport::ReadWholeFile(strFile), ";head\r\n[b]\r\n; note\r\nk = 2\r\n");
+    EXPECT_EQ(0, OtherFiles("pick.ini"));
+    // Nothing picked, or no file: nothing written, none made.
+    EXPECT_EQ(RemoveIniSections(strFile.c_str(), [](const std::string&, const std::vector<std::string>&) {
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(testsupport::ReadWholeFile(strFile), ";head\r\n[b]\r\n; note\r\nk = 2\r\n");
+    const std::string strMissing = PathOf("missing.ini");
+    EXPECT_EQ(RemoveIniSections(strMissing.c_str(), [](const std::string&, const std::vector<std::string>&) {
+                  return true;
+              }),
+              0);
+    EXPECT_FALSE(testsupport::PathExists(strMissing));
+}
+
 TEST_F(IniSectionMergeTest, AReadOnlyFileStaysAsItWas)
 {
     const std::string strFile = PathOf("locked.ini");

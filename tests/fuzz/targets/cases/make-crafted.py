@@ -117,3 +117,28 @@ for name, text in {
     "very-long.bin": b"a\\" * 4000 + b"x",
 }.items():
     save("name.download", "hostile-" + name, text)
+
+# The page store with many bad definitions (no 页面ID, 页面ID=0, split pages
+# without their page file) among good pages and pages of groups 1..20: the
+# lookups of its pages once rewrote the whole store for each bad page.
+def page_store(count):
+    lines = []
+    for i in range(count):
+        kind = i % 8
+        if kind in (0, 1, 2):
+            lines += ["[坏页%03d]" % i, "描述=没有页面ID", "快键=.%d" % i]
+        elif kind == 3:
+            lines += ["[零页%03d]" % i, "页面ID=0", "描述=类型为零"]
+        elif kind == 4:
+            lines += ["[拆分%03d]" % i, "页面ID=26043", "描述=没有页面文件"]
+        elif kind == 5:
+            lines += ["[好页%03d]" % i, "页面ID=26201", "快键=.%d" % (600 + i), "打开代码=600000,000001",
+                      "打开类型=4352", "所属组别=0"]
+        elif kind == 6:
+            lines += ["[组页%03d]" % i, "所属组别=%d" % (1 + i % 20), "描述=保留"]
+        else:
+            lines += ["[坏组%03d]" % i, "所属组别=21", "描述=组外"]
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+save("file.pagestore", "many-bad-pages.bin", page_store(96))
