@@ -56,20 +56,6 @@ bool SameName(const std::string& a, const char* b)
     }
 }
 
-// The name as SameName compares it: letters in lower case, the bytes of a
-// double-byte character as they are.
-std::string FoldedName(const std::string& strName)
-{
-    std::string folded = strName;
-    for (size_t i = 0; i < folded.size(); i++)
-    {
-        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
-            i++;
-        else
-            folded[i] = (char)tolower((BYTE)folded[i]);
-    }
-    return folded;
-}
 
 // These files are a few tens of kilobytes; a file far beyond that is not
 // one of ours to rewrite.
@@ -163,6 +149,19 @@ BOOL WriteSections(LPCSTR lpszFile, const std::vector<Section>& sections)
 }
 
 } // namespace
+
+std::string FoldedIniName(const std::string& strName)
+{
+    std::string folded = strName;
+    for (size_t i = 0; i < folded.size(); i++)
+    {
+        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
+            i++;
+        else
+            folded[i] = (char)tolower((BYTE)folded[i]);
+    }
+    return folded;
+}
 
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& updates)
 {
@@ -284,7 +283,7 @@ void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSecti
         if (close != std::string::npos)
         {
             const std::string name = Trim(line.substr(1, close - 1));
-            const auto found = byName.insert({FoldedName(name), sections.size()});
+            const auto found = byName.insert({FoldedIniName(name), sections.size()});
             if (found.second)
             {
                 sections.push_back(IniSectionValues());
@@ -301,7 +300,7 @@ void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSecti
         std::string value = Trim(line.substr(equal + 1));
         if (value.size() >= 2 && value[0] == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (!key.empty() && keysOf[nSection].insert(FoldedName(key)).second)
+        if (!key.empty() && keysOf[nSection].insert(FoldedIniName(key)).second)
             sections[nSection].entries.push_back({key, value});
     }
 }

@@ -20,6 +20,10 @@ struct IniSectionValues
     bool bRemove = false;   // the whole section goes (its entries are not written)
 };
 
+// A section or key name as the system compares names: letters in lower
+// case, the bytes of a double-byte character as they are.
+std::string FoldedIniName(const std::string& strName);
+
 // FALSE when the file cannot be written (the old file then stays), or is
 // too large to be one of ours (over 8 MiB). Names compare without case.
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& sections);

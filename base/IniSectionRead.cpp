@@ -1,23 +1,9 @@
 #include "base/IniSectionRead.h"
+#include "base/IniSectionMerge.h"
 #include <algorithm>
 #include <ctype.h>
 
 namespace {
-
-// A key as the system compares it: letters in lower case, the bytes of a
-// double-byte character as they are.
-std::string FoldedKey(const std::string& strKey)
-{
-    std::string folded = strKey;
-    for (size_t i = 0; i < folded.size(); i++)
-    {
-        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
-            i++;
-        else
-            folded[i] = (char)tolower((BYTE)folded[i]);
-    }
-    return folded;
-}
 
 // Without the blanks the system trims from lines, names and values.
 std::string Trimmed(const std::string& s)
@@ -118,7 +104,7 @@ int CIniSectionRead::Int(LPCSTR lpszKey, int nDefault) const
 
 CString CIniSectionRead::Copied(LPCSTR lpszKey, LPCSTR lpszDefault, size_t nSize) const
 {
-    const std::string strKey = FoldedKey(lpszKey != NULL ? lpszKey : "");
+    const std::string strKey = FoldedIniName(lpszKey != NULL ? lpszKey : "");
     std::string value = lpszDefault != NULL ? lpszDefault : "";
     for (size_t at = 0; at < m_text.size();)
     {
@@ -126,7 +112,7 @@ CString CIniSectionRead::Copied(LPCSTR lpszKey, LPCSTR lpszDefault, size_t nSize
         const std::string line = m_text.substr(at, end - at);
         at = end + 1;
         const size_t equal = line.find('=');
-        if (FoldedKey(line.substr(0, equal)) != strKey)
+        if (FoldedIniName(line.substr(0, equal)) != strKey)
             continue;
         if (equal != std::string::npos)
             value = line.substr(equal + 1);
