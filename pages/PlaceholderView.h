@@ -3,10 +3,9 @@
 // and its window text and painting read "<system page name> — 尚未实现".
 #pragma once
 #include "fw/afxwin.h"
-#include "pages/CommDataListeners.h"
 #include "pages/CommDataWindowParts.h"
 
-class CPlaceholderView : public CView, public ICommDataBatchListener
+class CPlaceholderView : public CView, public TWindowCommDataParts<CPlaceholderView>
 {
 public:
     // The class of the plain placeholder; named ones derive from it.
@@ -30,19 +29,6 @@ protected:
 
 private:
     CRuntimeClass* m_pNamedClass;
-
-public:
-    // The page frame hands the view the parts of a received packet
-    // together, each as "PIM Comm Data" (which it passes by) while it is
-    // the same window: it keeps no answer of a packet waiting on others.
-    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, wParam, pParts, nParts);
-    }
-    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
-    }
 };
 
 // The text a placeholder of the page name shows.

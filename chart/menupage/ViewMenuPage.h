@@ -6,7 +6,6 @@
 #pragma once
 #include "chart/pageview/KqBaseView.h"
 #include "fw/DWordArray.h"
-#include "pages/CommDataListeners.h"
 #include "pages/CommDataWindowParts.h"
 
 class CDrawList;
@@ -24,7 +23,7 @@ enum
 
 #define MENU_PAGE_TITLE "主菜单"
 
-class CViewMenuPage : public CKqBaseView, public ICommDataBatchListener
+class CViewMenuPage : public CKqBaseView, public TWindowCommDataParts<CViewMenuPage>
 {
     DECLARE_DYNCREATE(CViewMenuPage)
 public:
@@ -98,17 +97,4 @@ public:
     CString m_strTitle;
     int m_nLastHit;
     CSize m_sizeScroll;
-
-public:
-    // The page frame hands the view the parts of a received packet
-    // together, each as "PIM Comm Data" (which it passes by) while it is
-    // the same window: it keeps no answer of a packet waiting on others.
-    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, wParam, pParts, nParts);
-    }
-    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
-    }
 };

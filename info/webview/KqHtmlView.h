@@ -13,7 +13,6 @@
 #pragma once
 #include "html/HtmlView.h"
 #include "base/StockInfoRecord.h"
-#include "pages/CommDataListeners.h"
 #include "pages/CommDataWindowParts.h"
 
 class CKqBrowseWnd;
@@ -33,7 +32,7 @@ enum
 #define HTMLVIEW_HOME_FILE "webmenu.htm"
 #define HTMLVIEW_MAIN_MENU_TITLE "主菜单"
 
-class CKqHtmlView : public CHtmlView, public ICommDataBatchListener
+class CKqHtmlView : public CHtmlView, public TWindowCommDataParts<CKqHtmlView>
 {
     DECLARE_DYNCREATE(CKqHtmlView)
 public:
@@ -97,17 +96,4 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnViewCommand(UINT nID);
     DECLARE_MESSAGE_MAP()
-
-public:
-    // The page frame hands the view the parts of a received packet
-    // together, each as "PIM Comm Data" (which it passes by) while it is
-    // the same window: it keeps no answer of a packet waiting on others.
-    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, wParam, pParts, nParts);
-    }
-    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
-    }
 };

@@ -12,7 +12,6 @@
 //   wizard of the current page frame.
 #pragma once
 #include "info/webview/MoreHtmlView.h"
-#include "pages/CommDataListeners.h"
 #include "pages/CommDataWindowParts.h"
 
 class CDlgDownloadAttachFile;
@@ -37,7 +36,7 @@ enum
 #define IEVIEW_DOWNLOAD_CAPTION "下载..."
 #define IEVIEW_DOWNLOAD_NAME_LABEL "文件名"
 
-class CKqIEView : public CMoreHtmlView, public ICommDataBatchListener
+class CKqIEView : public CMoreHtmlView, public TWindowCommDataParts<CKqIEView>
 {
     DECLARE_DYNCREATE(CKqIEView)
 public:
@@ -103,19 +102,6 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnDefaultPageMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
-
-public:
-    // The page frame hands the view the parts of a received packet
-    // together, each as "PIM Comm Data" (which it passes by) while it is
-    // the same window: it keeps no answer of a packet waiting on others.
-    void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, wParam, pParts, nParts);
-    }
-    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
-    {
-        TakeCommDataPartsWhileWindow(this, 0, pParts, nParts);
-    }
 };
 
 // The address of an internet shortcut file: key "BASEURL" of section
