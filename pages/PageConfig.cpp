@@ -11,7 +11,6 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
-#include <ctype.h>
 #include <map>
 #include <set>
 #include <string>
@@ -47,21 +46,6 @@ void LogPageDrop(LPCSTR lpszName)
     CString strText;
     strText.Format("删除页面:%s", lpszName);
     WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
-}
-
-// A section name as the store's writer compares it (MergeIniSections):
-// letters in lower case, the bytes of a double-byte character as they are.
-std::string FoldedSectionName(LPCSTR lpszName)
-{
-    std::string folded = lpszName;
-    for (size_t i = 0; i < folded.size(); i++)
-    {
-        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
-            i++;
-        else
-            folded[i] = (char)tolower((BYTE)folded[i]);
-    }
-    return folded;
 }
 
 } // namespace
@@ -160,10 +144,10 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
 {
     CStringArray arrNames;
     GetPageNames(arrNames);
-    const std::string strFound = FoldedSectionName(found.name);
+    const std::string strFound = FoldedIniName((LPCSTR)found.name);
     BOOL bFoundStored = FALSE;
     for (INT_PTR i = 0; i < arrNames.GetSize() && !bFoundStored; i++)
-        bFoundStored = FoldedSectionName(arrNames[i]) == strFound;
+        bFoundStored = FoldedIniName((LPCSTR)arrNames[i]) == strFound;
     // A page an earlier sweep dropped, met again from a list of names read
     // before it: logged and gone then.
     if (TakeDroppedName(found.name) && !bFoundStored)
@@ -183,7 +167,7 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
     for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
     {
         const CString& strName = arrNames[i];
-        if (!read.insert(FoldedSectionName(strName)).second || GetSystemPageId(strName) != 0 ||
+        if (!read.insert(FoldedIniName((LPCSTR)strName)).second || GetSystemPageId(strName) != 0 ||
             !IsSafePageName(strName))
             continue;
         CPageDefine define;
@@ -193,7 +177,7 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
             continue;
         define.group = GetProfileInt(strName, "所属组别", 0);
         if (!IsKeptGroup(define.group))
-            bad.insert(FoldedSectionName(strName));
+            bad.insert(FoldedIniName((LPCSTR)strName));
     }
     // One replacement of the store for them all. A name the store holds
     // more than once: its later sections come to be read as each one before
@@ -202,7 +186,7 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
     std::vector<CString> dropped;
     const int nDropped =
         RemoveIniSections(GetIniPath(), [&](const std::string& strSection, const std::vector<std::string>& lines) {
-            const std::string strName = FoldedSectionName(strSection.c_str());
+            const std::string strName = FoldedIniName(strSection.c_str());
             auto it = going.find(strName);
             bool bGoes;
             if (it == going.end())
@@ -228,7 +212,7 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
     BOOL bSkipFound = TRUE;   // its first section, logged above
     for (const CString& strName : dropped)
     {
-        if (bSkipFound && FoldedSectionName(strName) == strFound)
+        if (bSkipFound && FoldedIniName((LPCSTR)strName) == strFound)
         {
             bSkipFound = FALSE;
             continue;
