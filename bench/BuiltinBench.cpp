@@ -1,10 +1,10 @@
 // The whole-market indicator run: 5,000 securities of 4,000 generated day
-// bars (a deterministic random walk, in memory), six indicator texts
-// compiled once. Per security the bars go into a data source (timed apart),
-// then every line of each indicator is computed through the engine's line
-// walk into a line set the indicator keeps; beside it a fused hand loop
-// computes the same lines in one pass over the same data-source arrays.
-// Per indicator: nanoseconds per bar of both (the smallest of the rounds),
+// bars (a deterministic random walk, in memory), six indicator texts and a
+// row of element functions compiled once. Per security the bars go into a
+// data source (timed apart), then every line of each indicator is computed
+// through the engine's line walk into a line set the indicator keeps;
+// beside it a fused hand loop computes the same lines in one pass over the
+// same data-source arrays. Per indicator: nanoseconds per bar of both (the smallest of the rounds),
 // their ratio, heap calls per security of the engine (after the first two
 // securities), and the largest difference over every security's last 100
 // bars. --record and --compare keep the engine's values of the whole market
@@ -21,6 +21,7 @@
 #include "formula/FormulaNameTables.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
+#include <emmintrin.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -222,6 +223,38 @@ void FusedBoll(const CKqDataSource& source, Rows& out)
     }
 }
 
+// a > b ? a : b and a < b ? a : b by the processor's own maximum and
+// minimum: the compiler makes a branch of the comparison with a constant
+// (0 below), which the signs of price changes mispredict half the time.
+inline double Larger(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+inline double Smaller(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+// MAX and MIN of two series, of a series and a number, and of a number and
+// a series: bar by bar, whatever the sign of each bar's change.
+void FusedMaxMin(const CKqDataSource& source, Rows& out)
+{
+    const FormulaCell* o = source.GetDataArray(DATA_ID_OPEN);
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* rTop = out[0].data();
+    double* rFall = out[1].data();
+    double* rDrop = out[2].data();
+    for (int i = 0; i < n; i++)
+    {
+        const double x = c[i].value, y = o[i].value;
+        rTop[i] = Larger(x, y);
+        rFall[i] = Smaller(x - y, 0.0);
+        rDrop[i] = Larger(0.0, y - x);
+    }
+}
+
 struct Indicator
 {
     const char* pszName;
@@ -238,13 +271,19 @@ const Indicator s_indicators[] = {
      FusedKdj},
     {"RSI", "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1, FusedRsi},
     {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 3, FusedBoll},
+    // Not an indicator: the element functions alone.
+    {"MAXMIN", "TOP:MAX(CLOSE,OPEN);FALL:MIN(CLOSE-OPEN,0);DROP:MAX(0,OPEN-CLOSE);", 3, FusedMaxMin},
 };
 const int INDICATORS = (int)(sizeof(s_indicators) / sizeof(s_indicators[0]));
+// The indicators proper: the record and the goal take these, so that a
+// record of a build before the later rows compares with a later build's.
+const int RECORDED = 6;
 
 // --- the whole-market record of the engine's values ----------------------
-// Every line of every security as a 64-bit digest of its values' bits, and
-// every SAMPLE_EVERY-th security's values in full: written by one build,
-// compared by the next (--record FILE, --compare FILE).
+// Every line of every security of the first RECORDED indicators as a 64-bit
+// digest of its values' bits, and every SAMPLE_EVERY-th security's values in
+// full: written by one build, compared by the next (--record FILE, --compare
+// FILE).
 
 const int SAMPLE_EVERY = 100;
 
@@ -334,7 +373,7 @@ public:
             return;
         }
         printf("compared %ld lines with the record (%ld sampled in full):\n", m_nLines, m_nSampled);
-        for (int k = 0; k < INDICATORS; k++)
+        for (int k = 0; k < RECORDED; k++)
             printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g\n",
                    s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k]);
     }
@@ -501,7 +540,7 @@ int main(int argc, char** argv)
                 s_indicators[k].pfnFused(source, fused);
                 adRoundFused[k] += BenchSeconds() - t0;
 
-                if (record.IsOpen())
+                if (record.IsOpen() && k < RECORDED)
                 {
                     for (int j = 0; j < s_indicators[k].nLines; j++)
                         record.Line(s, k, j, lines.GetAt(j));
@@ -554,13 +593,14 @@ int main(int argc, char** argv)
     for (int k = 0; k < INDICATORS; k++)
     {
         const double dRatio = adFormula[k] / adFused[k];
-        dWorst = dRatio > dWorst ? dRatio : dWorst;
+        if (k < RECORDED)
+            dWorst = dRatio > dWorst ? dRatio : dWorst;
         printf("%-8s %14.2f %14.2f %8.2f %12.1f %12.2e %10d\n", s_indicators[k].pszName, adFormula[k] * 1e9 / dBars,
                adFused[k] * 1e9 / dBars, dRatio,
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
     }
-    printf("largest ratio to the fused loop %.2f (goal 2)\n(checksum %.3f)\n", dWorst, dSink);
+    printf("largest ratio of an indicator to the fused loop %.2f (goal 2)\n(checksum %.3f)\n", dWorst, dSink);
     record.Report();
 
     for (FormulaLineSet* pSet : sets)

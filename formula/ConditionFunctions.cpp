@@ -6,6 +6,8 @@
 #include "formula/FormulaCallSupport.h"
 #include "formula/KqDataSource.h"
 #include "formula/SeriesArgument.h"
+#include <emmintrin.h>
+#include <initializer_list>
 #include <math.h>
 
 namespace {
@@ -77,11 +79,102 @@ bool SizeWholeResult(FormulaOperand* pContext, int n)
     return pContext->array != NULL && pContext->count == n;
 }
 
-// MAX (bLarger) or MIN of two numbers as the element rule has it: the first
+// The element-wise loops below take two bars at a time and choose without a
+// branch: the sign of a price's change, or a condition over prices, is no
+// pattern a branch predictor learns, and a mispredicted branch per bar costs
+// more than the bar's whole work. The processor's maximum and minimum are
+// exactly a > b ? a : b and a < b ? a : b (not-a-number and zeros of either
+// sign included); a choice by a mask of all ones or zeros moves the chosen
+// value's bits unchanged.
+
+// MAX (LARGER) or MIN of two numbers as the element rule has it: the first
 // when it is strictly larger (smaller), else the second.
+template <bool LARGER>
+inline __m128d Pick(__m128d a, __m128d b)
+{
+    return LARGER ? _mm_max_pd(a, b) : _mm_min_pd(a, b);
+}
+
 inline double Pick(bool bLarger, double a, double b)
 {
-    return (bLarger ? a > b : a < b) ? a : b;
+    const __m128d va = _mm_set_sd(a);
+    const __m128d vb = _mm_set_sd(b);
+    return _mm_cvtsd_f64(bLarger ? _mm_max_sd(va, vb) : _mm_min_sd(va, vb));
+}
+
+// v where the mask is all ones, w where it is all zeros.
+inline __m128d Choose(__m128d mask, __m128d v, __m128d w)
+{
+    return _mm_or_pd(_mm_and_pd(mask, v), _mm_andnot_pd(mask, w));
+}
+
+// One operand of an element-wise loop: a series' cells (SERIES), read two
+// bars or one at a time, or one number for every bar. Hole gives the mask
+// of the bars without value: a number has none (it is taken as it is).
+template <bool SERIES>
+struct Lanes;
+
+template <>
+struct Lanes<true>
+{
+    const FormulaCell* p;
+    explicit Lanes(const FormulaCell* pCells) : p(pCells) {}
+    __m128d Two(int i) const { return _mm_loadh_pd(_mm_load_sd(&p[i].value), &p[i + 1].value); }
+    __m128d One(int i) const { return _mm_load_sd(&p[i].value); }
+    static __m128d Hole(__m128d v) { return _mm_cmpeq_pd(v, _mm_set1_pd(FORMULA_NO_VALUE)); }
+};
+
+template <>
+struct Lanes<false>
+{
+    __m128d v;
+    explicit Lanes(double d) : v(_mm_set1_pd(d)) {}
+    __m128d Two(int) const { return v; }
+    __m128d One(int) const { return v; }
+    static __m128d Hole(__m128d) { return _mm_setzero_pd(); }
+};
+
+inline void PutTwo(FormulaCell* r, int i, __m128d v)
+{
+    _mm_storel_pd(&r[i].value, v);
+    _mm_storeh_pd(&r[i + 1].value, v);
+}
+
+inline void PutOne(FormulaCell* r, int i, __m128d v)
+{
+    _mm_storel_pd(&r[i].value, v);
+}
+
+// MAX or MIN of bars 0 to n - 1 into r: no value where a series operand has
+// none, else the element rule.
+template <bool LARGER, bool A, bool B>
+void PickBars(Lanes<A> a, Lanes<B> b, FormulaCell* r, int n)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+    {
+        const __m128d x = a.Two(i);
+        const __m128d y = b.Two(i);
+        PutTwo(r, i, Choose(_mm_or_pd(a.Hole(x), b.Hole(y)), none, Pick<LARGER>(x, y)));
+    }
+    if (i < n)
+    {
+        const __m128d x = a.One(i);
+        const __m128d y = b.One(i);
+        PutOne(r, i, Choose(_mm_or_pd(a.Hole(x), b.Hole(y)), none, Pick<LARGER>(x, y)));
+    }
+}
+
+template <bool LARGER>
+void PickBars(const SeriesArgument& a, const SeriesArgument& b, FormulaCell* r, int n)
+{
+    if (a.IsSeries() && b.IsSeries())
+        PickBars<LARGER>(Lanes<true>(a.Cells()), Lanes<true>(b.Cells()), r, n);
+    else if (a.IsSeries())
+        PickBars<LARGER>(Lanes<true>(a.Cells()), Lanes<false>(b.value), r, n);
+    else
+        PickBars<LARGER>(Lanes<false>(a.value), Lanes<true>(b.Cells()), r, n);
 }
 
 FormulaCell Larger(bool bLarger, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
@@ -114,42 +207,64 @@ FormulaCell Larger(bool bLarger, CExpressionBase* pExpr, FormulaParamList* pPara
     if (!SizeWholeResult(pContext, n))
         return NoResult();
     FormulaCell* r = pContext->array;
-    int i = 0;
+    int nBoth = n;
     if (a.IsSeries() && b.IsSeries())
-    {
-        const int nBoth = a.Count() < b.Count() ? a.Count() : b.Count();
-        const FormulaCell* pa = a.Cells();
-        const FormulaCell* pb = b.Cells();
-        for (; i < nBoth; i++)
-        {
-            const double x = pa[i].value;
-            const double y = pb[i].value;
-            r[i].value = x != FORMULA_NO_VALUE && y != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
-        }
-    }
-    else if (a.IsSeries())
-    {
-        const FormulaCell* pa = a.Cells();
-        const double y = b.value;
-        for (; i < a.Count(); i++)
-        {
-            const double x = pa[i].value;
-            r[i].value = x != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
-        }
-    }
+        nBoth = a.Count() < b.Count() ? a.Count() : b.Count();
+    if (bLarger)
+        PickBars<true>(a, b, r, nBoth);
     else
-    {
-        const FormulaCell* pb = b.Cells();
-        const double x = a.value;
-        for (; i < b.Count(); i++)
-        {
-            const double y = pb[i].value;
-            r[i].value = y != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
-        }
-    }
-    for (; i < n; i++)
+        PickBars<false>(a, b, r, nBoth);
+    for (int i = nBoth; i < n; i++)
         r[i].value = FORMULA_NO_VALUE;
     return SeriesResult();
+}
+
+// IF over bars 0 to n - 1, where every series operand has a cell: a where
+// the condition holds (a value other than 0), else b.
+template <bool C, bool A, bool B>
+void ChooseBars(Lanes<C> c, Lanes<A> a, Lanes<B> b, FormulaCell* r, int n)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    const __m128d zero = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+    {
+        const __m128d x = c.Two(i);
+        const __m128d holds = _mm_and_pd(_mm_cmpneq_pd(x, none), _mm_cmpneq_pd(x, zero));
+        PutTwo(r, i, Choose(holds, a.Two(i), b.Two(i)));
+    }
+    if (i < n)
+    {
+        const __m128d x = c.One(i);
+        const __m128d holds = _mm_and_pd(_mm_cmpneq_pd(x, none), _mm_cmpneq_pd(x, zero));
+        PutOne(r, i, Choose(holds, a.One(i), b.One(i)));
+    }
+}
+
+template <bool C, bool A>
+void ChooseBars(Lanes<C> c, Lanes<A> a, const SeriesArgument& b, FormulaCell* r, int n)
+{
+    if (b.IsSeries())
+        ChooseBars(c, a, Lanes<true>(b.Cells()), r, n);
+    else
+        ChooseBars(c, a, Lanes<false>(b.value), r, n);
+}
+
+template <bool C>
+void ChooseBars(Lanes<C> c, const SeriesArgument& a, const SeriesArgument& b, FormulaCell* r, int n)
+{
+    if (a.IsSeries())
+        ChooseBars(c, Lanes<true>(a.Cells()), b, r, n);
+    else
+        ChooseBars(c, Lanes<false>(a.value), b, r, n);
+}
+
+void ChooseBars(const SeriesArgument& c, const SeriesArgument& a, const SeriesArgument& b, FormulaCell* r, int n)
+{
+    if (c.IsSeries())
+        ChooseBars(Lanes<true>(c.Cells()), a, b, r, n);
+    else
+        ChooseBars(Lanes<false>(c.value), a, b, r, n);
 }
 
 } // namespace
@@ -180,7 +295,16 @@ FORMULA_BUILTIN(FnIf)
     if (!SizeResult(pContext, n))
         return NoResult();
     FormulaCell* r = pContext->array;
-    for (int i = 0; i < n; i++)
+    // Bars where every series operand has a cell, then the rest (a bar past
+    // a series has no value there).
+    int nAll = n;
+    for (const SeriesArgument* p : {&c, &a, &b})
+    {
+        if (p->IsSeries() && p->Count() < nAll)
+            nAll = p->Count();
+    }
+    ChooseBars(c, a, b, r, nAll);
+    for (int i = nAll; i < n; i++)
     {
         const bool bHolds = Holds(c.IsSeries() ? c.At(i) : c.value);
         const SeriesArgument& chosen = bHolds ? a : b;
