@@ -236,6 +236,8 @@ protected:
         m_pSavedAlarms = g_pAlarmListWnd;
         m_pfnSavedBrowser = g_pfnInfoBrowserWindow;
         g_steps.clear();
+        for (LPCSTR lpszKey : s_apszRemembered)
+            m_remembered.push_back(ProfileText("UserData", lpszKey));
         ASSERT_EQ(0, g_lLocalLinkHandle) << "without a local link the frame only hands 0x0501 on, in runs";
     }
     void TearDown() override
@@ -256,6 +258,9 @@ protected:
                 ::DestroyWindow(hView);
         m_views.clear();
         InfoAdvancePage::TearDown();
+        // The page's remembered tabs and security as they were.
+        for (size_t i = 0; i < m_remembered.size(); ++i)
+            SetProfile("UserData", s_apszRemembered[i], m_remembered[i].empty() ? NULL : m_remembered[i].c_str());
     }
 
     // The page opened anew with the 资讯 tree's list node chosen (its lists
@@ -263,6 +268,9 @@ protected:
     // of ours in the page's document and two listeners of parts together.
     void OpenPage()
     {
+        // Each pane on its first tab (the others' tests leave theirs).
+        for (LPCSTR lpszKey : {"LastView1", "LastView2", "LastView4", "LastView8"})
+            SetProfile("UserData", lpszKey, NULL);
         SetProfile("UserData", "LastCode", "000002");
         ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
         ASSERT_EQ("000002", CodeOf(m_pFrame->GetCurrentStock()));
@@ -396,6 +404,10 @@ protected:
         g_pfnInfoBrowserWindow = &BrowserWindow;
     }
 
+    // What the page remembers and these tests change.
+    static constexpr LPCSTR s_apszRemembered[] = {"LastView1", "LastView2", "LastView4", "LastView8", "LastCode",
+                                                  "InfoTree.ini"};
+    std::vector<std::string> m_remembered;
     CWnd* m_pSavedAlarms = NULL;
     InfoBrowserWindowFn m_pfnSavedBrowser = NULL;
     CViewInfoIndex* m_pIndex = NULL;
