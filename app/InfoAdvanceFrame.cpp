@@ -55,6 +55,20 @@ StockEntry* FindCode(const CString& strCode)
     return pEntry != NULL && !pEntry->IsBlank() ? pEntry : NULL;
 }
 
+// An index answer (0x0501, 0x0502): the 资讯索引 tab may take its list.
+bool IsIndexAnswer(const CommEventRecord& answer)
+{
+    WORD wType = 0;
+    if (answer.pPacket == NULL || answer.lReceived < (long)sizeof(wType))
+        return false;
+    memcpy(&wType, answer.pPacket, sizeof(wType));
+    return wType == 0x0501 || wType == 0x0502;
+}
+
+// The completion step looks for the market list among the answers that the
+// link sink takes alone (never held in a run).
+static_assert(INFO_ADVANCE_MARKET_LIST == PACKET_MARKET_INIT, "the market list is the market-initialisation answer");
+
 } // namespace
 
 CInfoAdvanceFrame::CInfoAdvanceFrame()
@@ -610,19 +624,32 @@ void CInfoAdvanceFrame::DistributeAnswer(const CommEventRecord& answer)
     HandIndexAnswer(answer);
 }
 
-void CInfoAdvanceFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts)
+void CInfoAdvanceFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nParts)
 {
-    CFrameLinkSink::OnLinkAnswerRun(pEntry, pParts, nParts);
+    // The index tab may come forward, make its view or send a request as it
+    // takes a list, and a later list of the packet is compared with the one
+    // it shows: each index answer stays a step of its own between the parts
+    // before and after it. The pieces and the index answers alike are held
+    // for those that take the parts together, so these still get the
+    // packet's parts in one call.
+    int nStart = 0;
+    for (int i = 0; i < nParts; i++)
+    {
+        if (!IsIndexAnswer(pParts[i]))
+            continue;
+        CChildFrame::DistributeAnswerRun(pParts + nStart, i - nStart);
+        DistributeAnswer(pParts[i]);
+        nStart = i + 1;
+    }
+    CChildFrame::DistributeAnswerRun(pParts + nStart, nParts - nStart);
 }
 
 int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
 {
-    if (answer.lValue != COMM_DATA_COMPLETE || answer.pPacket == NULL || answer.lReceived < (long)sizeof(PacketHead))
+    if (answer.lValue != COMM_DATA_COMPLETE || answer.lReceived < (long)sizeof(PacketHead) || !IsIndexAnswer(answer))
         return 0;
     PacketHead head;
     memcpy(&head, answer.pPacket, sizeof(head));
-    if (head.wType != 0x0501 && head.wType != 0x0502)
-        return 0;
     CInfoAdvanceViewBase* pIndexPane = GetPaneView(INFO_PANE_RIGHT_TOP);
     if (pIndexPane == NULL)
         return 0;

@@ -64,8 +64,14 @@ public:
     // asked for (the page's titles, a tree node's list) go to the 资讯索引
     // tab, whose first row is asked for.
     virtual void DistributeAnswer(const CommEventRecord& answer);
-    // Each answer alone (its own fan-out and completion steps see all).
-    virtual void OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecord* pParts, int nParts);
+    // A run of a packet's answers handed on as the page frame hands it
+    // (held for those that take a packet's parts together), each index
+    // answer (0x0501, 0x0502) alone through DistributeAnswer: the 资讯索引
+    // tab gets it right after its own fan-out, before the parts after it,
+    // as when every answer went alone. The market list (0x0101) never
+    // reaches a run: the link sink takes it alone, so OnAnswerComplete sees
+    // each one in the packet's order.
+    virtual void DistributeAnswerRun(const CommEventRecord* pParts, int nParts);
     virtual int RefreshStockViews();
     virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
     // The rows of an index answer for the 资讯索引 tab: 1 when it took them.

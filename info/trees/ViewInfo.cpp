@@ -876,7 +876,9 @@ LRESULT CViewInfo::TakeAnswer(WPARAM, LPARAM lParam)
             (DWORD)head.lRequester != AddressToField32(this))
             return 0;
     }
-    return m_pTextView->SendMessage(g_nMsgCommData, 0, lParam);
+    // Through its window procedure, as the message would reach it: the
+    // parts of a packet cost the text view no window message each.
+    return AfxCallWndProc(m_pTextView, m_pTextView->m_hWnd, g_nMsgCommData, 0, lParam);
 }
 
 void CViewInfo::GetContentText(CString& strText, int& nWeb)

@@ -4,6 +4,7 @@
 // own request's, a tree node's) while other answers pass by; and the
 // title strip of the lower right pane.
 #include "tests/app/infoadvanced/InfoAdvanceFixture.h"
+#include "tests/app/infoadvanced/IndexAnswers.h"
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "pages/KqDocManager.h"
@@ -61,50 +62,6 @@ std::string ColumnText(CPimListCtrlBase* pList)
     column.pszText = szText;
     column.cchTextMax = sizeof(szText);
     return pList->SendMessage(LVM_GETCOLUMNA, 0, (LPARAM)&column) ? szText : "(no column)";
-}
-
-// An index answer (0x0502) of the cycle for the requester: the echoed head,
-// the source text at 32, the data length at 416 and the 256-byte records.
-std::vector<BYTE> IndexAnswer(BYTE cIndex, DWORD dwRequester, const StockKey* pKey,
-                              const std::vector<InfoIndexRecord>& records)
-{
-    std::vector<BYTE> packet(420 + records.size() * sizeof(InfoIndexRecord), 0);
-    PacketHead head;
-    memset(&head, 0, sizeof(head));
-    head.wType = 0x0502;
-    head.cRequestIndex = cIndex;
-    head.lRequester = (long)dwRequester;
-    if (pKey != NULL)
-        head.key = *pKey;
-    memcpy(packet.data(), &head, sizeof(head));
-    const char szSource[] = "%sF10资讯路径;;;infopath.ini";
-    memcpy(&packet[32], szSource, sizeof(szSource) - 1);
-    const long lLength = (long)(records.size() * sizeof(InfoIndexRecord));
-    memcpy(&packet[416], &lLength, sizeof(lLength));
-    for (size_t i = 0; i < records.size(); ++i)
-        memcpy(&packet[420 + i * sizeof(InfoIndexRecord)], &records[i], sizeof(InfoIndexRecord));
-    return packet;
-}
-
-CommEventRecord Complete(std::vector<BYTE>& packet)
-{
-    CommEventRecord record;
-    memset(&record, 0, sizeof(record));
-    record.lSize = sizeof(record);
-    record.lEvent = COMM_EVENT_DATA;
-    record.lValue = COMM_DATA_COMPLETE;
-    record.lTotal = record.lReceived = (long)packet.size();
-    record.pPacket = packet.data();
-    return record;
-}
-
-InfoIndexRecord Record(long lDate, const char* pszTitle)
-{
-    InfoIndexRecord record;
-    memset(&record, 0, sizeof(record));
-    record.lDate = lDate;
-    strncpy(record.szTitle, pszTitle, sizeof(record.szTitle) - 1);
-    return record;
 }
 
 } // namespace
