@@ -189,6 +189,11 @@ public:
     {
         int nBars = 0;
         bool bSameLength = true;
+        // Recursions lent to this chain (its leaves name their series):
+        // they run ahead of its blocks, or whole before it reads them.
+        RecursionBatch* pLender = RecursionBatch::Current();
+        if (pLender != NULL && !pLender->Lends(m_slots[m_nSlots - 1].node))
+            pLender = NULL;
         // The recursive averages among the leaves run together once every
         // leaf is evaluated.
         RecursionBatch batch;
@@ -207,7 +212,8 @@ public:
         }
         if (HandOver(batch, pContext))
             return ARRAY_MARK;
-        batch.Run();
+        // The averages have sized their series: the slots are known before
+        // they run.
         for (int i = 0; i < m_nSlots; i++)
         {
             Slot& slot = m_slots[i];
@@ -224,7 +230,27 @@ public:
                 nBars = (int)slot.context.count;
             bSameLength &= slot.context.count == nBars;
         }
-        if (nBars > 0 && bSameLength && RunBlocks(pContext, nBars))
+        const bool bBlocks = nBars > 0 && bSameLength;
+        if (pLender != NULL)
+        {
+            if (bBlocks && batch.Waiting() == 0 && pLender->RunsInBlocks(nBars))
+            {
+                const bool bDone = RunBlocks(pContext, nBars, pLender);
+                pLender->Run();
+                return bDone ? ARRAY_MARK : RunOneByOne(pContext);
+            }
+            pLender->Run();
+        }
+        if (bBlocks && batch.RunsInBlocks(nBars))
+        {
+            // The averages' steps of a block, then the operators' over it
+            // while its bars are in the cache.
+            const bool bDone = RunBlocks(pContext, nBars, &batch);
+            batch.Run();
+            return bDone ? ARRAY_MARK : RunOneByOne(pContext);
+        }
+        batch.Run();
+        if (bBlocks && RunBlocks(pContext, nBars, NULL))
             return ARRAY_MARK;
         return RunOneByOne(pContext);
     }
@@ -295,7 +321,9 @@ private:
     // before the end) or no array could be had. The operators read the
     // series' cells where they lie, every inner operator writes cells of
     // its own and the last one writes the result's cells.
-    bool RunBlocks(FormulaOperand* pContext, int nBars)
+    // With a batch, the recursions waiting in it run block by block
+    // ahead of the operators (RecursionBatch::RunBars).
+    bool RunBlocks(FormulaOperand* pContext, int nBars, RecursionBatch* pBatch)
     {
         const int nLast = m_nSlots - 1;
         int nRows = 0;
@@ -326,6 +354,8 @@ private:
         for (int i0 = 0; i0 < nBars; i0 += BLOCK)
         {
             const int m = nBars - i0 < BLOCK ? nBars - i0 : BLOCK;
+            if (pBatch != NULL)
+                pBatch->RunBars(i0 + m);
             // Where each operand of the block lies.
             auto operand = [&](int nSlot) {
                 const Slot& slot = m_slots[nSlot];
@@ -398,6 +428,38 @@ bool ElementwiseChain::Combines(const FormulaNode* pNode)
 {
     return pNode != NULL && IsBinaryCode(pNode->code) && pNode->code != FNODE_DIV &&
            RecursiveCall(pNode->left) != NULL && RecursiveCall(pNode->right) != NULL;
+}
+
+namespace {
+
+// The operators of the tree, counted up to the first leaf that is neither
+// a name nor a number (then -1).
+int OperatorsOverNames(const FormulaNode* pNode, int nDepth)
+{
+    if (pNode == NULL || nDepth > MAX_OPERATORS)
+        return -1;
+    if (pNode->code == FNODE_NUMBER || (pNode->code == FNODE_NAME && pNode->HasText()))
+        return 0;
+    if (!IsElementwise(pNode))
+        return -1;
+    if (IsUnaryCode(pNode->code))
+    {
+        const int n = OperatorsOverNames(UnaryOperandNode(const_cast<FormulaNode*>(pNode)), nDepth + 1);
+        return n >= 0 ? n + 1 : -1;
+    }
+    const int nLeft = OperatorsOverNames(pNode->left, nDepth + 1);
+    const int nRight = nLeft >= 0 ? OperatorsOverNames(pNode->right, nDepth + 1) : -1;
+    return nRight >= 0 ? nLeft + nRight + 1 : -1;
+}
+
+} // namespace
+
+bool ElementwiseChain::WholeOfNames(const FormulaNode* pNode)
+{
+    if (!Heads(pNode))
+        return false;
+    const int nOperators = OperatorsOverNames(pNode, 0);
+    return nOperators > 0 && nOperators <= MAX_OPERATORS;
 }
 
 long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)

@@ -29,6 +29,11 @@ public:
     // around its evaluation takes when armed with the node (RecursionBatch::
     // Combine).
     static bool Combines(const FormulaNode* pNode);
+    // Whether the tree is one chain whose leaves are names and numbers
+    // alone (MACD:(DIF-DEA)*2;): evaluating its leaves reads no value of
+    // theirs (a name lends its line), so that the series they name may be
+    // computed block by block as the chain runs (RecursionBatch::LendTo).
+    static bool WholeOfNames(const FormulaNode* pNode);
     // Evaluates the chain the node heads in the context (not null): a
     // scalar, or FORMULA_ARRAY_MARK with the series in the context.
     static long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr);

@@ -426,12 +426,16 @@ bool AveragesLine(CExpression* pFormula, const FormulaNode* pCall, const CObject
 // (RecursionBatch), each the same steps as alone, so the same values. The
 // first line may also be an operator of two averages alone
 // (DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);): its averages and
-// its own steps run in the batch too (RecursionBatch::Combine). The
-// lines computed: 2, or 1 (the first, when its series could not wait for
-// the second), or 0 (nothing done) for any other two lines.
+// its own steps run in the batch too (RecursionBatch::Combine). A third
+// line after them that is one chain of operators over names and numbers
+// alone (MACD:(DIF-DEA)*2;) runs its blocks with the averages' blocks
+// (RecursionBatch::LendTo): its operands' bars are read while they are
+// in the cache. The lines computed: 3 or 2, or 1 (the first, when its
+// series could not wait for the second), or 0 (nothing done) for any
+// other two lines.
 template <class Keep>
-int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines,
-                Keep& keep, INT_PTR i)
+int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDataSource* pDataSource, int nBars,
+                FormulaLineSet& lines, Keep& keep, INT_PTR i)
 {
     FormulaNode* pRootA = RecursionRoot(pFirst);
     const bool bCombined = pRootA == NULL && (pRootA = CombinedRoot(pFirst)) != NULL;
@@ -470,13 +474,44 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSourc
     batch.Arm(&b, RecursionBatch::CallOf(pRootB));
     pSecond->BeginLines(pLineB, nBars, &b, &dB);
     batch.Arm(NULL, NULL);
-    batch.Run();
+    CExpression* pFormulaC = pThird != NULL ? pThird->GetFormula() : NULL;
+    FormulaNode* pRootC = pFormulaC != NULL ? pFormulaC->GetRoot() : NULL;
+    // The lines take the averages' series (not a copy of them): the third
+    // line reads them through the lines.
+    auto takes = [nBars](const FormulaLine* pLine, const FormulaOperand& operand, double d) {
+        return pLine->data == NULL && d == FORMULA_ARRAY_MARK && operand.array != NULL && operand.count == nBars &&
+               !operand.TestFlags(FORMULA_OPERAND_BORROWED);
+    };
+    const bool bLends = pRootC != NULL && ElementwiseChain::WholeOfNames(pRootC) && batch.RunsInBlocks(nBars) &&
+                        takes(pLineB, b, dB) && (!bIndependent || takes(pLineA, a, dA));
+    if (!bLends)
+        batch.Run();
     if (bIndependent)
         pFirst->EndLines(&pLineA, nBars, &a, dA);
     pSecond->EndLines(&pLineB, nBars, &b, dB);
     keep(pFirst, pLineA, i);
     keep(pSecond, pLineB, i + 1);
-    return 2;
+    if (!bLends)
+        return 2;
+    batch.LendTo(pRootC);
+    FormulaLine* pLineC = lines.NewLine();
+    pLineC->owner = pDataSource;
+    FormulaLine* pTarget = pLineC;
+    pThird->GetLines(&pTarget, 0, nBars, NULL);
+    if (!batch.Lent())
+    {
+        // The chain did not take the averages' blocks: the line read
+        // series not yet computed, and is computed again after them.
+        batch.Run();
+        lines.ReleaseLine(pLineC);
+        pLineC = lines.NewLine();
+        pLineC->owner = pDataSource;
+        pTarget = pLineC;
+        pThird->GetLines(&pTarget, 0, nBars, NULL);
+    }
+    batch.LendTo(NULL);
+    keep(pThird, pLineC, i + 2);
+    return 3;
 }
 
 } // namespace
@@ -814,7 +849,10 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         CExpValue* pNext = i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED
                                ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 1))
                                : NULL;
-        const int nPaired = nBars > 0 ? ComputePair(pEntry, pNext, pDataSource, nBars, lines, keep, i) : 0;
+        CExpValue* pAfter = pNext != NULL && i + 2 < nEntries && marks[(size_t)i + 2] != ENTRY_SKIPPED
+                                ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 2))
+                                : NULL;
+        const int nPaired = nBars > 0 ? ComputePair(pEntry, pNext, pAfter, pDataSource, nBars, lines, keep, i) : 0;
         if (nPaired > 0)
         {
             i += nPaired - 1;

@@ -137,9 +137,29 @@ void CarryAlone(RecursionBatch::Job& job, int i, int nEnd)
         Carry<false, false>(job, i, nEnd);
 }
 
+// How a loop takes a recursion's series: as the job's Input says, bar by
+// bar (KIND_ANY), or one Input fixed when the loop is compiled, so that the
+// loop holds no choice of it per bar (the number c in a register).
+const int KIND_ANY = -1;
+
+template <int KIND>
+inline double TakenAs(const Job& job, double c, double v)
+{
+    if (KIND == KIND_ANY)
+        return Taken(job, v);
+    if (KIND == RecursionBatch::INPUT_SAME || v == NO_VALUE)
+        return v;
+    switch (KIND)
+    {
+    case RecursionBatch::INPUT_ABS: return fabs(v);
+    case RecursionBatch::INPUT_MAX_XC: return Larger(v, c);
+    default: return Taken(job, v);
+    }
+}
+
 // Two recursions' carried steps of bars [i, nEnd), side by side: each the
 // same steps as alone.
-template <bool TAKE>
+template <int KIND1, int KIND2>
 void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nEnd, double* pSpare)
 {
     const FormulaCell* s1 = one.s;
@@ -149,11 +169,12 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
     const double k1 = one.k, k2 = two.k;
+    const double c1 = one.c, c2 = two.c;
     double a1 = one.acc, a2 = two.acc;
     for (; i < nEnd; i++)
     {
-        const double v1 = In<TAKE>(one, s1[i].value);
-        const double v2 = In<TAKE>(two, s2[i].value);
+        const double v1 = TakenAs<KIND1>(one, c1, s1[i].value);
+        const double v2 = TakenAs<KIND2>(two, c2, s2[i].value);
         double out1 = NO_VALUE, out2 = NO_VALUE;
         if (v1 != NO_VALUE)
         {
@@ -172,6 +193,44 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
     }
     one.acc = a1;
     two.acc = a2;
+}
+
+// The loop compiled for the recursions' Inputs: the series as it is, ABS
+// and MAX(X,c) (RSI's two averages) fixed, any other read bar by bar.
+inline int KindOf(const Job& job)
+{
+    switch (job.input)
+    {
+    case RecursionBatch::INPUT_SAME:
+    case RecursionBatch::INPUT_ABS:
+    case RecursionBatch::INPUT_MAX_XC: return job.input;
+    default: return KIND_ANY;
+    }
+}
+
+template <int KIND1>
+void CarryBothAs(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nEnd, double* pSpare)
+{
+    switch (KindOf(two))
+    {
+    case RecursionBatch::INPUT_SAME: CarryBoth<KIND1, RecursionBatch::INPUT_SAME>(one, two, i, nEnd, pSpare); break;
+    case RecursionBatch::INPUT_ABS: CarryBoth<KIND1, RecursionBatch::INPUT_ABS>(one, two, i, nEnd, pSpare); break;
+    case RecursionBatch::INPUT_MAX_XC:
+        CarryBoth<KIND1, RecursionBatch::INPUT_MAX_XC>(one, two, i, nEnd, pSpare);
+        break;
+    default: CarryBoth<KIND1, KIND_ANY>(one, two, i, nEnd, pSpare); break;
+    }
+}
+
+void CarryBothAs(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nEnd, double* pSpare)
+{
+    switch (KindOf(one))
+    {
+    case RecursionBatch::INPUT_SAME: CarryBothAs<RecursionBatch::INPUT_SAME>(one, two, i, nEnd, pSpare); break;
+    case RecursionBatch::INPUT_ABS: CarryBothAs<RecursionBatch::INPUT_ABS>(one, two, i, nEnd, pSpare); break;
+    case RecursionBatch::INPUT_MAX_XC: CarryBothAs<RecursionBatch::INPUT_MAX_XC>(one, two, i, nEnd, pSpare); break;
+    default: CarryBothAs<KIND_ANY>(one, two, i, nEnd, pSpare); break;
+    }
 }
 
 // Bar i of a recursion alone, whatever its state: the steps of Seed and
@@ -213,10 +272,8 @@ inline void StepOne(RecursionBatch::Job& job, int i)
 // one loop, where the second chain of steps waits on nothing but the
 // first one's value of that bar. The same steps as one after the other.
 template <bool TAKE>
-void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare)
+void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare, int i, int n)
 {
-    const int n = one.n;
-    int i = 0;
     for (; i < n && !(one.bStarted && two.bStarted && i >= one.nFrom && i >= two.nFrom); i++)
     {
         StepOne(one, i);
@@ -311,8 +368,8 @@ inline double Operate(double x, double y, bool& bStarted)
     return x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
 }
 
-// Whether a combined recursion is where it only carries: started and past
-// the bars it leaves without value.
+// Whether a recursion is where it only carries: started and past the bars
+// it leaves without value.
 inline bool Carrying(const RecursionBatch::Job& job, int i)
 {
     return job.bStarted && i >= job.nFrom;
@@ -325,12 +382,11 @@ inline bool Carrying(const RecursionBatch::Job& job, int i)
 // after them; once everything carries, all of a bar's steps run in one
 // loop without a call, where the chains of steps overlap.
 template <class Op, bool TAKE>
-void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare)
+void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare,
+                 int i, int n)
 {
-    const int n = one.n;
     FormulaCell* o = one.out;
-    bool bOp = false;
-    int i = 0;
+    bool bOp = one.bOp;
     for (; i < n && !(bOp && Carrying(one, i) && Carrying(two, i) && (pThree == NULL || Carrying(*pThree, i))); i++)
     {
         const double x = StepValue(one, i);
@@ -410,6 +466,7 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     }
     one.acc = a1;
     two.acc = a2;
+    one.bOp = bOp;
 }
 
 // Whether two recursions give a value at one bar at least: an operator of
@@ -499,8 +556,89 @@ bool RecursionBatch::Writes(const FormulaCell* pSeries) const
     return false;
 }
 
+bool RecursionBatch::RunsInBlocks(int n) const
+{
+    if (m_nJobs == 0 || m_nDone != 0 || m_pArmedContext != NULL)
+        return false;
+    for (int j = 0; j < m_nJobs; j++)
+    {
+        if (m_jobs[j].n != n)
+            return false;
+    }
+    return true;
+}
+
+int RecursionBatch::RunGroup(int j, int i, int nEnd)
+{
+    Job& one = m_jobs[j];
+    if (one.combine != 0)
+    {
+        Job& two = m_jobs[j + 1];
+        Job* pThree = j + 2 < m_nJobs && m_jobs[j + 2].s == one.out && m_jobs[j + 2].combine == 0 ? &m_jobs[j + 2]
+                                                                                                    : NULL;
+        double* pSpare = one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL)
+                             ? SpareRoom(one.n)
+                             : NULL;
+        const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
+        WithBinaryOp(one.combine, [&](auto op) {
+            if (bTake)
+                RunCombined<decltype(op), true>(one, two, pThree, pSpare, i, nEnd);
+            else
+                RunCombined<decltype(op), false>(one, two, pThree, pSpare, i, nEnd);
+        });
+        return pThree != NULL ? 3 : 2;
+    }
+    if (j + 1 >= m_nJobs || m_jobs[j + 1].combine != 0)
+    {
+        for (; i < nEnd && !Carrying(one, i); i++)
+            StepOne(one, i);
+        CarryAlone(one, i, nEnd);
+        return 1;
+    }
+    Job& two = m_jobs[j + 1];
+    const bool bTake = TakesThrough(one) || TakesThrough(two);
+    double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(one.n) : NULL;
+    if (two.s == one.r)
+    {
+        // The second averages the first one's result.
+        if (bTake)
+            RunChained<true>(one, two, pSpare, i, nEnd);
+        else
+            RunChained<false>(one, two, pSpare, i, nEnd);
+        return 2;
+    }
+    // Each alone up to where both carry.
+    for (; i < nEnd && !(Carrying(one, i) && Carrying(two, i)); i++)
+    {
+        StepOne(one, i);
+        StepOne(two, i);
+    }
+    CarryBothAs(one, two, i, nEnd, pSpare);
+    return 2;
+}
+
+void RecursionBatch::RunBars(int nEnd)
+{
+    if (m_nJobs == 0 || nEnd <= m_nDone)
+        return;
+    nEnd = nEnd < m_jobs[0].n ? nEnd : m_jobs[0].n;
+    for (int j = 0; j < m_nJobs;)
+        j += RunGroup(j, m_nDone, nEnd);
+    m_nDone = nEnd;
+}
+
 void RecursionBatch::Run()
 {
+    if (m_nDone > 0)
+    {
+        // Run in blocks so far: the rest of the bars, then the ends.
+        RunBars(m_jobs[0].n);
+        for (int j = 0; j < m_nJobs; j++)
+            Finish(m_jobs[j]);
+        m_nJobs = 0;
+        m_nDone = 0;
+        return;
+    }
     int j = 0;
     while (j < m_nJobs)
     {
@@ -519,9 +657,9 @@ void RecursionBatch::Run()
             const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
             WithBinaryOp(one.combine, [&](auto op) {
                 if (bTake)
-                    RunCombined<decltype(op), true>(one, two, pThree, pSpare);
+                    RunCombined<decltype(op), true>(one, two, pThree, pSpare, 0, one.n);
                 else
-                    RunCombined<decltype(op), false>(one, two, pThree, pSpare);
+                    RunCombined<decltype(op), false>(one, two, pThree, pSpare, 0, one.n);
             });
             Finish(one);
             Finish(two);
@@ -548,9 +686,9 @@ void RecursionBatch::Run()
             {
                 double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(one.n) : NULL;
                 if (TakesThrough(one) || TakesThrough(two))
-                    RunChained<true>(one, two, pSpare);
+                    RunChained<true>(one, two, pSpare, 0, one.n);
                 else
-                    RunChained<false>(one, two, pSpare);
+                    RunChained<false>(one, two, pSpare, 0, one.n);
             }
             else
             {
@@ -578,10 +716,7 @@ void RecursionBatch::Run()
             CarryAlone(two, i2, nBoth);
             // Where neither keeps its accumulators they go to spare room.
             double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(nEnd) : NULL;
-            if (TakesThrough(one) || TakesThrough(two))
-                CarryBoth<true>(one, two, nBoth, nEnd, pSpare);
-            else
-                CarryBoth<false>(one, two, nBoth, nEnd, pSpare);
+            CarryBothAs(one, two, nBoth, nEnd, pSpare);
             CarryAlone(one, nEnd, one.n);
             CarryAlone(two, nEnd, two.n);
         }

@@ -17,7 +17,10 @@ struct FormulaOperand;
 class RecursionBatch
 {
 public:
-    RecursionBatch() : m_pArmedContext(NULL), m_pArmedCall(NULL), m_nJobs(0) {}
+    RecursionBatch()
+        : m_pArmedContext(NULL), m_pArmedCall(NULL), m_nJobs(0), m_nDone(0), m_pLentRoot(NULL), m_bLent(false)
+    {
+    }
     // Runs what is still waiting.
     ~RecursionBatch() { Run(); }
 
@@ -57,6 +60,9 @@ public:
         // or an element-wise call of it with a number c.
         int input = INPUT_SAME;
         double c = 0.0;
+        // On the first of two combined recursions: whether the operator
+        // computed a bar yet (the bars up to its first hold no value).
+        bool bOp = false;
     };
 
     // The element-wise calls an average may take its argument through, bar
@@ -108,8 +114,42 @@ public:
     // The recursions handed over and not yet run.
     int Waiting() const { return m_nJobs; }
     // Runs the recursions handed over, two by two side by side (a second
-    // one over the first one's result steps each bar after it).
+    // one over the first one's result steps each bar after it); after
+    // RunBars, the bars still to run.
     void Run();
+
+    // Block by block: whether every recursion waiting here runs over n bars
+    // and none has run yet, so that RunBars can take them a block at a time.
+    bool RunsInBlocks(int n) const;
+    // Every waiting recursion's steps of the bars from where the last call
+    // stopped (0 at first) up to nEnd, in the order Run takes them: each bar
+    // of a series read by a later recursion is written before that one
+    // steps over it. Then the series hold their values up to nEnd, and the
+    // bars after it can be read block by block as they run (an operator of
+    // the averages, ElementwiseChain). The steps of every recursion and
+    // their order are those of Run: the same values, bit for bit. Run
+    // finishes the recursions (their cells, the arguments they own).
+    void RunBars(int nEnd);
+
+    // Lending the waiting recursions to the chain of operators whose root
+    // node is pRoot (MACD:(DIF-DEA)*2; after DIF:...;DEA:EMA(DIF,9);): that
+    // chain runs them block by block ahead of its own blocks (RunBars), or
+    // all at once before it reads its operands. Lends asks whether a node
+    // is that root, and the chain that it is then takes the loan; Lent
+    // tells afterwards whether a chain took it.
+    void LendTo(const void* pRoot)
+    {
+        m_pLentRoot = pRoot;
+        m_bLent = false;
+    }
+    bool Lends(const void* pRoot)
+    {
+        if (pRoot == NULL || pRoot != m_pLentRoot || m_bLent)
+            return false;
+        m_bLent = true;
+        return true;
+    }
+    bool Lent() const { return m_bLent; }
 
     // The batch current on this thread, or null.
     static RecursionBatch* Current();
@@ -144,6 +184,14 @@ private:
     };
     FormulaOperand* m_pArmedContext;
     const void* m_pArmedCall;
+    // One group of the recursions from the j-th on, as Run takes them, over
+    // the bars [i, nEnd) (every recursion of n bars); the number of them.
+    int RunGroup(int j, int i, int nEnd);
+
     Job m_jobs[MAX_JOBS];
     int m_nJobs;
+    // The bars RunBars ran.
+    int m_nDone;
+    const void* m_pLentRoot;
+    bool m_bLent;
 };

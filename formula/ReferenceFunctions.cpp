@@ -86,10 +86,31 @@ FORMULA_BUILTIN(FnBarsSince)
 FORMULA_BUILTIN(FnRef)
 {
     SeriesPair pair(pContext);
-    if (!pair.Start(pExpr, pParams, pContext, pStatus))
+    if (!pair.StartUnfilled(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
     const int n = pair.n;
+    if (pair.x.IsSeries() && !pair.p.IsSeries())
+    {
+        // Every bar written once: the looked-back ones, and no value
+        // before the first of them or past the last.
+        const int s = TruncBars(pair.p.value);
+        const FormulaCell* x = pair.x.Cells();
+        const int nX = pair.x.Count();
+        const int nFirst = s > 0 ? (s < n ? s : n) : 0;
+        int nEnd = s < 0 ? nX + s : nX;
+        nEnd = nEnd < n ? nEnd : n;
+        nEnd = nEnd > nFirst ? nEnd : nFirst;
+        for (int j = 0; j < nFirst; j++)
+            r[j].value = FORMULA_NO_VALUE;
+        for (int j = nFirst; j < nEnd; j++)
+            r[j].value = x[j - s].value;
+        for (int j = nEnd; j < n; j++)
+            r[j].value = FORMULA_NO_VALUE;
+        return SeriesResult();
+    }
+    for (int j = 0; j < n; j++)
+        r[j].value = FORMULA_NO_VALUE;
     if (pair.BothSeries())
     {
         for (int j = 0; j < n; j++)
@@ -101,16 +122,6 @@ FORMULA_BUILTIN(FnRef)
             if (d >= 0 && d < n)
                 r[j].value = pair.x.At((int)d);
         }
-    }
-    else if (pair.x.IsSeries())
-    {
-        const int s = TruncBars(pair.p.value);
-        const FormulaCell* x = pair.x.Cells();
-        const int nX = pair.x.Count();
-        const int nFirst = s > 0 ? s : 0;
-        const int nEnd = s < 0 ? nX + s : nX;
-        for (int j = nFirst; j < nEnd; j++)
-            r[j].value = x[j - s].value;
     }
     else if (pair.x.value != FORMULA_ARRAY_MARK)
     {

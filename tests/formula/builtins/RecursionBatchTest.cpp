@@ -6,7 +6,10 @@
 // lengths, with averages nested in the arguments and periods, and with
 // more averages than two. Averages of ABS(X), MAX(X,c) or MIN(X,c) take X
 // through the call: their lines are bit for bit those of the averages of
-// the calls' lines.
+// the calls' lines. Where the averages run block by block with the
+// operators over them (in one line, or a line of operators over the names
+// of two lines of averages before it), every line is bit for bit that of
+// the same lines computed apart, for series around the block's length.
 #include "BuiltinFixture.h"
 
 using namespace builtin_test;
@@ -80,6 +83,46 @@ const BatchCase s_operatorCases[] = {
     {"R:EMA(EMA(XS,3),4)/EMA(XS,3)*2;", "A:=EMA(XS,3);B:=EMA(A,4);D:=B/A;R:D*2;"},
 };
 
+// Averages among the leaves of a chain of operators run block by block
+// ahead of the chain's blocks: the line is that of the averages and
+// operators computed one line each, also where another leaf reads an
+// average's series (so it is written whole) or an operator computes no
+// bar (then the operators run one by one after the averages).
+const BatchCase s_blockCases[] = {
+    {"LC:=REF(XS,1);R:SMA(MAX(XS-LC,0),6,1)/SMA(ABS(XS-LC),6,1)*100;",
+     "LC:=REF(XS,1);M:=MAX(XS-LC,0);N:=ABS(XS-LC);A:=SMA(M,6,1);B:=SMA(N,6,1);D:=A/B;R:D*100;"},
+    {"R:EMA(XS,3)/EMA(YS,4)*REF(EMA(XS,3),1)-1;",
+     "A:=EMA(XS,3);B:=EMA(YS,4);F:=REF(A,1);D:=A/B;G:=D*F;R:G-1;"},
+    {"R:(SMA(MIN(XS,10),1,1)+EMA(EMA(YS,2),3))*ZS;", "M:=MIN(XS,10);A:=SMA(M,1,1);E:=EMA(YS,2);B:=EMA(E,3);D:=A+B;R:D*ZS;"},
+    {"R:EMA(XS,3000)-SMA(MAX(0,YS),700,3)*2;", "M:=MAX(0,YS);A:=EMA(XS,3000);B:=SMA(M,700,3);D:=B*2;R:A-D;"},
+    {"R:EMA(YS,3)/EMA(XS-XS,5)*100;", "A:=EMA(YS,3);B:=EMA(XS-XS,5);D:=A/B;R:D*100;"},
+};
+
+// Three lines: two of averages computed together (an operator of two and
+// an average of it, two apart, one over the other) and a chain of
+// operators over names and numbers after them, whose blocks run with the
+// averages' blocks. Every line is that of the same lines computed where
+// nothing runs together.
+struct LentCase
+{
+    const char* pszTogether;
+    const char* pszApart;
+};
+
+const LentCase s_lentCases[] = {
+    {"DIF:EMA(XS,12)-EMA(XS,26);DEA:EMA(DIF,9);R:(DIF-DEA)*2;",
+     "A:=EMA(XS,12);B:=EMA(XS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:(DIF-DEA)*2;"},
+    {"DIF:SMA(MAX(XS,0),6,1)-EMA(YS,1);DEA:EMA(DIF,900);R:(DIF-DEA)/(DIF-DIF)+1;",
+     "A:=SMA(MAX(XS,0),6,1);B:=EMA(YS,1);DIF:A-B;DEA:EMA(DIF,900);X:=0;R:(DIF-DEA)/(DIF-DIF)+1;"},
+    {"DIF:EMA(XS,12);DEA:EMA(YS,50);R:DIF/DEA*100-1;", "DIF:EMA(XS,12);X:=0;DEA:EMA(YS,50);Y:=0;R:DIF/DEA*100-1;"},
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:3*DIF-2*DEA;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:3*DIF-2*DEA;"},
+    // A third line that reads the lines otherwise than as names.
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:REF(DIF,1)*2-DEA;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:REF(DIF,1)*2-DEA;"},
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:-(DIF-DEA)*(2+3);",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:-(DIF-DEA)*(2+3);"},
+};
+
 class RecursionBatchTest : public BuiltinTest
 {
 protected:
@@ -97,6 +140,73 @@ protected:
         for (long i = 0; pLine != NULL && i < pLine->count; i++)
             values.push_back(pLine->data[i].value);
         return values;
+    }
+
+    // The lines of the names, computed into the set with the other lines
+    // of the text.
+    std::vector<std::vector<double>> LinesOf(CExpValue& value, FormulaLineSet& lines,
+                                             std::initializer_list<const char*> names)
+    {
+        lines.RemoveAll();
+        EXPECT_GT(value.ComputeLines(m_pSource, lines), 0) << GetFormulaErrorCount();
+        std::vector<std::vector<double>> result;
+        for (const char* pszName : names)
+        {
+            const FormulaLine* pLine = lines.Find(pszName);
+            result.emplace_back();
+            for (long i = 0; pLine != NULL && i < pLine->count; i++)
+                result.back().push_back(pLine->data[i].value);
+        }
+        return result;
+    }
+
+    static void SetText(CExpValue& value, const char* pszText)
+    {
+        CExpression* pFormula = new CExpression;
+        value.SetValuePtr(pFormula);
+        pFormula->SetSource(pszText);
+    }
+
+    // Every named line of the two texts holds the same bits. The lines of
+    // the first are computed into a set that computed them before over
+    // other values (as a screen over the market does), so that a line that
+    // read cells not yet computed shows it.
+    void ExpectSameNamedLines(const char* pszTogether, const char* pszApart, std::initializer_list<const char*> names,
+                              const char* pszWhat)
+    {
+        CExpValue apartValue, value;
+        SetText(apartValue, pszApart);
+        SetText(value, pszTogether);
+        FormulaLineSet apartLines, lines;
+        const std::vector<std::vector<double>> apart = LinesOf(apartValue, apartLines, names);
+        std::vector<FormulaCell> saved[3];
+        for (int n = 0; n < 3; n++)
+        {
+            saved[n] = TestSeries(n);
+            for (FormulaCell& cell : TestSeries(n))
+                cell.value = cell.value != NV ? cell.value * 3 + 1 : NV;
+        }
+        LinesOf(value, lines, names);
+        for (int n = 0; n < 3; n++)
+            TestSeries(n) = saved[n];
+        const std::vector<std::vector<double>> together = LinesOf(value, lines, names);
+        for (size_t k = 0; k < apart.size(); k++)
+        {
+            const char* pszName = names.begin()[k];
+            ASSERT_EQ(apart[k].size(), together[k].size()) << pszTogether << " " << pszName;
+            int nDiffer = 0;
+            int nFirst = -1;
+            for (size_t i = 0; i < together[k].size(); i++)
+            {
+                if (memcmp(&together[k][i], &apart[k][i], sizeof(double)) != 0)
+                {
+                    nDiffer++;
+                    nFirst = nFirst < 0 ? (int)i : nFirst;
+                }
+            }
+            EXPECT_EQ(0, nDiffer) << pszTogether << " " << pszName << " over " << pszWhat << ", first at bar "
+                                  << nFirst;
+        }
     }
 
     template <size_t N>
@@ -207,6 +317,71 @@ TEST_F(RecursionBatchTest, ShortSeries)
         ExpectSameLines(s_cases, "short series");
         ExpectSameLines(s_takenCases, "short series");
         ExpectSameLines(s_operatorCases, "short series");
+    }
+}
+
+// Series as long as a block of bars, one bar shorter and longer, two
+// blocks and around them; averages and chains starting in the first
+// block, at a block's last bar, at its first, and in a later one; holes.
+TEST_F(RecursionBatchTest, AveragesRunBlockByBlockWithTheirOperators)
+{
+    struct Shape
+    {
+        int nBars;
+        int nLeading;   // of YS
+        int nHole;      // of XS
+    };
+    const Shape shapes[] = {{255, 0, 0}, {256, 3, 17}, {257, 255, 0}, {511, 256, 9},
+                            {512, 257, 0}, {513, 300, 31}, {1000, 999, 0}, {770, 0, 256}};
+    for (const Shape& shape : shapes)
+    {
+        SetSeries(0, Walk(shape.nBars, 0, shape.nHole, 0.37));
+        SetSeries(1, Walk(shape.nBars, shape.nLeading, 0, 0.11));
+        SetSeries(2, Walk(shape.nBars, shape.nLeading / 2, 0, 0.29));
+        const std::string strWhat = "series of " + std::to_string(shape.nBars) + " bars";
+        for (const BatchCase& c : s_blockCases)
+            ExpectSameNamedLines(c.pszTogether, c.pszApart, {"R"}, strWhat.c_str());
+        ExpectSameLines(s_operatorCases, strWhat.c_str());
+        for (const LentCase& c : s_lentCases)
+            ExpectSameNamedLines(c.pszTogether, c.pszApart, {"DIF", "DEA", "R"}, strWhat.c_str());
+    }
+}
+
+TEST_F(RecursionBatchTest, ShortSeriesBlockByBlock)
+{
+    for (int n : {1, 2, 3})
+    {
+        SetSeries(0, Walk(n, 0, 0, 0.37));
+        SetSeries(1, Walk(n, n - 1, 0, 0.11));
+        SetSeries(2, Walk(n, 0, 0, 0.29));
+        for (const BatchCase& c : s_blockCases)
+            ExpectSameNamedLines(c.pszTogether, c.pszApart, {"R"}, "short series");
+        for (const LentCase& c : s_lentCases)
+            ExpectSameNamedLines(c.pszTogether, c.pszApart, {"DIF", "DEA", "R"}, "short series");
+    }
+}
+
+// REF of a series by a number: every bar the looked-back one, no value
+// where there is none to look back on (before the first bar and past the
+// last for a negative number), holes kept.
+TEST_F(RecursionBatchTest, RefLooksBackOnEveryBar)
+{
+    const std::vector<double> xs = Walk(40, 2, 7, 0.37);
+    SetSeries(0, xs);
+    const int n = (int)xs.size();
+    for (int s : {0, 1, 3, 39, 40, 41, 5000, -1, -39, -40, -41})
+    {
+        const std::string strText = "REF(XS," + std::to_string(s) + ")";
+        const std::vector<double> got = SeriesOf(strText.c_str());
+        ASSERT_EQ((size_t)n, got.size()) << strText;
+        int nDiffer = 0;
+        for (int j = 0; j < n; j++)
+        {
+            const long long k = (long long)j - s;
+            const double e = k >= 0 && k < n ? xs[(size_t)k] : NV;
+            nDiffer += memcmp(&e, &got[(size_t)j], sizeof(double)) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(0, nDiffer) << strText;
     }
 }
 
