@@ -10,6 +10,7 @@
 #include "fw/DC.h"
 #include "fw/Menu.h"
 #include "fw/afxres.h"
+#include "fw/MessageMapCache.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -589,34 +590,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         goto LReturnTrue;
     }
 
-    for (const AFX_MSGMAP* pMessageMap = GetMessageMap();
-         pMessageMap != NULL && pMessageMap->pfnGetBaseMap != NULL;
-         pMessageMap = (*pMessageMap->pfnGetBaseMap)())
-    {
-        if (message < 0xC000)
-        {
-            lpEntry = AfxFindMessageEntry(pMessageMap->lpEntries, message, 0, 0);
-            if (lpEntry != NULL)
-                goto LDispatch;
-        }
-        else
-        {
-            // registered message: nSig holds the address of the number
-            const AFX_MSGMAP_ENTRY* p = pMessageMap->lpEntries;
-            while ((p = AfxFindMessageEntry(p, 0xC000, 0, 0)) != NULL)
-            {
-                UINT* pnID = (UINT*)(p->nSig);
-                if (*pnID == message)
-                {
-                    mmf.pfn = p->pfn;
-                    lResult = (this->*mmf.pfn_lwl)(wParam, lParam);
-                    goto LReturnTrue;
-                }
-                ++p;
-            }
-        }
-    }
-    return FALSE;
+    // The class's maps are searched once for a message: the process's
+    // cache keeps what was found.
+    lpEntry = AfxGetMessageMapCache().Find(GetMessageMap(), message);
+    if (lpEntry == NULL)
+        return FALSE;
+    if (message < 0xC000)
+        goto LDispatch;
+    // A registered message's handler takes wParam and lParam.
+    mmf.pfn = lpEntry->pfn;
+    lResult = (this->*mmf.pfn_lwl)(wParam, lParam);
+    goto LReturnTrue;
 
 LDispatch:
     mmf.pfn = lpEntry->pfn;
