@@ -11,6 +11,7 @@
 #include "fw/Menu.h"
 #include "fw/afxres.h"
 #include "fw/MessageMapCache.h"
+#include "fw/WndWatch.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -53,8 +54,25 @@ END_MESSAGE_MAP()
 
 CHandleMap<CWnd, HWND>& AFXAPI afxMapHWND()
 {
-    thread_local CHandleMap<CWnd, HWND> map;
+    // One map object serves every thread (each sees its own entries).
+    static CHandleMap<CWnd, HWND> map;
     return map;
+}
+
+namespace {
+// Window objects attached to or detached from windows, and windows gone,
+// so far in the process (CWndWatch).
+volatile LONG g_nWindowChanges = 0;
+
+void NoteWindowChange()
+{
+    ::InterlockedIncrement(&g_nWindowChanges);
+}
+} // namespace
+
+LONG AFXAPI AfxGetWindowChanges()
+{
+    return g_nWindowChanges;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -84,6 +102,7 @@ BOOL CWnd::Attach(HWND hWndNew)
         return FALSE;
     m_hWnd = hWndNew;
     afxMapHWND().SetPermanent(hWndNew, this);
+    NoteWindowChange();
     return TRUE;
 }
 
@@ -96,6 +115,7 @@ HWND CWnd::Detach()
         if (map.LookupPermanent(hWnd) == this)
             map.RemoveHandle(hWnd);
         m_hWnd = NULL;
+        NoteWindowChange();
     }
     return hWnd;
 }
@@ -211,6 +231,10 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     if (nMsg == WM_QUERYAFXWNDPROC)
         return 1;
 
+    // A window going is noted even where its object's OnNcDestroy does
+    // not detach it.
+    if (nMsg == WM_NCDESTROY)
+        NoteWindowChange();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == NULL || pWnd->m_hWnd != hWnd)
         return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
