@@ -1056,7 +1056,10 @@ LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
         LONG nPanesAt = AfxGetWindowChanges();
         if (pHold != NULL && pHold->bPanes && pHold->nPanesAt == nPanesAt)
         {
-            panes = pHold->panes;   // none for a page of one pane
+            // A copy: a pane may take answers of its own meanwhile (none to
+            // copy for a page of one pane).
+            if (!pHold->panes.empty())
+                panes = pHold->panes;
         }
         else
         {
