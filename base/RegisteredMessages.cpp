@@ -1,4 +1,5 @@
 #include "base/RegisteredMessages.h"
+#include "fw/MessageMapCache.h"
 
 // Zero until RegisterProgramMessages runs: the program's start-up calls it
 // first of all, and this file's own initialiser calls it too, so a program
@@ -135,6 +136,9 @@ void RegisterProgramMessages()
     // changes nothing.
     for (const RegisteredMessageName& name : s_aNames)
         *name.pnMessage = ::RegisterWindowMessageA(name.pszName);
+    // A window that took one of these messages before its number was set
+    // may have had its handler found in a base class's map.
+    AfxGetMessageMapCache().Flush();
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "fw/DC.h"
 #include "fw/Menu.h"
 #include "fw/afxres.h"
+#include "fw/MessageMapCache.h"
+#include "fw/WndWatch.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -52,8 +54,25 @@ END_MESSAGE_MAP()
 
 CHandleMap<CWnd, HWND>& AFXAPI afxMapHWND()
 {
-    thread_local CHandleMap<CWnd, HWND> map;
+    // One map object serves every thread (each sees its own entries).
+    static CHandleMap<CWnd, HWND> map;
     return map;
+}
+
+namespace {
+// Window objects attached to or detached from windows, and windows gone,
+// so far in the process (CWndWatch).
+volatile LONG g_nWindowChanges = 0;
+
+void NoteWindowChange()
+{
+    ::InterlockedIncrement(&g_nWindowChanges);
+}
+} // namespace
+
+LONG AFXAPI AfxGetWindowChanges()
+{
+    return g_nWindowChanges;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -83,6 +102,7 @@ BOOL CWnd::Attach(HWND hWndNew)
         return FALSE;
     m_hWnd = hWndNew;
     afxMapHWND().SetPermanent(hWndNew, this);
+    NoteWindowChange();
     return TRUE;
 }
 
@@ -95,6 +115,7 @@ HWND CWnd::Detach()
         if (map.LookupPermanent(hWnd) == this)
             map.RemoveHandle(hWnd);
         m_hWnd = NULL;
+        NoteWindowChange();
     }
     return hWnd;
 }
@@ -210,6 +231,10 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     if (nMsg == WM_QUERYAFXWNDPROC)
         return 1;
 
+    // A window going is noted even where its object's OnNcDestroy does
+    // not detach it.
+    if (nMsg == WM_NCDESTROY)
+        NoteWindowChange();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == NULL || pWnd->m_hWnd != hWnd)
         return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
@@ -589,34 +614,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         goto LReturnTrue;
     }
 
-    for (const AFX_MSGMAP* pMessageMap = GetMessageMap();
-         pMessageMap != NULL && pMessageMap->pfnGetBaseMap != NULL;
-         pMessageMap = (*pMessageMap->pfnGetBaseMap)())
-    {
-        if (message < 0xC000)
-        {
-            lpEntry = AfxFindMessageEntry(pMessageMap->lpEntries, message, 0, 0);
-            if (lpEntry != NULL)
-                goto LDispatch;
-        }
-        else
-        {
-            // registered message: nSig holds the address of the number
-            const AFX_MSGMAP_ENTRY* p = pMessageMap->lpEntries;
-            while ((p = AfxFindMessageEntry(p, 0xC000, 0, 0)) != NULL)
-            {
-                UINT* pnID = (UINT*)(p->nSig);
-                if (*pnID == message)
-                {
-                    mmf.pfn = p->pfn;
-                    lResult = (this->*mmf.pfn_lwl)(wParam, lParam);
-                    goto LReturnTrue;
-                }
-                ++p;
-            }
-        }
-    }
-    return FALSE;
+    // The class's maps are searched once for a message: the process's
+    // cache keeps what was found.
+    lpEntry = AfxGetMessageMapCache().Find(GetMessageMap(), message);
+    if (lpEntry == NULL)
+        return FALSE;
+    if (message < 0xC000)
+        goto LDispatch;
+    // A registered message's handler takes wParam and lParam.
+    mmf.pfn = lpEntry->pfn;
+    lResult = (this->*mmf.pfn_lwl)(wParam, lParam);
+    goto LReturnTrue;
 
 LDispatch:
     mmf.pfn = lpEntry->pfn;

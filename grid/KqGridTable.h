@@ -526,6 +526,10 @@ public:
     CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
     int m_nCalcColumns = 0;
     bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off
+    // The number that stands for this grid in its requests' address field
+    // (AddressToField32), taken once: it holds while the grid lives, and
+    // the table of numbers is looked up under a lock.
+    DWORD m_dwAddressField = 0;
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);

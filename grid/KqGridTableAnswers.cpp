@@ -91,7 +91,9 @@ BOOL CKqGridTable::IsMyAnswer(const BYTE* pPacket)
 {
     if (pPacket == NULL)
         return FALSE;
-    return (DWORD)Read<long>(pPacket + 4) == AddressToField32(this);
+    if (m_dwAddressField == 0)
+        m_dwAddressField = AddressToField32(this);
+    return (DWORD)Read<long>(pPacket + 4) == m_dwAddressField;
 }
 
 BOOL CKqGridTable::AcceptAnswer(BYTE cIndex, WORD wType)

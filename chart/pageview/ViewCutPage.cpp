@@ -23,6 +23,8 @@
 #include "pages/PageViewClasses.h"
 #include <stdlib.h>
 #include <vector>
+#include <utility>
+#include "fw/WndWatch.h"
 
 IMPLEMENT_DYNCREATE(CViewCutPage, CKqBaseView)
 
@@ -932,8 +934,23 @@ struct TablePartsHold
     WPARAM wParam;
     std::vector<CommEventRecord> parts;
     TablePartsHold* pOuter;
+    // The page's pane views as OnCommData collected them for a part of the
+    // call, each with whether it was a window, while no window came or
+    // went (AfxGetWindowChanges() then: nPanesAt).
+    std::vector<std::pair<CViewCutPage*, bool>> panes;
+    LONG nPanesAt;
+    bool bPanes;
 };
 TablePartsHold* g_pTableHolds = NULL;
+
+// The room of the parts last held, kept for the next packet's: a large
+// composite's parts fill it anew each time, and fresh room of that size
+// comes from the system and is touched page by page.
+std::vector<CommEventRecord>& SpareHoldRoom()
+{
+    static std::vector<CommEventRecord>* s_pRoom = new std::vector<CommEventRecord>;
+    return *s_pRoom;
+}
 
 void HandHeldParts(TablePartsHold& hold)
 {
@@ -943,6 +960,10 @@ void HandHeldParts(TablePartsHold& hold)
     parts.swap(hold.parts);
     if (hold.pTable != NULL && CWnd::FromHandlePermanent(hold.hTable) == hold.pTable && ::IsWindow(hold.hTable))
         HandTableAnswerParts(hold.pTable, hold.wParam, parts.data(), (int)parts.size());
+    parts.clear();
+    // The larger room is kept (a call inside may have kept its own).
+    if (parts.capacity() > SpareHoldRoom().capacity())
+        SpareHoldRoom().swap(parts);
 }
 
 // The parts that calls of the view under way hold go to their tables.
@@ -977,7 +998,11 @@ bool HoldForTable(const CViewCutPage* pView, CTableBaseWnd* pTable, WPARAM wPara
         pHold->wParam = wParam;
     }
     if (pHold->parts.empty())
+    {
+        if (pHold->parts.capacity() == 0)
+            pHold->parts.swap(SpareHoldRoom());
         pHold->parts.reserve((size_t)(pHold->pEnd - pEvent));
+    }
     pHold->parts.push_back(*pEvent);
     return true;
 }
@@ -1006,16 +1031,61 @@ int CViewCutPage::DispatchData(WPARAM wParam, LPARAM lParam)
     return -2;
 }
 
+namespace {
+// The call of OnViewCommDataParts under way for the view that hands it the
+// answer, one of the call's parts; else NULL.
+TablePartsHold* HoldOfPart(const CViewCutPage* pView, const CommEventRecord* pEvent)
+{
+    TablePartsHold* pHold = g_pTableHolds;
+    while (pHold != NULL && pHold->pView != pView)
+        pHold = pHold->pOuter;
+    return pHold != NULL && pEvent >= pHold->pBegin && pEvent < pHold->pEnd ? pHold : NULL;
+}
+} // namespace
+
 LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
 {
     try
     {
         DispatchData(wParam, lParam);
-        CPtrArray views;
-        CollectPaneViews(GetTopPageView(), views);
-        for (int i = 0; i < views.GetSize(); i++)
-            if (views[i] != this && ::IsWindow(((CViewCutPage*)views[i])->m_hWnd))
-                ((CViewCutPage*)views[i])->DispatchData(wParam, lParam);
+        // The page's other panes take it too. The parts of one packet take
+        // the panes the first of them found while no window comes or goes:
+        // until then each is still there, and still a window or not.
+        TablePartsHold* pHold = HoldOfPart(this, (const CommEventRecord*)lParam);
+        std::vector<std::pair<CViewCutPage*, bool>> panes;
+        LONG nPanesAt = AfxGetWindowChanges();
+        if (pHold != NULL && pHold->bPanes && pHold->nPanesAt == nPanesAt)
+        {
+            // A copy: a pane may take answers of its own meanwhile (none to
+            // copy for a page of one pane).
+            if (!pHold->panes.empty())
+                panes = pHold->panes;
+        }
+        else
+        {
+            CPtrArray views;
+            CollectPaneViews(GetTopPageView(), views);
+            for (int i = 0; i < views.GetSize(); i++)
+            {
+                CViewCutPage* pView = (CViewCutPage*)views[i];
+                if (pView != this)
+                    panes.push_back(std::make_pair(pView, ::IsWindow(pView->m_hWnd) != FALSE));
+            }
+            if (pHold != NULL)
+            {
+                pHold->panes = panes;
+                pHold->nPanesAt = nPanesAt;
+                pHold->bPanes = true;
+            }
+        }
+        for (const auto& pane : panes)
+        {
+            // Once a window came or went, each is asked as its turn comes.
+            const bool bWindow =
+                AfxGetWindowChanges() == nPanesAt ? pane.second : ::IsWindow(pane.first->m_hWnd) != FALSE;
+            if (bWindow)
+                pane.first->DispatchData(wParam, lParam);
+        }
         if (m_pLinkedView != NULL && m_pLinkedView != this)
             m_pLinkedView->DispatchData(wParam, lParam);
     }
@@ -1040,7 +1110,7 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
     {
         TablePartsHold hold;
         Scope(const CViewCutPage* pView, const CommEventRecord* pParts, int nParts)
-            : hold{ pView, pParts, pParts + nParts, NULL, NULL, 0, {}, g_pTableHolds }
+            : hold{ pView, pParts, pParts + nParts, NULL, NULL, 0, {}, g_pTableHolds, {}, 0, false }
         {
             g_pTableHolds = &hold;
         }
@@ -1050,15 +1120,16 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
             g_pTableHolds = hold.pOuter;
         }
     } scope(this, pParts, nParts);
+    CWndWatch self(this);
     for (int i = 0; i < nParts; i++)
     {
         // A view that goes takes its table with it: nothing more is handed.
-        if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd))
+        if (!self.IsSame())
             return;
         // As the message would reach the view.
         AfxCallWndProc(this, hWnd, g_nMsgCommData, wParam, (LPARAM)&pParts[i]);
     }
-    if (CWnd::FromHandlePermanent(hWnd) != this || !::IsWindow(hWnd))
+    if (!self.IsSame())
         return;
     // Answers that reach the view while its grid takes them are not held.
     g_pTableHolds = scope.hold.pOuter;

@@ -2,6 +2,7 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/KqGridTable.h"
 #include "pages/CommDataWindowParts.h"
+#include "fw/WndWatch.h"
 
 void HandTableAnswerParts(CTableBaseWnd* pTable, WPARAM wParam, const CommEventRecord* pParts, int nParts)
 {
@@ -12,11 +13,11 @@ void HandTableAnswerParts(CTableBaseWnd* pTable, WPARAM wParam, const CommEventR
     if (pGrid == NULL || pGrid->m_hWnd == NULL)
         return;
     // Only the addresses are compared once the windows may be gone.
-    const HWND hTable = pTable->m_hWnd;
+    CWndWatch table(pTable);
     const int nTaken = TakeCommDataPartsWhileWindow(pGrid, wParam, pParts, nParts);
     for (int i = nTaken; i < nParts; i++)
     {
-        if (hTable == NULL || CWnd::FromHandlePermanent(hTable) != pTable || !::IsWindow(hTable))
+        if (!table.IsSame())
             return;
         pTable->ForwardToGrid(wParam, (LPARAM)&pParts[i]);
     }
