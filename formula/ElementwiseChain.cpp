@@ -244,8 +244,14 @@ public:
         if (bBlocks && batch.RunsInBlocks(nBars))
         {
             // The averages' steps of a block, then the operators' over it
-            // while its bars are in the cache.
+            // while its bars are in the cache. Nothing but the operators
+            // reads the averages' series: a block of each is written in
+            // the batch's cells; when the operators go one by one after
+            // all, the averages run again into their series.
+            batch.WritesBlocksOnly(BLOCK);
             const bool bDone = RunBlocks(pContext, nBars, &batch);
+            if (!bDone)
+                batch.Rewind();
             batch.Run();
             return bDone ? ARRAY_MARK : RunOneByOne(pContext);
         }
@@ -361,7 +367,9 @@ private:
                 const Slot& slot = m_slots[nSlot];
                 BlockOperand o = {NULL, slot.scalar};
                 if (slot.series)
-                    o.cells = slot.code == 0 ? slot.context.array + i0 : pRows + (size_t)slot.row * BLOCK;
+                    o.cells = slot.code != 0                ? pRows + (size_t)slot.row * BLOCK
+                              : pBatch != NULL ? pBatch->BlockOf(slot.context.array, i0)
+                                               : slot.context.array + i0;
                 return o;
             };
             for (int i = 0; i < m_nSlots; i++)

@@ -169,7 +169,29 @@ bool FormulaCallMemo::SameSharedCall(const FormulaNode* pA, const FormulaNode* p
 
 void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
 {
+    // The entries, their formulas and trees, as this search would see them.
+    const unsigned long nReleases = FormulaNodeReleases();
+    m_key.clear();
+    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    {
+        CObject* pObject = (CObject*)pOrder->GetAt(i);
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, pObject);
+        CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        m_key.push_back(pObject);
+        m_key.push_back(pFormula);
+        m_key.push_back(pFormula != NULL ? pFormula->GetRoot() : NULL);
+    }
+    if (m_bFound && nReleases == m_nReleases && m_key == m_searched)
+    {
+        // No node was freed since the search: the same addresses are the
+        // same trees, whose copies were found then.
+        Release();
+        return;
+    }
     Clear();
+    m_searched.swap(m_key);
+    m_nReleases = nReleases;
+    m_bFound = true;
     m_found.clear();
     for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
     {
@@ -260,10 +282,17 @@ long double FormulaCallMemo::EvaluateOperator(FormulaNode* pNode, FormulaOperand
 
 void FormulaCallMemo::Clear()
 {
+    Release();
+    m_calls.clear();
+    m_bOperators = false;
+    m_bFound = false;
+}
+
+void FormulaCallMemo::Release()
+{
     for (const Held& held : m_held)
         FreeCellArray(held.cells);
     m_held.clear();
-    m_calls.clear();
 }
 
 long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr)
@@ -329,6 +358,6 @@ FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevi
 FormulaCallMemo::Scope::~Scope()
 {
     if (m_pMemo != NULL)
-        m_pMemo->Clear();
+        m_pMemo->Release();
     t_pCurrent = m_pPrevious;
 }

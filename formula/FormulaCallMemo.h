@@ -34,11 +34,16 @@ public:
 
     // Finds the calls of the entries' trees (CExpValue objects of a
     // formula's order) that have a copy among them; every series held
-    // before is given back.
+    // before is given back. The copies found are kept for the next
+    // calculation of the same entries: while their trees are the ones
+    // searched (the same nodes, none freed since: FormulaNodeReleases),
+    // they are not searched again.
     void Prepare(const CPtrArray* pOrder);
     // Gives back the series held (to the thread's cell pool when one is
     // installed) and forgets the calls.
     void Clear();
+    // Gives back the series held and keeps the calls found.
+    void Release();
 
     // Evaluates the call node in the context: a copy of a call evaluated
     // before over the same data source lends that one's series; the first
@@ -69,7 +74,7 @@ public:
     static FormulaCallMemo* Current();
 
     // Makes a memo (or none) current on this thread for one scope and
-    // clears it when the scope ends.
+    // gives back its series when the scope ends.
     class Scope
     {
     public:
@@ -112,4 +117,10 @@ private:
     std::vector<Held> m_held;
     std::vector<FormulaNode*> m_found;
     bool m_bOperators = false;      // some groups are of operators
+    // What the calls were found in: each entry, its formula and its tree,
+    // and the count of nodes released then (valid while m_bFound).
+    std::vector<const void*> m_searched;
+    std::vector<const void*> m_key;
+    unsigned long m_nReleases = 0;
+    bool m_bFound = false;
 };

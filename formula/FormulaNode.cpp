@@ -3,11 +3,24 @@
 #include "formula/FormulaReferenceRecord.h"
 #include "formula/FormulaParamList.h"
 #include "formula/FormulaSourceSwitch.h"
+#include <atomic>
 
 const BYTE g_assignmentCodes[2] = {FNODE_ASSIGN, FNODE_OUTPUT};
 
+namespace {
+
+std::atomic<unsigned long> s_nReleases(0);
+
+} // namespace
+
+unsigned long FormulaNodeReleases()
+{
+    return s_nReleases.load(std::memory_order_acquire);
+}
+
 void FormulaNode::Destroy()
 {
+    s_nReleases.fetch_add(1, std::memory_order_acq_rel);
     if ((flags & FNODE_OWNS_TEXT) != 0)
     {
         delete value.text;
@@ -32,6 +45,7 @@ void FormulaNode::Destroy()
 
 void FormulaNode::SetText(LPCSTR lpszText)
 {
+    s_nReleases.fetch_add(1, std::memory_order_acq_rel);
     if ((flags & FNODE_OWNS_TEXT) != 0)
         delete value.text;
     value.text = new CString(lpszText);

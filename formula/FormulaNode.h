@@ -100,6 +100,11 @@ void UpdateHeight(FormulaNode* pNode);
 
 // Frees a whole tree (left, right, then the node); nothing for null.
 void FreeTree(FormulaNode* pRoot);
+// Counts the nodes released (FormulaNode::Destroy) on every thread: while
+// it stays the same, no node has been freed or given up what it owned, so
+// that a node's address still means the same node, with the same record
+// and text (what a cache of the trees' shape keys on, FormulaCallMemo).
+unsigned long FormulaNodeReleases();
 // A deep copy. Records are shared with the source and not owned by the
 // copy. Null for null. Copies at most a fixed depth; a deeper tree (which
 // the compiler never builds) gives null.

@@ -8,6 +8,7 @@
 #include "formula/FormulaOperand.h"
 #include <emmintrin.h>
 #include <math.h>
+#include <stdint.h>
 #include <vector>
 
 namespace {
@@ -617,11 +618,93 @@ int RecursionBatch::RunGroup(int j, int i, int nEnd)
     return 2;
 }
 
+namespace {
+
+// The cells every recursion of a batch writes a block into, one batch at
+// a time on a thread.
+thread_local std::vector<FormulaCell> t_blocks;
+thread_local bool t_bBlocksInUse = false;
+
+} // namespace
+
+bool RecursionBatch::WritesBlocksOnly(int nBlock)
+{
+    if (t_bBlocksInUse || m_pBlocks != NULL || m_nDone != 0 || m_nJobs == 0 || nBlock <= 0)
+        return false;
+    const size_t nCells = (size_t)MAX_JOBS * (size_t)nBlock;
+    if (t_blocks.size() < nCells)
+        t_blocks.resize(nCells);
+    t_bBlocksInUse = true;
+    m_pBlocks = t_blocks.data();
+    m_nBlock = nBlock;
+    for (int j = 0; j < m_nJobs; j++)
+        m_saved[j] = m_jobs[j];
+    return true;
+}
+
+void RecursionBatch::ReleaseBlocks()
+{
+    if (m_pBlocks == NULL)
+        return;
+    m_pBlocks = NULL;
+    m_nBlock = 0;
+    t_bBlocksInUse = false;
+}
+
+FormulaCell* RecursionBatch::Redirect(FormulaCell* pSeries, int i0) const
+{
+    if (pSeries == NULL)
+        return NULL;
+    for (int k = 0; k < m_nJobs; k++)
+    {
+        if (pSeries == m_saved[k].r || pSeries == m_saved[k].out)
+        {
+            // Bar i of the block at cell i - i0.
+            const uintptr_t base = (uintptr_t)(m_pBlocks + (size_t)k * m_nBlock);
+            return (FormulaCell*)(base - (uintptr_t)i0 * sizeof(FormulaCell));
+        }
+    }
+    return pSeries;
+}
+
+const FormulaCell* RecursionBatch::BlockOf(const FormulaCell* pSeries, int i0) const
+{
+    if (m_pBlocks != NULL && pSeries != NULL)
+    {
+        for (int k = 0; k < m_nJobs; k++)
+        {
+            if (pSeries == m_saved[k].r || pSeries == m_saved[k].out)
+                return m_pBlocks + (size_t)k * m_nBlock;
+        }
+    }
+    return pSeries + i0;
+}
+
+void RecursionBatch::Rewind()
+{
+    if (m_pBlocks == NULL)
+        return;
+    for (int j = 0; j < m_nJobs; j++)
+        m_jobs[j] = m_saved[j];
+    m_nDone = 0;
+    ReleaseBlocks();
+}
+
 void RecursionBatch::RunBars(int nEnd)
 {
     if (m_nJobs == 0 || nEnd <= m_nDone)
         return;
     nEnd = nEnd < m_jobs[0].n ? nEnd : m_jobs[0].n;
+    if (m_pBlocks != NULL)
+    {
+        // The series of the block's bars lie in the block's cells.
+        for (int j = 0; j < m_nJobs; j++)
+        {
+            m_jobs[j].r = Redirect(m_saved[j].r, m_nDone);
+            m_jobs[j].out = Redirect(m_saved[j].out, m_nDone);
+            m_jobs[j].s = Redirect(const_cast<FormulaCell*>(m_saved[j].s), m_nDone);
+        }
+    }
     for (int j = 0; j < m_nJobs;)
         j += RunGroup(j, m_nDone, nEnd);
     m_nDone = nEnd;
@@ -637,6 +720,7 @@ void RecursionBatch::Run()
             Finish(m_jobs[j]);
         m_nJobs = 0;
         m_nDone = 0;
+        ReleaseBlocks();
         return;
     }
     int j = 0;

@@ -22,7 +22,11 @@ public:
     {
     }
     // Runs what is still waiting.
-    ~RecursionBatch() { Run(); }
+    ~RecursionBatch()
+    {
+        Run();
+        ReleaseBlocks();
+    }
 
     // The next operand's context and call (its argument list); null for
     // none.
@@ -131,6 +135,22 @@ public:
     // finishes the recursions (their cells, the arguments they own).
     void RunBars(int nEnd);
 
+    // Block by block into cells of the batch (after RunsInBlocks, before the
+    // first RunBars): the recursions' series (r, or out of a combined pair)
+    // are read by nothing but the caller's blocks, so RunBars writes each
+    // block of them into cells of nBlock bars (no more than nBlock bars a
+    // call) that BlockOf gives, and the series are never written. False
+    // (and nothing changed) where the cells are in use on this thread.
+    bool WritesBlocksOnly(int nBlock);
+    // The cells of bars [i0, i0 + nBlock) of a series just run by RunBars:
+    // the block's cells for a series written block by block, else the
+    // series' own cells at i0.
+    const FormulaCell* BlockOf(const FormulaCell* pSeries, int i0) const;
+    // Back to where the recursions stood before the first RunBars, every
+    // series written whole again (the caller needs them all after all):
+    // Run then runs every bar, the same steps as before.
+    void Rewind();
+
     // Lending the waiting recursions to the chain of operators whose root
     // node is pRoot (MACD:(DIF-DEA)*2; after DIF:...;DEA:EMA(DIF,9);): that
     // chain runs them block by block ahead of its own blocks (RunBars), or
@@ -192,6 +212,13 @@ private:
     int m_nJobs;
     // The bars RunBars ran.
     int m_nDone;
+    // Block by block into the thread's block cells (WritesBlocksOnly):
+    // the jobs as they were before the first block, and the block's size.
+    FormulaCell* Redirect(FormulaCell* pSeries, int i0) const;
+    void ReleaseBlocks();
+    Job m_saved[MAX_JOBS];
+    FormulaCell* m_pBlocks = nullptr;
+    int m_nBlock = 0;
     const void* m_pLentRoot;
     bool m_bLent;
 };

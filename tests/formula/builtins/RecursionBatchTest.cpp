@@ -96,6 +96,17 @@ const BatchCase s_blockCases[] = {
     {"R:(SMA(MIN(XS,10),1,1)+EMA(EMA(YS,2),3))*ZS;", "M:=MIN(XS,10);A:=SMA(M,1,1);E:=EMA(YS,2);B:=EMA(E,3);D:=A+B;R:D*ZS;"},
     {"R:EMA(XS,3000)-SMA(MAX(0,YS),700,3)*2;", "M:=MAX(0,YS);A:=EMA(XS,3000);B:=SMA(M,700,3);D:=B*2;R:A-D;"},
     {"R:EMA(YS,3)/EMA(XS-XS,5)*100;", "A:=EMA(YS,3);B:=EMA(XS-XS,5);D:=A/B;R:D*100;"},
+    // The averages are written a block at a time into the batch's cells:
+    // one averaging another's block, a divisor 0 that sends the operators
+    // one by one after the last block (every average run again into its
+    // series), and more averages than a batch takes (the rest run alone
+    // into their series).
+    {"R:(EMA(EMA(YS,2),3)+SMA(XS,4,1))/EMA(XS-XS,5);",
+     "E:=EMA(YS,2);B:=EMA(E,3);A:=SMA(XS,4,1);Z:=EMA(XS-XS,5);D:=B+A;R:D/Z;"},
+    {"R:EMA(EMA(YS,2),3)-SMA(SMA(XS,3,1),4,1)*2;", "E:=EMA(YS,2);B:=EMA(E,3);F:=SMA(XS,3,1);A:=SMA(F,4,1);D:=A*2;R:B-D;"},
+    {"R:EMA(XS,2)-EMA(YS,3)+EMA(ZS,4)-EMA(XS,5)+EMA(YS,6)-EMA(ZS,7)+EMA(XS,8)-EMA(YS,9)+EMA(ZS,10);",
+     "A1:=EMA(XS,2);A2:=EMA(YS,3);A3:=EMA(ZS,4);A4:=EMA(XS,5);A5:=EMA(YS,6);A6:=EMA(ZS,7);A7:=EMA(XS,8);"
+     "A8:=EMA(YS,9);A9:=EMA(ZS,10);K1:=A1-A2;K2:=K1+A3;K3:=K2-A4;K4:=K3+A5;K5:=K4-A6;K6:=K5+A7;K7:=K6-A8;R:K7+A9;"},
 };
 
 // Three lines: two of averages computed together (an operator of two and

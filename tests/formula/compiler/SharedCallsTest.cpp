@@ -167,6 +167,52 @@ TEST_F(SharedCallsTest, CopiesGiveTheValuesOfCallsWrittenApart)
     }
 }
 
+// A set kept from one calculation to the next keeps the copies it found
+// while the formula's trees stay; a formula compiled anew between two
+// calculations (its trees freed, the new ones likely at the same
+// addresses, of the same shape) is searched again: each step's lines are
+// those of a new set.
+TEST_F(SharedCallsTest, KeptSetFollowsAFormulaCompiledAnew)
+{
+    const char* const apszSteps[] = {
+        "LC:=REF(C,1);X:(C-LC)*(C-LC);Y:MA(HIGH-LOW,5)+MA(HIGH-LOW,5);",
+        // The same shape, no copy left.
+        "LC:=REF(C,1);X:(C-LC)*(O-LC);Y:MA(HIGH-LOW,5)+MA(HIGH-LOW,6);",
+        "LC:=REF(C,1);X:(C-LC)*(C-LC);Y:MA(HIGH-LOW,5)+MA(HIGH-LOW,5);",
+        // The same text, compiled again.
+        "LC:=REF(C,1);X:(C-LC)*(C-LC);Y:MA(HIGH-LOW,5)+MA(HIGH-LOW,5);",
+        "LC:=REF(C,2);X:(C-LC)*(C-LC);Y:MA(HIGH-LOW,5)+MA(HIGH-LOW+0,5);",
+    };
+    const std::vector<KLineRecord> bars = Walk(7, 600);
+    CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+    source.LoadData(bars.data(), (int)bars.size(), 1, 1, 0, 1000, 2, 0, 0);
+    CExpValue value;
+    FormulaLineSet kept;
+    for (const char* pszStep : apszSteps)
+    {
+        FormulaLineSet fresh;
+        {
+            CExpValue alone;
+            SetText(alone, pszStep);
+            ASSERT_GT(alone.ComputeLines(&source, fresh), 0) << pszStep;
+        }
+        // The formula compiled anew in place (its entries and nodes freed
+        // and made again).
+        if (value.GetFormula() == NULL)
+            SetText(value, pszStep);
+        value.GetFormula()->SetSource(pszStep);
+        value.Reset();
+        // Twice: the second calculation takes the copies found by the
+        // first (no node is freed in between).
+        for (int nTime = 0; nTime < 2; nTime++)
+        {
+            kept.RemoveAll();
+            ASSERT_GT(value.ComputeLines(&source, kept), 0) << pszStep;
+            ExpectSameLines(fresh, kept, pszStep);
+        }
+    }
+}
+
 TEST_F(SharedCallsTest, WhichCallsAreCopies)
 {
     struct Pair
