@@ -72,8 +72,9 @@ public:
     // The element-wise calls an average may take its argument through, bar
     // by bar as the built-ins compute them (a bar without value has none):
     // ABS(X), MAX(X,c), MAX(c,X), MIN(X,c), MIN(c,X) for a number c. The
-    // order matters: the first operand is taken unless the second one is
-    // strictly larger (smaller), so MAX(X,0) of -0 is 0 and MAX(0,X) is -0.
+    // order matters: the first operand is taken only when it is strictly
+    // larger (smaller), else the second, so MAX(X,0) of -0 is 0 and MAX(0,X)
+    // is -0.
     enum Input
     {
         INPUT_SAME,
