@@ -9,6 +9,12 @@
 // Prints the time per answer, the parts per second and the unpacked
 // megabytes per second, beside zlib inflating the same bytes; each figure
 // is the least of three runs that interleave the roads.
+// The program inflates at most MAX_UNPACKED_PER_SECOND bytes a second
+// (MAX_UNPACKED_BURST at once); the bench hands the same answer thousands
+// of times a second, past that rate after about 300 answers, and would
+// then time answers refused unopened. Its inflation clock moves on a
+// second at each reading, so that every answer is inflated (the rate's
+// check is still timed). An argument sets the answers per run (default 20).
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -22,6 +28,7 @@
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <algorithm>
 #include <vector>
@@ -33,7 +40,7 @@ namespace {
 
 const int RECORDS = 5000;
 const int LISTENERS = 5;
-const int ROUNDS = 20;
+int ROUNDS = 20;
 const int RECORD_BODY = 56;
 
 long g_nDelivered = 0;
@@ -119,6 +126,13 @@ std::vector<BYTE> Compressed(const std::vector<BYTE>& inner)
     memcpy(packet.data(), &head, sizeof(head));
     memcpy(&packet[sizeof(head)], packed.data(), nPacked);
     return packet;
+}
+
+// The inflation rate's clock: a second later at each reading.
+ULONGLONG SecondAReading()
+{
+    static ULONGLONG s_ullNow = 0;
+    return s_ullNow += 1000;
 }
 
 } // namespace
@@ -254,19 +268,21 @@ RoadFigures TimeBoardRoad(BoardPage& page, std::vector<BYTE>& answer)
 
 // The decoding alone, as the page frame's road takes it: inflated, split
 // and the parts handed in runs to a receiver that does nothing; seconds
-// per answer, the mean of ROUNDS and the best.
+// per answer, the mean of ROUNDS and the best, and the parts handed.
 RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
     const CommEventRecord record = BenchWholeAnswer(answer);
     double dBest = 1e300;
+    long nHanded = 0;
     const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
     {
         const double t0 = BenchSeconds();
-        DispatchAnswerRuns(record, [](const CommEventRecord*, int, void*) {}, NULL, NULL);
+        const int n = DispatchAnswerRuns(record, [](const CommEventRecord*, int, void*) {}, NULL, NULL);
         dBest = std::min(dBest, BenchSeconds() - t0);
+        nHanded += n > 0 ? n : 0;
     }
-    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, nHanded };
 }
 
 // The reference: zlib inflating the same bytes into a buffer made once.
@@ -294,8 +310,18 @@ void KeepLeast(RoadFigures& least, const RoadFigures& run)
     least.nDelivered = run.nDelivered;
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+    {
+        ROUNDS = atoi(argv[1]);
+        if (ROUNDS < 1 || ROUNDS > 100000)
+        {
+            fprintf(stderr, "AnswerRoadBench: answers per run 1..100000, not '%s'\n", argv[1]);
+            return 1;
+        }
+    }
+    g_pfnInflationClock = &SecondAReading;
     RegisterProgramMessages();
     CKqChildFrame frame;
     const std::vector<BYTE> composite = Composite();
@@ -322,7 +348,9 @@ int main()
             bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
             KeepLeast(board, run);
         }
-        KeepLeast(decode, TimeDecoding(answer));
+        const RoadFigures decoded = TimeDecoding(answer);
+        bAllDelivered = bAllDelivered && decoded.nDelivered == (long)ROUNDS * RECORDS;
+        KeepLeast(decode, decoded);
         KeepLeast(inflate, TimeInflate(answer, composite.size()));
     }
     printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners; "
@@ -351,8 +379,8 @@ int main()
                (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
                100.0 * inflate.dBest / road.figures.dBest);
     }
-    printf("  deliveries: %ld, %ld and %ld of %ld\n", perPart.nDelivered, together.nDelivered, board.nDelivered,
-           nExpected);
+    printf("  deliveries: %ld, %ld and %ld of %ld; parts decoded %ld of %ld\n", perPart.nDelivered,
+           together.nDelivered, board.nDelivered, nExpected, decode.nDelivered, (long)ROUNDS * RECORDS);
     printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,
            inflate.dBest * 1000.0);
     return bAllDelivered ? 0 : 2;

@@ -4,6 +4,9 @@
 // a page view that goes before the packet's parts are handed is skipped.
 // The page table's grid takes the view's parts together once the view has
 // handed them all, through its window procedure, not as messages.
+// A board pushed large compressed answers at a feed's pace takes every one
+// of them, however many; a flood faster than the inflation rate is cut and
+// taken again once the rate has refilled.
 #include <gtest/gtest.h>
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -11,6 +14,7 @@
 #include "fw/MDIFrameWnd.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "market/AnswerPacket.h"
 #include "market/PacketHead.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
@@ -61,6 +65,13 @@ BOOL NoteGridAnswer(const void* pPacket)
         pWnd->DestroyWindow();
     }
     return FALSE;
+}
+
+// The inflation rate's clock, in milliseconds, as a test moves it.
+ULONGLONG g_ullInflationClock = 0;
+ULONGLONG InflationClock()
+{
+    return g_ullInflationClock;
 }
 
 // A page view noting how many parts each call handed it.
@@ -135,6 +146,7 @@ protected:
     void TearDown() override
     {
         g_pfnGridAnswerFilter = NULL;
+        g_pfnInflationClock = NULL;
         g_pDestroyAt = NULL;
         g_pCountingPage = NULL;
         // The document goes with its last view.
@@ -303,4 +315,50 @@ TEST_F(ViewParts, TheTablesGridTakesTheViewsPartsTogetherWithoutAMessage)
     }
     EXPECT_EQ(std::vector<const void*>{ single.data() }, g_gridSeen);
     EXPECT_EQ(std::vector<int>{ 1 }, g_gridDispatched);
+}
+
+// Pushes of a full market (430,000 unpacked bytes in 40 parts), one a
+// second as a quote server's push timer sends them: more of them than the
+// inflation allowance holds at once, and every part of each reaches the
+// board's grid. The same pushes at a standing clock are cut once the
+// allowance is spent, and taken again once it has refilled for one.
+TEST_F(ViewParts, ABoardTakesPushesAtAFeedsPacePastTheInflationAllowance)
+{
+    std::vector<Packet> parts;
+    for (int i = 0; i < 40; i++)
+        parts.push_back(Answer(0x0201, 10750, 1));
+    const Packet inner = Composite(parts);
+    const Packet push = Compressed(inner);
+    const int nBurst = (int)(MAX_UNPACKED_BURST / (long long)inner.size());
+    const int nPushes = nBurst + 100;
+    ASSERT_LT(nBurst, 400);
+    // Back before any reading so far: the allowance is full.
+    g_ullInflationClock = 0;
+    g_pfnInflationClock = &InflationClock;
+    for (int i = 0; i < nPushes; i++)
+    {
+        g_ullInflationClock += 1000;
+        g_gridSeen.clear();
+        Deliver(push);
+        ASSERT_EQ(parts.size(), g_gridSeen.size()) << "push " << i << " of " << nPushes;
+    }
+    // A flood: the clock stands.
+    g_ullInflationClock += 10000;
+    int nTaken = 0;
+    for (int i = 0; i < nPushes; i++)
+    {
+        g_gridSeen.clear();
+        Deliver(push);
+        if (g_gridSeen.empty())
+            break;
+        ASSERT_EQ(parts.size(), g_gridSeen.size());
+        nTaken++;
+    }
+    EXPECT_EQ(nBurst, nTaken);
+    g_gridSeen.clear();
+    Deliver(push);
+    EXPECT_TRUE(g_gridSeen.empty());
+    g_ullInflationClock += (ULONGLONG)inner.size() * 1000 / MAX_UNPACKED_PER_SECOND + 1;
+    Deliver(push);
+    EXPECT_EQ(parts.size(), g_gridSeen.size());
 }
