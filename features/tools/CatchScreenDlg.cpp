@@ -234,6 +234,10 @@ void CCatchScreenDlg::OnLButtonDown(UINT nFlags, CPoint point)
 {
     const int nHit = m_tracker.HitTest(point);
     m_bButtonDown = TRUE;
+    // the hint box hides as the button goes down, not at the drag's first
+    // move that reaches the dialog: a quick drag's first move may be over
+    // the box, and the box would take it (and jump aside) in its place
+    UpdateHint();
     InvalidateSelection();
     if (nHit == CRectTracker::hitNothing && !m_bHaveSelection)
     {

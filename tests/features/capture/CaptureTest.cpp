@@ -31,15 +31,31 @@ CRect Normalised(CRect r)
     return r;
 }
 
-// Real input, as a user gives it: the pointer moved (and seen there), the
-// left or right button, a key.
-void MouseTo(int x, int y)
+// Real input, as a user gives it: the pointer moved (and seen there), a
+// button pressed or let go at a point, a key.
+//
+// Under Wine an injected move also warps the X pointer, and the thread of
+// the window under it turns the warp's motion event into a move of its own
+// when it next reads its X events (so does the place of the pointer when a
+// window is mapped under it). On a busy machine that comes after the
+// test's next steps: the pointer jumps back to where it was a while ago,
+// then on along the same path. So a button is sent with the point it is
+// meant for, in the same input (the pointer goes there first), never left
+// to act wherever the pointer happens to be; and a step waits for what the
+// dialog made of it, not for the pointer.
+INPUT MouseInput(int x, int y, DWORD dwFlags)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = (x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = (y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwFlags;
+    return input;
+}
+
+void MouseTo(int x, int y)
+{
+    INPUT input = MouseInput(x, y, 0);
     ::SendInput(1, &input, sizeof(input));
     POINT pt;
     auto there = [&] { return ::GetCursorPos(&pt) && pt.x == x && pt.y == y; };
@@ -67,14 +83,35 @@ void KeepCaptureInFront()
     }, "the capture in the foreground"));
 }
 
-void Button(DWORD dwFlags)
+// A button pressed or let go at the point. A press waits for the capture
+// in front and for the window meant to take it (the capture unless said)
+// under the point: the hint box runs from the pointer only once its
+// thread has seen the pointer over it. A time of its own (0: the time it
+// is sent) keeps the clicks of one double click within the double-click
+// time however long the machine keeps the test from sending the second.
+void Button(CPoint pt, DWORD dwFlags, HWND hTarget = NULL, DWORD dwTime = 0)
 {
     if (dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN))
+    {
         KeepCaptureInFront();
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
+        if (hTarget == NULL)
+            hTarget = s_hCapture;
+        if (hTarget != NULL)
+        {
+            EXPECT_TRUE(WaitFor([&] { return ::WindowFromPoint(pt) == hTarget; },
+                                "the window to press under " + std::to_string(pt.x) + "," + std::to_string(pt.y)));
+        }
+    }
+    INPUT input = MouseInput(pt.x, pt.y, dwFlags);
+    input.mi.time = dwTime;
     ::SendInput(1, &input, sizeof(input));
+}
+
+void Click(CPoint pt, HWND hTarget = NULL)
+{
+    MouseTo(pt.x, pt.y);
+    Button(pt, MOUSEEVENTF_LEFTDOWN, hTarget);
+    Button(pt, MOUSEEVENTF_LEFTUP);
 }
 
 void Key(WORD vk)
@@ -87,16 +124,20 @@ void Key(WORD vk)
     ::SendInput(2, inputs, sizeof(INPUT));
 }
 
-// A drag whose button is let go once the dialog has seen the pointer at
-// its end (the condition).
+// A drag whose button is let go, at its end, once the dialog has seen the
+// pointer there (the condition). The dialog hides its hint box as the
+// button goes down, before any move (else the first move, over the box,
+// may go to the box in the dialog's place): the moves wait for that.
 void Drag(CPoint from, CPoint to, const std::function<bool()>& seen)
 {
     MouseTo(from.x, from.y);
-    Button(MOUSEEVENTF_LEFTDOWN);
+    Button(from, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(WaitFor([] { return !::IsWindowVisible(::GetDlgItem(s_hCapture, IDC_CS_HINT)); },
+                        "the hint box hidden by the press"));
     MouseTo((from.x + to.x) / 2, (from.y + to.y) / 2);
     MouseTo(to.x, to.y);
     EXPECT_TRUE(WaitFor(seen, "the drag's end seen at " + std::to_string(to.x) + "," + std::to_string(to.y)));
-    Button(MOUSEEVENTF_LEFTUP);
+    Button(to, MOUSEEVENTF_LEFTUP);
 }
 
 std::string WindowText(HWND hWnd)
@@ -204,16 +245,20 @@ TEST_F(CaptureTest, DragsEitherWayAdjustsAndClearsWithEscape)
         EXPECT_TRUE(WaitFor([&] { return WindowText(hHint) == HINT_ADJUST && ::IsWindowVisible(hHint); },
                             "the hint on adjusting"));
         // the dialog shows the frozen screen; the frame is it inverted, one
-        // pixel outside the selection
-        EXPECT_TRUE(WaitFor([&] { return RedWindow::ScreenPixel(99, 150) == RGB(0, 255, 255); },
-                            "the inverted frame at x 99"));
+        // pixel outside the selection. The box of figures drawn beside the
+        // pointer during the drag is gone once the dialog has repainted
+        // after the button went up.
+        EXPECT_TRUE(WaitFor([&] {
+            return RedWindow::ScreenPixel(99, 150) == RGB(0, 255, 255) &&
+                   RedWindow::ScreenPixel(150, 150) == RGB(255, 0, 0) &&
+                   RedWindow::ScreenPixel(450, 350) == RGB(255, 0, 0);
+        }, "the inverted frame at x 99 around the frozen screen"));
+        EXPECT_EQ(RGB(0, 255, 255), RedWindow::ScreenPixel(99, 150));
         EXPECT_EQ(RGB(255, 0, 0), RedWindow::ScreenPixel(150, 150));
         EXPECT_EQ(RGB(255, 0, 0), RedWindow::ScreenPixel(450, 350));
 
         // a click outside the selection changes nothing
-        MouseTo(600, 500);
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Button(MOUSEEVENTF_LEFTUP);
+        Click(CPoint(600, 500));
         MouseTo(610, 505);
         EXPECT_TRUE(WaitFor([&] { return WindowText(hHint) == HINT_ADJUST && ::IsWindowVisible(hHint); },
                             "the click taken"));
@@ -258,8 +303,8 @@ TEST_F(CaptureTest, DragsEitherWayAdjustsAndClearsWithEscape)
 
         // the right button drops it too, and hides nothing that shows
         MouseTo(200, 150);
-        Button(MOUSEEVENTF_RIGHTDOWN);
-        Button(MOUSEEVENTF_RIGHTUP);
+        Button(CPoint(200, 150), MOUSEEVENTF_RIGHTDOWN);
+        Button(CPoint(200, 150), MOUSEEVENTF_RIGHTUP);
         EXPECT_TRUE(WaitFor([&] { return !dlg.HasSelection(); }, "the right button's drop"));
         EXPECT_EQ("-1,-1,-1,-1", Text(dlg.GetSelection()));
 
@@ -294,11 +339,13 @@ TEST_F(CaptureTest, SavesTheSelectionWithTitleAndSource)
     RunWithScript(dialog, [&](CCatchScreenDlg& dlg, HWND hDialog) {
         Drag(CPoint(100, 80), CPoint(300, 250), [&] { return Text(dlg.GetSelection()) == "101,81,300,250"; });
         ASSERT_TRUE(WaitFor([&] { return dlg.HasSelection() && !dlg.IsSelecting(); }, "the selection"));
-        MouseTo(200, 160);
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Button(MOUSEEVENTF_LEFTUP);
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Button(MOUSEEVENTF_LEFTUP);
+        const CPoint inside(200, 160);
+        MouseTo(inside.x, inside.y);
+        const DWORD dwClick = ::GetTickCount();
+        Button(inside, MOUSEEVENTF_LEFTDOWN, NULL, dwClick);
+        Button(inside, MOUSEEVENTF_LEFTUP, NULL, dwClick + 1);
+        Button(inside, MOUSEEVENTF_LEFTDOWN, NULL, dwClick + 2);
+        Button(inside, MOUSEEVENTF_LEFTUP, NULL, dwClick + 3);
         HWND hTitle = ::GetDlgItem(hDialog, IDC_CS_TITLE);
         HWND hSave = ::GetDlgItem(hDialog, IDC_CS_SAVE);
         ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(hTitle) && ::IsWindowVisible(hSave); },
@@ -314,9 +361,7 @@ TEST_F(CaptureTest, SavesTheSelectionWithTitleAndSource)
         ::SendMessageA(hTitle, WM_SETTEXT, 0, (LPARAM)"标题");
         ::SendMessageA(::GetDlgItem(hDialog, IDC_CS_SOURCE), WM_SETTEXT, 0, (LPARAM)"来源");
 
-        MouseTo(rectSave.CenterPoint().x, rectSave.CenterPoint().y);
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Button(MOUSEEVENTF_LEFTUP);
+        Click(rectSave.CenterPoint(), hSave);
         HWND hFileDialog = NULL;
         ASSERT_TRUE(WaitFor([&] {
             hFileDialog = FindShown(dwThread, [](HWND h) {
