@@ -84,6 +84,9 @@ public:
     DragResult DragTo(CUxControlBar* pBar, CPoint ptPress, CPoint ptDrop, const CRect& rcArea)
     {
         DragResult r;
+        // Whatever the layout before the drag left to paint is painted now:
+        // the picture before the drag is the screen the outline is drawn on.
+        ::RedrawWindow(m_pFrame->m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
         DockInput::Driver d;
         d.steps = {
             [&](DockInput::Driver& d) {
@@ -92,9 +95,28 @@ public:
             },
             [&](DockInput::Driver& d) {
                 MoveTo(d, pBar, ptDrop);
-                r.shown = UxGlobals::DockTargetShown();
-                r.rcOutline = OutlineOf(r.shown);
-                r.during = Picture(rcArea);
+                // On a busy machine the display's late note of an earlier
+                // pointer move can take the drag a step back after it stood at
+                // the point, and what the layout left to paint can reach the
+                // screen late: the picture is taken again until the drag stands
+                // at the point, showing one target, in two pictures alike.
+                bool bTaken = false;
+                d.Wait([&] {
+                    if (pBar->m_ptLastDrag != ptDrop || CUxControlBar::IsInDragStep())
+                        return false;
+                    const DockTarget shown = UxGlobals::DockTargetShown();
+                    const ScreenPicture pic = Picture(rcArea);
+                    const DockTarget after = UxGlobals::DockTargetShown();
+                    const bool bSame = bTaken && pic.pixels == r.during.pixels && shown.nKind == r.shown.nKind &&
+                        shown.pTargetBar == r.shown.pTargetBar && CRect(shown.rcTarget) == CRect(r.shown.rcTarget);
+                    r.shown = shown;
+                    r.rcOutline = OutlineOf(shown);
+                    r.during = pic;
+                    bTaken = true;
+                    return bSame && after.nKind == shown.nKind && after.pTargetBar == shown.pTargetBar &&
+                        CRect(after.rcTarget) == CRect(shown.rcTarget) && pBar->m_ptLastDrag == ptDrop &&
+                        !CUxControlBar::IsInDragStep();
+                }, "the drag standing at the point in two pictures alike");
                 Release(d, pBar, ptDrop);
             },
         };
