@@ -569,26 +569,32 @@ bool RecursionBatch::RunsInBlocks(int n) const
     return true;
 }
 
+int RecursionBatch::RunCombinedGroup(int j, int i, int nEnd)
+{
+    Job& one = m_jobs[j];
+    Job& two = m_jobs[j + 1];
+    // A third one averaging the operator's series steps with it.
+    Job* pThree =
+        j + 2 < m_nJobs && m_jobs[j + 2].s == one.out && m_jobs[j + 2].n == one.n && m_jobs[j + 2].combine == 0
+            ? &m_jobs[j + 2]
+            : NULL;
+    double* pSpare =
+        one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL) ? SpareRoom(one.n) : NULL;
+    const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
+    WithBinaryOp(one.combine, [&](auto op) {
+        if (bTake)
+            RunCombined<decltype(op), true>(one, two, pThree, pSpare, i, nEnd);
+        else
+            RunCombined<decltype(op), false>(one, two, pThree, pSpare, i, nEnd);
+    });
+    return pThree != NULL ? 3 : 2;
+}
+
 int RecursionBatch::RunGroup(int j, int i, int nEnd)
 {
     Job& one = m_jobs[j];
     if (one.combine != 0)
-    {
-        Job& two = m_jobs[j + 1];
-        Job* pThree = j + 2 < m_nJobs && m_jobs[j + 2].s == one.out && m_jobs[j + 2].combine == 0 ? &m_jobs[j + 2]
-                                                                                                    : NULL;
-        double* pSpare = one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL)
-                             ? SpareRoom(one.n)
-                             : NULL;
-        const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
-        WithBinaryOp(one.combine, [&](auto op) {
-            if (bTake)
-                RunCombined<decltype(op), true>(one, two, pThree, pSpare, i, nEnd);
-            else
-                RunCombined<decltype(op), false>(one, two, pThree, pSpare, i, nEnd);
-        });
-        return pThree != NULL ? 3 : 2;
-    }
+        return RunCombinedGroup(j, i, nEnd);
     if (j + 1 >= m_nJobs || m_jobs[j + 1].combine != 0)
     {
         for (; i < nEnd && !Carrying(one, i); i++)
@@ -729,30 +735,10 @@ void RecursionBatch::Run()
         Job& one = m_jobs[j];
         if (one.combine != 0)
         {
-            Job& two = m_jobs[j + 1];
-            // A third one averaging the operator's series steps with it.
-            Job* pThree = j + 2 < m_nJobs && m_jobs[j + 2].s == one.out && m_jobs[j + 2].n == one.n &&
-                                  m_jobs[j + 2].combine == 0
-                              ? &m_jobs[j + 2]
-                              : NULL;
-            double* pSpare = one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL)
-                                 ? SpareRoom(one.n)
-                                 : NULL;
-            const bool bTake = TakesThrough(one) || TakesThrough(two) || (pThree != NULL && TakesThrough(*pThree));
-            WithBinaryOp(one.combine, [&](auto op) {
-                if (bTake)
-                    RunCombined<decltype(op), true>(one, two, pThree, pSpare, 0, one.n);
-                else
-                    RunCombined<decltype(op), false>(one, two, pThree, pSpare, 0, one.n);
-            });
-            Finish(one);
-            Finish(two);
-            j += 2;
-            if (pThree != NULL)
-            {
-                Finish(*pThree);
-                j++;
-            }
+            const int nRun = RunCombinedGroup(j, 0, one.n);
+            for (int k = j; k < j + nRun; k++)
+                Finish(m_jobs[k]);
+            j += nRun;
             continue;
         }
         if (j + 1 >= m_nJobs || m_jobs[j + 1].combine != 0)

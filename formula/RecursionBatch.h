@@ -208,6 +208,10 @@ private:
     // One group of the recursions from the j-th on, as Run takes them, over
     // the bars [i, nEnd) (every recursion of n bars); the number of them.
     int RunGroup(int j, int i, int nEnd);
+    // The j-th recursion combined by an operator, the one it combines and
+    // a third averaging the operator's series, over the bars [i, nEnd); the
+    // number of them (2 or 3).
+    int RunCombinedGroup(int j, int i, int nEnd);
 
     Job m_jobs[MAX_JOBS];
     int m_nJobs;
