@@ -144,6 +144,22 @@ struct RoadFigures
     long nDelivered;
 };
 
+// Runs one answer's work ROUNDS times: seconds per answer, the mean and the
+// best (nDelivered left 0 for the caller).
+template <class Work>
+RoadFigures TimeRounds(Work work)
+{
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        const double t0 = BenchSeconds();
+        work();
+        dBest = std::min(dBest, BenchSeconds() - t0);
+    }
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+}
+
 void Listen(CountingWnd* pWnd)
 {
     AddCommDataListener(pWnd);
@@ -173,16 +189,8 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
     };
     deliver();   // warm-up
     g_nDelivered = 0;
-    double dBest = 1e300;
-    const double dStart = BenchSeconds();
-    for (int i = 0; i < ROUNDS; i++)
-    {
-        const double t0 = BenchSeconds();
-        deliver();
-        const double d = BenchSeconds() - t0;
-        dBest = d < dBest ? d : dBest;
-    }
-    RoadFigures figures = { (BenchSeconds() - dStart) / ROUNDS, dBest, g_nDelivered };
+    RoadFigures figures = TimeRounds(deliver);
+    figures.nDelivered = g_nDelivered;
     for (Listener& wnd : listeners)
     {
         RemoveCommDataListener(&wnd);
@@ -248,15 +256,8 @@ RoadFigures TimeBoardRoad(BoardPage& page, std::vector<BYTE>& answer)
     };
     deliver();   // warm-up
     g_nDelivered = 0;
-    double dBest = 1e300;
-    const double dStart = BenchSeconds();
-    for (int i = 0; i < ROUNDS; i++)
-    {
-        const double t0 = BenchSeconds();
-        deliver();
-        dBest = std::min(dBest, BenchSeconds() - t0);
-    }
-    RoadFigures figures = { (BenchSeconds() - dStart) / ROUNDS, dBest, g_nDelivered };
+    RoadFigures figures = TimeRounds(deliver);
+    figures.nDelivered = g_nDelivered;
     g_pfnGridAnswerFilter = NULL;
     for (BatchCountingWnd& wnd : listeners)
     {
@@ -272,34 +273,24 @@ RoadFigures TimeBoardRoad(BoardPage& page, std::vector<BYTE>& answer)
 RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
     const CommEventRecord record = BenchWholeAnswer(answer);
-    double dBest = 1e300;
     long nHanded = 0;
-    const double dStart = BenchSeconds();
-    for (int i = 0; i < ROUNDS; i++)
-    {
-        const double t0 = BenchSeconds();
+    RoadFigures figures = TimeRounds([&] {
         const int n = DispatchAnswerRuns(record, [](const CommEventRecord*, int, void*) {}, NULL, NULL);
-        dBest = std::min(dBest, BenchSeconds() - t0);
         nHanded += n > 0 ? n : 0;
-    }
-    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, nHanded };
+    });
+    figures.nDelivered = nHanded;
+    return figures;
 }
 
 // The reference: zlib inflating the same bytes into a buffer made once.
 RoadFigures TimeInflate(std::vector<BYTE>& answer, size_t nInflated)
 {
     std::vector<BYTE> inflated(nInflated);
-    double dBest = 1e300;
-    const double dStart = BenchSeconds();
-    for (int i = 0; i < ROUNDS; i++)
-    {
+    return TimeRounds([&] {
         uLongf nOut = (uLongf)inflated.size();
-        const double t0 = BenchSeconds();
         uncompress(inflated.data(), &nOut, answer.data() + sizeof(CompressedHead),
                    (uLong)(answer.size() - sizeof(CompressedHead)));
-        dBest = std::min(dBest, BenchSeconds() - t0);
-    }
-    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+    });
 }
 
 // The least of the figures so far and a run's.
