@@ -3,6 +3,7 @@
 // per-bar request with the value at the context's bar.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/ElementMaxMin.h"
 #include "formula/FormulaCallSupport.h"
 #include "formula/KqDataSource.h"
 #include "formula/SeriesArgument.h"
@@ -97,9 +98,7 @@ inline __m128d Pick(__m128d a, __m128d b)
 
 inline double Pick(bool bLarger, double a, double b)
 {
-    const __m128d va = _mm_set_sd(a);
-    const __m128d vb = _mm_set_sd(b);
-    return _mm_cvtsd_f64(bLarger ? _mm_max_sd(va, vb) : _mm_min_sd(va, vb));
+    return bLarger ? LargerOf(a, b) : SmallerOf(a, b);
 }
 
 // v where the mask is all ones, w where it is all zeros.

@@ -1,4 +1,5 @@
 #include "formula/RecursionBatch.h"
+#include "formula/ElementMaxMin.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
 #include "formula/FormulaCallRecord.h"
@@ -6,7 +7,6 @@
 #include "formula/FormulaNode.h"
 #include "formula/FunExpresion.h"
 #include "formula/FormulaOperand.h"
-#include <emmintrin.h>
 #include <math.h>
 #include <stdint.h>
 #include <vector>
@@ -19,20 +19,6 @@ const double NO_VALUE = FORMULA_NO_VALUE;
 
 typedef RecursionBatch::Job Job;
 
-// a > b ? a : b and a < b ? a : b without a branch (the processor's own
-// maximum and minimum are exactly these, not-a-number and zeros of either
-// sign included): the sign of a price's change is no pattern a branch
-// predictor learns.
-inline double Larger(double a, double b)
-{
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
-}
-
-inline double Smaller(double a, double b)
-{
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
-}
-
 // The value a recursion takes of a bar of its series v (see
 // RecursionBatch::Input).
 inline double Taken(const Job& job, double v)
@@ -43,10 +29,10 @@ inline double Taken(const Job& job, double v)
     switch (job.input)
     {
     case RecursionBatch::INPUT_ABS: return fabs(v);
-    case RecursionBatch::INPUT_MAX_XC: return Larger(v, c);
-    case RecursionBatch::INPUT_MAX_CX: return Larger(c, v);
-    case RecursionBatch::INPUT_MIN_XC: return Smaller(v, c);
-    case RecursionBatch::INPUT_MIN_CX: return Smaller(c, v);
+    case RecursionBatch::INPUT_MAX_XC: return LargerOf(v, c);
+    case RecursionBatch::INPUT_MAX_CX: return LargerOf(c, v);
+    case RecursionBatch::INPUT_MIN_XC: return SmallerOf(v, c);
+    case RecursionBatch::INPUT_MIN_CX: return SmallerOf(c, v);
     default: return v;
     }
 }
@@ -153,7 +139,7 @@ inline double TakenAs(const Job& job, double c, double v)
     switch (KIND)
     {
     case RecursionBatch::INPUT_ABS: return fabs(v);
-    case RecursionBatch::INPUT_MAX_XC: return Larger(v, c);
+    case RecursionBatch::INPUT_MAX_XC: return LargerOf(v, c);
     default: return Taken(job, v);
     }
 }
