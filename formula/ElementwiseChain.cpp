@@ -241,6 +241,8 @@ public:
             }
             pLender->Run();
         }
+        if (bBlocks && RunWithAverages(batch, pContext, nBars))
+            return ARRAY_MARK;
         if (bBlocks && batch.RunsInBlocks(nBars))
         {
             // The averages' steps of a block, then the operators' over it
@@ -283,6 +285,63 @@ private:
         if (pOut == NULL)
             return false;
         if (!pOuter->Combine(leaves, &a.context, &b.context, pContext, m_slots[2].node, m_slots[2].code, pOut, nBars))
+        {
+            FreeCellArray(pOut);
+            return false;
+        }
+        pContext->ReleaseArray();
+        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
+        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
+        pContext->array = pOut;
+        pContext->count = nBars;
+        return true;
+    }
+
+    // An operator of two recursive averages alone, and at most one operator
+    // of that and a number after it (RSI:SMA(A,6,1)/SMA(B,6,1)*100;): the
+    // operators step each bar in the averages' own loop, into a new array
+    // of the context (RecursionBatch::RunOperated). False (nothing changed)
+    // for any other chain, or where an operator computed no bar.
+    bool RunWithAverages(RecursionBatch& batch, FormulaOperand* pContext, int nBars)
+    {
+        if (batch.Waiting() != 2 || (m_nSlots != 3 && m_nSlots != 5))
+            return false;
+        const Slot& root = m_slots[m_nSlots - 1];
+        if (root.b < 0)
+            return false;
+        const Slot* pPair = &root;
+        int nTail = 0;
+        double c = NO_VALUE;
+        bool bNumberFirst = false;
+        if (m_nSlots == 5)
+        {
+            const Slot& a = m_slots[root.a];
+            const Slot& b = m_slots[root.b];
+            if (a.code == 0 && !a.series && b.code != 0)
+            {
+                pPair = &b;
+                c = a.scalar;
+                bNumberFirst = true;
+            }
+            else if (b.code == 0 && !b.series && a.code != 0)
+            {
+                pPair = &a;
+                c = b.scalar;
+            }
+            else
+                return false;
+            nTail = root.code;
+        }
+        if (pPair->b < 0)
+            return false;
+        const Slot& x = m_slots[pPair->a];
+        const Slot& y = m_slots[pPair->b];
+        if (x.code != 0 || y.code != 0 || !x.series || !y.series)
+            return false;
+        FormulaCell* pOut = AllocCellArray(nBars);
+        if (pOut == NULL)
+            return false;
+        if (!batch.RunOperated(&x.context, &y.context, pPair->code, nTail, c, bNumberFirst, pOut, nBars))
         {
             FreeCellArray(pOut);
             return false;

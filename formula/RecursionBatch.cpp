@@ -456,6 +456,227 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     one.bOp = bOp;
 }
 
+// The loop of RunOperated takes both recursions in one register (a lane
+// each) and chooses by masks, without a branch: each lane's operations are
+// those of a recursion alone, and the operators' are those of an element-
+// wise chain's block (no bar is divided before its divisor is known not to
+// be 0, see BulkOp), bit for bit.
+
+// v where the mask is all ones, w where it is all zeros.
+inline __m128d Choose(__m128d mask, __m128d v, __m128d w)
+{
+    return _mm_or_pd(_mm_and_pd(mask, v), _mm_andnot_pd(mask, w));
+}
+
+// An arithmetic operator of the low lanes of x and y, once it computed a
+// bar: Compute gives its value whatever the bar holds (Done: whether it
+// computes the bar), Plain where both have a value and it computes the bar;
+// Divisors is what a bar's pair of operands equals (no lane: NaN) where it
+// does not compute the bar.
+template <class Op>
+struct LaneOp;
+
+template <>
+struct LaneOp<AddOp>
+{
+    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_add_sd(x, y); }
+    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_add_sd(x, y); }
+    static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
+    static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
+};
+
+template <>
+struct LaneOp<SubOp>
+{
+    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_sub_sd(x, y); }
+    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_sub_sd(x, y); }
+    static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
+    static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
+};
+
+template <>
+struct LaneOp<MulOp>
+{
+    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_mul_sd(x, y); }
+    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_mul_sd(x, y); }
+    static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
+    static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
+};
+
+template <>
+struct LaneOp<DivOp>
+{
+    // Divided by 1 where the divisor is 0 (as BulkOp): y + 1 is exactly 1
+    // there, and y + 0 exactly y everywhere else.
+    static inline __m128d Compute(__m128d x, __m128d y)
+    {
+        return _mm_div_sd(x, _mm_add_sd(y, _mm_and_pd(_mm_cmpeq_sd(y, _mm_setzero_pd()), _mm_set_sd(1.0))));
+    }
+    static inline __m128d Done(__m128d y) { return _mm_cmpneq_sd(y, _mm_setzero_pd()); }
+    // Where the divisor is known not to be 0.
+    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_div_sd(x, y); }
+    // What a pair's divisor (its high lane) is tested against: 0.
+    static inline __m128d Divisors() { return _mm_set_pd(0.0, NAN); }
+};
+
+template <class Op>
+inline __m128d OperateLane(__m128d x, __m128d y)
+{
+    const __m128d none = _mm_set_sd(NO_VALUE);
+    const __m128d on = _mm_and_pd(_mm_and_pd(_mm_cmpneq_sd(x, none), _mm_cmpneq_sd(y, none)), LaneOp<Op>::Done(y));
+    return _mm_and_pd(on, LaneOp<Op>::Compute(x, y));
+}
+
+// The operator after the one of two recursions (RunOperated): none, or
+// one with a number c, on its right (c first: on its left). Slow takes a
+// bar as an element-wise chain's block does (no value before its first
+// computed bar, then 0 for a bar not computed); Lane once it computed one.
+struct NoTail
+{
+    static inline double Slow(double r, double, bool&) { return r; }
+    static inline __m128d Lane(__m128d r, __m128d) { return r; }
+};
+
+template <class Op, bool C_FIRST>
+struct NumberTail
+{
+    static inline double Slow(double r, double c, bool& bStarted)
+    {
+        return C_FIRST ? Operate<Op>(c, r, bStarted) : Operate<Op>(r, c, bStarted);
+    }
+    // Once the operator computed a bar, c has a value and (c a divisor)
+    // is not 0: only r's bar is to be tested.
+    static inline __m128d Lane(__m128d r, __m128d c)
+    {
+        const __m128d has = _mm_cmpneq_sd(r, _mm_set_sd(NO_VALUE));
+        if (C_FIRST)
+            return _mm_and_pd(_mm_and_pd(has, LaneOp<Op>::Done(r)), LaneOp<Op>::Compute(c, r));
+        return _mm_and_pd(has, LaneOp<Op>::Compute(r, c));
+    }
+};
+
+// Lanes of the recursions taking their series through ABS, and through
+// MAX(X,c) (RunOperated takes no other).
+inline __m128d InputMask(const Job& one, const Job& two, int nInput)
+{
+    const int64_t m1 = one.input == nInput ? -1 : 0;
+    const int64_t m2 = two.input == nInput ? -1 : 0;
+    return _mm_castsi128_pd(_mm_set_epi64x(m2, m1));
+}
+
+// Two recursions, their operator Op and the operator after it (Tail, with
+// the number c) over all n bars into one.out: each bar's two steps, then
+// the operators' over their values, in one loop where the operators' work
+// hides in the wait of the chains of steps. The same steps as the
+// recursions alone and the operators after them; bTail tells whether the
+// operator after computed a bar (one.bOp: the first one).
+template <class Op, class Tail>
+void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
+{
+    FormulaCell* o = one.out;
+    bool bOp = one.bOp;
+    int i = 0;
+    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i)); i++)
+    {
+        const double x = StepValue(one, i);
+        const double y = StepValue(two, i);
+        o[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail);
+    }
+    const FormulaCell* s1 = one.s;
+    const FormulaCell* s2 = two.s;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const __m128d none = _mm_set1_pd(NO_VALUE);
+    const __m128d k = _mm_set_pd(two.k, one.k);
+    const __m128d cc = _mm_set_pd(two.c, one.c);
+    // ABS clears the sign of its lane; MAX(X,c) takes the larger.
+    const __m128d unsign = _mm_andnot_pd(_mm_and_pd(InputMask(one, two, RecursionBatch::INPUT_ABS), _mm_set1_pd(-0.0)),
+                                         _mm_castsi128_pd(_mm_set1_epi32(-1)));
+    const __m128d larger = InputMask(one, two, RecursionBatch::INPUT_MAX_XC);
+    const __m128d tc = _mm_set_sd(c);
+    const __m128d divisors = LaneOp<Op>::Divisors();
+    __m128d a = _mm_set_pd(two.acc, one.acc);
+    for (; i < n; i++)
+    {
+        const __m128d raw = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
+        const __m128d v = Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign));
+        // A bar without value (or taken as none) carries the average. Such
+        // bars, and those where the operator has no value to take or does
+        // not compute, are rare once both carry: they take a branch, so
+        // that the chain of steps waits on nothing more than its three
+        // operations, and the usual bar needs no test of its own. A bar
+        // without value is taken as none (for MAX(X,c), c is no larger
+        // than the mark: see TakenInLanes).
+        const __m128d hole = _mm_cmpeq_pd(v, none);
+        const __m128d stepped = _mm_add_pd(a, _mm_mul_pd(k, _mm_sub_pd(v, a)));
+        const __m128d rare = _mm_or_pd(_mm_or_pd(hole, _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_pd(stepped, divisors));
+        __m128d r;
+        if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
+        {
+            a = Choose(hole, a, stepped);
+            // The operator's value where both have one, else 0.
+            const __m128d xy = Choose(hole, none, a);
+            const __m128d has = _mm_cmpneq_pd(xy, none);
+            const __m128d y = _mm_unpackhi_pd(xy, xy);
+            const __m128d on = _mm_and_pd(_mm_and_pd(has, _mm_unpackhi_pd(has, has)), LaneOp<Op>::Done(y));
+            r = _mm_and_pd(on, LaneOp<Op>::Compute(xy, y));
+        }
+        else
+        {
+            a = stepped;
+            r = LaneOp<Op>::Plain(a, _mm_unpackhi_pd(a, a));
+        }
+        _mm_storel_pd(&kept1[i], a);
+        _mm_storeh_pd(&kept2[i], a);
+        _mm_storel_pd(&o[i].value, Tail::Lane(r, tc));
+    }
+    one.acc = _mm_cvtsd_f64(a);
+    two.acc = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
+    one.bOp = bOp;
+}
+
+// Whether RunOperated's loop takes the recursion's series (as it is,
+// through ABS or through MAX(X,c)).
+// MAX(X,c) only with c no larger than the mark of no value, so that a
+// bar without value is taken as none (the larger of the two, or c when
+// equal), as the loop's test of holes has it.
+inline bool TakenInLanes(const Job& job)
+{
+    return job.input == RecursionBatch::INPUT_SAME || job.input == RecursionBatch::INPUT_ABS ||
+           (job.input == RecursionBatch::INPUT_MAX_XC && job.c <= NO_VALUE);
+}
+
+// The four arithmetic operators (the ones RunOperated is compiled for).
+template <class F>
+bool WithArithmeticOp(int nCode, F&& f)
+{
+    switch (nCode)
+    {
+    case FNODE_ADD: f(AddOp()); return true;
+    case FNODE_SUB: f(SubOp()); return true;
+    case FNODE_MUL: f(MulOp()); return true;
+    case FNODE_DIV: f(DivOp()); return true;
+    default: return false;
+    }
+}
+
+// Calls f(Tail()) with the operator after (nCode: 0 for none).
+template <class F>
+bool WithTail(int nCode, bool bNumberFirst, F&& f)
+{
+    if (nCode == 0)
+    {
+        f(NoTail());
+        return true;
+    }
+    return WithArithmeticOp(nCode, [&](auto op) {
+        if (bNumberFirst)
+            f(NumberTail<decltype(op), true>());
+        else
+            f(NumberTail<decltype(op), false>());
+    });
+}
+
 // Whether two recursions give a value at one bar at least: an operator of
 // them computes some bar (one that never fails).
 bool GiveValuesTogether(const RecursionBatch::Job& one, const RecursionBatch::Job& two)
@@ -530,6 +751,47 @@ bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, c
     m_jobs[m_nJobs++] = one;
     m_jobs[m_nJobs++] = two;
     leaves.m_nJobs = 0;
+    return true;
+}
+
+bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand* pB, int nCode, int nTail, double c,
+                                 bool bNumberFirst, FormulaCell* pOut, int n)
+{
+    if (m_nJobs != 2 || m_nDone != 0 || m_pBlocks != NULL || m_pArmedContext != NULL || pOut == NULL)
+        return false;
+    Job& one = m_jobs[0];
+    Job& two = m_jobs[1];
+    if (one.context != pA || two.context != pB || one.combine != 0 || two.combine != 0 || one.n != n || two.n != n ||
+        !WithArithmeticOp(nCode, [](auto) {}) || (nTail != 0 && !WithArithmeticOp(nTail, [](auto) {})) ||
+        !TakenInLanes(one) || !TakenInLanes(two))
+        return false;
+    m_saved[0] = one;
+    m_saved[1] = two;
+    one.context = NULL;
+    two.context = NULL;
+    one.r = NULL;
+    two.r = NULL;
+    one.combine = nCode;
+    one.out = pOut;
+    one.bOp = false;
+    bool bTail = nTail == 0;
+    double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
+    WithArithmeticOp(nCode, [&](auto op) {
+        WithTail(nTail, bNumberFirst, [&](auto tail) {
+            ::RunOperated<decltype(op), decltype(tail)>(one, two, c, bTail, pSpare, n);
+        });
+    });
+    if (!one.bOp || !bTail)
+    {
+        // An operator computed no bar: as before, the caller runs the
+        // recursions into their series and the operators one by one.
+        m_jobs[0] = m_saved[0];
+        m_jobs[1] = m_saved[1];
+        return false;
+    }
+    Finish(one);
+    Finish(two);
+    m_nJobs = 0;
     return true;
 }
 

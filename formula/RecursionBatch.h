@@ -113,6 +113,17 @@ public:
     // next steps each bar right after the operator.
     bool Combine(RecursionBatch& leaves, const FormulaOperand* pA, const FormulaOperand* pB, FormulaOperand* pContext,
                  const void* pCall, int nCode, FormulaCell* pOut, int n);
+    // The two recursions waiting here (their contexts pA and pB, in that
+    // order, all there is) and their operator nCode (+ - * /), then, unless
+    // nTail is 0, the operator nTail (+ - * /) of that and the number c (c
+    // on the left when bNumberFirst): every bar's steps and operators in
+    // one loop into pOut (n bars), the averages' own series never written
+    // (SMA(A,6,1)/SMA(B,6,1)*100). The values are those of the recursions
+    // and then the operators of an element-wise chain, bit for bit. False
+    // (and the recursions waiting as before) when anything else waits, the
+    // operators are others, or an operator computed no bar.
+    bool RunOperated(const FormulaOperand* pA, const FormulaOperand* pB, int nCode, int nTail, double c,
+                     bool bNumberFirst, FormulaCell* pOut, int n);
     // Whether a recursion waiting here writes the series (its result, or an
     // operator's).
     bool Writes(const FormulaCell* pSeries) const;

@@ -109,6 +109,27 @@ const BatchCase s_blockCases[] = {
      "A8:=EMA(YS,9);A9:=EMA(ZS,10);K1:=A1-A2;K2:=K1+A3;K3:=K2-A4;K4:=K3+A5;K5:=K4-A6;K6:=K5+A7;K7:=K6-A8;R:K7+A9;"},
 };
 
+// Two averages, their operator and at most one operator of that with a
+// number: the operators step each bar in the averages' own loop. The line
+// is that of the averages and operators computed one line each, where a
+// divisor is 0 at some bars, at every bar or is the number, the number
+// comes first (and divides), an average lands on the mark of no value, or
+// an average takes its series through MAX with a number above that mark.
+const BatchCase s_steppedCases[] = {
+    {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(YS),6,1)*100;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
+    {"R:EMA(XS,3)/EMA(YS>10,1)*100;", "A:=EMA(XS,3);B:=EMA(YS>10,1);D:=A/B;R:D*100;"},
+    {"R:EMA(XS,3)/EMA(XS-XS,5)-1;", "A:=EMA(XS,3);B:=EMA(XS-XS,5);D:=A/B;R:D-1;"},
+    {"R:(EMA(XS,3)+SMA(YS,4,1))/0;", "A:=EMA(XS,3);B:=SMA(YS,4,1);D:=A+B;R:D/0;"},
+    {"R:100-EMA(XS,3)/EMA(ABS(YS),4);", "A:=EMA(XS,3);B:=EMA(ABS(YS),4);D:=A/B;R:100-D;"},
+    {"R:100/(EMA(XS,3)-EMA(YS>10,1));", "A:=EMA(XS,3);B:=EMA(YS>10,1);D:=A-B;R:100/D;"},
+    {"R:2+EMA(ZS,2)*SMA(MAX(XS,-1),3,2);", "A:=EMA(ZS,2);B:=SMA(MAX(XS,-1),3,2);D:=A*B;R:2+D;"},
+    {"R:SMA(IF(XS>10.5,2147483648,2147483646),2,1)/EMA(YS,3)*2;",
+     "A:=SMA(IF(XS>10.5,2147483648,2147483646),2,1);B:=EMA(YS,3);D:=A/B;R:D*2;"},
+    {"R:SMA(MAX(XS,3000000000),6,1)/SMA(ABS(YS),6,1)*100;",
+     "A:=SMA(MAX(XS,3000000000),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
+    {"R:EMA(XS,4)/EMA(MIN(YS,10),4);", "A:=EMA(XS,4);B:=EMA(MIN(YS,10),4);R:A/B;"},
+};
+
 // Three lines: two of averages computed together (an operator of two and
 // an average of it, two apart, one over the other) and a chain of
 // operators over names and numbers after them, whose blocks run with the
@@ -316,6 +337,34 @@ TEST_F(RecursionBatchTest, OperatorsOfTwoAveragesGiveTheValuesOfLinesApart)
     ExpectSameLines(s_operatorCases, "a series starting late");
     SetSeries(1, Walk(900, 900, 0, 0.11));
     ExpectSameLines(s_operatorCases, "a series without any value");
+}
+
+TEST_F(RecursionBatchTest, AveragesAndTheirOperatorsStepInOneLoop)
+{
+    SetSeries(0, Walk(900, 3, 17, 0.37));
+    SetSeries(1, Walk(900, 40, 0, 0.11));
+    SetSeries(2, Walk(900, 0, 0, 0.29));
+    ExpectSameLines(s_steppedCases, "series with bars without value");
+    SetSeries(1, Walk(900, 0, 5, 0.11));
+    SetSeries(2, Walk(900, 890, 0, 0.29));
+    ExpectSameLines(s_steppedCases, "a series starting late");
+    SetSeries(1, Walk(900, 900, 0, 0.11));
+    ExpectSameLines(s_steppedCases, "a series without any value");
+    // Zeros of both signs, not-a-number and the mark of no value itself.
+    std::vector<double> zeros;
+    for (int i = 0; i < 60; i++)
+        zeros.push_back(i % 7 == 3 ? NV : i == 40 ? nan("") : i % 2 == 0 ? -0.0 : 0.0);
+    zeros[50] = -NV;
+    for (int n = 0; n < 3; n++)
+        SetSeries(n, zeros);
+    ExpectSameLines(s_steppedCases, "zeros of both signs and not-a-number");
+    for (int n : {1, 2, 3, 255, 256, 257})
+    {
+        SetSeries(0, Walk(n, 0, 0, 0.37));
+        SetSeries(1, Walk(n, n - 1, 0, 0.11));
+        SetSeries(2, Walk(n, 0, 0, 0.29));
+        ExpectSameLines(s_steppedCases, "short series");
+    }
 }
 
 TEST_F(RecursionBatchTest, ShortSeries)
