@@ -85,7 +85,11 @@ bool TakeInflation(long long nBytes)
     InflationAllowance& a = Allowance();
     EnterCriticalSection(&a.lock);
     const ULONGLONG ullNow = g_pfnInflationClock != NULL ? g_pfnInflationClock() : TickClock();
-    if (ullNow < a.ullCounted)
+    // A clock that went back, or a pause long enough to refill the whole
+    // burst, fills the allowance (the refill of a longer pause would not
+    // fit in the count).
+    const ULONGLONG ullFull = (ULONGLONG)MAX_UNPACKED_BURST * 1000 / MAX_UNPACKED_PER_SECOND + 1;
+    if (ullNow < a.ullCounted || ullNow - a.ullCounted >= ullFull)
         a.nBytes = MAX_UNPACKED_BURST;
     else
         a.nBytes = std::min<long long>(MAX_UNPACKED_BURST,

@@ -232,6 +232,11 @@ TEST(PacketTest, InflationAcrossPacketsKeepsToItsRate)
         {ullRefill, strBomb, 1, NULL},
         {ullRefill, strBomb, -1, "解开速度超出限额"},
         {ullRefill + 100, Compressed(BigAnswer(0x0301, 200)), 1, NULL},
+        // A pause of centuries refills the whole burst (its refill would
+        // overflow the count), and then the rate holds again.
+        {ullRefill + 100 + (1ULL << 45), strBomb, 1, NULL},
+        {ullRefill + 100 + (1ULL << 45), strBomb, 1, NULL},
+        {ullRefill + 100 + (1ULL << 45), strBomb, -1, "解开速度超出限额"},
     };
     for (const Step& step : steps)
     {
