@@ -9,6 +9,7 @@
 #include "formula/FormulaOperand.h"
 #include <math.h>
 #include <stdint.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -362,105 +363,14 @@ inline bool Carrying(const RecursionBatch::Job& job, int i)
     return job.bStarted && i >= job.nFrom;
 }
 
-// Two recursions combined by an operator into one.out, and a third one over
-// one.out (or null), bar by bar: the two recursions' steps of a bar, the
-// operator's over their values, then the third one's step over what the
-// operator wrote. The same steps as the recursions alone and the operator
-// after them; once everything carries, all of a bar's steps run in one
-// loop without a call, where the chains of steps overlap.
-template <class Op, bool TAKE>
-void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare,
-                 int i, int n)
-{
-    FormulaCell* o = one.out;
-    bool bOp = one.bOp;
-    for (; i < n && !(bOp && Carrying(one, i) && Carrying(two, i) && (pThree == NULL || Carrying(*pThree, i))); i++)
-    {
-        const double x = StepValue(one, i);
-        const double y = StepValue(two, i);
-        o[i].value = Operate<Op>(x, y, bOp);
-        if (pThree != NULL)
-            StepOne(*pThree, i);
-    }
-    const FormulaCell* s1 = one.s;
-    const FormulaCell* s2 = two.s;
-    double* kept1 = one.kept != NULL ? one.kept : pSpare;
-    double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const double k1 = one.k, k2 = two.k;
-    double a1 = one.acc, a2 = two.acc;
-    if (pThree == NULL)
-    {
-        for (; i < n; i++)
-        {
-            const double v1 = In<TAKE>(one, s1[i].value);
-            const double v2 = In<TAKE>(two, s2[i].value);
-            double x = NO_VALUE, y = NO_VALUE;
-            if (v1 != NO_VALUE)
-            {
-                a1 += k1 * (v1 - a1);
-                x = a1;
-            }
-            if (v2 != NO_VALUE)
-            {
-                a2 += k2 * (v2 - a2);
-                y = a2;
-            }
-            kept1[i] = a1;
-            kept2[i] = a2;
-            const double r = BulkOp<Op>::Compute(x, y);
-            o[i].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
-        }
-    }
-    else
-    {
-        RecursionBatch::Job& three = *pThree;
-        FormulaCell* r3 = three.r;
-        double* kept3 = three.kept != NULL ? three.kept : pSpare;
-        const double k3 = three.k;
-        double a3 = three.acc;
-        for (; i < n; i++)
-        {
-            const double v1 = In<TAKE>(one, s1[i].value);
-            const double v2 = In<TAKE>(two, s2[i].value);
-            double x = NO_VALUE, y = NO_VALUE;
-            if (v1 != NO_VALUE)
-            {
-                a1 += k1 * (v1 - a1);
-                x = a1;
-            }
-            if (v2 != NO_VALUE)
-            {
-                a2 += k2 * (v2 - a2);
-                y = a2;
-            }
-            kept1[i] = a1;
-            kept2[i] = a2;
-            const double r = BulkOp<Op>::Compute(x, y);
-            const double d = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
-            o[i].value = d;
-            // d is the third one's value of the bar, as it reads it.
-            const double v3 = In<TAKE>(three, d);
-            double out3 = NO_VALUE;
-            if (v3 != NO_VALUE)
-            {
-                a3 += k3 * (v3 - a3);
-                out3 = a3;
-            }
-            r3[i].value = out3;
-            kept3[i] = a3;
-        }
-        three.acc = a3;
-    }
-    one.acc = a1;
-    two.acc = a2;
-    one.bOp = bOp;
-}
-
-// The loop of RunOperated takes both recursions in one register (a lane
-// each) and chooses by masks, without a branch: each lane's operations are
-// those of a recursion alone, and the operators' are those of an element-
-// wise chain's block (no bar is divided before its divisor is known not to
-// be 0, see BulkOp), bit for bit.
+// The loops of two recursions once both carry (RunCombined, RunOperated)
+// take both in one register (a lane each) and choose by masks, without a
+// branch: each lane's operations are those of a recursion alone, and the
+// operators' are those of an element-wise chain's block (no bar is divided
+// before its divisor is known not to be 0, see BulkOp), bit for bit. The
+// rare bar (one without value, or where an operator has none to take or
+// does not compute) takes a branch, so that the chains of steps wait on
+// nothing more than their three operations each.
 
 // v where the mask is all ones, w where it is all zeros.
 inline __m128d Choose(__m128d mask, __m128d v, __m128d w)
@@ -527,6 +437,271 @@ inline __m128d OperateLane(__m128d x, __m128d y)
     return _mm_and_pd(on, LaneOp<Op>::Compute(x, y));
 }
 
+// Lanes of the recursions taking their series through ABS, and through
+// MAX(X,c) (RunOperated takes no other).
+inline __m128d InputMask(const Job& one, const Job& two, int nInput)
+{
+    const int64_t m1 = one.input == nInput ? -1 : 0;
+    const int64_t m2 = two.input == nInput ? -1 : 0;
+    return _mm_castsi128_pd(_mm_set_epi64x(m2, m1));
+}
+
+// Whether the loop in lanes takes the recursion's series (as it is,
+// through ABS or through MAX(X,c)).
+// MAX(X,c) only with c no larger than the mark of no value, so that a
+// bar without value is taken as none (the larger of the two, or c when
+// equal), as the loop's test of holes has it.
+inline bool TakenInLanes(const Job& job)
+{
+    return job.input == RecursionBatch::INPUT_SAME || job.input == RecursionBatch::INPUT_ABS ||
+           (job.input == RecursionBatch::INPUT_MAX_XC && job.c <= NO_VALUE);
+}
+
+// Two recursions in the lanes of one register: what they take of a bar's
+// series, and their steps. The loops copy these into locals: a vector
+// value in memory could be any double the loop stores, and would be read
+// again after every store.
+struct PairLanes
+{
+    __m128d none, k, cc, unsign, larger;
+    __m128d a;   // the accumulators
+
+    PairLanes(const Job& one, const Job& two)
+        : none(_mm_set1_pd(NO_VALUE)), k(_mm_set_pd(two.k, one.k)), cc(_mm_set_pd(two.c, one.c)),
+          // ABS clears the sign of its lane; MAX(X,c) takes the larger.
+          unsign(_mm_andnot_pd(_mm_and_pd(InputMask(one, two, RecursionBatch::INPUT_ABS), _mm_set1_pd(-0.0)),
+                               _mm_castsi128_pd(_mm_set1_epi32(-1)))),
+          larger(InputMask(one, two, RecursionBatch::INPUT_MAX_XC)), a(_mm_set_pd(two.acc, one.acc))
+    {
+    }
+};
+
+// Bar i of both series, as the recursions take it (TAKE: through ABS or
+// MAX(X,c), see TakenInLanes; a bar without value is taken as none).
+template <bool TAKE>
+inline __m128d TakenLanes(const FormulaCell* s1, const FormulaCell* s2, int i, __m128d cc, __m128d unsign,
+                          __m128d larger)
+{
+    const __m128d raw = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
+    return TAKE ? Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign)) : raw;
+}
+
+inline __m128d SteppedLanes(__m128d a, __m128d k, __m128d v)
+{
+    return _mm_add_pd(a, _mm_mul_pd(k, _mm_sub_pd(v, a)));
+}
+
+inline void KeepLanes(double* kept1, double* kept2, int i, __m128d a)
+{
+    _mm_storel_pd(&kept1[i], a);
+    _mm_storeh_pd(&kept2[i], a);
+}
+
+inline void PutLanes(Job& one, Job& two, __m128d a)
+{
+    one.acc = _mm_cvtsd_f64(a);
+    two.acc = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
+}
+
+// The carried steps of bars [i, nEnd) of two recursions combined by an
+// operator into one.out, and of a third one over one.out (or null).
+template <class Op, bool TAKE>
+void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
+                        double* pSpare, int i, int nEnd)
+{
+    FormulaCell* o = one.out;
+    const FormulaCell* s1 = one.s;
+    const FormulaCell* s2 = two.s;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k;
+    double a1 = one.acc, a2 = two.acc;
+    if (pThree == NULL)
+    {
+        for (; i < nEnd; i++)
+        {
+            const double v1 = In<TAKE>(one, s1[i].value);
+            const double v2 = In<TAKE>(two, s2[i].value);
+            double x = NO_VALUE, y = NO_VALUE;
+            if (v1 != NO_VALUE)
+            {
+                a1 += k1 * (v1 - a1);
+                x = a1;
+            }
+            if (v2 != NO_VALUE)
+            {
+                a2 += k2 * (v2 - a2);
+                y = a2;
+            }
+            kept1[i] = a1;
+            kept2[i] = a2;
+            const double r = BulkOp<Op>::Compute(x, y);
+            o[i].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+        }
+    }
+    else
+    {
+        RecursionBatch::Job& three = *pThree;
+        FormulaCell* r3 = three.r;
+        double* kept3 = three.kept != NULL ? three.kept : pSpare;
+        const double k3 = three.k;
+        double a3 = three.acc;
+        for (; i < nEnd; i++)
+        {
+            const double v1 = In<TAKE>(one, s1[i].value);
+            const double v2 = In<TAKE>(two, s2[i].value);
+            double x = NO_VALUE, y = NO_VALUE;
+            if (v1 != NO_VALUE)
+            {
+                a1 += k1 * (v1 - a1);
+                x = a1;
+            }
+            if (v2 != NO_VALUE)
+            {
+                a2 += k2 * (v2 - a2);
+                y = a2;
+            }
+            kept1[i] = a1;
+            kept2[i] = a2;
+            const double r = BulkOp<Op>::Compute(x, y);
+            const double d = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+            o[i].value = d;
+            // d is the third one's value of the bar, as it reads it.
+            const double v3 = In<TAKE>(three, d);
+            double out3 = NO_VALUE;
+            if (v3 != NO_VALUE)
+            {
+                a3 += k3 * (v3 - a3);
+                out3 = a3;
+            }
+            r3[i].value = out3;
+            kept3[i] = a3;
+        }
+        three.acc = a3;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
+// The same in lanes (Op: + - *), from bar i up to the first rare bar (a
+// bar without value, an average or the operator's value equal to the mark
+// of no value) or n; that bar.
+template <class Op, bool TAKE>
+int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
+                       double* pSpare, int i, int n)
+{
+    const PairLanes lanes(one, two);
+    const __m128d none = lanes.none, k = lanes.k, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
+    __m128d a = lanes.a;
+    FormulaCell* o = one.out;
+    const FormulaCell* s1 = one.s;
+    const FormulaCell* s2 = two.s;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    if (pThree == NULL)
+    {
+        for (; i < n; i++)
+        {
+            const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+            const __m128d stepped = SteppedLanes(a, k, v);
+            const __m128d rare = _mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none));
+            if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
+                break;
+            a = stepped;
+            KeepLanes(kept1, kept2, i, a);
+            _mm_storel_pd(&o[i].value, LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped)));
+        }
+        PutLanes(one, two, a);
+        return i;
+    }
+    RecursionBatch::Job& three = *pThree;
+    FormulaCell* r3 = three.r;
+    double* kept3 = three.kept != NULL ? three.kept : pSpare;
+    const __m128d k3 = _mm_set_sd(three.k);
+    __m128d a3 = _mm_set_sd(three.acc);
+    for (; i < n; i++)
+    {
+        const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+        const __m128d stepped = SteppedLanes(a, k, v);
+        const __m128d d = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
+        // d is the third one's value of the bar, as it reads it.
+        const __m128d rare =
+            _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_sd(d, none));
+        if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
+            break;
+        a = stepped;
+        KeepLanes(kept1, kept2, i, a);
+        _mm_storel_pd(&o[i].value, d);
+        a3 = _mm_add_sd(a3, _mm_mul_sd(k3, _mm_sub_sd(d, a3)));
+        _mm_storel_pd(&r3[i].value, a3);
+        _mm_storel_pd(&kept3[i], a3);
+    }
+    PutLanes(one, two, a);
+    three.acc = _mm_cvtsd_f64(a3);
+    return i;
+}
+
+template <class Op>
+struct InLanes
+{
+    static const bool value = false;
+};
+template <>
+struct InLanes<AddOp>
+{
+    static const bool value = true;
+};
+template <>
+struct InLanes<SubOp>
+{
+    static const bool value = true;
+};
+template <>
+struct InLanes<MulOp>
+{
+    static const bool value = true;
+};
+
+// Two recursions combined by an operator into one.out, and a third one over
+// one.out (or null), bar by bar: the two recursions' steps of a bar, the
+// operator's over their values, then the third one's step over what the
+// operator wrote. The same steps as the recursions alone and the operator
+// after them; once everything carries, all of a bar's steps run in one
+// loop without a call, where the chains of steps overlap (in lanes where
+// the operator and the recursions' series allow, the rare bar alone).
+template <class Op, bool TAKE>
+void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare,
+                 int i, int n)
+{
+    FormulaCell* o = one.out;
+    bool bOp = one.bOp;
+    for (; i < n && !(bOp && Carrying(one, i) && Carrying(two, i) && (pThree == NULL || Carrying(*pThree, i))); i++)
+    {
+        const double x = StepValue(one, i);
+        const double y = StepValue(two, i);
+        o[i].value = Operate<Op>(x, y, bOp);
+        if (pThree != NULL)
+            StepOne(*pThree, i);
+    }
+    one.bOp = bOp;
+    if (InLanes<Op>::value && (!TAKE || (TakenInLanes(one) && TakenInLanes(two) &&
+                                         (pThree == NULL || pThree->input == RecursionBatch::INPUT_SAME))))
+    {
+        while (i < n)
+        {
+            i = RunCombinedInLanes<typename std::conditional<InLanes<Op>::value, Op, AddOp>::type, TAKE>(
+                one, two, pThree, pSpare, i, n);
+            if (i < n)
+            {
+                RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1);
+                i++;
+            }
+        }
+        return;
+    }
+    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n);
+}
+
 // The operator after the one of two recursions (RunOperated): none, or
 // one with a number c, on its right (c first: on its left). Slow takes a
 // bar as an element-wise chain's block does (no value before its first
@@ -555,15 +730,6 @@ struct NumberTail
     }
 };
 
-// Lanes of the recursions taking their series through ABS, and through
-// MAX(X,c) (RunOperated takes no other).
-inline __m128d InputMask(const Job& one, const Job& two, int nInput)
-{
-    const int64_t m1 = one.input == nInput ? -1 : 0;
-    const int64_t m2 = two.input == nInput ? -1 : 0;
-    return _mm_castsi128_pd(_mm_set_epi64x(m2, m1));
-}
-
 // Two recursions, their operator Op and the operator after it (Tail, with
 // the number c) over all n bars into one.out: each bar's two steps, then
 // the operators' over their values, in one loop where the operators' work
@@ -586,29 +752,19 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     const FormulaCell* s2 = two.s;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const __m128d none = _mm_set1_pd(NO_VALUE);
-    const __m128d k = _mm_set_pd(two.k, one.k);
-    const __m128d cc = _mm_set_pd(two.c, one.c);
-    // ABS clears the sign of its lane; MAX(X,c) takes the larger.
-    const __m128d unsign = _mm_andnot_pd(_mm_and_pd(InputMask(one, two, RecursionBatch::INPUT_ABS), _mm_set1_pd(-0.0)),
-                                         _mm_castsi128_pd(_mm_set1_epi32(-1)));
-    const __m128d larger = InputMask(one, two, RecursionBatch::INPUT_MAX_XC);
+    const PairLanes lanes(one, two);
+    const __m128d none = lanes.none, k = lanes.k, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
+    __m128d a = lanes.a;
     const __m128d tc = _mm_set_sd(c);
     const __m128d divisors = LaneOp<Op>::Divisors();
-    __m128d a = _mm_set_pd(two.acc, one.acc);
     for (; i < n; i++)
     {
-        const __m128d raw = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
-        const __m128d v = Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign));
-        // A bar without value (or taken as none) carries the average. Such
-        // bars, and those where the operator has no value to take or does
-        // not compute, are rare once both carry: they take a branch, so
-        // that the chain of steps waits on nothing more than its three
-        // operations, and the usual bar needs no test of its own. A bar
-        // without value is taken as none (for MAX(X,c), c is no larger
-        // than the mark: see TakenInLanes).
+        const __m128d v = TakenLanes<true>(s1, s2, i, cc, unsign, larger);
+        // A bar without value (or taken as none) carries the average; the
+        // operator has a value to take and computes the bar unless one is
+        // the mark of no value or the divisor 0 (then the rare bar's way).
         const __m128d hole = _mm_cmpeq_pd(v, none);
-        const __m128d stepped = _mm_add_pd(a, _mm_mul_pd(k, _mm_sub_pd(v, a)));
+        const __m128d stepped = SteppedLanes(a, k, v);
         const __m128d rare = _mm_or_pd(_mm_or_pd(hole, _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_pd(stepped, divisors));
         __m128d r;
         if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
@@ -624,26 +780,13 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
         else
         {
             a = stepped;
-            r = LaneOp<Op>::Plain(a, _mm_unpackhi_pd(a, a));
+            r = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
         }
-        _mm_storel_pd(&kept1[i], a);
-        _mm_storeh_pd(&kept2[i], a);
+        KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, Tail::Lane(r, tc));
     }
-    one.acc = _mm_cvtsd_f64(a);
-    two.acc = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
+    PutLanes(one, two, a);
     one.bOp = bOp;
-}
-
-// Whether RunOperated's loop takes the recursion's series (as it is,
-// through ABS or through MAX(X,c)).
-// MAX(X,c) only with c no larger than the mark of no value, so that a
-// bar without value is taken as none (the larger of the two, or c when
-// equal), as the loop's test of holes has it.
-inline bool TakenInLanes(const Job& job)
-{
-    return job.input == RecursionBatch::INPUT_SAME || job.input == RecursionBatch::INPUT_ABS ||
-           (job.input == RecursionBatch::INPUT_MAX_XC && job.c <= NO_VALUE);
 }
 
 // The four arithmetic operators (the ones RunOperated is compiled for).

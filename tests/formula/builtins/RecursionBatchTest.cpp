@@ -81,6 +81,9 @@ const BatchCase s_operatorCases[] = {
     {"R:EMA(XS,2000)*3-SMA(YS,900,1);", "A:=EMA(XS,2000);B:=SMA(YS,900,1);D:=A*3;R:D-B;"},
     // The second average reads the first: not side by side.
     {"R:EMA(EMA(XS,3),4)/EMA(XS,3)*2;", "A:=EMA(XS,3);B:=EMA(A,4);D:=B/A;R:D*2;"},
+    // An average landing on the mark of no value at some bars.
+    {"R:SMA(IF(XS>10.5,2147483648,2147483646),2,1)-SMA(XS-XS,1,1);",
+     "A:=SMA(IF(XS>10.5,2147483648,2147483646),2,1);B:=SMA(XS-XS,1,1);R:A-B;"},
 };
 
 // Averages among the leaves of a chain of operators run block by block
@@ -148,6 +151,17 @@ const LentCase s_lentCases[] = {
      "A:=SMA(MAX(XS,0),6,1);B:=EMA(YS,1);DIF:A-B;DEA:EMA(DIF,900);X:=0;R:(DIF-DEA)/(DIF-DIF)+1;"},
     {"DIF:EMA(XS,12);DEA:EMA(YS,50);R:DIF/DEA*100-1;", "DIF:EMA(XS,12);X:=0;DEA:EMA(YS,50);Y:=0;R:DIF/DEA*100-1;"},
     {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:3*DIF-2*DEA;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:3*DIF-2*DEA;"},
+    // Averages taken through ABS and MAX; an average, and the operator's
+    // value alone, landing on the mark of no value at some bars.
+    {"DIF:SMA(ABS(XS),3,1)-SMA(MAX(YS,0),4,1);DEA:EMA(DIF,5);R:(DIF-DEA)*2;",
+     "A:=SMA(ABS(XS),3,1);B:=SMA(MAX(YS,0),4,1);DIF:A-B;DEA:EMA(DIF,5);X:=0;R:(DIF-DEA)*2;"},
+    {"DIF:SMA(IF(XS>10.5,2147483648,2147483646),2,1)-SMA(XS-XS,1,1);DEA:EMA(DIF,3);R:(DIF-DEA)*2;",
+     "A:=SMA(IF(XS>10.5,2147483648,2147483646),2,1);B:=SMA(XS-XS,1,1);DIF:A-B;DEA:EMA(DIF,3);X:=0;R:(DIF-DEA)*2;"},
+    {"DIF:SMA(IF(XS>10.5,2147483648,2147483646),2,1)-SMA(XS-XS,1,1);DEA:EMA(YS,3);R:(DIF-DEA)*2;",
+     "A:=SMA(IF(XS>10.5,2147483648,2147483646),2,1);B:=SMA(XS-XS,1,1);DIF:A-B;DEA:EMA(YS,3);X:=0;R:(DIF-DEA)*2;"},
+    {"DIF:SMA(IF(XS>10.5,4294967296,4294967292),2,1)*SMA(XS*0+0.5,1,1);DEA:EMA(DIF,3);R:(DIF-DEA)*2;",
+     "A:=SMA(IF(XS>10.5,4294967296,4294967292),2,1);B:=SMA(XS*0+0.5,1,1);DIF:A*B;DEA:EMA(DIF,3);X:=0;"
+     "R:(DIF-DEA)*2;"},
     // A third line that reads the lines otherwise than as names.
     {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:REF(DIF,1)*2-DEA;",
      "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:REF(DIF,1)*2-DEA;"},
