@@ -10,7 +10,9 @@
 // one operator at a time over whole series, as the handlers do. The
 // recursive averages among the leaves run side by side once all leaves are
 // evaluated (RecursionBatch); an operator of two such averages alone is a
-// chain too.
+// chain too. Where the chain is two averages, their operator and at most
+// one operator of that with a number (SMA(A,6,1)/SMA(B,6,1)*100), the
+// operators step each bar in the averages' own loop.
 #pragma once
 #include "fw/afx.h"
 

@@ -9,7 +9,6 @@
 #include "formula/FormulaOperand.h"
 #include <math.h>
 #include <stdint.h>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -429,16 +428,8 @@ struct LaneOp<DivOp>
     static inline __m128d Divisors() { return _mm_set_pd(0.0, NAN); }
 };
 
-template <class Op>
-inline __m128d OperateLane(__m128d x, __m128d y)
-{
-    const __m128d none = _mm_set_sd(NO_VALUE);
-    const __m128d on = _mm_and_pd(_mm_and_pd(_mm_cmpneq_sd(x, none), _mm_cmpneq_sd(y, none)), LaneOp<Op>::Done(y));
-    return _mm_and_pd(on, LaneOp<Op>::Compute(x, y));
-}
-
 // Lanes of the recursions taking their series through ABS, and through
-// MAX(X,c) (RunOperated takes no other).
+// MAX(X,c) (the loops in lanes take no other).
 inline __m128d InputMask(const Job& one, const Job& two, int nInput)
 {
     const int64_t m1 = one.input == nInput ? -1 : 0;
@@ -684,20 +675,22 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
             StepOne(*pThree, i);
     }
     one.bOp = bOp;
-    if (InLanes<Op>::value && (!TAKE || (TakenInLanes(one) && TakenInLanes(two) &&
-                                         (pThree == NULL || pThree->input == RecursionBatch::INPUT_SAME))))
+    if constexpr (InLanes<Op>::value)
     {
-        while (i < n)
+        if (!TAKE || (TakenInLanes(one) && TakenInLanes(two) &&
+                      (pThree == NULL || pThree->input == RecursionBatch::INPUT_SAME)))
         {
-            i = RunCombinedInLanes<typename std::conditional<InLanes<Op>::value, Op, AddOp>::type, TAKE>(
-                one, two, pThree, pSpare, i, n);
-            if (i < n)
+            while (i < n)
             {
-                RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1);
-                i++;
+                i = RunCombinedInLanes<Op, TAKE>(one, two, pThree, pSpare, i, n);
+                if (i < n)
+                {
+                    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1);
+                    i++;
+                }
             }
+            return;
         }
-        return;
     }
     RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n);
 }
