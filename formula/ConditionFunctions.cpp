@@ -3,6 +3,7 @@
 // per-bar request with the value at the context's bar.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/ElementLanes.h"
 #include "formula/ElementMaxMin.h"
 #include "formula/FormulaCallSupport.h"
 #include "formula/KqDataSource.h"
@@ -99,12 +100,6 @@ inline __m128d Pick(__m128d a, __m128d b)
 inline double Pick(bool bLarger, double a, double b)
 {
     return bLarger ? LargerOf(a, b) : SmallerOf(a, b);
-}
-
-// v where the mask is all ones, w where it is all zeros.
-inline __m128d Choose(__m128d mask, __m128d v, __m128d w)
-{
-    return _mm_or_pd(_mm_and_pd(mask, v), _mm_andnot_pd(mask, w));
 }
 
 // One operand of an element-wise loop: a series' cells (SERIES), read two

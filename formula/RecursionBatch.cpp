@@ -1,4 +1,5 @@
 #include "formula/RecursionBatch.h"
+#include "formula/ElementLanes.h"
 #include "formula/ElementMaxMin.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
@@ -371,43 +372,22 @@ inline bool Carrying(const RecursionBatch::Job& job, int i)
 // does not compute) takes a branch, so that the chains of steps wait on
 // nothing more than their three operations each.
 
-// v where the mask is all ones, w where it is all zeros.
-inline __m128d Choose(__m128d mask, __m128d v, __m128d w)
-{
-    return _mm_or_pd(_mm_and_pd(mask, v), _mm_andnot_pd(mask, w));
-}
-
 // An arithmetic operator of the low lanes of x and y, once it computed a
 // bar: Compute gives its value whatever the bar holds (Done: whether it
 // computes the bar), Plain where both have a value and it computes the bar;
 // Divisors is what a bar's pair of operands equals (no lane: NaN) where it
 // does not compute the bar.
 template <class Op>
-struct LaneOp;
-
-template <>
-struct LaneOp<AddOp>
+struct LaneOp
 {
-    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_add_sd(x, y); }
-    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_add_sd(x, y); }
-    static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
-    static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
-};
-
-template <>
-struct LaneOp<SubOp>
-{
-    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_sub_sd(x, y); }
-    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_sub_sd(x, y); }
-    static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
-    static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
-};
-
-template <>
-struct LaneOp<MulOp>
-{
-    static inline __m128d Compute(__m128d x, __m128d y) { return _mm_mul_sd(x, y); }
-    static inline __m128d Plain(__m128d x, __m128d y) { return _mm_mul_sd(x, y); }
+    // + - *: every bar with both values computed.
+    static inline __m128d Compute(__m128d x, __m128d y)
+    {
+        double r = 0.0;
+        Op::Apply(_mm_cvtsd_f64(x), _mm_cvtsd_f64(y), r);
+        return _mm_set_sd(r);
+    }
+    static inline __m128d Plain(__m128d x, __m128d y) { return Compute(x, y); }
     static inline __m128d Divisors() { return _mm_set1_pd(NAN); }
     static inline __m128d Done(__m128d) { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
 };
