@@ -810,6 +810,20 @@ bool GiveValuesTogether(const RecursionBatch::Job& one, const RecursionBatch::Jo
     return false;
 }
 
+// Two recursions combined by the operator nCode into pOut: they write no
+// series of their own and no context's cell; the operator computed no bar
+// yet.
+void CombineInto(RecursionBatch::Job& one, RecursionBatch::Job& two, int nCode, FormulaCell* pOut)
+{
+    one.context = NULL;
+    two.context = NULL;
+    one.r = NULL;
+    two.r = NULL;
+    one.combine = nCode;
+    one.out = pOut;
+    one.bOp = false;
+}
+
 void Finish(RecursionBatch::Job& job)
 {
     if (job.bStarted && job.context != NULL)
@@ -858,12 +872,7 @@ bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, c
         return false;
     m_pArmedContext = NULL;
     m_pArmedCall = NULL;
-    one.context = NULL;
-    two.context = NULL;
-    one.r = NULL;
-    two.r = NULL;
-    one.combine = nCode;
-    one.out = pOut;
+    CombineInto(one, two, nCode, pOut);
     m_jobs[m_nJobs++] = one;
     m_jobs[m_nJobs++] = two;
     leaves.m_nJobs = 0;
@@ -883,13 +892,7 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
         return false;
     m_saved[0] = one;
     m_saved[1] = two;
-    one.context = NULL;
-    two.context = NULL;
-    one.r = NULL;
-    two.r = NULL;
-    one.combine = nCode;
-    one.out = pOut;
-    one.bOp = false;
+    CombineInto(one, two, nCode, pOut);
     bool bTail = nTail == 0;
     double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
     WithArithmeticOp(nCode, [&](auto op) {
