@@ -275,6 +275,18 @@ protected:
     std::unique_ptr<ProfileFile> m_pProfile;
 };
 
+// The last window this thread gave the focus to (SetFocus), from the time
+// it is cleared: what the dialog itself does with the focus, whichever
+// window of the shared desktop holds the foreground when it is read.
+HWND s_hLastFocused = NULL;
+
+LRESULT CALLBACK RecordFocus(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_SETFOCUS)
+        s_hLastFocused = (HWND)wParam;
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
 TEST_F(Relation, AddingAnExistingNameReplacesItsStringAndAnEmptyNameIsRefused)
 {
     KqIERelation relation;
@@ -286,6 +298,10 @@ TEST_F(Relation, AddingAnExistingNameReplacesItsStringAndAnEmptyNameIsRefused)
     script.Then("设置", [&](HWND hDialog) {
         nListed = (int)::SendDlgItemMessageA(hDialog, IDC_IE_RELATION_NAME, CB_GETCOUNT, 0, 0);
         ::SetDlgItemTextA(hDialog, IDC_IE_RELATION_STRING, "http://127.0.0.1/x/%s");
+        // The focus in the string box, where closing the refusal's box
+        // gives it back: the dialog itself moves it to the name box.
+        ::SetFocus(::GetDlgItem(hDialog, IDC_IE_RELATION_STRING));
+        s_hLastFocused = NULL;
         Press(hDialog, IDC_IE_RELATION_ADD);
     });
     script.Then(APP_CAPTION, [&](HWND hBox) {
@@ -293,7 +309,10 @@ TEST_F(Relation, AddingAnExistingNameReplacesItsStringAndAnEmptyNameIsRefused)
         ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
     });
     script.Then("设置", [&](HWND hDialog) {
-        hFocusAfterRefusal = ::GetFocus();
+        // Where the dialog put the focus after its refusal (the focus
+        // itself goes with the foreground, which another test's window on
+        // the shared desktop may hold by now).
+        hFocusAfterRefusal = s_hLastFocused;
         hNameEdit = ::GetWindow(::GetDlgItem(hDialog, IDC_IE_RELATION_NAME), GW_CHILD);
         ::SetDlgItemTextA(hDialog, IDC_IE_RELATION_NAME, "新浪");
         ::SetDlgItemTextA(hDialog, IDC_IE_RELATION_STRING, "");
@@ -312,7 +331,10 @@ TEST_F(Relation, AddingAnExistingNameReplacesItsStringAndAnEmptyNameIsRefused)
         ::PostMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
     });
     script.Then("设置", [&](HWND hDialog) { ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0); });
+    const HHOOK hHook = ::SetWindowsHookExA(WH_CBT, RecordFocus, NULL, ::GetCurrentThreadId());
+    ASSERT_TRUE(hHook != NULL);
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    ::UnhookWindowsHookEx(hHook);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(2, nListed);
     EXPECT_EQ(std::vector<std::string>({"\"关联名称\"不能为空!", "\"关联字串\"不能为空!", "加入成功!"}), boxes);
