@@ -49,7 +49,12 @@ protected:
     {
         m_strFace = CHtmlInfoDlg::GetFaceFolder(1);
         MakeDir(m_strFace, TRUE);
-        ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)(m_strFace + "panel.htm"), std::string(PANEL_PAGE)));
+        // The last test's panel may still be reading the page as it goes
+        // (a busy machine keeps its load from finishing): the page is
+        // written once nothing holds it open.
+        const std::string strPage = (LPCSTR)(m_strFace + "panel.htm");
+        ASSERT_TRUE(Pump([&] { return testsupport::WriteWholeFile(strPage, std::string(PANEL_PAGE)); },
+                         "the panel's page written"));
         s_pMain->ShowWindow(SW_SHOWNORMAL);
     }
     void TearDown() override
