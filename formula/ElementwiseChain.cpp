@@ -138,6 +138,17 @@ std::vector<FormulaCell>& ScratchCells()
     return t_cells;
 }
 
+// The chain's result: n cells of its own (plain cells, no side data) in
+// the context, in place of what it held.
+void GiveCells(FormulaOperand* pContext, FormulaCell* pCells, int n)
+{
+    pContext->ReleaseArray();
+    pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
+    pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
+    pContext->array = pCells;
+    pContext->count = n;
+}
+
 // One value of the chain: a leaf's or an operator's.
 struct Slot
 {
@@ -289,11 +300,7 @@ private:
             FreeCellArray(pOut);
             return false;
         }
-        pContext->ReleaseArray();
-        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
-        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
-        pContext->array = pOut;
-        pContext->count = nBars;
+        GiveCells(pContext, pOut, nBars);
         return true;
     }
 
@@ -346,11 +353,7 @@ private:
             FreeCellArray(pOut);
             return false;
         }
-        pContext->ReleaseArray();
-        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
-        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
-        pContext->array = pOut;
-        pContext->count = nBars;
+        GiveCells(pContext, pOut, nBars);
         return true;
     }
 
@@ -462,11 +465,7 @@ private:
                 return false;
             }
         }
-        pContext->ReleaseArray();
-        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
-        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
-        pContext->array = pOut;
-        pContext->count = nBars;
+        GiveCells(pContext, pOut, nBars);
         return true;
     }
 

@@ -75,9 +75,10 @@ FORMULA_UNARY_OP(SqrtOp, if (x < 0.0) return false; out = sqrt(x); return true)
 FORMULA_UNARY_OP(LogxOp, if (x <= 0.0) return false; out = log(x); return true)
 #undef FORMULA_UNARY_OP
 
-// Calls f(Op()) with the operation of a binary code; false for any other code.
+// Calls f(Op()) with the operation of an arithmetic code (+ - * /); false
+// for any other code.
 template <class F>
-bool WithBinaryOp(int nCode, F&& f)
+bool WithArithmeticOp(int nCode, F&& f)
 {
     switch (nCode)
     {
@@ -85,6 +86,18 @@ bool WithBinaryOp(int nCode, F&& f)
     case FNODE_SUB: f(SubOp()); return true;
     case FNODE_MUL: f(MulOp()); return true;
     case FNODE_DIV: f(DivOp()); return true;
+    default: return false;
+    }
+}
+
+// Calls f(Op()) with the operation of a binary code; false for any other code.
+template <class F>
+bool WithBinaryOp(int nCode, F&& f)
+{
+    if (WithArithmeticOp(nCode, f))
+        return true;
+    switch (nCode)
+    {
     case FNODE_POW: f(PowOp()); return true;
     case FNODE_LT: f(LtOp()); return true;
     case FNODE_GT: f(GtOp()); return true;

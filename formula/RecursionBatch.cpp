@@ -10,6 +10,7 @@
 #include "formula/FormulaOperand.h"
 #include <math.h>
 #include <stdint.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -612,26 +613,11 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
     return i;
 }
 
+// The operators a combined pair runs in lanes with (a division is never
+// combined).
 template <class Op>
-struct InLanes
-{
-    static const bool value = false;
-};
-template <>
-struct InLanes<AddOp>
-{
-    static const bool value = true;
-};
-template <>
-struct InLanes<SubOp>
-{
-    static const bool value = true;
-};
-template <>
-struct InLanes<MulOp>
-{
-    static const bool value = true;
-};
+constexpr bool IN_LANES = std::is_same<Op, AddOp>::value || std::is_same<Op, SubOp>::value ||
+                          std::is_same<Op, MulOp>::value;
 
 // Two recursions combined by an operator into one.out, and a third one over
 // one.out (or null), bar by bar: the two recursions' steps of a bar, the
@@ -655,7 +641,7 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
             StepOne(*pThree, i);
     }
     one.bOp = bOp;
-    if constexpr (InLanes<Op>::value)
+    if constexpr (IN_LANES<Op>)
     {
         if (!TAKE || (TakenInLanes(one) && TakenInLanes(two) &&
                       (pThree == NULL || pThree->input == RecursionBatch::INPUT_SAME)))
@@ -760,20 +746,6 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     }
     PutLanes(one, two, a);
     one.bOp = bOp;
-}
-
-// The four arithmetic operators (the ones RunOperated is compiled for).
-template <class F>
-bool WithArithmeticOp(int nCode, F&& f)
-{
-    switch (nCode)
-    {
-    case FNODE_ADD: f(AddOp()); return true;
-    case FNODE_SUB: f(SubOp()); return true;
-    case FNODE_MUL: f(MulOp()); return true;
-    case FNODE_DIV: f(DivOp()); return true;
-    default: return false;
-    }
 }
 
 // Calls f(Tail()) with the operator after (nCode: 0 for none).
