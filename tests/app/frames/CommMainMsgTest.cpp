@@ -245,24 +245,35 @@ TEST_F(CommTrayFrame, AFileAnswerIsSavedUnderItsPlainNameAndSentNowhere)
     ::DeleteFileA((strFolder + "公告.txt").c_str());
 }
 
+namespace {
+
+UINT s_nTrayMenuDefault;
+int s_nTrayMenuItems;
+
+// Reads the tracking tray menu and closes it.
+void CALLBACK ReadAndCloseTrayMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hMenuWnd = ::FindWindowA("#32768", NULL);
+    if (hMenuWnd == NULL || !::IsWindowVisible(hMenuWnd))
+        return;
+    HMENU hMenu = (HMENU)::SendMessageA(hMenuWnd, 0x01E1 /* MN_GETHMENU */, 0, 0);
+    if (hMenu == NULL)
+        return;
+    s_nTrayMenuItems = ::GetMenuItemCount(hMenu);
+    s_nTrayMenuDefault = ::GetMenuDefaultItem(hMenu, FALSE, 0);
+    ::EndMenu();
+}
+
+} // namespace
+
 TEST_F(CommTrayFrame, TheTrayCallBackShowsTheTrayMenu)
 {
     // The menu is read and closed from a timer while it tracks.
-    static UINT s_nDefault;
-    static int s_nItems;
+    UINT& s_nDefault = s_nTrayMenuDefault;
+    int& s_nItems = s_nTrayMenuItems;
     s_nDefault = 0;
     s_nItems = 0;
-    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND hMenuWnd = ::FindWindowA("#32768", NULL);
-        if (hMenuWnd == NULL || !::IsWindowVisible(hMenuWnd))
-            return;
-        HMENU hMenu = (HMENU)::SendMessageA(hMenuWnd, 0x01E1 /* MN_GETHMENU */, 0, 0);
-        if (hMenu == NULL)
-            return;
-        s_nItems = ::GetMenuItemCount(hMenu);
-        s_nDefault = ::GetMenuDefaultItem(hMenu, FALSE, 0);
-        ::EndMenu();
-    });
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, ReadAndCloseTrayMenu);
     m_pFrame->SendMessage(g_nMsgCommData, g_nMsgCommData, 0);
     ::KillTimer(NULL, nTimer);
     EXPECT_EQ(10, s_nItems);

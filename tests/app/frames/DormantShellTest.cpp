@@ -48,14 +48,17 @@ protected:
 };
 CMainFrame* DormantShell::s_pMain = NULL;
 
+BOOL CALLBACK CountVisiblePopup(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd) && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) != 0)
+        ++*(int*)lParam;
+    return TRUE;
+}
+
 int CountThreadPopups()
 {
     int n = 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
-        if (::IsWindowVisible(hWnd) && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) != 0)
-            ++*(int*)lParam;
-        return TRUE;
-    }, (LPARAM)&n);
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountVisiblePopup, (LPARAM)&n);
     return n;
 }
 

@@ -12,18 +12,18 @@ BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 
 namespace {
 
+BOOL CALLBACK CollectNewsPopup(HWND hWnd, LPARAM lParam)
+{
+    if (CWnd::FromHandlePermanent(hWnd) != NULL &&
+        DYNAMIC_DOWNCAST(CDlgHtmlNews, CWnd::FromHandlePermanent(hWnd)) != NULL)
+        ((std::vector<HWND>*)lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 std::vector<HWND> PopupsOfThisThread()
 {
     std::vector<HWND> found;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (CWnd::FromHandlePermanent(hWnd) != NULL &&
-                DYNAMIC_DOWNCAST(CDlgHtmlNews, CWnd::FromHandlePermanent(hWnd)) != NULL)
-                ((std::vector<HWND>*)lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        (LPARAM)&found);
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNewsPopup, (LPARAM)&found);
     return found;
 }
 

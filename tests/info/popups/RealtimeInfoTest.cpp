@@ -279,6 +279,23 @@ TEST_F(RealtimeInfoTest, PlaceStripAndColours)
     EXPECT_TRUE(PumpUntil([] { return GetRealtimeWnd() == NULL; }));
 }
 
+namespace {
+
+// The visible "实时解盘" window other than the pop-up itself.
+BOOL CALLBACK FindCommentBrowser(HWND h, LPARAM l)
+{
+    char sz[64] = "";
+    ::GetWindowTextA(h, sz, sizeof(sz));
+    if (h != GetRealtimeWnd()->GetSafeHwnd() && strcmp(sz, "实时解盘") == 0 && ::IsWindowVisible(h))
+    {
+        *(HWND*)l = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
 TEST_F(RealtimeInfoTest, ACommentOpensTheBrowserOnItsCategorysFavourites)
 {
     // The commentary store keeps the pushed items as the category's
@@ -300,19 +317,7 @@ TEST_F(RealtimeInfoTest, ACommentOpensTheBrowserOnItsCategorysFavourites)
     HWND hBrowser = NULL;
     EXPECT_TRUE(PumpUntil([&] {
         hBrowser = NULL;
-        ::EnumThreadWindows(::GetCurrentThreadId(),
-                            [](HWND h, LPARAM l) -> BOOL {
-                                char sz[64] = "";
-                                ::GetWindowTextA(h, sz, sizeof(sz));
-                                if (h != GetRealtimeWnd()->GetSafeHwnd() && strcmp(sz, "实时解盘") == 0 &&
-                                    ::IsWindowVisible(h))
-                                {
-                                    *(HWND*)l = h;
-                                    return FALSE;
-                                }
-                                return TRUE;
-                            },
-                            (LPARAM)&hBrowser);
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindCommentBrowser, (LPARAM)&hBrowser);
         return hBrowser != NULL;
     }));
     if (hBrowser != NULL)

@@ -183,6 +183,13 @@ protected:
     EnvelopeFrame* m_pFrame = NULL;
 };
 
+BOOL CALLBACK CollectSearchDialog(HWND hWnd, LPARAM lParam)
+{
+    if (ModalScript::WindowText(hWnd) == "资讯检索" && ::IsWindowVisible(hWnd))
+        ((std::vector<HWND>*)lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 } // namespace
 
 TEST_F(InfoSearchDialog, OpensInKeywordModeWithTheDateRangeOfThreeDays)
@@ -412,14 +419,7 @@ TEST_F(InfoSearchDialog, TheSearchCommandOpensANewDialogEachTime)
     g_infoCommandHooks.pfnOpenInfoSearch(m_pFrame);
     int nDialogs = 0;
     std::vector<HWND> found;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (ModalScript::WindowText(hWnd) == "资讯检索" && ::IsWindowVisible(hWnd))
-                ((std::vector<HWND>*)lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        (LPARAM)&found);
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectSearchDialog, (LPARAM)&found);
     nDialogs = (int)found.size();
     EXPECT_EQ(2, nDialogs);
     for (HWND h : found)
