@@ -215,6 +215,7 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
         {
             nEnd = x + pBest->nWidth;
             strText = pBest->strText;
+            line.dEvidence += (double)(pBest->nInkBottom - pBest->nInkTop) / m_nCellHeight;
         }
         else
         {
@@ -224,6 +225,7 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
             strText = TriangleAt(picture, x, nEnd, std::max(nTop, (int)area.top), nBottom, dwBackground, bUp)
                           ? (bUp ? MARK_UP : MARK_DOWN)
                           : "?";
+            line.dEvidence += strText == "?" ? -0.25 : 1.0;
         }
         // A caption known whole (more than one character) and a mark are
         // words of their own.
@@ -251,15 +253,6 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
         x = nEnd;
     }
     return line;
-}
-
-int GlyphReader::KnownCount(const TextLine& line) const
-{
-    int n = 0;
-    for (const Word& word : line.words)
-        for (char c : word.strText)
-            n += c == '?' ? -1 : 1;
-    return n;
 }
 
 Picture GlyphReader::WithoutRules(const Picture& picture, const RECT& area) const
@@ -354,7 +347,7 @@ std::vector<TextLine> GlyphReader::ReadLines(const Picture& original, const RECT
         // The cell top where most characters are known; a band taller than
         // a cell holds more lines, read one after another.
         TextLine best;
-        int nBest = -1000000;
+        double dBest = -1e9;
         for (int nTop = y - m_nCellHeight + 1; nTop <= y + m_nCellHeight / 2; nTop++)
         {
             if (nTop < 0 || nTop + m_nCellHeight > picture.nHeight)
@@ -362,14 +355,13 @@ std::vector<TextLine> GlyphReader::ReadLines(const Picture& original, const RECT
             const int nMiddle = std::min(std::max(nTop + m_nCellHeight / 2, (int)area.top), (int)area.bottom - 1);
             const DWORD dwBackground = background[nMiddle - area.top];
             TextLine line = ReadLine(picture, area, nTop, dwBackground);
-            const int nKnown = KnownCount(line);
-            if (nKnown > nBest)
+            if (line.dEvidence > dBest)
             {
-                nBest = nKnown;
+                dBest = line.dEvidence;
                 best = line;
             }
         }
-        if (nBest > 0)
+        if (dBest > 0)
         {
             lines.push_back(best);
             y = std::max(best.nTop + m_nCellHeight, y + 1);

@@ -34,6 +34,11 @@ struct TextLine
 {
     int nTop = 0;
     DWORD dwBackground = 0;
+    // How surely the line was read at this top: the known characters, each
+    // by the share of the cell's rows its ink spans (a dash or a dot, which
+    // a stroke of any character can pass for, counts little), less a
+    // little for each run of ink not known.
+    double dEvidence = 0;
     std::vector<Word> words;
     // The words joined by single blanks.
     std::string Text() const;
@@ -67,7 +72,6 @@ private:
     // is a rise or fall triangle, and which.
     static bool TriangleAt(const Picture& picture, int x, int nEnd, int nTop, int nBottom, DWORD dwBackground,
                            bool& bUp);
-    int KnownCount(const TextLine& line) const;
     // The picture with the rules across and along the area painted over.
     Picture WithoutRules(const Picture& picture, const RECT& area) const;
 

@@ -147,10 +147,15 @@ TEST(IndexTrendLive, CommandsOpenTheIndexPagesWhichAskPaintAndFollowPushes)
     HWND hView = LargestChild(hFrame);
     ASSERT_NE(hView, (HWND)NULL);
     Shot shot;
+    // The line over the price pane, above the bar that divides it from the
+    // volume: wherever the day's index runs, rising or falling.
+    int nLinePixels = 0;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         shot = Capture(hView);
-        return CountAbove(shot, INDEX_WHITE, shot.nHeight / 2) > 300 && shot.Count(FALLING_CYAN) > 20;
-    }, "the index line and its volume")) << CountAbove(shot, INDEX_WHITE, shot.nHeight / 2);
+        const std::vector<int> tops = BarTops(shot);
+        nLinePixels = tops.empty() ? 0 : CountAbove(shot, INDEX_WHITE, tops[0]);
+        return nLinePixels > 300 && shot.Count(FALLING_CYAN) > 20;
+    }, "the index line and its volume")) << nLinePixels;
     testsupport::WritePng(strFolder + "index-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
 
