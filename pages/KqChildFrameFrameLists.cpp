@@ -215,7 +215,8 @@ void CKqChildFrame::OnUpdatePageWindowList(CCmdUI* pCmdUI)
     const int nAt = RemoveListItems(pMenu, PAGE_WINDOW_LIST, PAGE_WINDOW_LAST);
     if (nAt < 0)
         return;
-    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+    CMDIFrameWnd* pMain = GetMDIFrame();
+    CWnd* pActive = pMain != NULL ? pMain->MDIGetActive() : NULL;
     const std::vector<CKqChildFrame*> frames = ListedPageFrames();
     for (size_t i = 0; i < frames.size(); i++)
     {
@@ -227,7 +228,8 @@ void CKqChildFrame::OnUpdatePageWindowList(CCmdUI* pCmdUI)
             strText.Format("%i、[%s]%s", (int)i + 1, (LPCSTR)strTitle.Left(nDash), (LPCSTR)strTitle.Mid(nDash + 1));
         else
             strText.Format("%i、%s", (int)i + 1, (LPCSTR)frames[i]->GetPageDefineRef().name);
-        const UINT nFlags = MF_BYPOSITION | MF_STRING | (frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED);
+        const UINT nFlags =
+            MF_BYPOSITION | MF_STRING | ((CWnd*)frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED);
         pMenu->InsertMenu((UINT)(nAt + (int)i), nFlags, PAGE_WINDOW_FIRST + (UINT)i, strText);
     }
     ContinueAfter(pCmdUI, nAt + (int)frames.size());
