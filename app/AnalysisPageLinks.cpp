@@ -1,5 +1,6 @@
 #include "app/AnalysisPageLinks.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/analysis/AnalysisFrameLinks.h"
 #include "grid/analysis/GridBlockReport.h"
 #include "features/blocks/BlockSubTypeSelect.h"
@@ -11,6 +12,15 @@ int ShowPageRecord(CWnd* pView, const StockInfoRecord* pRecord)
 {
     CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
     return pPage != NULL && pPage->m_hWnd != NULL && pRecord != NULL ? pPage->ShowRecord(pRecord) : 0;
+}
+
+// The interval report's table window opens the record's report again.
+void ReloadTable(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    CTableBaseWnd* pTable = pPage != NULL && pPage->m_hWnd != NULL ? pPage->GetTableBaseWnd() : NULL;
+    if (pTable != NULL && pTable->m_hWnd != NULL && pRecord != NULL)
+        pTable->OpenReport(pRecord, 0, TRUE);
 }
 
 // The hot block report's category: the dialog's first entry, "全部板块股",
@@ -31,5 +41,6 @@ void InstallAnalysisPageLinks()
 {
     InstallAnalysisFrameLinks();
     g_analysisFrameHooks.pfnShowPageRecord = &ShowPageRecord;
+    g_analysisFrameHooks.pfnReloadTable = &ReloadTable;
     g_pfnChooseBlockCategory = &ChooseBlockCategory;
 }

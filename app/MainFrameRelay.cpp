@@ -5,6 +5,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/WizardViewHooks.h"
+#include "base/StockEntry.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/views/ViewRight.h"
 #include "info/trees/ViewInfo.h"
@@ -123,6 +124,18 @@ void OpenTechAnalysisOfView(CWnd* pView)
         pPage->OpenTechAnalysisPage(pPage->GetCurrentStockEntry(0));
 }
 
+// The code of the security that the page view's host shows: the "%s" of an
+// information link, and the security of an express link.
+BOOL ViewStockCode(CWnd* pView, CString& strCode)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    StockEntry* pEntry = pPage != NULL ? pPage->GetCurrentStockEntry(0) : NULL;
+    if (pEntry == NULL)
+        return FALSE;
+    strCode = pEntry->GetCode();
+    return !strCode.IsEmpty();
+}
+
 struct WizardHooksInstaller
 {
     WizardHooksInstaller()
@@ -137,6 +150,7 @@ struct WizardHooksInstaller
         g_wizardViewHooks.pfnPageBeside = WizardPageBeside;
         g_wizardViewHooks.pfnOpenInfoUrl = WizardOpenInfoUrl;
         g_infoCommandHooks.pfnOpenTechAnalysis = OpenTechAnalysisOfView;
+        g_pfnGetViewStockCode = ViewStockCode;
     }
 } s_wizardHooksInstaller;
 

@@ -97,6 +97,13 @@ void ShowPushedNotice(LPCSTR lpszText)
     ShowLoginNewsPopup();
 }
 
+// A pushed prompt file whose text names a web address: the notice window on
+// the desktop shows the address (the key only decided that it is new).
+void ShowPushedPrompt(LPCSTR /*lpszKey*/, LPCSTR lpszText)
+{
+    ShowPrompt(lpszText);
+}
+
 // The data window of a chart page sends its requests to the relay window of
 // the request road (null while the program runs without one).
 HWND RequestRelayWindow()
@@ -279,6 +286,7 @@ void BuildLateProgramModules()
     // A pushed Notice.cfg opens in the same window, and the login news
     // popup shows its page.
     g_pfnShowPushedNotice = &ShowPushedNotice;
+    g_pfnShowPushedPrompt = &ShowPushedPrompt;
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();

@@ -1,4 +1,7 @@
 #include "base/ProgramLauncher.h"
+#include "base/ProcessEntry.h"
+#include "base/ProcessList.h"
+#include "fw/DocManager.h"
 #include "fw/afxwin.h"
 #include <objbase.h>
 #include <shellapi.h>
@@ -61,9 +64,51 @@ CString CProgramLauncher::BuildCommandLine(const CString& strTarget, const CStri
     return strLine;
 }
 
+int CProgramLauncher::ResolveShortcut(LPCSTR lpszPath, CString& strTarget)
+{
+    char szTarget[MAX_PATH] = "";
+    if (lpszPath == NULL || !AfxResolveShortcut(NULL, lpszPath, szTarget, MAX_PATH))
+        return 0;
+    strTarget = szTarget;
+    if (strTarget.Find('%') >= 0)
+    {
+        char szExpanded[MAX_PATH] = "";
+        const DWORD dwLength = ::ExpandEnvironmentStringsA(szTarget, szExpanded, MAX_PATH);
+        if (dwLength > 0 && dwLength <= MAX_PATH)
+            strTarget = szExpanded;
+    }
+    return 1;
+}
+
+DWORD CProgramLauncher::FindRunningProgram(LPCSTR lpszPath)
+{
+    CString strTarget;
+    if (!ResolveShortcut(lpszPath, strTarget))
+        strTarget = lpszPath != NULL ? lpszPath : "";
+    strTarget.Trim();
+    if (strTarget.IsEmpty())
+        return 0;
+    char szShort[MAX_PATH] = "";
+    const DWORD dwShort = ::GetShortPathNameA(strTarget, szShort, MAX_PATH - 1);
+    const CString strShort = dwShort > 0 && dwShort < MAX_PATH - 1 ? CString(szShort) : CString();
+    CProcessList* pList = CreateProcessList();
+    if (pList == NULL)
+        return 0;
+    DWORD dwFound = 0;
+    if (pList->Refresh())
+        for (CProcessEntry* pEntry = pList->GetNext(); pEntry != NULL && dwFound == 0; pEntry = pList->GetNext())
+            if (IsSameProgramFile(pEntry->GetName(), strTarget) ||
+                (!strShort.IsEmpty() && IsSameProgramFile(pEntry->GetName(), strShort)))
+                dwFound = pEntry->GetId();
+    delete pList;
+    return dwFound;
+}
+
 int CProgramLauncher::Launch(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszFolder, BOOL bWait)
 {
-    const CString strTarget(lpszPath != NULL ? lpszPath : "");
+    CString strTarget;
+    if (!ResolveShortcut(lpszPath, strTarget))
+        strTarget = lpszPath != NULL ? lpszPath : "";
     const BOOL bFolder = lpszFolder != NULL && *lpszFolder != '\0';
     char szProgram[MAX_PATH] = "";
     if ((INT_PTR)::FindExecutableA(strTarget, bFolder ? lpszFolder : NULL, szProgram) <= 32)
@@ -175,6 +220,43 @@ void CProgramLauncher::ReportError(DWORD dwError, LPCSTR lpszPath)
     if (!FormatSystemError(dwError, strSystem))
         strSystem = "Unknown error.";
     AfxMessageBox(CString(lpszPath != NULL ? lpszPath : "") + "\r\n" + strSystem, MB_ICONSTOP);
+}
+
+namespace {
+
+CString FullPathOf(const CString& strPath)
+{
+    char szFull[MAX_PATH * 2] = "";
+    LPSTR lpszName = NULL;
+    const DWORD dwLength = ::GetFullPathNameA(strPath, sizeof(szFull), szFull, &lpszName);
+    if (dwLength == 0 || dwLength >= sizeof(szFull))
+        return CString();
+    return CString(szFull);
+}
+
+CString FileNameOf(const CString& strPath)
+{
+    return strPath.Mid(strPath.ReverseFind('\\') + 1);
+}
+
+} // namespace
+
+BOOL IsSameProgramFile(LPCSTR lpszRunning, LPCSTR lpszProgram)
+{
+    if (lpszRunning == NULL || lpszProgram == NULL || *lpszRunning == '\0' || *lpszProgram == '\0')
+        return FALSE;
+    CString strRunning(lpszRunning);
+    CString strProgram(lpszProgram);
+    strRunning.Replace('/', '\\');
+    strProgram.Replace('/', '\\');
+    strRunning.Trim();
+    strProgram.Trim();
+    // A side named without a folder matches by its file name alone.
+    if (strProgram.Find('\\') < 0 || strRunning.Find('\\') < 0)
+        return FileNameOf(strRunning).CompareNoCase(FileNameOf(strProgram)) == 0;
+    const CString strFullRunning = FullPathOf(strRunning);
+    const CString strFullProgram = FullPathOf(strProgram);
+    return !strFullRunning.IsEmpty() && strFullRunning.CompareNoCase(strFullProgram) == 0;
 }
 
 BOOL FormatSystemError(DWORD dwError, CString& strText)

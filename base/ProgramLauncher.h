@@ -15,6 +15,14 @@ public:
     // it has none, so that its caller starts the program again.
     static int ActivateProcessWindow(DWORD dwProcessId);
 
+    // The target of a shell link (environment variables expanded): 1; 0
+    // when the path is no shell link or it cannot be read.
+    static int ResolveShortcut(LPCSTR lpszPath, CString& strTarget);
+    // The id of a running process of the program (the shortcut's target,
+    // or the path; also its short form), from a fresh process list: the
+    // first process that IsSameProgramFile finds the program; 0 when none.
+    static DWORD FindRunningProgram(LPCSTR lpszPath);
+
     // The command line of a target: quoted when it holds a blank or a tab,
     // then a blank and the parameters when there are any.
     static CString BuildCommandLine(const CString& strTarget, const CString& strParameters);
@@ -52,6 +60,12 @@ private:
     CString m_strSource;
     int m_nLength;
 };
+
+// Whether a running process's executable is the program: whole paths
+// compared without letter case, or whole file names when either side is
+// named without a folder (a process list may give bare names; "t.exe" is
+// not "client.exe").
+BOOL IsSameProgramFile(LPCSTR lpszRunning, LPCSTR lpszProgram);
 
 // The system's text of an error code without its line end; FALSE when the
 // system has none.

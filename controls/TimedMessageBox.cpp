@@ -6,12 +6,16 @@
 
 namespace {
 
-std::atomic<TimedMessageBoxClock> g_pfnClock{nullptr};
+DWORD TickCount()
+{
+    return ::GetTickCount();
+}
+
+std::atomic<TimedMessageBoxClock> g_pfnClock{&TickCount};
 
 DWORD Now()
 {
-    const TimedMessageBoxClock pfnClock = g_pfnClock.load();
-    return pfnClock != nullptr ? pfnClock() : ::GetTickCount();
+    return g_pfnClock.load()();
 }
 
 // One per shown box, on the caller's stack while the box is shown.
@@ -150,7 +154,7 @@ void CALLBACK OnTimedBoxTimer(HWND, UINT, UINT_PTR nTimer, DWORD)
 
 void SetTimedMessageBoxClock(TimedMessageBoxClock pfnClock)
 {
-    g_pfnClock = pfnClock;
+    g_pfnClock = pfnClock != NULL ? pfnClock : &TickCount;
 }
 
 int TimedMessageBox(UINT nType, LPCTSTR lpszText, LPCTSTR lpszCaption, int nLimitMs, UINT nCommand,

@@ -1,7 +1,9 @@
 #include "formula/ExpValue.h"
 #include "base/ConditionGroupList.h"
 #include "base/FormulaLineMap.h"
+#include "base/FormulaKind.h"
 #include "base/FormulaTable.h"
+#include "base/PublicData.h"
 #include "formula/FormulaCallMemo.h"
 #include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
@@ -1076,4 +1078,16 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
     pFormula->SetDataSourceHolder(ppOldHolder);
     pMemory->EndCarry();
     return true;
+}
+
+CExpression* FindTechFormula(const CString& strName)
+{
+    CString strKey = strName;
+    strKey.MakeUpper();
+    CFormulaTable* pTable = CPublicData::GetFormulaTable();
+    CValue* pEntry = NULL;
+    if (pTable == NULL || !pTable->LookupFormula(strKey, FORMULA_KIND_TECH, pEntry))
+        return NULL;
+    CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry);
+    return pValue != NULL ? pValue->GetFormula() : NULL;
 }

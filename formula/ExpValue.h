@@ -147,3 +147,7 @@ private:
     FormulaLineMap* m_pArguments;   // created by the first AddArgument
     CRITICAL_SECTION m_lock;        // compiles and line computations take turns
 };
+
+// The technical indicator of the name (any letter case) in the program's
+// formula table, or null.
+CExpression* FindTechFormula(const CString& strName);

@@ -5,7 +5,12 @@
 #include <new>
 #include <zlib.h>
 
-InflationClockFn g_pfnInflationClock = NULL;
+namespace
+{
+ULONGLONG TickClock();
+}
+
+InflationClockFn g_pfnInflationClock = &TickClock;
 
 namespace
 {
@@ -84,7 +89,7 @@ bool TakeInflation(long long nBytes)
 {
     InflationAllowance& a = Allowance();
     EnterCriticalSection(&a.lock);
-    const ULONGLONG ullNow = g_pfnInflationClock != NULL ? g_pfnInflationClock() : TickClock();
+    const ULONGLONG ullNow = g_pfnInflationClock();
     // A clock that went back, or a pause long enough to refill the whole
     // burst, fills the allowance (the refill of a longer pause would not
     // fit in the count).

@@ -28,8 +28,8 @@ enum
     MAX_UNPACKED_BURST = 128 * 1024 * 1024,
 };
 
-// The clock of the inflation rate, in milliseconds (the tick count unless
-// a test sets another); a clock that went back fills the allowance.
+// The clock of the inflation rate, in milliseconds (the tick count, which
+// a test may replace); a clock that went back fills the allowance.
 typedef ULONGLONG (*InflationClockFn)();
 extern InflationClockFn g_pfnInflationClock;
 

@@ -1,10 +1,12 @@
 // Outside programs and DLLs.
 #include "pages/ExternalPrograms.h"
 #include "pages/InfoLinkTarget.h"
+#include "base/OutDataBuffer.h"
+#include "base/OutDataDll.h"
+#include "base/ProgramLauncher.h"
+#include <new>
 #include <shellapi.h>
-#include <tlhelp32.h>
-
-OutsideDllCallFn g_pfnCallOutsideDll = NULL;
+#include <stdlib.h>
 
 namespace {
 
@@ -39,54 +41,61 @@ BOOL FileExists(const CString& strPath)
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-struct WindowOfProcess
+// The loaders of the outside DLLs by full path (without letter case), each
+// loaded on first use and kept until the program ends.
+class OutsideDllLoaders
 {
-    DWORD dwProcessId;
-    HWND hFound;
+public:
+    ~OutsideDllLoaders()
+    {
+        for (POSITION pos = m_loaders.GetStartPosition(); pos != NULL;)
+        {
+            CString strPath;
+            void* pLoader = NULL;
+            m_loaders.GetNextAssoc(pos, strPath, pLoader);
+            delete static_cast<COutDataDll*>(pLoader);
+        }
+    }
+    COutDataDll* Of(const CString& strFullPath)
+    {
+        CString strKey = strFullPath;
+        strKey.MakeLower();
+        void* pLoader = NULL;
+        if (!m_loaders.Lookup(strKey, pLoader))
+        {
+            pLoader = new (std::nothrow) COutDataDll(strFullPath);
+            if (pLoader == NULL)
+                return NULL;
+            m_loaders.SetAt(strKey, pLoader);
+        }
+        return static_cast<COutDataDll*>(pLoader);
+    }
+
+private:
+    CMapStringToPtr m_loaders;
 };
 
-BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam)
+// The DLL's GetOutData with the parameters as the buffer's input text, the
+// call's record and the kind text as a number; 0 when the DLL or its export
+// is missing.
+int CallOutsideDll(LPCSTR lpszFullPath, LPCSTR lpszParameters, LPCSTR lpszKind)
 {
-    WindowOfProcess* pFind = (WindowOfProcess*)lParam;
-    DWORD dwProcess = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcess);
-    if (dwProcess != pFind->dwProcessId || ::GetParent(hWnd) != NULL || !::IsWindowVisible(hWnd))
-        return TRUE;
-    char szTitle[1024] = "";
-    if (::GetWindowTextA(hWnd, szTitle, sizeof(szTitle)) <= 0)
-        return TRUE;
-    pFind->hFound = hWnd;
-    return FALSE;
-}
-
-// The running process whose executable is the program (whole paths
-// compared without letter case); 0 when none.
-DWORD FindRunningProgram(const CString& strProgram)
-{
-    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (hSnapshot == INVALID_HANDLE_VALUE)
+    static OutsideDllLoaders s_loaders;
+    COutDataDll* pDll = s_loaders.Of(lpszFullPath);
+    if (pDll == NULL || !pDll->IsLoaded())
         return 0;
-    DWORD dwFound = 0;
-    PROCESSENTRY32 entry;
-    entry.dwSize = sizeof(entry);
-    for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore && dwFound == 0;
-         bMore = ::Process32Next(hSnapshot, &entry))
-    {
-        // The process's first module is its executable.
-        HANDLE hModules = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, entry.th32ProcessID);
-        if (hModules == INVALID_HANDLE_VALUE)
-            continue;
-        MODULEENTRY32 module;
-        module.dwSize = sizeof(module);
-        if (::Module32First(hModules, &module) && IsSameProgramFile(module.szExePath, strProgram))
-            dwFound = entry.th32ProcessID;
-        ::CloseHandle(hModules);
-    }
-    ::CloseHandle(hSnapshot);
-    return dwFound;
+    COutDataBuffer buffer;
+    if (!buffer.SetText(lpszParameters))
+        return 0;
+    OutsideDllCall call = {lpszFullPath, lpszParameters, lpszKind};
+    const int nResult = pDll->GetOutData(&buffer, &call, (int)atol(lpszKind));
+    buffer.Free();
+    return nResult;
 }
 
 } // namespace
+
+OutsideDllCallFn g_pfnCallOutsideDll = &CallOutsideDll;
 
 CString ResolveOutsideDllPath(LPCSTR lpszPath)
 {
@@ -126,37 +135,6 @@ CString ResolveOutsideDllPath(LPCSTR lpszPath)
     return CString();
 }
 
-BOOL IsSameProgramFile(LPCSTR lpszRunning, LPCSTR lpszProgram)
-{
-    if (lpszRunning == NULL || lpszProgram == NULL || *lpszRunning == '\0' || *lpszProgram == '\0')
-        return FALSE;
-    CString strRunning(lpszRunning);
-    CString strProgram(lpszProgram);
-    strRunning.Replace('/', '\\');
-    strProgram.Replace('/', '\\');
-    strProgram.Trim();
-    // A program named without a folder matches by its file name alone.
-    if (strProgram.Find('\\') < 0)
-        return strRunning.Mid(strRunning.ReverseFind('\\') + 1).CompareNoCase(strProgram) == 0;
-    const CString strFullRunning = FullPathOf(strRunning);
-    const CString strFullProgram = FullPathOf(strProgram);
-    return !strFullRunning.IsEmpty() && strFullRunning.CompareNoCase(strFullProgram) == 0;
-}
-
-BOOL ActivateProcessWindow(DWORD dwProcessId)
-{
-    WindowOfProcess find = {dwProcessId, NULL};
-    ::EnumWindows(FindProcessWindow, (LPARAM)&find);
-    if (find.hFound == NULL)
-        return FALSE;
-    if (::IsIconic(find.hFound))
-        ::ShowWindow(find.hFound, SW_RESTORE);
-    ::SetForegroundWindow(find.hFound);
-    ::SetActiveWindow(find.hFound);
-    ::SetFocus(find.hFound);
-    return TRUE;
-}
-
 int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirectory, LPCSTR lpszKind)
 {
     if (lpszPath == NULL || *lpszPath == '\0')
@@ -176,8 +154,8 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
             return 0;
         return g_pfnCallOutsideDll(strDll, lpszParameters, lpszKind);
     }
-    const DWORD dwRunning = FindRunningProgram(strPath);
-    if (dwRunning != 0 && ActivateProcessWindow(dwRunning))
+    const DWORD dwRunning = CProgramLauncher::FindRunningProgram(strPath);
+    if (dwRunning != 0 && CProgramLauncher::ActivateProcessWindow(dwRunning))
         return ALREADY_RUNNING;
     LPCSTR lpszRunParameters = lpszParameters;
     if (lpszRunParameters != NULL && strcmp(lpszRunParameters, "无") == 0)

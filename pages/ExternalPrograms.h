@@ -3,8 +3,18 @@
 #pragma once
 #include "fw/afxwin.h"
 
-// The DLL branch: calls the DLL's GetOutData with the parameters and the
-// kind text; null until the information links install it.
+// The record an outside DLL's GetOutData receives with the call.
+struct OutsideDllCall
+{
+    LPCSTR lpszPath;
+    LPCSTR lpszParameters;
+    LPCSTR lpszKind;
+};
+
+// The DLL branch: the DLL's GetOutData (its loader kept by full path,
+// loaded once) with the parameters as input text, the call's record and the
+// kind text as a number; 0 when the DLL or its export is missing. A test may
+// put its own in.
 typedef int (*OutsideDllCallFn)(LPCSTR lpszFullPath, LPCSTR lpszParameters, LPCSTR lpszKind);
 extern OutsideDllCallFn g_pfnCallOutsideDll;
 
@@ -12,8 +22,9 @@ extern OutsideDllCallFn g_pfnCallOutsideDll;
 // - a ".dll" is called through g_pfnCallOutsideDll by the full path that
 //   ResolveOutsideDllPath gives; 0 without parameters, kind text, a loader
 //   or an allowed path;
-// - a program that already runs (IsSameProgramFile) and has a window that
-//   ActivateProcessWindow brings to the front: 33;
+// - a program that already runs (CProgramLauncher::FindRunningProgram) and
+//   has a window that CProgramLauncher::ActivateProcessWindow brings to the
+//   front: 33;
 // - else ShellExecute "open" (owner the main window, SW_SHOWNORMAL) with
 //   the parameters ("无": none) and the folder; ShellExecute's result.
 // 0 for an empty path.
@@ -25,16 +36,6 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
 // a DLL directly in the program folder or anywhere under ExternDll\ is
 // allowed: empty for any other.
 CString ResolveOutsideDllPath(LPCSTR lpszPath);
-
-// Whether a running process's executable (full path) is the program: whole
-// paths compared without letter case, or whole file names for a program
-// named without a folder ("t.exe" is not "client.exe").
-BOOL IsSameProgramFile(LPCSTR lpszRunning, LPCSTR lpszProgram);
-
-// Brings the process's first top-level window that has no parent, a title
-// and is visible to the front (restored when minimised): TRUE; FALSE when
-// the process has no such window, so that its caller starts it again.
-BOOL ActivateProcessWindow(DWORD dwProcessId);
 
 // The link commands 28795-28825 open [system] <id> of the profile: only a
 // web address (http://, https://) or an existing file. Whether the value

@@ -6,7 +6,7 @@
 
 // The market type (16 bits) of the current stock of a page view that is a
 // cut page, -2 for a cut page without a stock, -1 for any other window.
-// Installed by the chart library with its cut page; null until then (no
+// Installed with the chart library's page state hooks; null until then (no
 // view is a cut page).
 typedef int (*CutPageMarketTypeFn)(CWnd* pView);
 extern CutPageMarketTypeFn g_pfnCutPageMarketType;

@@ -24,8 +24,6 @@ struct InfoCommandHooks
     // The service link "express ...;Tech" and "...;Select": the cut page
     // switched to technical analysis unless it shows it already.
     void (*pfnOpenTechAnalysis)(CWnd* pView);
-    // The information prompt window on the desktop with the key and text.
-    void (*pfnShowInfoPrompt)(LPCSTR lpszKey, LPCSTR lpszText);
     // An express item pushed to the user (answer 0x0906): a fresh express
     // popup takes it.
     void (*pfnExpressAnswer)(const CommEventRecord& answer);

@@ -20,10 +20,6 @@ class CKqChildFrame;
 class CControlBar;
 class CMapStringToOb;
 
-// The layout operation of a page's view host (seven values, the third an
-// out value); installed by the chart library, null until then.
-typedef int (*PageLayoutQueryFn)(CKqChildFrame* pFrame, int a, int b, short* pOut, int c, int d, int e, int f);
-extern PageLayoutQueryFn g_pfnQueryPageLayout;
 // The status bar's information page (navigates to an address); null until
 // the main frame's status bar installs it.
 typedef void (*InfoStatusPageFn)(LPCSTR lpszUrl);
@@ -54,7 +50,7 @@ CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
 #define FORUM_NAME "论坛"
 #define FORUM_DEFAULT_PAGE "Help\\forum.htm"
 // The security code a page view shows (for the "%s" of information links);
-// installed by the program. FALSE when the view shows none.
+// installed by the main frame's relay. FALSE when the view shows none.
 typedef BOOL (*ViewStockCodeFn)(CWnd* pView, CString& strCode);
 extern ViewStockCodeFn g_pfnGetViewStockCode;
 // With [选项] 是否使用超文本状态条_资讯浏览 of Setting\FilterMenu.cfg set, the
@@ -66,6 +62,17 @@ enum
     RIGHT_PANEL_COMMAND = 29974,   // 显示/隐藏右边信息栏
     COMMAND_REPLAY = 30070,        // 历史播放器: the chart page view's dialog
     COMMAND_FORECAST = 30071,      // 未来预测: the K-line page view's dialog
+    ZOOM_IN_KEYS = 28773,          // the chart page's zoom keys (VK_DOWN)
+    ZOOM_OUT_KEYS = 28774,         // (VK_UP)
+    INDICATOR_GROUP_FIRST = 28775, // 趋势指标, 摆动指标, 量仓指标
+    INDICATOR_GROUP_LAST = 28777,
+    COMMAND_HOME_PAGE = 28794,     // 主页
+    USER_PAGE_LIST = 29115,        // the place of the user-page list of 页面定制
+    USER_PAGE_FIRST = 29116,
+    USER_PAGE_LAST = 29156,
+    PAGE_WINDOW_LIST = 29157,      // the place of the page-window list
+    PAGE_WINDOW_FIRST = 29158,
+    PAGE_WINDOW_LAST = 29178,
 };
 
 enum
@@ -257,7 +264,8 @@ public:
     virtual void InvokeCommSettings();
     // Stops every connection timer and disconnects every link.
     virtual void DisconnectAll();
-    // Clears *pOut, then asks the page's view host (0 without one).
+    // Clears *pOut; 0: the page's view host lays its page out through the
+    // splitter and answers no layout query of its own.
     virtual int QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f);
     // Disconnects a link that has a handle; errors are swallowed.
     void DisconnectLink(CCommConnection* pLink);
@@ -445,9 +453,33 @@ public:
     // command of one sub-market of their market's table (the sub-market's
     // quote board) to the frame, the active cut page's record losing its
     // twelve extra values first; a missing table or too few sub-markets
-    // write "出错了" to the run log. The other commands of the range are
-    // not built yet and do nothing.
+    // write "出错了" to the run log. 28773/28774 post the zoom keys to a
+    // chart page, 28775-28777 pop up their indicator group. The other
+    // commands of the range do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
+
+    // --- lists and indicator groups (KqChildFrameFrameLists.cpp) -----------
+    // 28775-28777: the group's indicators of Setting\TechList.ini (key: the
+    // text, value: the formula) in a popup at the cursor; the chosen one goes
+    // to technical analysis of the current page's security.
+    void RunIndicatorGroup(UINT nID);
+    // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105.
+    void SendZoomKey(UINT nID);
+    // 28794 主页: the address of string 26111 opened by the shell.
+    afx_msg void OnHomePage();
+    // 29116-29156: the n-th stored user page shown in the main menu opens.
+    afx_msg void OnUserPageCommand(UINT nID);
+    // 29115-29156: the list of those pages ("%i、%s\t%s": number, name,
+    // hot key) in place of the list's items; without a page the place and
+    // the separator after it go.
+    afx_msg void OnUpdateUserPageList(CCmdUI* pCmdUI);
+    // 29158-29178: the n-th open page frame of the page-name registry is
+    // activated and reloads its page data.
+    afx_msg void OnPageWindowCommand(UINT nID);
+    // 29157-29178: one item per open page frame ("%i、[%s]%s" with the two
+    // halves of a title with "-", else "%i、%s" with the page name), the
+    // active frame's checked.
+    afx_msg void OnUpdatePageWindowList(CCmdUI* pCmdUI);
     // The information menu's entries 28513-28690 (InfoTree.ini entry
     // id - 28514; 28575-28586 the profile's link sections, 28585 the
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the

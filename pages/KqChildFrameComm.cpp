@@ -14,7 +14,6 @@
 #include "pages/TrayCommState.h"
 #include "pages/ConnectionServerName.h"
 
-PageLayoutQueryFn g_pfnQueryPageLayout = NULL;
 InfoStatusPageFn g_pfnShowInfoStatusPage = NULL;
 InfoItemsBrowseFn g_pfnBrowseInfoItems = NULL;
 InfoBrowserWindowFn g_pfnInfoBrowserWindow = NULL;
@@ -196,9 +195,8 @@ int ApplyInfoStatusBarOption()
 
 int CKqChildFrame::QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f)
 {
+    (void)a, (void)b, (void)c, (void)d, (void)e, (void)f;
     if (pOut != NULL)
         *pOut = 0;
-    if (g_pfnQueryPageLayout == NULL)
-        return 0;
-    return g_pfnQueryPageLayout(this, a, b, pOut, c, d, e, f);
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqControlApp.h"
+#include "pages/PageStateHooks.h"
 #include "pages/WizardViewHooks.h"
 #include "base/RunLog.h"
 #include "market/MarketTables.h"
@@ -104,6 +105,16 @@ long CKqChildFrame::MarketBoardSubCommand(UINT nID, LPCSTR* ppszFailure)
 
 void CKqChildFrame::OnAnalysisCommand(UINT nID)
 {
+    if (nID >= INDICATOR_GROUP_FIRST && nID <= INDICATOR_GROUP_LAST)
+    {
+        RunIndicatorGroup(nID);
+        return;
+    }
+    if (nID == ZOOM_IN_KEYS || nID == ZOOM_OUT_KEYS)
+    {
+        SendZoomKey(nID);
+        return;
+    }
     if (nID == COMMAND_STOCK_TO_HONG_KONG)
     {
         if (g_frameWindowHooks.pfnOpenStockToHongKong != NULL)
@@ -152,6 +163,20 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
 
 void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
 {
+    if (pCmdUI->m_nID >= INDICATOR_GROUP_FIRST && pCmdUI->m_nID <= INDICATOR_GROUP_LAST)
+    {
+        pCmdUI->Enable(TRUE);
+        return;
+    }
+    if (pCmdUI->m_nID == ZOOM_IN_KEYS || pCmdUI->m_nID == ZOOM_OUT_KEYS)
+    {
+        // Only a chart page of kind 96 or 105 takes the keys.
+        CView* pPage = GetActiveCutPage();
+        const int nKind =
+            pPage != NULL && g_pageStateHooks.pfnPageKind != NULL ? g_pageStateHooks.pfnPageKind(pPage) : -1;
+        pCmdUI->Enable(nKind == 96 || nKind == 105);
+        return;
+    }
     if (pCmdUI->m_nID == COMMAND_STOCK_TO_HONG_KONG)
     {
         pCmdUI->Enable(g_frameWindowHooks.pfnOpenStockToHongKong != NULL);

@@ -136,15 +136,6 @@ struct FrameWindowHooks
     void (*pfnSendFeedback)(CWnd* pFrame);
     // 27331: the menu page's item ("272;74") opened.
     void (*pfnOpenMenuPageItem)(CWnd* pFrame, LPCSTR lpszItem);
-    // 29858 with code 27: the moving-cost dialog.
-    void (*pfnShowMovingCost)(CWnd* pFrame);
-    // An external program that is a DLL, loaded by its full path and run.
-    int (*pfnRunExternalDll)(CWnd* pFrame, LPCSTR lpszPath);
-    // The information DLL's loader; null while there is none.
-    void* (*pfnGetInfoDllLoader)();
-    // The download DLL started with its parameter block; non-zero when it
-    // started.
-    int (*pfnStartDownloadDll)(CWnd* pFrame, void* pParameters);
     // 30058: the modal arbitrage dialog "套利分析".
     void (*pfnOpenArbitrage)(CWnd* pFrame);
     // 30025 数据下载: a new data download dialog in a thread of its own.

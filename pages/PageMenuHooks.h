@@ -17,7 +17,7 @@ struct PageMenuHooks
     CWnd* (*pfnGetActiveSplitView)(CKqChildFrame* pFrame);
     // The option word of a page view (split views included).
     DWORD (*pfnGetViewOptions)(CWnd* pView);
-    // Whether the page view can be laid out (its layout query succeeds).
+    // Whether the view can be laid out (a page view in the frame's splitter).
     BOOL (*pfnCanLayOutView)(CWnd* pView);
     // The page view's current security; FALSE when it has none.
     BOOL (*pfnGetViewStock)(CWnd* pView, StockKey* pKey);

@@ -11,7 +11,7 @@
 UINT GetActiveTabChangeMessage();
 
 // The right panel's small figure of the id shown in the parent view; set by
-// the chart library (none: nothing happens).
+// the right panel's view (none: nothing happens).
 extern BOOL (*g_pfnShowRightSmallFigure)(CWnd* pRightView, UINT nFigureId);
 
 class CRightTabWnd : public CPimTabWnd

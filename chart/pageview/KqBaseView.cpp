@@ -15,7 +15,16 @@
 #include "fw/PrintInfo.h"
 #include <winspool.h>
 
-ViewPromptFn g_pfnViewPrompt = NULL;
+namespace {
+
+void ShowViewMessageBox(LPCSTR lpszText)
+{
+    AfxMessageBox(lpszText);
+}
+
+} // namespace
+
+ViewPromptFn g_pfnViewPrompt = &ShowViewMessageBox;
 
 IMPLEMENT_DYNCREATE(CKqBaseView, CView)
 
@@ -53,8 +62,6 @@ void ShowViewPrompt(LPCSTR lpszText)
 {
     if (g_pfnViewPrompt != NULL)
         g_pfnViewPrompt(lpszText);
-    else
-        AfxMessageBox(lpszText);
 }
 
 } // namespace

@@ -219,7 +219,7 @@ enum
     DRAW_PROPERTY_TEXT = 48,       // the text (256 bytes): accepted, not used
 };
 
-// Shows a view's message; tests replace it. Null: a message box.
+// Shows a view's message: a message box, unless a test put its own in.
 typedef void (*ViewPromptFn)(LPCSTR lpszText);
 extern ViewPromptFn g_pfnViewPrompt;
 

@@ -34,6 +34,12 @@ DWORD GetViewOptions(CWnd* pView)
     return pPage != NULL ? pPage->m_dwOptions : 0;
 }
 
+// A page view is laid out in its frame's splitter; other views are not.
+BOOL CanLayOutView(CWnd* pView)
+{
+    return AsCutPage(pView) != NULL;
+}
+
 BOOL GetViewStock(CWnd* pView, StockKey* pKey)
 {
     CViewCutPage* pPage = AsCutPage(pView);
@@ -70,6 +76,7 @@ void InstallPageMenuHooks()
 {
     g_pageMenuHooks.pfnGetActiveSplitView = &FindActiveUnit;
     g_pageMenuHooks.pfnGetViewOptions = &GetViewOptions;
+    g_pageMenuHooks.pfnCanLayOutView = &CanLayOutView;
     g_pageMenuHooks.pfnGetViewStock = &GetViewStock;
     g_pageMenuHooks.pfnShowStockInView = &ShowStockInView;
     g_pageMenuHooks.pfnLoadHotKeyScheme = &LoadHotKeys;

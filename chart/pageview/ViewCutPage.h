@@ -704,13 +704,13 @@ protected:
 typedef int (*RunBlockManagerFn)(int nMode, CWnd* pParent);
 extern RunBlockManagerFn g_pfnRunBlockManager;
 
-// Asks a Yes/No question with the caption; tests replace it. Null: a
-// message box. TRUE for Yes.
+// Asks a Yes/No question with the caption: a message box, unless a test put
+// its own in. TRUE for Yes.
 typedef BOOL (*ViewQuestionFn)(LPCSTR lpszText, LPCSTR lpszCaption);
 extern ViewQuestionFn g_pfnViewQuestion;
 
-// Shows a prompt the user may suppress (keyed by lpszKey); tests replace
-// it. Null: the message box with "下次不再提示!".
+// Shows a prompt the user may suppress (keyed by lpszKey): the message box
+// with "下次不再提示!", unless a test put its own in.
 typedef void (*ViewAgainPromptFn)(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey);
 extern ViewAgainPromptFn g_pfnViewAgainPrompt;
 

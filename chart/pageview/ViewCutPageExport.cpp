@@ -4,19 +4,18 @@
 #include "controls/DataOutput.h"
 #include <string.h>
 
-ViewQuestionFn g_pfnViewQuestion = NULL;
-
 namespace {
 
-BOOL AskViewQuestion(CWnd* pOwner, LPCSTR lpszText, LPCSTR lpszCaption)
+BOOL AskWithMessageBox(LPCSTR lpszText, LPCSTR lpszCaption)
 {
-    if (g_pfnViewQuestion != NULL)
-        return g_pfnViewQuestion(lpszText, lpszCaption);
-    return ::MessageBoxA(pOwner != NULL ? pOwner->m_hWnd : NULL, lpszText, lpszCaption, MB_YESNO | MB_ICONQUESTION) ==
-           IDYES;
+    CWnd* pMain = AfxGetMainWnd();
+    return ::MessageBoxA(pMain != NULL ? pMain->GetSafeHwnd() : NULL, lpszText, lpszCaption,
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace
+
+ViewQuestionFn g_pfnViewQuestion = &AskWithMessageBox;
 
 int CViewCutPage::ExportPage(LPCSTR lpszPath, int nFormat)
 {
@@ -27,7 +26,7 @@ int CViewCutPage::ExportPage(LPCSTR lpszPath, int nFormat)
         strQuestion.Format("确定输出文件到：%s吗？", lpszPath);
     else
         strQuestion.Format("文件：%s已存在，确定要覆盖吗？", lpszPath);
-    if (!AskViewQuestion(this, strQuestion, "确认提示"))
+    if (g_pfnViewQuestion == NULL || !g_pfnViewQuestion(strQuestion, "确认提示"))
         return 0;
     if (GetTableBaseWnd() != NULL)
         return 0;

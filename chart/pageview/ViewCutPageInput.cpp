@@ -84,7 +84,7 @@ BOOL IsIndexKey(const StockKey& key)
 
 } // namespace
 
-ViewAgainPromptFn g_pfnViewAgainPrompt = NULL;
+ViewAgainPromptFn g_pfnViewAgainPrompt = &DefaultPrompt;
 
 BOOL CViewCutPage::IsAnalysisUnitView()
 {
@@ -720,8 +720,8 @@ LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
         RemovePageStyle(PAGE_STYLE_PAN, 0);
         return 6;
     }
-    (g_pfnViewAgainPrompt != NULL ? g_pfnViewAgainPrompt : DefaultPrompt)(
-        "将切换到K线平移状态。\n可用Esc键返回到非平移状态!", "提示", "K线平移状态");
+    if (g_pfnViewAgainPrompt != NULL)
+        g_pfnViewAgainPrompt("将切换到K线平移状态。\n可用Esc键返回到非平移状态!", "提示", "K线平移状态");
     AddPageStyle(PAGE_STYLE_PAN, 0);
     return 5;
 }

@@ -42,14 +42,6 @@ const int NOTIFY_TIP = 30010;
 // frame asked again shows it in place.
 int s_nOpeningDepth = 0;
 
-void ShowPrompt(LPCSTR lpszText)
-{
-    if (g_pfnViewPrompt != NULL)
-        g_pfnViewPrompt(lpszText);
-    else
-        AfxMessageBox(lpszText);
-}
-
 CViewCutPage* MainPageViewOf(CKqChildFrame* pFrame)
 {
     if (pFrame == NULL)
@@ -173,7 +165,7 @@ int CViewCutPage::FindBoxPage(UINT nCommand, StockEntry* pEntry, CKqChildFrame**
     {
         CString strText;
         strText.Format("页面文件 [%s] 不存在,请重新建立！", (LPCSTR)strCaption);
-        ShowPrompt(strText);
+        g_pfnViewPrompt(strText);
         return -1;
     }
     *ppFrame = pFrame;
@@ -356,7 +348,7 @@ void CViewCutPage::OnTrendSubFigure(UINT nID)
         return;
     if (pTrend->IsStyle(TREND_STYLE_TICK_TREND))
     {
-        ShowPrompt("分笔成交图不能切换,请在分时走势下切换。");
+        g_pfnViewPrompt("分笔成交图不能切换,请在分时走势下切换。");
         return;
     }
     static const long s_codes[] = {48, 50, 49, 51};   // 28403 to 28406

@@ -49,18 +49,6 @@ void SplitList(LPCSTR lpszList, CStringArray& names)
     }
 }
 
-CExpression* FindTechFormula(const CString& strName)
-{
-    CString strKey = strName;
-    strKey.MakeUpper();
-    CFormulaTable* pTable = CPublicData::GetFormulaTable();
-    CValue* pEntry = NULL;
-    if (pTable == NULL || !pTable->LookupFormula(strKey, FORMULA_KIND_TECH, pEntry))
-        return NULL;
-    CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry);
-    return pValue != NULL ? pValue->GetFormula() : NULL;
-}
-
 } // namespace
 
 DWORD CViewCutPage::GetTabFlags(const CString& strText, DWORD dwFlags)

@@ -66,8 +66,8 @@ struct TrendIntervalRecord
 static_assert(sizeof(TrendIntervalRecord) == 96, "interval record");
 
 // The page's message boxes (the refusal of a fourth overlay, a failed
-// export): owner, text, caption, type; the box's answer. Tests replace it.
-// Null: MessageBoxA.
+// export): owner, text, caption, type; the box's answer. A message box,
+// unless a test put its own in.
 typedef int (*TrendMessageBoxFn)(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
 extern TrendMessageBoxFn g_pfnTrendMessageBox;
 

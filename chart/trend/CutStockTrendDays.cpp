@@ -20,7 +20,16 @@
 #include "market/StockKeyHelpers.h"
 #include "market/StockLookup.h"
 
-TrendMessageBoxFn g_pfnTrendMessageBox = NULL;
+namespace {
+
+int ShowMessageBox(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
+{
+    return ::MessageBoxA(hOwner, lpszText, lpszCaption, nType);
+}
+
+} // namespace
+
+TrendMessageBoxFn g_pfnTrendMessageBox = &ShowMessageBox;
 
 namespace {
 
@@ -52,9 +61,7 @@ std::string CodeOf(const StockEntry* pEntry)
 
 int ShowBox(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
 {
-    if (g_pfnTrendMessageBox != NULL)
-        return g_pfnTrendMessageBox(hOwner, lpszText, lpszCaption, nType);
-    return ::MessageBoxA(hOwner, lpszText, lpszCaption, nType);
+    return g_pfnTrendMessageBox != NULL ? g_pfnTrendMessageBox(hOwner, lpszText, lpszCaption, nType) : IDCANCEL;
 }
 
 const LineStyleItem* OverlayColour(int nIndex)

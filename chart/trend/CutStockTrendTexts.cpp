@@ -44,9 +44,7 @@ int ShowBox(LPCSTR lpszText)
 {
     CWnd* pMain = AfxGetMainWnd();
     HWND hOwner = pMain != NULL ? pMain->GetSafeHwnd() : NULL;
-    if (g_pfnTrendMessageBox != NULL)
-        return g_pfnTrendMessageBox(hOwner, lpszText, "", MB_OK);
-    return AfxMessageBox(lpszText);
+    return g_pfnTrendMessageBox != NULL ? g_pfnTrendMessageBox(hOwner, lpszText, AfxGetAppName(), MB_OK) : IDCANCEL;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewRight.h"
 #include "toolbars/DlgToolBarRight.h"
+#include "toolbars/RightTabWnd.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ void LinkRightView(CWnd* pPageView, CWnd* pRightView)
         CViewCutPage::LinkView(pPage, pRight);
 }
 
+// A tab of the right panel's sheet-tab strip shows its small figure.
+BOOL ShowRightSmallFigure(CWnd* pRightView, UINT nFigureId)
+{
+    CViewRight* pRight = AsRightView(pRightView);
+    return pRight != NULL && pRight->ShowSmallFigure(nFigureId) != 0;
+}
+
 } // namespace
 
 void InstallRightBarViewHooks()
@@ -81,4 +89,5 @@ void InstallRightBarViewHooks()
     g_rightBarViewHooks.pfnUpdateTabs = &UpdateRightTabs;
     g_rightBarViewHooks.pfnHidePanel = &HideRightPanel;
     g_rightBarViewHooks.pfnLinkView = &LinkRightView;
+    g_pfnShowRightSmallFigure = &ShowRightSmallFigure;
 }

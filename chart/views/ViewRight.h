@@ -44,6 +44,8 @@ public:
     virtual int OnLinkedViewCommand(UINT nCommand);
     // The panel page's commands: side windows follow their small figures.
     virtual int OnPageCommand(int nCode, LPARAM lObject);
+    // Shows the small figure of a command on the panel page (0 without one).
+    int ShowSmallFigure(UINT nCommand);
     // A tab chosen in the strip (codes -2, -3, -5 and -6 do nothing).
     virtual int OnTabSelected(int nIndex, int nCode);
     // The panel page takes a security (not an index, not over a table). 0.
@@ -92,8 +94,6 @@ protected:
     // neighbour) for a view opened as content: 1 when the panel took a
     // security (never an index).
     int ProcessSecurityKey(UINT nKey, UINT nRepeat, UINT nFlags);
-    // Shows the small figure of a command on the panel page (0 without one).
-    int ShowSmallFigure(UINT nCommand);
     // Selects the next (+1) or previous (-1) tab, wrapping, and tells the view.
     void StepTab(int nStep);
     // Tells the side table of a command the command and the security (null:

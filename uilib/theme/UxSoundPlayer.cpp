@@ -11,12 +11,12 @@ namespace {
 // The longest the caller waits for the worker to take its parameters.
 const DWORD HAND_OVER_WAIT_MS = 5000;
 
-UxPlaySoundFunction g_pfnPlaySound = NULL;
-
 BOOL WINAPI PlaySoundDefault(LPCSTR pszSound, HMODULE hModule, DWORD fdwSound)
 {
     return ::PlaySoundA(pszSound, hModule, fdwSound);
 }
+
+UxPlaySoundFunction g_pfnPlaySound = &PlaySoundDefault;
 
 // Shared by the caller and the worker; the last of the two to let go frees
 // it, so a caller that stops waiting never leaves the worker a dead record.
@@ -62,8 +62,8 @@ DWORD WINAPI SoundThread(LPVOID pv)
 
 UxPlaySoundFunction UxSetPlaySoundFunction(UxPlaySoundFunction pfn)
 {
-    UxPlaySoundFunction pOld = g_pfnPlaySound ? g_pfnPlaySound : PlaySoundDefault;
-    g_pfnPlaySound = pfn;
+    UxPlaySoundFunction pOld = g_pfnPlaySound;
+    g_pfnPlaySound = pfn != NULL ? pfn : &PlaySoundDefault;
     return pOld;
 }
 
@@ -90,7 +90,7 @@ void CUxSoundPlayer::PlaySound(UINT nSound)
     ZeroMemory(p, sizeof(*p));
     lstrcpynA(p->szAlias, pszAlias, 1024);
     p->dwFlags = dwFlags;
-    p->pfn = g_pfnPlaySound ? g_pfnPlaySound : PlaySoundDefault;
+    p->pfn = g_pfnPlaySound;
 
     CSingleLock lock(&UxGlobals::SoundThreadLock(), TRUE);
     HANDLE hIdle = UxGlobals::SoundThreadEvent().m_hObject;

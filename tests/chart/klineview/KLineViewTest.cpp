@@ -53,6 +53,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewQuestion, put back after a test replaced it.
+static const ViewQuestionFn s_pfnProgramViewQuestion = g_pfnViewQuestion;
+
 using namespace klinetest;
 
 namespace {
@@ -1661,6 +1664,6 @@ TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
         else
             EXPECT_EQ("kept", strText);
     }
-    g_pfnViewQuestion = NULL;
+    g_pfnViewQuestion = s_pfnProgramViewQuestion;
     g_wizardViewHooks = saved;
 }

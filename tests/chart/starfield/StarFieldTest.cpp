@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewQuestion, put back after a test replaced it.
+static const ViewQuestionFn s_pfnProgramViewQuestion = g_pfnViewQuestion;
+
 GRID_TEST_APP()
 
 using testsupport::PumpUntil;
@@ -1144,7 +1147,7 @@ TEST_F(StarField, TheViewsExportWritesTheStarsAnd30040StaysGreyOverThem)
     DWORD dwSeen = 0;
     ::GetExitCodeThread(hThread, &dwSeen);
     ::CloseHandle(hThread);
-    g_pfnViewQuestion = NULL;
+    g_pfnViewQuestion = s_pfnProgramViewQuestion;
     g_wizardViewHooks = saved;
     EXPECT_EQ(1u, dwSeen) << "the export dialog came";
     CFile file;

@@ -17,6 +17,9 @@
 #include <memory>
 #include <sstream>
 
+// The program's own g_pfnTrendMessageBox, put back after a test replaced it.
+static const TrendMessageBoxFn s_pfnProgramTrendMessageBox = g_pfnTrendMessageBox;
+
 using namespace trendtest;
 
 namespace {
@@ -47,7 +50,7 @@ struct PageFixture
     }
     ~PageFixture()
     {
-        g_pfnTrendMessageBox = NULL;
+        g_pfnTrendMessageBox = s_pfnProgramTrendMessageBox;
         CDrawTOverlayTrend::SetSelected(-1);
     }
     CCutStockTrend* Page(WORD wType, LPCSTR lpszCode, int nCode = 48, DWORD dwStyle = 0)

@@ -46,6 +46,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewPrompt, put back after a test replaced it.
+static const ViewPromptFn s_pfnProgramViewPrompt = g_pfnViewPrompt;
+
 namespace {
 
 // A quote board that records the pages it would open.
@@ -723,7 +726,7 @@ TEST_F(QuoteViews, TheTrendTabsShowTheirPaneUnderTheVolumePane)
     g_pfnViewPrompt = RecordViewPrompt;
     pTrend->AddStyle(TREND_STYLE_TICK);
     click(1);
-    g_pfnViewPrompt = NULL;
+    g_pfnViewPrompt = s_pfnProgramViewPrompt;
     EXPECT_EQ(TREND_SUB_NONE, pTrend->GetSubIndicator());
     EXPECT_EQ(std::vector<std::string>({"分笔成交图不能切换,请在分时走势下切换。"}), s_viewPrompts);
 }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+// The program's own g_pfnInflationClock, put back after a test replaced it.
+static const InflationClockFn s_pfnProgramInflationClock = g_pfnInflationClock;
+
 using namespace markettest;
 
 namespace {
@@ -250,7 +253,7 @@ TEST(PacketTest, InflationAcrossPacketsKeepsToItsRate)
         else
             EXPECT_EQ("", strLog);
     }
-    g_pfnInflationClock = NULL;
+    g_pfnInflationClock = s_pfnProgramInflationClock;
     ClearRunLog();
 }
 
@@ -386,7 +389,7 @@ TEST(PacketTest, TheLinkReceiverInflatesBeforeTheWindowIsAsked)
         EXPECT_EQ(i < 2 ? std::vector<WORD>{0x0A01} : std::vector<WORD>{}, g_handed);
         EXPECT_EQ(i < 2 ? 0 : 1, CountOf(ReadRunLog(), "丢弃非法数据包")) << ReadRunLog();
     }
-    g_pfnInflationClock = NULL;
+    g_pfnInflationClock = s_pfnProgramInflationClock;
     ClearRunLog();
     DestroyWindow(hWnd);
 }

@@ -22,6 +22,7 @@
 #include "pages/WizardViewHooks.h"
 #include "support/TestFiles.h"
 #include "market/MarketTables.h"
+#include <string>
 #include <vector>
 
 namespace {
@@ -439,3 +440,103 @@ TEST_F(MainCommands, TheWatchListToggleAddsThePagesStockThenRemovesIt)
 }
 
 } // namespace
+
+namespace {
+
+// The menu's items as "id|text|checked".
+std::vector<std::string> MenuItems(CMenu& menu)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < menu.GetMenuItemCount(); i++)
+    {
+        char szText[128] = "";
+        menu.GetMenuString((UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+        const UINT nState = menu.GetMenuState((UINT)i, MF_BYPOSITION);
+        items.push_back(std::to_string(menu.GetMenuItemID(i)) + "|" + szText + ((nState & MF_CHECKED) ? "|checked" : ""));
+    }
+    return items;
+}
+
+// The frame's update of the menu's item at the position, as a popup menu's
+// walk asks it.
+void UpdateItem(CKqChildFrame* pFrame, CMenu& menu, int nIndex)
+{
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = (UINT)nIndex;
+    state.m_nIndexMax = (UINT)menu.GetMenuItemCount();
+    state.m_nID = menu.GetMenuItemID(nIndex);
+    state.DoUpdate(pFrame, FALSE);
+}
+
+} // namespace
+
+TEST_F(MainCommands, ThePageWindowListNamesEveryOpenPageAndActivatesTheChosenOne)
+{
+    CKqChildFrame* pSecond = new CKqChildFrame;
+    ASSERT_TRUE(pSecond->CMDIChildWnd::Create(NULL, "600000-分时走势", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              CFrameWnd::rectDefault, m_pMain));
+    CPageDefine define;
+    define.name = "报价";
+    m_pFrame->SetPageDefine(define, FALSE);
+    RegisterPageFrameName("报价", m_pFrame);
+    RegisterPageFrameName("分时走势", pSecond);
+    m_pFrame->MDIActivate();
+    ASSERT_EQ((CWnd*)m_pFrame, m_pMain->MDIGetActive());
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, "层叠(&C)");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 29157, "窗口");
+    UpdateItem(m_pFrame, menu, 2);
+    const std::vector<std::string> items = MenuItems(menu);
+    ASSERT_EQ(4u, items.size());
+    EXPECT_EQ(std::to_string(ID_WINDOW_CASCADE) + "|层叠(&C)", items[0]);
+    EXPECT_EQ("0|", items[1]);
+    // One item per open page, in the registry's order: a title with "-"
+    // shows both halves, another the page name; the active page is checked.
+    const bool bPageFirst = items[2].find("报价") != std::string::npos;
+    EXPECT_EQ(bPageFirst ? "29158|1、报价|checked" : "29158|1、[600000]分时走势", MenuItems(menu)[2]);
+    EXPECT_EQ(bPageFirst ? "29159|2、[600000]分时走势" : "29159|2、报价|checked", MenuItems(menu)[3]);
+    // Updated again (the list's first item the anchor): the same list.
+    UpdateItem(m_pFrame, menu, 2);
+    EXPECT_EQ(4, menu.GetMenuItemCount());
+    // Choosing the other page's item brings that page to the front.
+    Command(bPageFirst ? 29159 : 29158);
+    EXPECT_EQ((CWnd*)pSecond, m_pMain->MDIGetActive());
+    UnregisterPageFrame(pSecond);
+    UnregisterPageFrame(m_pFrame);
+}
+
+TEST_F(MainCommands, TheUserPageListShowsThePagesOfTheMainMenuWithTheirHotKeys)
+{
+    const std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+    const std::string strStore = strDir + "页面设置.cfg";
+    ::DeleteFileA(strStore.c_str());
+    // A split page stays in the store only with its page file.
+    ASSERT_TRUE(testsupport::WriteWholeFile(strDir + "我的页面.qte", std::string("page")));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strDir + "隐藏页面.qte", std::string("page")));
+    ::WritePrivateProfileStringA("我的页面", "页面ID", "26043", strStore.c_str());
+    ::WritePrivateProfileStringA("我的页面", "快键", "Ctrl+1", strStore.c_str());
+    ::WritePrivateProfileStringA("隐藏页面", "页面ID", "26043", strStore.c_str());
+    ::WritePrivateProfileStringA("隐藏页面", "在主菜单里显示", "0", strStore.c_str());
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strStore.c_str());
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 40506, "打开/删除(&O)...");
+    menu.AppendMenu(MF_STRING, 29115, "用户页面");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 40507, "关闭当前页面\tCtrl+F4");
+    UpdateItem(m_pFrame, menu, 1);
+    EXPECT_EQ((std::vector<std::string>{"40506|打开/删除(&O)...", "29116|1、我的页面\tCtrl+1", "0|",
+                                        "40507|关闭当前页面\tCtrl+F4"}),
+              MenuItems(menu));
+    // Without a page of the main menu the list and its separator go.
+    ::WritePrivateProfileStringA("我的页面", "在主菜单里显示", "0", strStore.c_str());
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strStore.c_str());
+    UpdateItem(m_pFrame, menu, 1);
+    EXPECT_EQ((std::vector<std::string>{"40506|打开/删除(&O)...", "40507|关闭当前页面\tCtrl+F4"}), MenuItems(menu));
+    ::DeleteFileA(strStore.c_str());
+    ::DeleteFileA((strDir + "我的页面.qte").c_str());
+    ::DeleteFileA((strDir + "隐藏页面.qte").c_str());
+}

@@ -5,6 +5,7 @@
 // window.
 #include <gtest/gtest.h>
 #include "pages/ExternalPrograms.h"
+#include "base/ProgramLauncher.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <string>
@@ -56,6 +57,7 @@ TEST(ExternalProgramLaunch, DllsAreCalledByFullPathFromTheProgramFolderOrExternD
         { "\\\\server\\share\\a.dll", "" },
         { "C:a.dll", "" },
     };
+    const OutsideDllCallFn pfnProgramCaller = g_pfnCallOutsideDll;
     g_pfnCallOutsideDll = RecordDllCall;
     for (const Case& c : cases)
     {
@@ -79,8 +81,11 @@ TEST(ExternalProgramLaunch, DllsAreCalledByFullPathFromTheProgramFolderOrExternD
     EXPECT_EQ(0, RunExternalProgram("x.dll", NULL, "", "k"));
     EXPECT_EQ(0, RunExternalProgram("x.dll", "p", "", NULL));
     EXPECT_TRUE(g_called.empty());
-    g_pfnCallOutsideDll = NULL;
+    // The program's own caller: a DLL that is not there gives 0.
+    g_pfnCallOutsideDll = pfnProgramCaller;
+    ASSERT_NE(nullptr, g_pfnCallOutsideDll);
     EXPECT_EQ(0, RunExternalProgram("x.dll", "p", "", "k"));
+    EXPECT_EQ(0, RunExternalProgram("only.dll", "p", "", "1")) << "no DLL in the file";
 }
 
 TEST(ExternalProgramLaunch, RunningProgramsMatchByWholeFileName)
@@ -101,6 +106,10 @@ TEST(ExternalProgramLaunch, RunningProgramsMatchByWholeFileName)
         { "C:\\a\\client.exe", "C:\\a\\client.exe.bak", FALSE },
         { "", "client.exe", FALSE },
         { "C:\\a\\client.exe", "", FALSE },
+        // A process list that gives bare names: the file name decides.
+        { "client.exe", "C:\\a\\client.exe", TRUE },
+        { "CLIENT.EXE", "C:\\a\\client.exe", TRUE },
+        { "t.exe", "C:\\a\\client.exe", FALSE },
     };
     for (const Case& c : aCases)
     {
@@ -119,12 +128,12 @@ TEST(ExternalProgramLaunch, OnlyATitledVisibleTopLevelWindowIsActivated)
     ASSERT_TRUE(hHidden != NULL && hUntitled != NULL);
     // Only untitled or hidden windows: not activated, so the caller starts
     // the program again.
-    EXPECT_FALSE(ActivateProcessWindow(dwSelf));
+    EXPECT_FALSE(CProgramLauncher::ActivateProcessWindow(dwSelf));
     HWND hTitled = ::CreateWindowExA(0, "STATIC", "行情工具", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MINIMIZE, 30,
                                      30, 200, 100, NULL, NULL, NULL, NULL);
     ASSERT_TRUE(hTitled != NULL);
     ASSERT_TRUE(::IsIconic(hTitled));
-    EXPECT_TRUE(ActivateProcessWindow(dwSelf));
+    EXPECT_TRUE(CProgramLauncher::ActivateProcessWindow(dwSelf));
     EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(hTitled) && ::GetForegroundWindow() == hTitled; },
                           "the titled window restored and in front"));
     // The running program (this test) is not started again: 33.

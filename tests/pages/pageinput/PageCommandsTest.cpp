@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewPrompt, put back after a test replaced it.
+static const ViewPromptFn s_pfnProgramViewPrompt = g_pfnViewPrompt;
+
 namespace {
 
 // A page view that records the pages it opens.
@@ -78,7 +81,7 @@ protected:
     }
     void TearDown() override
     {
-        g_pfnViewPrompt = NULL;
+        g_pfnViewPrompt = s_pfnProgramViewPrompt;
         g_pfnRunBlockManager = NULL;
         LastCreatedPageFrame = NULL;
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewAgainPrompt, put back after a test replaced it.
+static const ViewAgainPromptFn s_pfnProgramViewAgainPrompt = g_pfnViewAgainPrompt;
+
+// The program's own g_pfnViewPrompt, put back after a test replaced it.
+static const ViewPromptFn s_pfnProgramViewPrompt = g_pfnViewPrompt;
+
 namespace {
 
 // A page view that records the pages it opens.
@@ -89,8 +95,8 @@ protected:
     }
     void TearDown() override
     {
-        g_pfnViewAgainPrompt = NULL;
-        g_pfnViewPrompt = NULL;
+        g_pfnViewAgainPrompt = s_pfnProgramViewAgainPrompt;
+        g_pfnViewPrompt = s_pfnProgramViewPrompt;
         LastCreatedPageFrame = NULL;
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();

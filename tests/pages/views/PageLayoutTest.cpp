@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewQuestion, put back after a test replaced it.
+static const ViewQuestionFn s_pfnProgramViewQuestion = g_pfnViewQuestion;
+
 using namespace pagetest;
 
 namespace {
@@ -376,7 +379,7 @@ TEST_F(PageViews, ExportAsksBeforeWritingAPicture)
     EXPECT_EQ(1, pView->ExportPage(strPath.c_str(), 1));
     EXPECT_EQ(std::vector<std::string>{"1|" + strPath}, page.m_calls);
     EXPECT_EQ(static_cast<CWnd*>(pView), page.m_pWnd);
-    g_pfnViewQuestion = NULL;
+    g_pfnViewQuestion = s_pfnProgramViewQuestion;
     ASSERT_EQ(3u, g_questions.size());
     EXPECT_EQ("确认提示|确定输出文件到：" + strPath + "吗？", g_questions[0]);
     EXPECT_EQ("确认提示|文件：" + strPath + "已存在，确定要覆盖吗？", g_questions[2]);

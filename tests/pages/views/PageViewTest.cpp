@@ -19,6 +19,9 @@
 #include "support/TestFiles.h"
 #include <vector>
 
+// The program's own g_pfnViewPrompt, put back after a test replaced it.
+static const ViewPromptFn s_pfnProgramViewPrompt = g_pfnViewPrompt;
+
 using namespace pagetest;
 
 namespace {
@@ -261,7 +264,7 @@ TEST_F(PageViews, DrawingToolsAndTheirCursors)
     ASSERT_EQ(1u, g_prompts.size());
     EXPECT_EQ("在平移状态下不能画线!", g_prompts[0]);
     pView->m_pCurrentPage = NULL;
-    g_pfnViewPrompt = NULL;
+    g_pfnViewPrompt = s_pfnProgramViewPrompt;
 }
 
 TEST_F(PageViews, SaveAsBitmapWritesTheContentSize)
@@ -360,7 +363,7 @@ TEST_F(PageViews, PrintingWithoutAPrinterSaysSo)
     g_prompts.clear();
     g_pfnViewPrompt = RecordPrompt;
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    g_pfnViewPrompt = NULL;
+    g_pfnViewPrompt = s_pfnProgramViewPrompt;
     ASSERT_EQ(1u, g_prompts.size());
     EXPECT_EQ("指定的打印机不能打开，请检查打印机安装是否正确！", g_prompts[0]);
 }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The program's own g_pfnViewPrompt, put back after a test replaced it.
+static const ViewPromptFn s_pfnProgramViewPrompt = g_pfnViewPrompt;
+
 using namespace pagetest;
 
 namespace {
@@ -56,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        g_pfnViewPrompt = NULL;
+        g_pfnViewPrompt = s_pfnProgramViewPrompt;
         PageViews::TearDown();
         Pump();
     }

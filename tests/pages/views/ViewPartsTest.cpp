@@ -23,6 +23,9 @@
 #include <string.h>
 #include <vector>
 
+// The program's own g_pfnInflationClock, put back after a test replaced it.
+static const InflationClockFn s_pfnProgramInflationClock = g_pfnInflationClock;
+
 namespace {
 
 using testsupport::Answer;
@@ -146,7 +149,7 @@ protected:
     void TearDown() override
     {
         g_pfnGridAnswerFilter = NULL;
-        g_pfnInflationClock = NULL;
+        g_pfnInflationClock = s_pfnProgramInflationClock;
         g_pDestroyAt = NULL;
         g_pCountingPage = NULL;
         // The document goes with its last view.
