@@ -394,7 +394,12 @@ protected:
                   long lAnswerPrevClose, const BYTE* pBody);
     // Fills points n..m-1 from point n-1 (gap of a push).
     void FillGap(int nFrom, int nTo);
+    // The volume ratio x 100 at point k: the day's lots so far against the
+    // average day's lots (the stock entry's) for the same share of the day.
     long VolumeRatioAt(int k) const;
+    // Shares per lot of the page's volumes: 1 for an index (its volumes are
+    // lots already).
+    int LotUnit() const;
 
 public:
     CDrawTStockTrend* m_pTrendFigure;

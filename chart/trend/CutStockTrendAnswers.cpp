@@ -237,7 +237,7 @@ void CCutStockTrend::OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType)
     m_nVolumeUnit = GetVolumeUnit(&m_pStock->m_key, 100);
     // The volume pane's axis reads in lots: shares over the stock's volume
     // unit (an index's volumes are lots already).
-    const int nLotUnit = IsIndexType(wStock) || m_nVolumeUnit < 1 ? 1 : m_nVolumeUnit;
+    const int nLotUnit = LotUnit();
     if (m_pVolumeFigure != NULL)
         m_pVolumeFigure->SetValueUnit(nLotUnit, 0, 0);
     if (m_pBuySellFigure != NULL)

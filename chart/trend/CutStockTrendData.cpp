@@ -203,7 +203,14 @@ long CCutStockTrend::VolumeRatioAt(int k) const
     const long lBase = m_pStock != NULL ? m_pStock->m_lAvgVolume5 : 0;
     if (lBase == 0 || k < 0)
         return 0;
-    return (long)((m_nPointCapacity - 1) * m_dLastCumVolume * 100.0 / ((double)(k + 1) * lBase));
+    // The average comes in lots, the day's volume in shares.
+    const double dLots = m_dLastCumVolume / LotUnit();
+    return (long)((m_nPointCapacity - 1) * dLots * 100.0 / ((double)(k + 1) * lBase));
+}
+
+int CCutStockTrend::LotUnit() const
+{
+    return IsIndexType(StockType()) || m_nVolumeUnit < 1 ? 1 : m_nVolumeUnit;
 }
 
 void CCutStockTrend::UpdateTrendFigure(int nFirst, long lHigh, long lLow, int nSlots, BYTE cLeadingFlag)

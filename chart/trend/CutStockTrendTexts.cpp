@@ -260,8 +260,7 @@ int CCutStockTrend::GetPointDataLines(int nIndex, CStringArray& lines)
     const WORD wType = StockType(), wClass = MarketClassOf(wType);
     CString strText;
     auto add = [&](const CString& str) { lines.Add(str); };
-    const long lVolume = IsIndexType(wType) || m_nVolumeUnit < 1 ? m_plMinuteVolume[nIndex]
-                                                                  : m_plMinuteVolume[nIndex] / m_nVolumeUnit;
+    const long lVolume = m_plMinuteVolume[nIndex] / LotUnit();
     if (IsIndexType(wType))
     {
         strText.Format("+%02d:%02d", nHour, nMinute);

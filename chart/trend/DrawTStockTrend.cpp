@@ -220,8 +220,40 @@ void CDrawTStockTrend::ToggleAxisMode(double* pAxisRatio, BYTE* pAxisMode, int n
     }
 }
 
+long CDrawTStockTrend::SmallestPriceStep() const
+{
+    long lPow = 1;
+    for (int i = 0; i < m_nDecimals && i < 9; ++i)
+        lPow *= 10;
+    const long lStep = m_nValueUnit / lPow;
+    return lStep > 1 ? lStep : 1;
+}
+
+long CDrawTStockTrend::DrawnHalf(double dHalf, int nRows, bool bWholePrices) const
+{
+    // The same whole number of price units on both sides: the middle grid
+    // line is the base price itself, however coarse the price unit.
+    if (!bWholePrices || nRows < 2)
+        return (long)dHalf;
+    // Each grid row a whole number of the smallest price step shown, so
+    // that every label is a price the stock can trade at and its
+    // percentage is that price's distance from the base.
+    const long lStep = SmallestPriceStep();
+    const double dRow = 2.0 * dHalf / nRows;
+    const long lRow = (long)ceil(dRow / lStep - 1e-9) * lStep;
+    return (lRow > 0 ? lRow : lStep) * (nRows / 2);
+}
+
 void CDrawTStockTrend::CentreValueRange()
 {
+    // The range the pane was drawn with, so that a point reads the price
+    // the axis shows beside it; before the first drawing base -/+ rows/2
+    // steps.
+    if (m_lDrawnTop > m_lDrawnBottom)
+    {
+        SetValueRange((double)m_lDrawnBottom, (double)m_lDrawnTop);
+        return;
+    }
     const double dHalf = HalfRows() * m_dValueStep;
     SetValueRange((double)(long)(m_lBasePrice - dHalf + 0.5), (double)(long)(m_lBasePrice + dHalf + 0.5));
 }
@@ -248,9 +280,10 @@ void CDrawTStockTrend::Draw(CDC* pDC, int nA, int nB)
     double dStep = m_dValueStep;
     if (m_pAxisMode != NULL && m_pAxisRatio != NULL && *m_pAxisMode != TREND_AXIS_OWN && HalfRows() > 0)
         dStep = 2.0 * m_lBasePrice * *m_pAxisRatio / (2.0 * HalfRows());
-    const double dHalf = (HalfRows() + 1) * dStep;
-    m_lDrawnBottom = (long)(m_lBasePrice - dHalf);
-    m_lDrawnTop = (long)(m_lBasePrice + dHalf);
+    const long lHalf = DrawnHalf((HalfRows() + 1) * dStep, nRows,
+                                 m_pAxisMode == NULL || *m_pAxisMode == TREND_AXIS_OWN);
+    m_lDrawnBottom = m_lBasePrice - lHalf;
+    m_lDrawnTop = m_lBasePrice + lHalf;
     m_pPainter->BeginDraw(pDC);
     m_pPainter->SetAxisRange(m_lDrawnBottom, m_lDrawnTop, dStep, m_lBasePrice, m_nValueUnit, m_nDecimals, 0);
     m_pPainter->DrawGrid();

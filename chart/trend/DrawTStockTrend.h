@@ -70,8 +70,14 @@ public:
 
 protected:
     int HalfRows() const { return (int)GetRowCount() / 2; }
-    // The value range of the conversions: base -/+ rows/2 steps, rounded.
+    // The value range of the conversions: the drawn range, else base -/+
+    // rows/2 steps, rounded.
     void CentreValueRange();
+    // The smallest price step shown, in price units (at least 1).
+    long SmallestPriceStep() const;
+    // Half the drawn range in whole price units, the same on both sides of
+    // the base; with bWholePrices each grid row spans whole price steps.
+    long DrawnHalf(double dHalf, int nRows, bool bWholePrices) const;
     void NotifyView(CKqView* pView, bool bWhole);
     double* m_pAxisRatio;
     BYTE* m_pAxisMode;

@@ -84,6 +84,27 @@ SidePanelReader::Figures SidePanelReader::ReadFigures(const Picture& side) const
     return best;
 }
 
+std::vector<TextLine> SidePanelReader::ReadLabelledLines(const Picture& side) const
+{
+    const RECT area = {0, 0, side.nWidth, side.nHeight};
+    std::vector<TextLine> best;
+    size_t nBest = 0;
+    for (const auto& pReader : m_labelled)
+    {
+        std::vector<TextLine> lines = pReader->ReadLines(side, area);
+        size_t nLabels = 0;
+        for (const TextLine& line : lines)
+            for (const Word& word : line.words)
+                nLabels += std::find(Labels().begin(), Labels().end(), word.strText) != Labels().end() ? 1 : 0;
+        if (nLabels > nBest)
+        {
+            nBest = nLabels;
+            best = lines;
+        }
+    }
+    return best;
+}
+
 std::vector<TextLine> SidePanelReader::ReadLines(const Picture& side) const
 {
     const RECT area = {0, 0, side.nWidth, side.nHeight};

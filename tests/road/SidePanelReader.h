@@ -21,6 +21,9 @@ public:
     // Label -> the figures after it on its line, left to right. A fall
     // triangle before a figure is its minus sign; a rise triangle drops.
     Figures ReadFigures(const Picture& side) const;
+    // The lines of the panel read with labels and figures, by the reader
+    // that knows the most labels (words keep their places in the picture).
+    std::vector<TextLine> ReadLabelledLines(const Picture& side) const;
     // The lines of the tick list and the rest of the panel, read with
     // figures alone.
     std::vector<TextLine> ReadLines(const Picture& side) const;
