@@ -69,7 +69,36 @@ int WINAPI CompileFormula(const char* pszText, void* pFormula)
     return ((CExpression*)pFormula)->CompileText(pszText) == 0 ? 1 : 0;
 }
 
+// The manager's routines: a formula's kind and text, the formula file
+// written.
+typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int);
+typedef int(WINAPI* SaveFormulasFn)();
+typedef void(WINAPI* SetManagerRoutinesFn)(FormulaInfoFn, SaveFormulasFn);
+
+FormulaFileWriterFn s_pfnWriteFormulaFile = NULL;
+
+int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszText, int nSize)
+{
+    if (pFormula == NULL || pszText == NULL || nSize <= 0)
+        return 0;
+    CExpression* pExpression = (CExpression*)pFormula;
+    if (pKind != NULL)
+        *pKind = pExpression->GetKind();
+    lstrcpynA(pszText, pExpression->GetSource(), nSize);
+    return 1;
+}
+
+int WINAPI SaveFormulas()
+{
+    return s_pfnWriteFormulaFile != NULL ? s_pfnWriteFormulaFile() : 0;
+}
+
 } // namespace
+
+void SetFormulaFileWriter(FormulaFileWriterFn pfnWrite)
+{
+    s_pfnWriteFormulaFile = pfnWrite;
+}
 
 CZizeDavDll::CZizeDavDll()
     : m_hModule(NULL), m_pfnCloseCompile(NULL), m_pfnOpenExpress(NULL), m_pfnOpenCompile(NULL), m_pfnOnMessage(NULL),
@@ -101,6 +130,8 @@ BOOL CZizeDavDll::Load()
         pfnSetRoutines(&LookupFormula, &FormulaName, &CompileFormula);
     if (SetNameRoutineFn pfnSetName = Resolve<SetNameRoutineFn>(m_hModule, "ZizeDavSetNameRoutine"))
         pfnSetName(&NameOfFormula);
+    if (SetManagerRoutinesFn pfnSetManager = Resolve<SetManagerRoutinesFn>(m_hModule, "ZizeDavSetManagerRoutines"))
+        pfnSetManager(&FormulaInfo, &SaveFormulas);
     return TRUE;
 }
 

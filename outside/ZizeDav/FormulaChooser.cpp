@@ -150,6 +150,21 @@ void SetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName, Zd
     s_pfnCompile = pfnCompile;
 }
 
+ZdLookupFormulaFn ProgramLookupRoutine()
+{
+    return s_pfnLookup;
+}
+
+ZdFormulaNameFn ProgramNameRoutine()
+{
+    return s_pfnName;
+}
+
+ZdCompileFormulaFn ProgramCompileRoutine()
+{
+    return s_pfnCompile;
+}
+
 void* ChooseFormula(HWND hOwner)
 {
     if (s_bScripted)
