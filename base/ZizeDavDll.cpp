@@ -2,6 +2,9 @@
 #include "base/FormulaDllMessage.h"
 #include "base/Expression.h"
 #include "base/PublicData.h"
+#include "base/Value.h"
+#include "base/FormulaLookups.h"
+#include "base/FormulaTable.h"
 #include <string.h>
 #include <new>
 
@@ -69,22 +72,42 @@ int WINAPI CompileFormula(const char* pszText, void* pFormula)
     return ((CExpression*)pFormula)->CompileText(pszText) == 0 ? 1 : 0;
 }
 
-// The manager's routines: a formula's kind and text, the formula file
-// written.
-typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int);
+// The manager's routines: the formula file's formulas in their order, a
+// formula's kind, name and text, the formula file written.
+typedef void*(WINAPI* FormulaAtFn)(int);
+typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int, char*, int);
 typedef int(WINAPI* SaveFormulasFn)();
-typedef void(WINAPI* SetManagerRoutinesFn)(FormulaInfoFn, SaveFormulasFn);
+typedef void(WINAPI* SetManagerRoutinesFn)(FormulaAtFn, FormulaInfoFn, SaveFormulasFn);
 
 FormulaFileWriterFn s_pfnWriteFormulaFile = NULL;
 
-int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszText, int nSize)
+void* WINAPI FormulaAt(int nIndex)
 {
-    if (pFormula == NULL || pszText == NULL || nSize <= 0)
+    CPublicData* pData = GetDisplaySettings();
+    CFormulaTable* pTable = pData != NULL ? pData->GetFormulaTables(0) : NULL;
+    const CPtrArray* pOrdered = pTable != NULL ? pTable->GetOrdered() : NULL;
+    if (pOrdered == NULL || nIndex < 0)
+        return NULL;
+    int n = 0;
+    for (INT_PTR i = 0; i < pOrdered->GetSize(); i++)
+    {
+        CValue* pEntry = (CValue*)pOrdered->GetAt(i);
+        CExpression* pFormula = pEntry != NULL ? AsExpression(pEntry->GetObject()) : NULL;
+        if (pFormula != NULL && n++ == nIndex)
+            return pFormula;
+    }
+    return NULL;
+}
+
+int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszName, int nNameSize, char* pszText, int nTextSize)
+{
+    if (pFormula == NULL || pszName == NULL || nNameSize <= 0 || pszText == NULL || nTextSize <= 0)
         return 0;
     CExpression* pExpression = (CExpression*)pFormula;
     if (pKind != NULL)
         *pKind = pExpression->GetKind();
-    lstrcpynA(pszText, pExpression->GetSource(), nSize);
+    lstrcpynA(pszName, pExpression->GetName(), nNameSize);
+    lstrcpynA(pszText, pExpression->GetSource(), nTextSize);
     return 1;
 }
 
@@ -131,7 +154,7 @@ BOOL CZizeDavDll::Load()
     if (SetNameRoutineFn pfnSetName = Resolve<SetNameRoutineFn>(m_hModule, "ZizeDavSetNameRoutine"))
         pfnSetName(&NameOfFormula);
     if (SetManagerRoutinesFn pfnSetManager = Resolve<SetManagerRoutinesFn>(m_hModule, "ZizeDavSetManagerRoutines"))
-        pfnSetManager(&FormulaInfo, &SaveFormulas);
+        pfnSetManager(&FormulaAt, &FormulaInfo, &SaveFormulas);
     return TRUE;
 }
 

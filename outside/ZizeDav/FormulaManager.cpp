@@ -6,6 +6,7 @@
 
 namespace {
 
+ZdFormulaAtFn s_pfnFormulaAt = NULL;
 ZdFormulaInfoFn s_pfnInfo = NULL;
 ZdSaveFormulasFn s_pfnSave = NULL;
 HWND s_hManager = NULL;
@@ -20,6 +21,10 @@ enum
     ID_SAVE = 203,
     ID_CLOSE = IDCANCEL,
     TEXT_SIZE = 64 * 1024,
+    // Posted to itself when shown: it comes over the windows that its
+    // opener activates after the call (the opener gives the focus back to
+    // its main window).
+    WM_RAISE_MANAGER = WM_APP + 1,
 };
 
 struct Group
@@ -53,7 +58,9 @@ std::string FormulaText(void* pFormula)
 {
     std::vector<char> text(TEXT_SIZE, '\0');
     int nKind = 0;
-    if (pFormula == NULL || s_pfnInfo == NULL || !s_pfnInfo(pFormula, &nKind, text.data(), TEXT_SIZE))
+    char szName[128] = "";
+    if (pFormula == NULL || s_pfnInfo == NULL ||
+        !s_pfnInfo(pFormula, &nKind, szName, (int)sizeof(szName), text.data(), TEXT_SIZE))
         return std::string();
     text[TEXT_SIZE - 1] = '\0';
     return text.data();
@@ -100,24 +107,23 @@ HTREEITEM AddItem(HWND hTree, HTREEITEM hParent, const char* pszText, void* pDat
     return (HTREEITEM)SendMessageA(hTree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
 }
 
-// Every formula under its group, in the program's order; empty groups go.
+// Every formula of the file under its group, in the file's order; empty
+// groups go.
 void FillTree(HWND hTree)
 {
-    ZdFormulaNameFn pfnName = ProgramNameRoutine();
-    ZdLookupFormulaFn pfnLookup = ProgramLookupRoutine();
     const int nGroups = (int)(sizeof(GROUPS) / sizeof(GROUPS[0]));
     std::vector<HTREEITEM> groups;
     for (int g = 0; g < nGroups; g++)
         groups.push_back(AddItem(hTree, TVI_ROOT, GROUPS[g].pszName, NULL));
-    char szName[128];
-    for (int i = 0; pfnName != NULL && pfnLookup != NULL && pfnName(i, szName, (int)sizeof(szName)) != 0; i++)
+    void* pFormula = NULL;
+    for (int i = 0; s_pfnFormulaAt != NULL && (pFormula = s_pfnFormulaAt(i)) != NULL; i++)
     {
-        szName[sizeof(szName) - 1] = '\0';
-        void* pFormula = pfnLookup(szName);
-        int nKind = 0;
+        char szName[128] = "";
         char cText = 0;
-        if (pFormula == NULL || s_pfnInfo == NULL || !s_pfnInfo(pFormula, &nKind, &cText, 1))
+        int nKind = 0;
+        if (!s_pfnInfo(pFormula, &nKind, szName, (int)sizeof(szName), &cText, 1))
             continue;
+        szName[sizeof(szName) - 1] = '\0';
         int g = 0;
         while (g < nGroups - 1 && GROUPS[g].nKind != nKind)
             g++;
@@ -148,6 +154,9 @@ LRESULT CALLBACK ManagerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
             SaveSelected(hWnd);
         else if (LOWORD(wParam) == ID_CLOSE)
             DestroyWindow(hWnd);
+        return 0;
+    case WM_RAISE_MANAGER:
+        SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     case WM_CLOSE:
         DestroyWindow(hWnd);
@@ -216,15 +225,16 @@ HWND CreateManager(HWND hOwner)
 
 } // namespace
 
-void SetManagerRoutines(ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave)
+void SetManagerRoutines(ZdFormulaAtFn pfnFormulaAt, ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave)
 {
+    s_pfnFormulaAt = pfnFormulaAt;
     s_pfnInfo = pfnInfo;
     s_pfnSave = pfnSave;
 }
 
 HWND OpenFormulaManager(HWND hWnd)
 {
-    if (s_pfnInfo == NULL || ProgramNameRoutine() == NULL || ProgramLookupRoutine() == NULL)
+    if (s_pfnFormulaAt == NULL || s_pfnInfo == NULL)
         return NULL;
     if (s_hManager == NULL || !IsWindow(s_hManager))
     {
@@ -235,6 +245,7 @@ HWND OpenFormulaManager(HWND hWnd)
     }
     ShowWindow(s_hManager, SW_SHOW);
     SetWindowPos(s_hManager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PostMessageA(s_hManager, WM_RAISE_MANAGER, 0, 0);
     return s_hManager;
 }
 

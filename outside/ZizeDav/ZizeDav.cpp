@@ -174,10 +174,11 @@ void WINAPI ZizeDavSetNameRoutine(ZdNameOfFormulaFn pfnNameOf)
 }
 
 // Not an export of the real library: the program's routines that give a
-// formula's kind and text and write its formula file, for the manager.
-void WINAPI ZizeDavSetManagerRoutines(ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave)
+// formula file's formulas with their kinds, names and texts and write the
+// file, for the manager.
+void WINAPI ZizeDavSetManagerRoutines(ZdFormulaAtFn pfnFormulaAt, ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave)
 {
-    SetManagerRoutines(pfnInfo, pfnSave);
+    SetManagerRoutines(pfnFormulaAt, pfnInfo, pfnSave);
 }
 
 // For tests only: what the program told the library since the last call,
