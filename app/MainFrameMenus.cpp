@@ -28,11 +28,15 @@ CString InfoTreePath()
     return GetSysPath(SYSPATH_SETTING) + INFO_TREE_FILE;
 }
 
-void AppendInfoItem(CMenu* pPopup, const CString& strKey, UINT& nNextId)
+// A key of the section: a separator, or an entry with the next id when it
+// has a link (a key without one is no entry: the page frame counts the
+// entries so too).
+void AppendInfoItem(CMenu* pPopup, const CString& strFile, const CString& strSection, const CString& strKey,
+                    UINT& nNextId)
 {
     if (strKey == INFO_MENU_SEPARATOR_KEY)
         pPopup->AppendMenu(MF_SEPARATOR);
-    else
+    else if (!GetIniString(strSection, strKey, "", strFile).IsEmpty())
         pPopup->AppendMenu(MF_STRING, nNextId++, strKey);
 }
 
@@ -248,7 +252,7 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
                 continue;
         }
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+            AppendInfoItem(pTarget, strFile, strSection, arrKeys[k], nNextId);
     }
     SetUpdateIndex(pCmdUI, nIndex - 1);
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pInfo);
@@ -293,7 +297,7 @@ void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
         if (pTarget == NULL)
             continue;
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+            AppendInfoItem(pTarget, strFile, arrCustom[s], arrKeys[k], nNextId);
     }
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
 }

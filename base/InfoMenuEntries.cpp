@@ -35,7 +35,10 @@ template <class Visit> int WalkEntries(LPCSTR lpszFile, InfoMenuKind kind, Visit
         {
             if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
                 continue;
-            if (visit(nNumber, arrSections[s], arrKeys[k], strPath))
+            const CString strLink = GetIniString(arrSections[s], arrKeys[k], "", strPath);
+            if (strLink.IsEmpty())
+                continue;
+            if (visit(nNumber, arrSections[s], arrKeys[k], strLink))
                 return nNumber + 1;
             nNumber++;
         }
@@ -58,12 +61,12 @@ BOOL FindInfoMenuEntry(LPCSTR lpszFile, InfoMenuKind kind, int nNumber, CString&
                        CString& strSection)
 {
     BOOL bFound = FALSE;
-    WalkEntries(lpszFile, kind, [&](int n, const CString& strSec, const CString& strK, const CString& strPath) {
+    WalkEntries(lpszFile, kind, [&](int n, const CString& strSec, const CString& strK, const CString& strValue) {
         if (n != nNumber)
             return false;
         strSection = strSec;
         strKey = strK;
-        strLink = GetIniString(strSec, strK, "", strPath);
+        strLink = strValue;
         bFound = TRUE;
         return true;
     });

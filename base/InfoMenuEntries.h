@@ -1,7 +1,8 @@
 // The entries of the main frame's information menu (资讯) and custom menu
 // (定制), both built from Setting\InfoTree.ini, in the order the main frame
 // numbers them: sections in file order, keys in file order, a
-// "菜单分割条" key a separator that takes no number. The information menu
+// "菜单分割条" key a separator that takes no number, a key without a link
+// no entry. The information menu
 // takes every section but those of the custom menu ("添加主菜单..."), the
 // system sections ("_系统信息_...", "$$$$$$...") and the version mark that
 // every settings file the server updates carries ("站点公共信息"); the

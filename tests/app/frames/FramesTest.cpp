@@ -885,7 +885,7 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
         "[_系统信息_甲]\r\n隐藏=1\r\n"
         "[A-B]\r\n新闻=link1\r\n菜单分割条=\r\n公告=link2\r\n"
         "[添加资料子菜单]\r\n直接=link3\r\n"
-        "[A-C]\r\n研究=link4\r\n"
+        "[A-C]\r\n无链接=\r\n研究=link4\r\n"
         "[空]\r\n"
         "[添加主菜单-工具-外链]\r\n网站=link5\r\n");
     CMenu popup;
@@ -897,7 +897,7 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     popup.AppendMenu(MF_STRING, 28515, "旧二");
     const UINT nNext = RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, popup.m_hMenu, 1);
     // 资讯首页, separator, A (popup), 直接 — the direct item at the top
-    // level, A with B and C inside.
+    // level, A with B and C inside; a key without a link is no entry.
     const std::vector<std::string> top = MenuTexts(popup.m_hMenu);
     ASSERT_EQ(top, (std::vector<std::string>{ "资讯首页", "-", "A", "直接" }));
     HMENU hA = GetSubMenu(popup.m_hMenu, 2);
