@@ -7,6 +7,8 @@
 #include "base/FormulaTable.h"
 #include <string.h>
 #include <new>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -72,7 +74,7 @@ int WINAPI CompileFormula(const char* pszText, void* pFormula)
     return ((CExpression*)pFormula)->CompileText(pszText) == 0 ? 1 : 0;
 }
 
-// The manager's routines: the formula file's formulas in their order, a
+// The manager's routines: the formula file's formulas by name, a
 // formula's kind, name and text, the formula file written.
 typedef void*(WINAPI* FormulaAtFn)(int);
 typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int, char*, int);
@@ -81,22 +83,29 @@ typedef void(WINAPI* SetManagerRoutinesFn)(FormulaAtFn, FormulaInfoFn, SaveFormu
 
 FormulaFileWriterFn s_pfnWriteFormulaFile = NULL;
 
+// The formulas of the formula file's table by name (the loaded file fills
+// the table's keys, not its order).
 void* WINAPI FormulaAt(int nIndex)
 {
     CPublicData* pData = GetDisplaySettings();
     CFormulaTable* pTable = pData != NULL ? pData->GetFormulaTables(0) : NULL;
-    const CPtrArray* pOrdered = pTable != NULL ? pTable->GetOrdered() : NULL;
-    if (pOrdered == NULL || nIndex < 0)
+    if (pTable == NULL || nIndex < 0)
         return NULL;
-    int n = 0;
-    for (INT_PTR i = 0; i < pOrdered->GetSize(); i++)
+    std::vector<CExpression*> formulas;
+    for (POSITION pos = pTable->GetStartPosition(); pos != NULL;)
     {
-        CValue* pEntry = (CValue*)pOrdered->GetAt(i);
-        CExpression* pFormula = pEntry != NULL ? AsExpression(pEntry->GetObject()) : NULL;
-        if (pFormula != NULL && n++ == nIndex)
-            return pFormula;
+        CString strKey;
+        void* pEntry = NULL;
+        pTable->GetNextAssoc(pos, strKey, pEntry);
+        CExpression* pFormula = pEntry != NULL ? AsExpression(((CValue*)pEntry)->GetObject()) : NULL;
+        if (pFormula != NULL && std::find(formulas.begin(), formulas.end(), pFormula) == formulas.end())
+            formulas.push_back(pFormula);
     }
-    return NULL;
+    if (nIndex >= (int)formulas.size())
+        return NULL;
+    std::sort(formulas.begin(), formulas.end(),
+              [](CExpression* a, CExpression* b) { return a->GetName().Compare(b->GetName()) < 0; });
+    return formulas[(size_t)nIndex];
 }
 
 int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszName, int nNameSize, char* pszText, int nTextSize)

@@ -33,9 +33,9 @@ int CountWrite()
     return 1;
 }
 
-const char FORMULAS[] = "[MA]\nkind=1\ntext=MAN1:MA(CLOSE,5);\n"
+const char FORMULAS[] = "[VOL]\nkind=1\ntext=V:VOL;\n"
                         "[XG]\nkind=2\ntext=X:CLOSE>OPEN;\n"
-                        "[VOL]\nkind=1\ntext=V:VOL;\n";
+                        "[MA]\nkind=1\ntext=MAN1:MA(CLOSE,5);\n";
 
 std::string ItemText(HWND hTree, HTREEITEM hItem)
 {
@@ -137,7 +137,7 @@ TEST_F(FormulaManager, ListsTheFormulasByGroupAndChangesTheChosenOnesText)
     EXPECT_TRUE(::IsWindowVisible(hManager));
     EXPECT_EQ(m_pOwner->m_hWnd, ::GetWindow(hManager, GW_OWNER)) << "over the main window";
     HWND hTree = ::GetDlgItem(hManager, ID_TREE);
-    EXPECT_EQ(TreeLines(hTree), (std::vector<std::string>{"技术指标: MA VOL", "条件选股: XG"}));
+    EXPECT_EQ(TreeLines(hTree), (std::vector<std::string>{"技术指标: MA VOL", "条件选股: XG"})) << "by name";
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hManager, ID_SAVE))) << "a group is no formula";
 
     // MA chosen in the tree (its selection set as a click sets it): its
