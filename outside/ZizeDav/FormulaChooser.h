@@ -14,9 +14,7 @@ typedef int(WINAPI* ZdFormulaNameFn)(int nIndex, char* pszBuffer, int nSize);
 typedef int(WINAPI* ZdCompileFormulaFn)(const char* pszText, void* pFormula);
 
 void SetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName, ZdCompileFormulaFn pfnCompile);
-// The routines as the program handed them (null before).
-ZdLookupFormulaFn ProgramLookupRoutine();
-ZdFormulaNameFn ProgramNameRoutine();
+// The program's compiler as the program handed it (null before).
 ZdCompileFormulaFn ProgramCompileRoutine();
 
 // The chosen formula object, or null: a scripted answer when a test gave

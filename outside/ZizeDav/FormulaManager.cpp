@@ -1,5 +1,6 @@
 #include "FormulaManager.h"
 #include "FormulaChooser.h"
+#include "StandInModule.h"
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -33,14 +34,6 @@ struct Group
     const char* pszName;
 };
 const Group GROUPS[] = {{1, "技术指标"}, {2, "条件选股"}, {4, "交易系统"}, {8, "五彩K线"}, {0, "其他"}};
-
-HINSTANCE ModuleOfThisCode()
-{
-    HMODULE hModule = NULL;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&ModuleOfThisCode, &hModule);
-    return hModule;
-}
 
 // The formula of the tree's selected item, or null for a group.
 void* SelectedFormula(HWND hWnd)
@@ -172,7 +165,7 @@ LRESULT CALLBACK ManagerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 HWND CreateManager(HWND hOwner)
 {
-    HINSTANCE hInstance = ModuleOfThisCode();
+    HINSTANCE hInstance = StandInModule();
     WNDCLASSA wc = {};
     if (!GetClassInfoA(hInstance, MANAGER_CLASS, &wc))
     {
