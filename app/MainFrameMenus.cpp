@@ -7,6 +7,7 @@
 #include "base/ConfigSections.h"
 #include "base/IniFile.h"
 #include "base/InfoConfig.h"
+#include "base/InfoMenuEntries.h"
 #include "base/PublicData.h"
 #include "base/SettingSchemes.h"
 #include "base/StringTokens.h"
@@ -22,25 +23,20 @@
 
 namespace {
 
-const char SEPARATOR_KEY[] = "菜单分割条";
-const char INFO_DIRECT_SECTION[] = "添加资料子菜单";
-const char CUSTOM_SECTION_PREFIX[] = "添加主菜单";
-
-bool StartsWith(const CString& strText, LPCSTR lpszPrefix)
-{
-    return strText.Left((int)strlen(lpszPrefix)) == lpszPrefix;
-}
-
 CString InfoTreePath()
 {
     return GetSysPath(SYSPATH_SETTING) + INFO_TREE_FILE;
 }
 
-void AppendInfoItem(CMenu* pPopup, const CString& strKey, UINT& nNextId)
+// A key of the section: a separator, or an entry with the next id when it
+// has a link (a key without one is no entry: the page frame counts the
+// entries so too).
+void AppendInfoItem(CMenu* pPopup, const CString& strFile, const CString& strSection, const CString& strKey,
+                    UINT& nNextId)
 {
-    if (strKey == SEPARATOR_KEY)
+    if (strKey == INFO_MENU_SEPARATOR_KEY)
         pPopup->AppendMenu(MF_SEPARATOR);
-    else
+    else if (!GetIniString(strSection, strKey, "", strFile).IsEmpty())
         pPopup->AppendMenu(MF_STRING, nNextId++, strKey);
 }
 
@@ -228,14 +224,13 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
     for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
     {
         const CString& strSection = arrSections[s];
-        if (StartsWith(strSection, CUSTOM_SECTION_PREFIX) || StartsWith(strSection, "_系统信息_") ||
-            StartsWith(strSection, "$$$$$$"))
+        if (!IsInfoMenuSection(strSection, INFO_MENU_ENTRIES))
             continue;
         CStringArray arrKeys;
         if (!ReadIniSectionKeys(strSection, arrKeys, strFile) || arrKeys.GetSize() == 0)
             continue;
         CMenu* pTarget = pInfo;
-        if (strSection.CompareNoCase(INFO_DIRECT_SECTION) == 0)
+        if (strSection.CompareNoCase(INFO_MENU_DIRECT_SECTION) == 0)
         {
             nIndex += (int)arrKeys.GetSize();
         }
@@ -257,7 +252,7 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
                 continue;
         }
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+            AppendInfoItem(pTarget, strFile, strSection, arrKeys[k], nNextId);
     }
     SetUpdateIndex(pCmdUI, nIndex - 1);
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pInfo);
@@ -266,15 +261,20 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
 {
     CMenu* pPopup = pCmdUI->m_pMenu;
-    if (pPopup == NULL)
-        return;
     const CString strFile = InfoTreePath();
     CStringArray arrAll, arrCustom;
     if (ReadIniSectionKeys(NULL, arrAll, strFile))
         for (INT_PTR s = 0; s < arrAll.GetSize(); s++)
-            if (StartsWith(arrAll[s], CUSTOM_SECTION_PREFIX))
+            if (IsInfoMenuSection(arrAll[s], CUSTOM_MENU_ENTRIES))
                 arrCustom.Add(arrAll[s]);
+    // Without custom sections the placeholder stays, grey: there is nothing
+    // to choose.
     if (arrCustom.GetSize() == 0)
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (pPopup == NULL)
         return;
     pPopup->DeleteMenu(ID_CUSTOM_MENU, MF_BYCOMMAND);
     SetUpdateIndex(pCmdUI, (int)pCmdUI->m_nIndex - 1);
@@ -297,19 +297,24 @@ void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
         if (pTarget == NULL)
             continue;
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+            AppendInfoItem(pTarget, strFile, arrCustom[s], arrKeys[k], nNextId);
     }
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
 }
 
 void CMainFrame::OnUpdateServiceMenu(CCmdUI* pCmdUI)
 {
+    // The service list needs a user right this program never grants: the
+    // notice in its place is no command, so it is grey.
     CMenu* pPopup = pCmdUI->m_pMenu;
-    if (pPopup == NULL)
-        return;
-    // The service list needs a user right this program never grants.
-    pPopup->DeleteMenu(ID_SERVICE_MENU, MF_BYCOMMAND);
-    pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_SERVICE_MENU, "请登陆!用户功能限制");
+    if (pPopup != NULL)
+    {
+        pPopup->DeleteMenu(ID_SERVICE_MENU, MF_BYCOMMAND);
+        pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_SERVICE_MENU, "请登陆!用户功能限制");
+        pCmdUI->m_nIndex = 0;
+        pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
+    }
+    pCmdUI->Enable(FALSE);
 }
 
 void CMainFrame::OnUpdateStyleMenu(CCmdUI* pCmdUI)

@@ -2,8 +2,13 @@
 #include "base/FormulaDllMessage.h"
 #include "base/Expression.h"
 #include "base/PublicData.h"
+#include "base/Value.h"
+#include "base/FormulaLookups.h"
+#include "base/FormulaTable.h"
 #include <string.h>
 #include <new>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -69,7 +74,63 @@ int WINAPI CompileFormula(const char* pszText, void* pFormula)
     return ((CExpression*)pFormula)->CompileText(pszText) == 0 ? 1 : 0;
 }
 
+// The manager's routines: the formula file's formulas by name, a
+// formula's kind, name and text, the formula file written.
+typedef void*(WINAPI* FormulaAtFn)(int);
+typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int, char*, int);
+typedef int(WINAPI* SaveFormulasFn)();
+typedef void(WINAPI* SetManagerRoutinesFn)(FormulaAtFn, FormulaInfoFn, SaveFormulasFn);
+
+FormulaFileWriterFn s_pfnWriteFormulaFile = NULL;
+
+// The formulas of the formula file's table by name (the loaded file fills
+// the table's keys, not its order).
+void* WINAPI FormulaAt(int nIndex)
+{
+    CPublicData* pData = GetDisplaySettings();
+    CFormulaTable* pTable = pData != NULL ? pData->GetFormulaTables(0) : NULL;
+    if (pTable == NULL || nIndex < 0)
+        return NULL;
+    std::vector<CExpression*> formulas;
+    for (POSITION pos = pTable->GetStartPosition(); pos != NULL;)
+    {
+        CString strKey;
+        void* pEntry = NULL;
+        pTable->GetNextAssoc(pos, strKey, pEntry);
+        CExpression* pFormula = pEntry != NULL ? AsExpression(((CValue*)pEntry)->GetObject()) : NULL;
+        if (pFormula != NULL && std::find(formulas.begin(), formulas.end(), pFormula) == formulas.end())
+            formulas.push_back(pFormula);
+    }
+    if (nIndex >= (int)formulas.size())
+        return NULL;
+    std::sort(formulas.begin(), formulas.end(),
+              [](CExpression* a, CExpression* b) { return a->GetName().Compare(b->GetName()) < 0; });
+    return formulas[(size_t)nIndex];
+}
+
+int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszName, int nNameSize, char* pszText, int nTextSize)
+{
+    if (pFormula == NULL || pszName == NULL || nNameSize <= 0 || pszText == NULL || nTextSize <= 0)
+        return 0;
+    CExpression* pExpression = (CExpression*)pFormula;
+    if (pKind != NULL)
+        *pKind = pExpression->GetKind();
+    lstrcpynA(pszName, pExpression->GetName(), nNameSize);
+    lstrcpynA(pszText, pExpression->GetSource(), nTextSize);
+    return 1;
+}
+
+int WINAPI SaveFormulas()
+{
+    return s_pfnWriteFormulaFile != NULL ? s_pfnWriteFormulaFile() : 0;
+}
+
 } // namespace
+
+void SetFormulaFileWriter(FormulaFileWriterFn pfnWrite)
+{
+    s_pfnWriteFormulaFile = pfnWrite;
+}
 
 CZizeDavDll::CZizeDavDll()
     : m_hModule(NULL), m_pfnCloseCompile(NULL), m_pfnOpenExpress(NULL), m_pfnOpenCompile(NULL), m_pfnOnMessage(NULL),
@@ -101,6 +162,8 @@ BOOL CZizeDavDll::Load()
         pfnSetRoutines(&LookupFormula, &FormulaName, &CompileFormula);
     if (SetNameRoutineFn pfnSetName = Resolve<SetNameRoutineFn>(m_hModule, "ZizeDavSetNameRoutine"))
         pfnSetName(&NameOfFormula);
+    if (SetManagerRoutinesFn pfnSetManager = Resolve<SetManagerRoutinesFn>(m_hModule, "ZizeDavSetManagerRoutines"))
+        pfnSetManager(&FormulaAt, &FormulaInfo, &SaveFormulas);
     return TRUE;
 }
 

@@ -24,6 +24,8 @@ public:
     // operations of the library; its window or null.
     HWND OpenExpress(int nMode, FormulaDllMessage* pMessage);
     int OpenCompile(HWND hWnd, int nReserved, int nMode);
+    // Whether the loaded library has its formula manager (PimOpenCompile).
+    BOOL CanOpenCompile() const { return m_pfnOpenCompile != NULL; }
     // "Compile Drag Data" with the formula text (wParam) and the formula
     // object (lParam): nonzero when the text was compiled into it.
     int OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
@@ -52,6 +54,13 @@ private:
     ShowFn m_pfnShowExpression;
     FindFn m_pfnFindExpression;
 };
+
+// The routine that writes the program's formula table to its formula file
+// (nonzero when written); the library's formula manager has the program
+// write the file with it after a formula changed. The program sets it when
+// it loads its formulas.
+typedef int (*FormulaFileWriterFn)();
+void SetFormulaFileWriter(FormulaFileWriterFn pfnWrite);
 
 // The program-wide loader: created by CreateZizeDavDll at start-up (not
 // loaded until first used) and deleted by ReleaseZizeDavDll when the main

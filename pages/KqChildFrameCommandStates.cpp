@@ -4,6 +4,7 @@
 // until then; then the state rules of the commands that depend on the page,
 // the links or the options.
 #include "pages/KqChildFrame.h"
+#include "base/ZizeDavDll.h"
 #include "pages/StatusDockBar.h"
 #include "pages/InfoCommandHooks.h"
 #include "pages/AccountHooks.h"
@@ -219,6 +220,12 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_pfnRunPasswordChange != NULL;
     if (nID == ID_INFO_RESERVATION)
         return g_pfnRunInfoReservation != NULL;
+    // 公式管理: the formula library's manager, once the library is there.
+    if (nID == 30006)
+    {
+        CZizeDavDll* pDll = GetZizeDavDll();
+        return pDll != NULL && pDll->Load() && pDll->CanOpenCompile();
+    }
     // The hidden web dialog of the information server's accounts.
     if (nID == 29811)
         return g_infoCommandHooks.pfnShowWebDialog != NULL;

@@ -148,6 +148,15 @@ void RestoreDefaultTemplates(CWnd* pOwner)
                   MB_OK);
 }
 
+// The placeholders of the popups the main frame fills as they open: the
+// information (28513) and custom (28573) entries of InfoTree.ini, the font
+// (28878) and colour (28879) schemes, the outside programs (28902) and the
+// service entry (41122).
+bool IsMainFramePopupPlaceholder(UINT nID)
+{
+    return nID == 28513 || nID == 28573 || nID == 28878 || nID == 28879 || nID == 28902 || nID == 41122;
+}
+
 } // namespace
 
 CView* CKqChildFrame::GetActiveCutPage()
@@ -714,6 +723,15 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     }
     if (nID == 28508 && nCode == CN_COMMAND && pHandlerInfo == NULL && GetActiveCutPage() != NULL)
         return ToggleInfoTreeBar();
+    // The popups the main frame fills as they open (information, custom,
+    // service, colour and font schemes, outside programs): its own update
+    // handlers decide, also while a page frame takes the menu's update.
+    if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL &&
+        IsMainFramePopupPlaceholder(nID))
+    {
+        CFrameWnd* pMain = GetParentFrame();
+        return pMain != NULL && pMain->CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
     // The page types: the frame remembers the last one it was given; their
     // menu state rules; those the frame runs itself come before its page.
     if (nCode == CN_COMMAND && pHandlerInfo == NULL && nID >= 26201 && nID <= 28401)

@@ -2,6 +2,7 @@
 // profile's link sections, the wizard shortcuts 71 to 76) and the opener of
 // information links.
 #include "pages/KqChildFrame.h"
+#include "base/InfoMenuEntries.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/FrameUtilities.h"
 #include "pages/InfoLinkTarget.h"
@@ -53,6 +54,12 @@ void CKqChildFrame::RunInfoMenuCommand(int nId)
         const CString strName = WIZARD_ENTRY_NAMES[-nId - 71];
         FindInfoTreeItem(strLink, "InfoTree.ini", -1, strKey, strSection, &strName);
     }
+    else if (nId >= 28574 && nId - 28574 < CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES))
+    {
+        // The custom menu's entries come before the profile's links that
+        // share their numbers.
+        FindInfoMenuEntry("InfoTree.ini", CUSTOM_MENU_ENTRIES, nId - 28574, strLink, strKey, strSection);
+    }
     else if (nId == 28585)
     {
         ShowSystemSettings(10020);
@@ -74,8 +81,8 @@ void CKqChildFrame::RunInfoMenuCommand(int nId)
         FindSectionItem(strLink, "Torquelin.ini", nId - 28581, strKey, strSection, NULL);
         strKey.Empty();
     }
-    else if (nId >= 28513 && nId <= 28690)
-        FindInfoTreeItem(strLink, "InfoTree.ini", nId - 28514, strKey, strSection, NULL);
+    else if (nId >= 28514 && nId <= 28690)
+        FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, nId - 28514, strLink, strKey, strSection);
     else
         return;
     if (strLink.IsEmpty())

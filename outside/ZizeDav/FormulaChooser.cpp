@@ -1,4 +1,5 @@
 #include "FormulaChooser.h"
+#include "StandInModule.h"
 #include "FormulaDialect.h"
 #include <string>
 #include <initializer_list>
@@ -61,19 +62,11 @@ LRESULT CALLBACK ChooserProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HINSTANCE ModuleOfThisCode()
-{
-    HMODULE hModule = NULL;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&ModuleOfThisCode, &hModule);
-    return hModule;
-}
-
 // The modal list: owner disabled, a message loop of its own until OK,
 // a double click, Cancel or closing.
 void* RunChooserWindow(HWND hOwner)
 {
-    HINSTANCE hInstance = ModuleOfThisCode();
+    HINSTANCE hInstance = StandInModule();
     WNDCLASSA wc = {};
     if (!GetClassInfoA(hInstance, CHOOSER_CLASS, &wc))
     {
@@ -148,6 +141,11 @@ void SetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName, Zd
     s_pfnLookup = pfnLookup;
     s_pfnName = pfnName;
     s_pfnCompile = pfnCompile;
+}
+
+ZdCompileFormulaFn ProgramCompileRoutine()
+{
+    return s_pfnCompile;
 }
 
 void* ChooseFormula(HWND hOwner)

@@ -14,6 +14,8 @@ typedef int(WINAPI* ZdFormulaNameFn)(int nIndex, char* pszBuffer, int nSize);
 typedef int(WINAPI* ZdCompileFormulaFn)(const char* pszText, void* pFormula);
 
 void SetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName, ZdCompileFormulaFn pfnCompile);
+// The program's compiler as the program handed it (null before).
+ZdCompileFormulaFn ProgramCompileRoutine();
 
 // The chosen formula object, or null: a scripted answer when a test gave
 // one, else a modal list of the program's formula names over the owner.

@@ -3,6 +3,7 @@
 #include "FormulaWindows.h"
 #include "FormulaTree.h"
 #include "FormulaChooser.h"
+#include "FormulaManager.h"
 #include <string>
 
 namespace {
@@ -74,7 +75,8 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
     return NULL;
 }
 
-// Mode 2 keeps the main window and answers 1; other modes 0.
+// Mode 2 keeps the main window; mode 0 shows the formula manager over the
+// window's top-level window (1 when shown).
 int WINAPI PimOpenCompile(HWND hWnd, int /*nReserved*/, int nMode)
 {
     if (nMode == 2)
@@ -82,6 +84,8 @@ int WINAPI PimOpenCompile(HWND hWnd, int /*nReserved*/, int nMode)
         SetFormulaMainWindow(hWnd);
         return 1;
     }
+    if (nMode == 0)
+        return OpenFormulaManager(hWnd) != NULL ? 1 : 0;
     return 0;
 }
 
@@ -89,6 +93,7 @@ void WINAPI PimCloseCompile(int /*nValue*/)
 {
     CloseWizardPopup();
     CloseSelectionWindow();
+    CloseFormulaManager();
 }
 
 // "Compile Drag Data" (the registered message's id): the text (wParam, an
@@ -166,6 +171,14 @@ void WINAPI ZizeDavScriptFormula(void* pFormula)
 void WINAPI ZizeDavSetNameRoutine(ZdNameOfFormulaFn pfnNameOf)
 {
     SetNameOfFormulaRoutine(pfnNameOf);
+}
+
+// Not an export of the real library: the program's routines that give a
+// formula file's formulas with their kinds, names and texts and write the
+// file, for the manager.
+void WINAPI ZizeDavSetManagerRoutines(ZdFormulaAtFn pfnFormulaAt, ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave)
+{
+    SetManagerRoutines(pfnFormulaAt, pfnInfo, pfnSave);
 }
 
 // For tests only: what the program told the library since the last call,

@@ -426,7 +426,7 @@ REPORT_LINE = "%s报表资讯路径=/report/index;/report/%s;txt\r\n"
 # The information part of the login's settings text: the client builds
 # infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
 # sources cover both synthetic markets, the first with the report index) and InfoTree.ini from the others (a
-# list node and a web-link node).
+# list node and a web-link node; and the custom menu's section, whose list entry the main menu's 定制 shows).
 LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
                   "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
@@ -436,7 +436,9 @@ LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
                   "[模拟资讯-特色]\r\n"
                   "今日焦点=焦点类;list\r\n"
-                  "模拟网站=http://127.0.0.1/info?code=%s;url\r\n")
+                  "模拟网站=http://127.0.0.1/info?code=%s;url\r\n"
+                  "[添加主菜单-模拟定制]\r\n"
+                  "今日焦点=焦点类;list\r\n")
 
 
 # The intraday information paths of the first provider (--intraday-info): the

@@ -67,6 +67,7 @@
 #include "pages/PageRequestHooks.h"
 #include "pages/PagePlacement.h"
 #include "pages/MarketMenuFilter.h"
+#include "base/InfoMenuEntries.h"
 #include "features/tools/ExternalProgramItem.h"
 #include "market/MarketTables.h"
 #include "uilib/docking/UxMenuMessage.h"
@@ -757,8 +758,9 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     for (UINT nId : { 57601u, 57604u, 29812u, 29813u, 29814u, 57665u })
         EXPECT_GE(PositionOf(hSystem, nId), 0) << nId;
     // The block dialogs' commands have a popup of their own.
-    EXPECT_EQ(MenuText(hMenu, 2), "板块(&B)");
-    HMENU hBlocks = GetSubMenu(hMenu, 2);
+    EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
+    EXPECT_EQ(MenuText(hMenu, 3), "板块(&B)");
+    HMENU hBlocks = GetSubMenu(hMenu, 3);
     for (UINT nId : { 29998u, 30023u, 29810u, 30045u, 29878u, 29879u })
         EXPECT_GE(PositionOf(hBlocks, nId), 0) << nId;
     // The MDI window list goes into the popup of the window commands.
@@ -879,10 +881,11 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
 {
     const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
     testsupport::WriteWholeFile(strTree,
+        "[站点公共信息]\r\n当前版本号=3\r\n"
         "[_系统信息_甲]\r\n隐藏=1\r\n"
         "[A-B]\r\n新闻=link1\r\n菜单分割条=\r\n公告=link2\r\n"
         "[添加资料子菜单]\r\n直接=link3\r\n"
-        "[A-C]\r\n研究=link4\r\n"
+        "[A-C]\r\n无链接=\r\n研究=link4\r\n"
         "[空]\r\n"
         "[添加主菜单-工具-外链]\r\n网站=link5\r\n");
     CMenu popup;
@@ -894,7 +897,7 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     popup.AppendMenu(MF_STRING, 28515, "旧二");
     const UINT nNext = RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, popup.m_hMenu, 1);
     // 资讯首页, separator, A (popup), 直接 — the direct item at the top
-    // level, A with B and C inside.
+    // level, A with B and C inside; a key without a link is no entry.
     const std::vector<std::string> top = MenuTexts(popup.m_hMenu);
     ASSERT_EQ(top, (std::vector<std::string>{ "资讯首页", "-", "A", "直接" }));
     HMENU hA = GetSubMenu(popup.m_hMenu, 2);
@@ -907,6 +910,20 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     EXPECT_EQ(28516u, GetMenuItemID(popup.m_hMenu, 3));
     EXPECT_EQ(28517u, GetMenuItemID(GetSubMenu(hA, 1), 0));
     EXPECT_EQ(3u, nNext) << "the loop goes on at the direct item";
+    // The page frame finds an entry by its menu number the same way.
+    const char* const apszLinks[] = { "link1", "link2", "link3", "link4" };
+    for (int n = 0; n < 4; n++)
+    {
+        CString strLink, strKey, strSection;
+        EXPECT_TRUE(FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, n, strLink, strKey, strSection)) << n;
+        EXPECT_EQ(CString(apszLinks[n]), strLink) << n;
+    }
+    CString strLink, strKey, strSection;
+    EXPECT_FALSE(FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, 4, strLink, strKey, strSection));
+    EXPECT_TRUE(FindInfoMenuEntry("InfoTree.ini", CUSTOM_MENU_ENTRIES, 0, strLink, strKey, strSection));
+    EXPECT_EQ(CString("link5"), strLink);
+    EXPECT_EQ(CString("添加主菜单-工具-外链"), strSection);
+    EXPECT_EQ(1, CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES));
 
     // The custom popup takes the 添加主菜单 sections, path after the prefix.
     CMenu custom;
@@ -1034,6 +1051,60 @@ TEST_F(Frames, SchemeToolAndServicePopups)
     RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateServiceMenu, service.m_hMenu, 1);
     EXPECT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "其他" }));
     EXPECT_EQ((UINT)ID_SERVICE_MENU, GetMenuItemID(service.m_hMenu, 0));
+    EXPECT_TRUE(GetMenuState(service.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED) << "a notice, no command";
+}
+
+// The menu bar updates its popups through the active page frame: the
+// popups the main frame fills are filled all the same, and what has nothing
+// to offer is grey.
+TEST_F(Frames, PopupsTheMainFrameFillsAreFilledWhileAPageFrameTakesTheUpdate)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n[模拟-特色]\r\n焦点=x;list\r\n");
+    auto update = [&](CMenu& popup) {
+        CCmdUI state;
+        state.m_pMenu = &popup;
+        state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+        {
+            state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
+            if (state.m_nID != 0 && state.m_nID != (UINT)-1)
+                state.DoUpdate(pFrame, TRUE);
+        }
+    };
+    CMenu info;
+    ASSERT_TRUE(info.CreatePopupMenu());
+    info.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
+    update(info);
+    ASSERT_EQ(MenuTexts(info.m_hMenu), (std::vector<std::string>{ "-", "模拟" }));
+    EXPECT_EQ(MenuTexts(GetSubMenu(GetSubMenu(info.m_hMenu, 1), 0)), (std::vector<std::string>{ "焦点" }));
+
+    CMenu custom;
+    ASSERT_TRUE(custom.CreatePopupMenu());
+    custom.AppendMenu(MF_STRING, ID_CUSTOM_MENU, "定制");
+    update(custom);
+    EXPECT_EQ(MenuTexts(custom.m_hMenu), (std::vector<std::string>{ "定制" }));
+    EXPECT_TRUE(GetMenuState(custom.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED) << "no 添加主菜单 section";
+
+    CMenu service;
+    ASSERT_TRUE(service.CreatePopupMenu());
+    service.AppendMenu(MF_STRING, ID_SERVICE_MENU, "服务");
+    update(service);
+    EXPECT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制" }));
+    EXPECT_TRUE(GetMenuState(service.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+
+    const std::string strSetting = (LPCSTR)GetSysPath(SYSPATH_SETTING);
+    testsupport::WriteWholeFile(strSetting + "ColorTempl.cfg", "[系统缺省]\r\nx=1\r\n");
+    CMenu colors;
+    ASSERT_TRUE(colors.CreatePopupMenu());
+    colors.AppendMenu(MF_STRING, 30000, "色彩设置...");
+    colors.AppendMenu(MF_STRING, ID_COLOR_SCHEMES, "已设定的色彩风格");
+    update(colors);
+    EXPECT_EQ(MenuTexts(colors.m_hMenu), (std::vector<std::string>{ "色彩设置...", "-", "系统缺省" }));
+    DeleteFileA((strSetting + "ColorTempl.cfg").c_str());
+    DeleteFileA(strTree.c_str());
 }
 
 TEST(ExternalPrograms, EntriesAreNormalisedLikeTheSettingsPageStoresThem)

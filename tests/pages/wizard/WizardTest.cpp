@@ -278,7 +278,9 @@ TEST_F(Wizard, WithoutTheLibraryNothingOpens)
     CZizeDavDll loaded;
     ASSERT_TRUE(loaded.Load());
     EXPECT_EQ(1, loaded.OpenCompile(m_pMain->m_hWnd, 0, 2)) << "mode 2 keeps the main window";
-    EXPECT_EQ(0, loaded.OpenCompile(m_pFrame->m_hWnd, 0, 0));
+    EXPECT_EQ(1, loaded.OpenCompile(m_pFrame->m_hWnd, 0, 0)) << "mode 0 shows the formula manager";
+    EXPECT_EQ(0, loaded.OpenCompile(m_pFrame->m_hWnd, 0, 1)) << "other modes nothing";
+    loaded.CloseCompile(0);
     EXPECT_EQ(1, loaded.FindExpression("MA")) << "the stand-in finds its technical formulas by name";
     EXPECT_EQ(2, loaded.FindExpression("macd"));
     EXPECT_EQ(0, loaded.FindExpression("MA买入")) << "a screening formula is no technical one";

@@ -1,0 +1,79 @@
+#include "base/InfoMenuEntries.h"
+#include "base/IniFile.h"
+#include "base/SysPath.h"
+
+const char INFO_MENU_SEPARATOR_KEY[] = "菜单分割条";
+const char INFO_MENU_DIRECT_SECTION[] = "添加资料子菜单";
+const char CUSTOM_MENU_SECTION_PREFIX[] = "添加主菜单";
+
+namespace {
+
+bool StartsWith(const CString& strText, LPCSTR lpszPrefix)
+{
+    return strText.Left((int)strlen(lpszPrefix)) == lpszPrefix;
+}
+
+// Walks the menu's entries in number order until pfnVisit answers true;
+// the number of entries walked.
+template <class Visit> int WalkEntries(LPCSTR lpszFile, InfoMenuKind kind, Visit visit)
+{
+    if (lpszFile == NULL || strchr(lpszFile, '\\') != NULL || strchr(lpszFile, '/') != NULL)
+        return 0;
+    const CString strPath = GetSysPath(SYSPATH_SETTING) + lpszFile;
+    CStringArray arrSections;
+    if (!ReadIniSectionKeys(NULL, arrSections, strPath))
+        return 0;
+    int nNumber = 0;
+    for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
+    {
+        if (!IsInfoMenuSection(arrSections[s], kind))
+            continue;
+        CStringArray arrKeys;
+        if (!ReadIniSectionKeys(arrSections[s], arrKeys, strPath))
+            continue;
+        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+        {
+            if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
+                continue;
+            const CString strLink = GetIniString(arrSections[s], arrKeys[k], "", strPath);
+            if (strLink.IsEmpty())
+                continue;
+            if (visit(nNumber, arrSections[s], arrKeys[k], strLink))
+                return nNumber + 1;
+            nNumber++;
+        }
+    }
+    return nNumber;
+}
+
+} // namespace
+
+bool IsInfoMenuSection(const CString& strSection, InfoMenuKind kind)
+{
+    const bool bCustom = StartsWith(strSection, CUSTOM_MENU_SECTION_PREFIX);
+    if (kind == CUSTOM_MENU_ENTRIES)
+        return bCustom;
+    return !bCustom && !StartsWith(strSection, "_系统信息_") && !StartsWith(strSection, "$$$$$$") &&
+           strSection != "站点公共信息";
+}
+
+BOOL FindInfoMenuEntry(LPCSTR lpszFile, InfoMenuKind kind, int nNumber, CString& strLink, CString& strKey,
+                       CString& strSection)
+{
+    BOOL bFound = FALSE;
+    WalkEntries(lpszFile, kind, [&](int n, const CString& strSec, const CString& strK, const CString& strValue) {
+        if (n != nNumber)
+            return false;
+        strSection = strSec;
+        strKey = strK;
+        strLink = strValue;
+        bFound = TRUE;
+        return true;
+    });
+    return bFound;
+}
+
+int CountInfoMenuEntries(LPCSTR lpszFile, InfoMenuKind kind)
+{
+    return WalkEntries(lpszFile, kind, [](int, const CString&, const CString&, const CString&) { return false; });
+}

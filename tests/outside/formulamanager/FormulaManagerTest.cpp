@@ -1,0 +1,172 @@
+// 公式管理 of the stand-in formula library, reached through the program's
+// loader as the page frame reaches it: the manager lists the program's
+// formulas under their groups, a click on one shows its text, and 保存
+// compiles the edited text into the program's formula and has the program
+// write its formula file; a text the compiler refuses is not kept.
+#include "controls/ControlsTest.h"
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "formula/FormulaFunctionTable.h"
+#include "formula/FormulaNameTables.h"
+#include "base/PublicData.h"
+#include "base/ZizeDavDll.h"
+#include "formula/FormulaTextFile.h"
+#include "fw/FrameWnd.h"
+#include <commctrl.h>
+
+CONTROLS_TEST_APP()
+
+namespace {
+
+// The display settings' formula table slot, held by the test's own table.
+struct SettingsTables : CPublicData
+{
+    static CFormulaTable*& Slot(CPublicData* pData, int n) { return (pData->*(&SettingsTables::m_apFormulaTables))[n]; }
+};
+
+const int ID_TREE = 200, ID_TEXT = 201, ID_STATUS = 202, ID_SAVE = 203;
+
+int s_nWrites = 0;
+int CountWrite()
+{
+    s_nWrites++;
+    return 1;
+}
+
+const char FORMULAS[] = "[VOL]\nkind=1\ntext=V:VOL;\n"
+                        "[XG]\nkind=2\ntext=X:CLOSE>OPEN;\n"
+                        "[MA]\nkind=1\ntext=MAN1:MA(CLOSE,5);\n";
+
+std::string ItemText(HWND hTree, HTREEITEM hItem)
+{
+    char szText[128] = "";
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = szText;
+    item.cchTextMax = (int)sizeof(szText);
+    ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+    return szText;
+}
+
+// "group: child child ..." per top item of the tree.
+std::vector<std::string> TreeLines(HWND hTree)
+{
+    std::vector<std::string> lines;
+    for (HTREEITEM hGroup = TreeView_GetRoot(hTree); hGroup != NULL; hGroup = TreeView_GetNextSibling(hTree, hGroup))
+    {
+        std::string strLine = ItemText(hTree, hGroup) + ":";
+        for (HTREEITEM h = TreeView_GetChild(hTree, hGroup); h != NULL; h = TreeView_GetNextSibling(hTree, h))
+            strLine += " " + ItemText(hTree, h);
+        lines.push_back(strLine);
+    }
+    return lines;
+}
+
+HTREEITEM FindItem(HWND hTree, const std::string& strText)
+{
+    for (HTREEITEM hGroup = TreeView_GetRoot(hTree); hGroup != NULL; hGroup = TreeView_GetNextSibling(hTree, hGroup))
+        for (HTREEITEM h = TreeView_GetChild(hTree, hGroup); h != NULL; h = TreeView_GetNextSibling(hTree, h))
+            if (ItemText(hTree, h) == strText)
+                return h;
+    return NULL;
+}
+
+std::string Text(HWND hWnd, int nId)
+{
+    return ModalScript::WindowText(::GetDlgItem(hWnd, nId));
+}
+
+void ClickButton(HWND hWnd, int nId)
+{
+    ClickAt(::GetDlgItem(hWnd, nId), 5, 5);
+}
+
+class FormulaManager : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CFormulaTable*& pSlot = SettingsTables::Slot(GetDisplaySettings(), FORMULA_TABLE_FORMULAS);
+        m_pSaved = pSlot;
+        pSlot = m_pTable = new CFormulaTable;
+        ASSERT_EQ(3, ReadFormulaTexts(FORMULAS, (int)strlen(FORMULAS), 936, m_pTable));
+        // The compiler's names: these formulas and the built-in functions.
+        RegisterFormulaFunctions(&m_functions);
+        CPtrArray tables;
+        tables.Add(m_pTable);
+        tables.Add(&m_globals);
+        tables.Add(&m_functions);
+        InstallNameTables(&tables);
+        SetFormulaFileWriter(&CountWrite);
+        s_nWrites = 0;
+        m_pOwner = new CFrameWnd;
+        ASSERT_TRUE(m_pOwner->Create(NULL, "主窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        CreateZizeDavDll();
+        ASSERT_TRUE(GetZizeDavDll()->Load());
+    }
+    void TearDown() override
+    {
+        ReleaseZizeDavDll();
+        SetFormulaFileWriter(NULL);
+        InstallNameTables(NULL);
+        FreeFormulaFunctions(&m_functions);
+        if (m_pOwner != NULL)
+            m_pOwner->DestroyWindow();
+        FreeFormulaTableItems(m_pTable);
+        SettingsTables::Slot(GetDisplaySettings(), FORMULA_TABLE_FORMULAS) = m_pSaved;
+        delete m_pTable;
+    }
+    HWND Manager() const { return ::FindWindowA("ZizeDavFormulaManager", "公式管理器"); }
+
+    CFormulaTable* m_pTable = NULL;
+    CFormulaTable* m_pSaved = NULL;
+    CFormulaTable m_globals;
+    CFormulaTable m_functions;
+    CFrameWnd* m_pOwner = NULL;
+};
+
+} // namespace
+
+TEST_F(FormulaManager, ListsTheFormulasByGroupAndChangesTheChosenOnesText)
+{
+    ASSERT_TRUE(GetZizeDavDll()->CanOpenCompile());
+    EXPECT_EQ(1, GetZizeDavDll()->OpenCompile(m_pOwner->m_hWnd, 0, 0));
+    HWND hManager = Manager();
+    ASSERT_NE(hManager, (HWND)NULL);
+    EXPECT_TRUE(::IsWindowVisible(hManager));
+    EXPECT_EQ(m_pOwner->m_hWnd, ::GetWindow(hManager, GW_OWNER)) << "over the main window";
+    HWND hTree = ::GetDlgItem(hManager, ID_TREE);
+    EXPECT_EQ(TreeLines(hTree), (std::vector<std::string>{"技术指标: MA VOL", "条件选股: XG"})) << "by name";
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hManager, ID_SAVE))) << "a group is no formula";
+
+    // MA chosen in the tree (its selection set as a click sets it): its
+    // text shows.
+    ASSERT_TRUE(TreeView_SelectItem(hTree, FindItem(hTree, "MA")));
+    ASSERT_TRUE(PumpUntil([&] { return Text(hManager, ID_TEXT).find("MAN1:MA(CLOSE,5);") == 0; }))
+        << Text(hManager, ID_TEXT);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hManager, ID_SAVE)));
+
+    // A changed text is compiled into the program's formula and written.
+    ::SetDlgItemTextA(hManager, ID_TEXT, "MAN1:MA(CLOSE,7);");
+    ClickButton(hManager, ID_SAVE);
+    CExpression* pMa = (CExpression*)GetDisplaySettings()->FindExpression("MA", 1);
+    ASSERT_NE(pMa, nullptr);
+    EXPECT_EQ(0, CString(pMa->GetSource()).Find("MAN1:MA(CLOSE,7);"));
+    EXPECT_EQ(1, s_nWrites);
+    EXPECT_EQ("编译通过，已保存", Text(hManager, ID_STATUS));
+
+    // A text the compiler refuses is not kept: the formula compiles back.
+    ::SetDlgItemTextA(hManager, ID_TEXT, "MAN1:MA(CLOSE,;");
+    ClickButton(hManager, ID_SAVE);
+    EXPECT_EQ("公式有错误，未保存", Text(hManager, ID_STATUS));
+    EXPECT_EQ(0, CString(pMa->GetSource()).Find("MAN1:MA(CLOSE,7);"));
+    EXPECT_TRUE(pMa->IsCompiled());
+    EXPECT_EQ(1, s_nWrites) << "nothing written";
+
+    // A second 公式管理 brings the one manager back.
+    EXPECT_EQ(1, GetZizeDavDll()->OpenCompile(m_pOwner->m_hWnd, 0, 0));
+    EXPECT_EQ(hManager, Manager());
+    ClickButton(hManager, IDCANCEL);
+    EXPECT_FALSE(::IsWindow(hManager));
+}
