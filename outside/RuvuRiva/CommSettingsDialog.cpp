@@ -1,4 +1,5 @@
 #include "CommSettingsDialog.h"
+#include "base/IniFile.h"
 #include "base/SettingsCodec.h"
 #include <string.h>
 #include <vector>
@@ -61,7 +62,7 @@ bool ReadBlock(const char* lpszSection, const char* lpszKey, void* pBuffer, int 
 bool WriteBlock(const char* lpszSection, const char* lpszKey, const void* pBytes, int nSize, const std::string& strFile)
 {
     std::string strText = EncodeLetterPairText(pBytes, nSize, true);
-    return ::WritePrivateProfileStringA(lpszSection, lpszKey, strText.c_str(), strFile.c_str()) != FALSE;
+    return WriteIniString(lpszSection, lpszKey, strText.c_str(), strFile.c_str()) != FALSE;
 }
 
 std::string Field(const char* p, size_t nSize)
@@ -122,7 +123,7 @@ bool SaveSettings(CommSettings& s)
     memset(stored.block.wideAddresses, 0, sizeof(stored.block.wideAddresses));
     bool bOk = WriteBlock(s.strServer.c_str(), s.strServer.c_str(), &stored, sizeof(stored), s.strIni);
     std::string strProtected = ProtectPasswordText(s.strPassword.c_str());
-    ::WritePrivateProfileStringA(s.strServer.c_str(), PASSWORD_KEY, strProtected.empty() ? NULL : strProtected.c_str(),
+    WriteIniString(s.strServer.c_str(), PASSWORD_KEY, strProtected.empty() ? NULL : strProtected.c_str(),
                                  s.strIni.c_str());
     SetField((char*)s.site + SITE_CURRENT_QUOTE_SERVER, NAME_SIZE, s.strServer);
     s.site[SITE_AUTO_CONNECT] = s.bAutoConnect ? 1 : 0;
