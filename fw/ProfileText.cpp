@@ -190,18 +190,16 @@ BOOL CProfileText::GetKeyNames(LPCSTR lpszSection, CStringArray& arrNames) const
 
 BOOL CProfileText::GetSectionLines(LPCSTR lpszSection, CStringArray& arrLines) const
 {
+    CStringArray arrKeys;
+    GetKeyNames(lpszSection, arrKeys);
     arrLines.RemoveAll();
-    const int nSection = FindSection(lpszSection);
-    if (nSection < 0)
-        return FALSE;
-    for (const Line& line : m_sections[nSection].lines)
-        if (line.bValue && !line.key.empty() && line.key[0] != ';')
-        {
-            CString strValue;
-            Lookup(lpszSection, line.key.c_str(), strValue);
-            arrLines.Add(CString(line.key.c_str()) + "=" + strValue);
-        }
-    return TRUE;
+    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+    {
+        CString strValue;
+        Lookup(lpszSection, arrKeys[i], strValue);
+        arrLines.Add(arrKeys[i] + "=" + strValue);
+    }
+    return FindSection(lpszSection) >= 0;
 }
 
 CProfileText::Line CProfileText::MakeKeyLine(const std::string& strKey, const std::string& strValue)
