@@ -9,6 +9,13 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
 }
 
+// The second byte of a double-byte character.
+bool IsTrailByte(char c)
+{
+    const BYTE b = (BYTE)c;
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
 std::string Trim(const char* p, size_t n)
 {
     size_t b = 0;
@@ -71,12 +78,15 @@ void CProfileText::Parse(const char* pText, size_t nLength)
     size_t start = 0;
     while (start < nLength)
     {
+        // A line ends at CR LF, CR or LF, as the profile functions cut them.
         const char* pStart = pText + start;
-        const char* pBreak = (const char*)memchr(pStart, '\n', nLength - start);
-        size_t nLine = pBreak != NULL ? (size_t)(pBreak - pStart) : nLength - start;
+        size_t nLine = 0;
+        while (start + nLine < nLength && pStart[nLine] != '\r' && pStart[nLine] != '\n')
+            nLine++;
+        const bool bCR = start + nLine < nLength && pStart[nLine] == '\r';
         start += nLine + 1;
-        if (nLine > 0 && pStart[nLine - 1] == '\r')
-            nLine--;
+        if (bCR && start < nLength && pText[start] == '\n')
+            start++;
         Line line;
         line.text.assign(pStart, nLine);
         line.bValue = false;
@@ -85,10 +95,16 @@ void CProfileText::Parse(const char* pText, size_t nLength)
             b++;
         if (b < nLine && pStart[b] == '[')
         {
-            // The name runs to the last ']' of the line.
-            size_t close = nLine;
-            while (close > b && pStart[close - 1] != ']')
-                close--;
+            // The name runs to the last ']' of the line (a byte of that
+            // value inside a double-byte character is none).
+            size_t close = b;
+            for (size_t i = b + 1; i < nLine; i++)
+            {
+                if (pStart[i] == ']')
+                    close = i + 1;
+                else if (IsDBCSLeadByteEx(936, (BYTE)pStart[i]) && i + 1 < nLine && IsTrailByte(pStart[i + 1]))
+                    i++;
+            }
             if (close > b + 1)
             {
                 Section section;

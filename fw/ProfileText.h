@@ -4,7 +4,8 @@
 // a double-byte character as they are), the first section of a name and
 // the first key of a name in it; a key's value trimmed and a pair of
 // enclosing quotes (" or ') removed; lines before the first section are
-// the section without a name. A line without '=' is a key without a value
+// the section without a name; a line ends at CR LF, CR or LF. A line
+// without '=' is a key without a value
 // (it reads as missing), a line starting with ';' a key that is never
 // listed. Lines a change does not touch stay as they were, byte for byte;
 // every line written ends with CR LF.
