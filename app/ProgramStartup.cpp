@@ -10,6 +10,7 @@
 // Every place of the order is listed, also those whose owner is not built
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
+#include "base/DamagedFileReport.h"
 #include "app/ProgramStartup.h"
 #include "features/tools/UserTools.h"
 #include "app/DlgTimedPrompt.h"
@@ -283,6 +284,8 @@ void BuildLateProgramModules()
     RegisterExpertPageView();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
+    // So do the words on damaged files set aside (those met before now too).
+    SetDamagedFileNotice(&ShowPrompt);
     // A pushed Notice.cfg opens in the same window, and the login news
     // popup shows its page.
     g_pfnShowPushedNotice = &ShowPushedNotice;

@@ -1,5 +1,6 @@
 // IndexStripSettings.
 #include "base/IndexStripSettings.h"
+#include "base/DamagedFileReport.h"
 #include "base/IniSectionMerge.h"
 #include "base/ObjectFile.h"
 #include "base/SysPath.h"
@@ -135,9 +136,13 @@ BOOL IndexStripSettings::Load(LPCSTR lpszPath)
     IndexStripFile file;
     if (SaveOrLoadObjectFile(&file, lpszPath, TRUE) != 1)
     {
-        // The damaged file is set aside by the object-file routine.
+        // The damaged file is set aside by the object-file routine; the
+        // user is told.
         SetDefaults();
         ReadShowFlags();
+        const CString strAside = CString(lpszPath) + ".bad";
+        ReportDamagedFile(lpszPath, ::GetFileAttributesA(strAside) != INVALID_FILE_ATTRIBUTES ? (LPCSTR)strAside : "",
+                          "指数条改用缺省设置");
         return FALSE;
     }
     for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i++)

@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 #include "base/IniSectionMerge.h"
 #include "base/RunLog.h"
+#include "fw/ProfileFile.h"
 #include <vector>
 
 namespace {
@@ -25,19 +26,11 @@ LONGLONG ExistingFileSize(LPCSTR lpszFile)
 // The names of the section's keys (sections when null), in file order.
 BOOL ReadIniNames(LPCSTR lpszSection, CStringArray& arrNames, LPCSTR lpszFile)
 {
-    LONGLONG nSize = ExistingFileSize(lpszFile);
-    if (nSize <= 0 || nSize >= 0x7FFFFFF0)
+    if (ExistingFileSize(lpszFile) <= 0)
         return FALSE;
-    // A list of names is never longer than the file.
-    std::vector<char> buf((size_t)nSize + 2, '\0');
-    DWORD dwRead = GetPrivateProfileStringA(lpszSection, NULL, "", buf.data(), (DWORD)nSize, lpszFile);
-    DWORD dwPos = 0;
-    while (dwPos < dwRead && dwPos < (DWORD)nSize && buf[dwPos] != '\0')
-    {
-        LPCSTR pszName = buf.data() + dwPos;
-        arrNames.Add(pszName);
-        dwPos += (DWORD)strlen(pszName) + 1;
-    }
+    CStringArray arrRead;
+    CProfileFile::FromPath(lpszFile)->GetNames(lpszSection, arrRead);
+    arrNames.Append(arrRead);
     return TRUE;
 }
 
@@ -71,7 +64,7 @@ BOOL ReadIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int& nValue, LPCSTR lpszFile
 {
     if (ExistingFileSize(lpszFile) < 0)
         return FALSE;
-    int nRead = (int)GetPrivateProfileIntA(lpszSection, lpszKey, INI_MISSING_INT, lpszFile);
+    int nRead = (int)CProfileFile::FromPath(lpszFile)->GetInt(lpszSection, lpszKey, INI_MISSING_INT);
     if (nRead == INI_MISSING_INT)
     {
         nValue = 0;
@@ -93,7 +86,7 @@ BOOL WriteIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue, LPCSTR lpszFile
         return FALSE;
     char szValue[16];
     wsprintfA(szValue, "%d", nValue);
-    return WritePrivateProfileStringA(lpszSection, lpszKey, szValue, lpszFile) ? TRUE : FALSE;
+    return WriteIniString(lpszSection, lpszKey, szValue, lpszFile);
 }
 
 BOOL ReadIniString(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue, LPCSTR lpszFile)
@@ -116,37 +109,23 @@ BOOL WriteIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR
 {
     if (!HasFileName(lpszFile))
         return FALSE;
-    if (lpszSection == NULL)
-        return WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile) ? TRUE : FALSE;   // a flush
-    // The file is replaced whole in one step: a write cut short leaves it as it was.
-    IniSectionValues values;
-    values.section = lpszSection;
-    if (lpszKey == NULL)
-        values.bRemove = true;
-    else if (lpszValue == NULL)
-        values.removedKeys.push_back(lpszKey);
-    else
-        values.entries.push_back({lpszKey, lpszValue});
-    return MergeIniSections(lpszFile, {values});
+    // The file's one writer replaces it whole in one step: a write cut
+    // short leaves it as it was.
+    return CProfileFile::FromPath(lpszFile)->WriteString(lpszSection, lpszKey, lpszValue);
+}
+
+BOOL WriteIniSection(LPCSTR lpszSection, LPCSTR lpszPairs, LPCSTR lpszFile)
+{
+    if (!HasFileName(lpszFile))
+        return FALSE;
+    return CProfileFile::FromPath(lpszFile)->WriteSection(lpszSection, lpszPairs);
 }
 
 CString ReadIniValue(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile)
 {
-    CString strValue;
-    DWORD dwSize = 256;
-    for (;;)
-    {
-        LPSTR pBuf = strValue.GetBuffer((int)dwSize);
-        DWORD dwRead = GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault != NULL ? lpszDefault : "",
-                                                pBuf, dwSize, lpszFile);
-        if (dwRead + 1 < dwSize || dwSize >= 0x40000000)
-        {
-            strValue.ReleaseBuffer((int)dwRead);
-            return strValue;
-        }
-        strValue.ReleaseBuffer(0);
-        dwSize *= 2;
-    }
+    if (!HasFileName(lpszFile))
+        return CString(lpszDefault != NULL ? lpszDefault : "");
+    return CProfileFile::FromPath(lpszFile)->GetString(lpszSection, lpszKey, lpszDefault);
 }
 
 BOOL IsHexValueInList(const CStringArray& arrList, WORD wValue)

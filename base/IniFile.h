@@ -21,10 +21,15 @@ BOOL WriteIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue, LPCSTR lpszFile
 // value (empty when missing) and the result is 1 when it is not empty.
 BOOL ReadIniString(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue, LPCSTR lpszFile);
 CString GetIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile);
-// A null key deletes the section, a null value the key. The file is written
-// whole under a temporary name that then takes its place (see
-// MergeIniSections): a write cut short leaves the old file.
+// A null key deletes the section, a null value the key. Every read and
+// write of a file goes through its one profile object (CProfileFile): the
+// file is written whole under a temporary name that then takes its place,
+// so a write cut short leaves the old file; reads see every write.
 BOOL WriteIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR lpszFile);
+// The section holds the pairs and nothing else (a list of "key=value"
+// strings, each ended by a zero, the list by another; a null list removes
+// the section), in one replacement of the file, as WriteIniString.
+BOOL WriteIniSection(LPCSTR lpszSection, LPCSTR lpszPairs, LPCSTR lpszFile);
 // The value of any length (or the default); no check that the file exists.
 CString ReadIniValue(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile);
 // 1 when some element read as a hexadecimal number equals wValue.

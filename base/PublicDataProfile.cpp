@@ -4,6 +4,7 @@
 #include "base/PublicData.h"
 #include "base/IniFile.h"
 #include "base/StringTokens.h"
+#include "fw/ProfileBatch.h"
 #include <vector>
 
 // Empty from load time on (constant-initialised); InitOptionFilePath gives
@@ -155,12 +156,10 @@ BOOL CPublicData::ReadProfileString(LPCSTR lpszSection, LPCSTR lpszKey, CString&
     if (!FileExists(strFile))
         return strFile2.IsEmpty() ? FALSE : ReadProfileString(lpszSection, lpszKey, strValue, strFile2, CString());
 
-    char szValue[PROFILE_VALUE_BUFFER];
-    szValue[0] = '\0';
-    ::GetPrivateProfileStringA(lpszSection, lpszKey, "", szValue, PROFILE_VALUE_BUFFER, strFile);
-    if (szValue[0] != '\0')
+    const CString strRead = ReadIniValue(lpszSection, lpszKey, "", strFile).Left((int)PROFILE_VALUE_BUFFER - 1);
+    if (!strRead.IsEmpty())
     {
-        strValue = szValue;
+        strValue = strRead;
         if (!strFile2.IsEmpty())
         {
             CString strSecond;
@@ -179,7 +178,7 @@ BOOL CPublicData::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR 
         return FALSE;
     if (!FileExists(strFile))
         return strFile2.IsEmpty() ? FALSE : WriteProfileString(lpszSection, lpszKey, lpszValue, strFile2, CString());
-    ::WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, strFile);
+    WriteIniString(lpszSection, lpszKey, lpszValue, strFile);
     if (!strFile2.IsEmpty())
         WriteProfileString(lpszSection, lpszKey, lpszValue, strFile2, CString());
     return TRUE;
@@ -190,7 +189,7 @@ BOOL CPublicData::ReadProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int& nValue
     CString strFile = lpszFile != NULL ? CString(lpszFile) : OptionFilePath;
     if (!FileExists(strFile))
         return FALSE;
-    nValue = (int)::GetPrivateProfileIntA(lpszSection, lpszKey, 0, strFile);
+    nValue = GetIniInt(lpszSection, lpszKey, 0, strFile);
     return TRUE;
 }
 
@@ -234,21 +233,23 @@ BOOL CPublicData::EditProfileEntry(LPCSTR lpszKey, LPCSTR lpszSection, CString s
     if (lpszKey == NULL)
         return TRUE;
 
+    // The changes of one edit replace the file once.
+    CProfileBatch batch;
     switch (nOperation)
     {
     case PROFILE_EDIT_ADD:
-        ::WritePrivateProfileStringA(lpszSection, lpszKey, "", strFile);
+        WriteIniString(lpszSection, lpszKey, "", strFile);
         break;
     case PROFILE_EDIT_DELETE_ALL:
     {
         CStringArray arrSections;
         ReadIniSectionKeys(NULL, arrSections, strFile);
         for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
-            ::WritePrivateProfileStringA(arrSections[i], lpszKey, NULL, strFile);
+            WriteIniString(arrSections[i], lpszKey, NULL, strFile);
         break;
     }
     case PROFILE_EDIT_DELETE:
-        ::WritePrivateProfileStringA(lpszSection, lpszKey, NULL, strFile);
+        WriteIniString(lpszSection, lpszKey, NULL, strFile);
         break;
     case PROFILE_EDIT_RENAME:
     {
@@ -262,9 +263,9 @@ BOOL CPublicData::EditProfileEntry(LPCSTR lpszKey, LPCSTR lpszSection, CString s
             {
                 if (arrEntries[j].CompareNoCase(lpszKey) != 0)
                     continue;
-                ::WritePrivateProfileStringA(arrSections[i], arrEntries[j], NULL, strFile);
+                WriteIniString(arrSections[i], arrEntries[j], NULL, strFile);
                 if (lpszNewKey != NULL && *lpszNewKey != '\0')
-                    ::WritePrivateProfileStringA(arrSections[i], lpszNewKey, "", strFile);
+                    WriteIniString(arrSections[i], lpszNewKey, "", strFile);
             }
         }
         break;

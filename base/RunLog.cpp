@@ -6,6 +6,10 @@
 namespace {
 
 const DWORD RUNLOG_SIZE_LIMIT = 0xA00000;  // 10 MiB; longer files are kept as runlog.old
+// The first lines of a run (its start-up) are kept in memory up to this
+// size and begin every new log the run starts: a flood after them never
+// pushes them out of the log.
+const int RUNLOG_HEAD_LIMIT = 64 * 1024;
 
 std::mutex& RunLogLock()
 {
@@ -58,6 +62,24 @@ int s_nRepeats = 0;
 ULONGLONG s_ullSizeAfterLast = 0;   // the log's size right after that line
 const int RUNLOG_REPEAT_REPORT = 10000;   // a long run of one line is counted out every so many
 
+CString* s_pRunHead = NULL;           // this run's first lines, as written
+bool s_bRunHeadFull = false;
+
+// Keeps the line as one of the run's first lines while there is room.
+void KeepRunHeadLine(const CString& strLine)
+{
+    if (s_bRunHeadFull)
+        return;
+    if (s_pRunHead == NULL)
+        s_pRunHead = new CString;
+    if (s_pRunHead->GetLength() + strLine.GetLength() > RUNLOG_HEAD_LIMIT)
+    {
+        s_bRunHeadFull = true;
+        return;
+    }
+    s_pRunHead->Append(strLine, strLine.GetLength());
+}
+
 ULONGLONG RunLogSize(const CString& strPath)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -97,10 +119,19 @@ void AppendRunLogLine(const CString& strPath, const CString& strText)
                                 NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
         if (hFile == INVALID_HANDLE_VALUE)
             return;
+        // The new log begins with this run's start-up lines.
+        if (s_pRunHead != NULL && !s_pRunHead->IsEmpty())
+        {
+            CString strHead = *s_pRunHead + FormatRunLogLine("以上为本次运行开始时的日志;此后至今的日志已移至 runlog.old");
+            SetFilePointer(hFile, 0, NULL, FILE_END);
+            DWORD dwHead = 0;
+            WriteFile(hFile, (LPCSTR)strHead, (DWORD)strHead.GetLength(), &dwHead, NULL);
+        }
     }
     SetFilePointer(hFile, 0, NULL, FILE_END);
     // The whole line goes out in one write.
     CString strLine = FormatRunLogLine(strText);
+    KeepRunHeadLine(strLine);
     DWORD dwWritten = 0;
     WriteFile(hFile, (LPCSTR)strLine, (DWORD)strLine.GetLength(), &dwWritten, NULL);
     LARGE_INTEGER size = {};

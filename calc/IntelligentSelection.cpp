@@ -1,4 +1,5 @@
 #include "calc/IntelligentSelection.h"
+#include "base/IniFile.h"
 #include "calc/CalcConditionGroup.h"
 #include "calc/CalcFrame.h"
 #include "calc/ConditionSelection.h"
@@ -178,7 +179,7 @@ int WriteIntelligentSelectEntry(LPCSTR lpszSection, LPCSTR lpszCode)
         return 0;
     }
     const bool bWholeSection = lpszCode == NULL || *lpszCode == 0;
-    WritePrivateProfileStringA(lpszSection, bWholeSection ? NULL : lpszCode, bWholeSection ? NULL : "", strPath);
+    WriteIniString(lpszSection, bWholeSection ? NULL : lpszCode, bWholeSection ? NULL : "", strPath);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The do-not-show-again message box: layout, template and box procedure.
 #include "controls/AgainMessageBox.h"
+#include "base/IniFile.h"
 #include "controls/MessageBoxTemplate.h"
 #include "base/SysPath.h"
 
@@ -325,6 +326,6 @@ int AgainMessageBox(HWND hOwner, CString strText, LPCTSTR lpszCaption, UINT nTyp
     g_box.hFont = NULL;
 
     if ((nResult & (MB_AGAIN_DONTASK | MB_AGAIN_DONTTELL)) != 0 && nResult != -1 && bSection)
-        ::WritePrivateProfileStringA(lpszSection, KeyOf(nType), "0", AgainIniPath());
+        WriteIniString(lpszSection, KeyOf(nType), "0", AgainIniPath());
     return nResult;
 }

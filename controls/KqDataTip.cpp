@@ -1,5 +1,6 @@
 // The data tip window, its process-wide state and its free functions.
 #include "controls/KqDataTip.h"
+#include "base/IniFile.h"
 #include "controls/DataTipEdit.h"
 #include "controls/PimButton.h"
 #include "controls/ControlsRes.h"
@@ -909,7 +910,7 @@ CKqDataTip* ShowDataTipText(int x, int y, CString strTitle, CString strText, DWO
         char szValue[256];
         ::GetPrivateProfileString(strSection, strKey, "", szValue, 255, strFile);
         if (szValue[0] == '\0')
-            ::WritePrivateProfileString(strSection, strKey, strTitle, strFile);
+            WriteIniString(strSection, strKey, strTitle, strFile);
         else if (_mbsicmp((const unsigned char*)szValue, (const unsigned char*)(LPCSTR)strTitle) != 0)
             strText = szValue;
     }

@@ -4,6 +4,7 @@
 #include "fw/CommandLineInfo.h"
 #include "fw/ThreadState.h"
 #include "fw/Exception.h"
+#include "fw/ProfileFile.h"
 #include "fw/afxres.h"
 #include <shlwapi.h>
 #include <stdlib.h>
@@ -571,9 +572,10 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
             return (UINT)dwValue;
         return (UINT)nDefault;
     }
-    if (m_pszProfileName == NULL)
+    CProfileFile* pFile = CProfileFile::FromPath(m_pszProfileName);
+    if (pFile == NULL)
         return (UINT)nDefault;
-    return ::GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+    return pFile->GetInt(lpszSection, lpszEntry, nDefault);
 }
 
 BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
@@ -589,11 +591,9 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
         ::RegCloseKey(hSecKey);
         return lResult == ERROR_SUCCESS;
     }
-    if (m_pszProfileName == NULL)
-        return FALSE;
     TCHAR szT[16];
     wsprintf(szT, _T("%d"), nValue);
-    return ::WritePrivateProfileString(lpszSection, lpszEntry, szT, m_pszProfileName);
+    return WriteProfileString(lpszSection, lpszEntry, szT);
 }
 
 CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
@@ -621,19 +621,10 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
             return strValue;
         return lpszDefault;
     }
-    if (m_pszProfileName == NULL)
+    CProfileFile* pFile = CProfileFile::FromPath(m_pszProfileName);
+    if (pFile == NULL)
         return lpszDefault;
-
-    // grow the buffer until the value fits
-    std::vector<TCHAR> buf(4096);
-    for (;;)
-    {
-        DWORD dw = ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault,
-            buf.data(), (DWORD)buf.size(), m_pszProfileName);
-        if (dw < buf.size() - 1 || buf.size() >= (1u << 24))
-            return CString(buf.data());
-        buf.resize(buf.size() * 4);
-    }
+    return pFile->GetString(lpszSection, lpszEntry, lpszDefault);
 }
 
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
@@ -670,9 +661,11 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
         }
         return lResult == ERROR_SUCCESS;
     }
-    if (m_pszProfileName == NULL)
+    // The one writer of the file: it is replaced whole, never rewritten in place.
+    CProfileFile* pFile = CProfileFile::FromPath(m_pszProfileName);
+    if (pFile == NULL)
         return FALSE;
-    return ::WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+    return pFile->WriteString(lpszSection, lpszEntry, lpszValue);
 }
 
 BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData, UINT* pBytes)

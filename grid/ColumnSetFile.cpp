@@ -106,12 +106,12 @@ void EmptyColumnSet(LPCSTR lpszName)
     if (lpszName == NULL || *lpszName == '\0')
         return;
     static const char kNoKeys[2] = {'\0', '\0'};
-    ::WritePrivateProfileSectionA(lpszName, kNoKeys, GetColumnSetFilePath());
+    WriteIniSection(lpszName, kNoKeys, GetColumnSetFilePath());
 }
 
 void DeleteColumnSet(LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return;
-    ::WritePrivateProfileStringA(lpszName, NULL, NULL, GetColumnSetFilePath());
+    WriteIniString(lpszName, NULL, NULL, GetColumnSetFilePath());
 }

@@ -1,5 +1,8 @@
 #include "market/MemoIndex.h"
+#include "base/DamagedFileReport.h"
 #include "base/RunLog.h"
+#include <new>
+#include <vector>
 #include "base/SysPath.h"
 
 CString GetMemoIndexPath(LPCSTR lpszCode)
@@ -25,20 +28,45 @@ int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords)
         return 0;
     FreeMemoIndex(arrRecords);
 
+    const CString strPath = GetMemoIndexPath(szCode);
     CFile file;
-    if (!file.Open(GetMemoIndexPath(szCode), CFile::modeRead | CFile::shareDenyNone))
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
         return 0;
     try
     {
-        ULONGLONG nRecords = file.GetLength() / MEMO_INDEX_RECORD_SIZE;
-        for (ULONGLONG i = 0; i < nRecords; i++)
+        const ULONGLONG nLength = file.GetLength();
+        if (nLength / MEMO_INDEX_RECORD_SIZE > MEMO_INDEX_MAX_RECORDS)
+        {
+            // Not read at all: no memos are marked.
+            file.Close();
+            const CString strAside = strPath + ".bad";
+            const BOOL bAside = ::MoveFileExA(strPath, strAside, MOVEFILE_REPLACE_EXISTING);
+            ReportDamagedFile(strPath, bAside ? (LPCSTR)strAside : "",
+                              "该股的备忘记录不再标在K线上(文件长度超出备忘记录可有的长度)");
+            return 0;
+        }
+        // The whole records in one read, then one block each.
+        const UINT nRecords = (UINT)(nLength / MEMO_INDEX_RECORD_SIZE);
+        std::vector<BYTE> bytes((size_t)nRecords * MEMO_INDEX_RECORD_SIZE);
+        const UINT nRead = bytes.empty() ? 0 : file.Read(bytes.data(), (UINT)bytes.size());
+        arrRecords.SetSize(0, nRecords);
+        for (UINT i = 0; (i + 1) * (UINT)MEMO_INDEX_RECORD_SIZE <= nRead; i++)
         {
             BYTE* pRecord = new BYTE[MEMO_INDEX_RECORD_SIZE];
-            if (file.Read(pRecord, MEMO_INDEX_RECORD_SIZE) == MEMO_INDEX_RECORD_SIZE)
-                arrRecords.Add(pRecord);
-            else
-                delete[] pRecord;
+            memcpy(pRecord, bytes.data() + (size_t)i * MEMO_INDEX_RECORD_SIZE, MEMO_INDEX_RECORD_SIZE);
+            arrRecords.Add(pRecord);
         }
+    }
+    catch (const std::bad_alloc&)
+    {
+        FreeMemoIndex(arrRecords);
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, "StockManager", 0, RUNLOG_MEMORY_EXCEPTION));
+    }
+    catch (CMemoryException* e)
+    {
+        FreeMemoIndex(arrRecords);
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, "StockManager", 0, RUNLOG_MEMORY_EXCEPTION));
+        e->Delete();
     }
     catch (CFileException* e)
     {

@@ -5,7 +5,13 @@
 #include "fw/afxcoll.h"
 #include "base/StockKey.h"
 
-enum { MEMO_INDEX_RECORD_SIZE = 335 };
+enum
+{
+    MEMO_INDEX_RECORD_SIZE = 335,
+    // A user's memos of one security are never this many: a longer index
+    // is damaged (it is set aside unread, the user told).
+    MEMO_INDEX_MAX_RECORDS = 65536,
+};
 
 // The memo folder's index file of a code.
 CString GetMemoIndexPath(LPCSTR lpszCode);
@@ -13,7 +19,10 @@ CString GetMemoIndexPath(LPCSTR lpszCode);
 // Fills the array with new 335-byte blocks (new BYTE[]), one per whole
 // record of the file; returns the number of records. A NULL key or an empty
 // code returns 0 and leaves the array untouched; otherwise the blocks the
-// array held are freed first. A missing file leaves the array empty.
+// array held are freed first. A missing file leaves the array empty; so
+// does a damaged one (longer than MEMO_INDEX_MAX_RECORDS records), which is
+// set aside as <file>.bad and reported (ReportDamagedFile), and one that
+// the memory cannot hold (reported in the run log).
 int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords);
 // Frees the blocks of the array and empties it.
 void FreeMemoIndex(CPtrArray& arrRecords);

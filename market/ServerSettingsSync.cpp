@@ -5,6 +5,8 @@
 #include "base/RestrictedMarkets.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
+#include "fw/ProfileBatch.h"
+#include "fw/ProfileFile.h"
 #include "fw/WinApp.h"
 #include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
@@ -359,6 +361,8 @@ bool WriteJournal(const CString& strDir, const Replacement* pFiles, int nFiles, 
 // [清除] are emptied first. Setting them again gives the same profile.
 void ApplyProfileWrites(const CString& strWrites, const CString& strProfile)
 {
+    // All the values in one replacement of the profile.
+    CProfileBatch batch;
     ::WritePrivateProfileStringA(NULL, NULL, NULL, strWrites);
     CStringArray arrClear, arrSections;
     ReadIniSectionKeys(kClearSection, arrClear, strWrites);
@@ -423,7 +427,9 @@ int InstallRebuilt(Replacement* pFiles, int nFiles, const CString& strDir, const
                 r.bPlaced = ::DeleteFileA(r.strTarget) != FALSE;
             continue;
         }
-        if (!::MoveFileExA(r.strBuilt, r.strTarget, MOVEFILE_REPLACE_EXISTING))
+        const BOOL bMoved = ::MoveFileExA(r.strBuilt, r.strTarget, MOVEFILE_REPLACE_EXISTING);
+        CProfileFile::FromPath(r.strTarget)->Reload();   // another file in its place
+        if (!bMoved)
         {
             ReportFailure(__LINE__, r.strTarget + " 无法写入新文件");
             ::DeleteFileA(JournalPath(strDir));
@@ -485,6 +491,7 @@ void FinishSettingsInstall(LPCSTR lpszSettingDir)
         {
             if (!::MoveFileExA(strBuilt, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 ReportFailure(__LINE__, strTarget + " 无法写入新文件");
+            CProfileFile::FromPath(strTarget)->Reload();
         }
         else if (ReadIniValue(kJournalSection, strKey + "删除", "", strJournal) == "1")
         {

@@ -1,4 +1,5 @@
 #include "pages/KeyboardWizardData.h"
+#include "base/IniFile.h"
 #include "base/FormulaDllMessage.h"
 #include "base/MarketHelpers.h"
 #include "base/PublicData.h"
@@ -58,7 +59,7 @@ void AddRange(RangeLists& lists, MarketTable* pTable, int nSub, const SubMarketI
     memcpy(szName, info.szName, 20);
     szName[20] = '\0';
     if (nSub > 0 || szName[0] != '\0')
-        WritePrivateProfileStringA(lists.strSection, strKey, szName, lists.strFile);
+        WriteIniString(lists.strSection, strKey, szName, lists.strFile);
     lists.unordered.back() = pRange;
 }
 

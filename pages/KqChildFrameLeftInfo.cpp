@@ -172,7 +172,7 @@ void MergeIniSection(LPCSTR lpszSection, const CStringArray& keys, const CString
         strBlock += '\0';
     }
     strBlock += '\0';
-    ::WritePrivateProfileSectionA(lpszSection, strBlock.data(), strFile);
+    WriteIniSection(lpszSection, strBlock.data(), strFile);
 }
 
 void ReloadInfoTreeBar()

@@ -152,11 +152,9 @@ int CPageConfig::DropBadPages(const CPageDefine& found)
     // before it: logged and gone then.
     if (TakeDroppedName(found.name) && !bFoundStored)
         return 0;
+    // A name the store does not hold drops nothing: nothing to log.
     if (!bFoundStored)
-    {
-        LogPageDrop(found.name);
         return 0;
-    }
 
     // The names whose section (the first of that name: the one the profile
     // functions read) a lookup would drop: by the same reads and rules,

@@ -13,7 +13,8 @@
 // same one replacement of the store, and logs each (a name the store holds
 // more than once loses its later sections with it while they hold bad
 // definitions); a later lookup of one of those (a list of names read
-// before) logs nothing again.
+// before) logs nothing again, nor does the lookup of a name the store does
+// not hold (nothing is dropped).
 // A name that could not name a file of the page folder (IsSafePageName)
 // looks up as 0 and touches no file.
 #pragma once

@@ -425,7 +425,7 @@ void CQajTabManageSet::OnOK()
     const CString strSection = ReportTabCategoryKey(m_strCategory);
     const CString strFile = GetReportTabUsrIniPath();
     // The section is emptied, then written anew in list order.
-    ::WritePrivateProfileSectionA(strSection, "\0", strFile);
+    WriteIniSection(strSection, "\0", strFile);
     for (int i = 0; i < m_tabList.GetCount(); i++)
     {
         const TabDefinitionEntry* pEntry = static_cast<const TabDefinitionEntry*>(m_tabList.GetItemDataPtr(i));

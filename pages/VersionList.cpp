@@ -1,4 +1,6 @@
 #include "pages/VersionList.h"
+#include "base/IniFile.h"
+#include "fw/ProfileBatch.h"
 #include "base/SysPath.h"
 #include "controls/ModuleVersion.h"
 #include "fw/afxwin.h"
@@ -48,14 +50,15 @@ int MakeVersionList(CPtrArray& arrRecords, BOOL bReport, LPCSTR lpszFolder, LPCS
     ScanModuleVersionList(strFolder + "*.dll", &arrRecords);
     const CString strAddress = VERSION_LIST_UPDATE_ADDRESS;
     const CString strBase = strAddress.Left(strAddress.ReverseFind('/') + 1);
+    CProfileBatch batch;   // the list written in one replacement of the file
     for (int i = 0; bMade && i < arrRecords.GetSize(); ++i)
     {
         const ModuleVersionEntry* pEntry = (const ModuleVersionEntry*)arrRecords[i];
         const CString strVersion(pEntry->szVersion, (int)strnlen(pEntry->szVersion, sizeof(pEntry->szVersion)));
-        ::WritePrivateProfileStringA("version", pEntry->strFile, strVersion.GetLength() > 3 ? strVersion.Mid(3) : "",
+        WriteIniString("version", pEntry->strFile, strVersion.GetLength() > 3 ? strVersion.Mid(3) : "",
                                      strPath);
-        ::WritePrivateProfileStringA("HTTP", pEntry->strFile, strBase + pEntry->strFile, strPath);
-        ::WritePrivateProfileStringA("TCP", pEntry->strFile, pEntry->strFile, strPath);
+        WriteIniString("HTTP", pEntry->strFile, strBase + pEntry->strFile, strPath);
+        WriteIniString("TCP", pEntry->strFile, pEntry->strFile, strPath);
     }
     if (bReport)
         AfxMessageBox("文件产生成功: " + strPath);

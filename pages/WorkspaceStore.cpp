@@ -1,4 +1,5 @@
 #include "pages/WorkspaceStore.h"
+#include "base/IniFile.h"
 #include "pages/PageDefine.h"
 #include "pages/TabManagerWnd.h"
 #include "base/AppProfile.h"
@@ -42,7 +43,7 @@ BOOL AddPageToCurTabGroup(const CPageDefine* pDefine)
     if (pDefine == NULL || strWorkspace.IsEmpty() || !IsUsableSchemeName(strWorkspace) || pDefine->name.IsEmpty())
         return FALSE;
     // The plain profile write makes the file when it is missing.
-    return ::WritePrivateProfileStringA(strWorkspace, pDefine->name, pDefine->name, GetWindowTabIniPath()) ? 1 : 0;
+    return WriteIniString(strWorkspace, pDefine->name, pDefine->name, GetWindowTabIniPath()) ? 1 : 0;
 }
 
 BOOL RemovePageFromCurTabGroup(LPCSTR lpszPage)

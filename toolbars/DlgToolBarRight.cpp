@@ -1,5 +1,6 @@
 // CDlgToolBarRight.
 #include "toolbars/DlgToolBarRight.h"
+#include "base/IniFile.h"
 #include "toolbars/DockBarCache.h"
 #include "base/PublicData.h"
 #include "base/LineStyleItem.h"
@@ -206,7 +207,7 @@ void CDlgToolBarRight::SaveMarketSizes()
         const MarketSizeRecord record = {(int32_t)((SIZE*)p)->cx, (int32_t)((SIZE*)p)->cy};
         CString strKey;
         strKey.Format("%d", (int)wClass);
-        ::WritePrivateProfileString(WIDTHS_SECTION, strKey, EncodeLetterPairs(&record, sizeof(record), FALSE),
+        WriteIniString(WIDTHS_SECTION, strKey, EncodeLetterPairs(&record, sizeof(record), FALSE),
                                     strFile);
     }
 }

@@ -8,6 +8,7 @@
 #include "chart/side/CutRCostDistribution.h"
 #include "chart/viewhost/KqView.h"
 #include "base/PublicData.h"
+#include "fw/ProfileBatch.h"
 #include "formula/FormulaCell.h"
 #include "formula/KqDataSource.h"
 
@@ -124,6 +125,9 @@ int CCutTechAnalysis::RunCostCommand(UINT nId)
 {
     if (!IsCostCommand(nId))
         return 0;
+    // The settings and the options go into the profile together, in one
+    // replacement of the file.
+    CProfileBatch batch;
     CPublicData* pSettings = GetDisplaySettings();
     DWORD dwOptions = pSettings->GetDisplayOptions();
     if (nId == COMMAND_COST_SHOWN)

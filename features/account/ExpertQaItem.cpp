@@ -1,4 +1,6 @@
 #include "features/account/ExpertQaItem.h"
+#include "base/IniFile.h"
+#include "fw/ProfileBatch.h"
 #include "features/account/ExpertHttp.h"
 #include "base/InfoFavorites.h"
 #include "base/InfoSourceText.h"
@@ -115,9 +117,10 @@ struct StoreContents
     }
     void Write(const CString& strPath) const
     {
+        CProfileBatch batch;   // date and answers in one replacement of the file
         CString strDate;
         strDate.Format("%ld", lDate);
-        ::WritePrivateProfileStringA(SECTION_SETTING, KEY_DATE, strDate, strPath);
+        WriteIniString(SECTION_SETTING, KEY_DATE, strDate, strPath);
         std::vector<char> section;
         for (size_t i = 0; i < entries.size(); ++i)
         {
@@ -126,9 +129,9 @@ struct StoreContents
         }
         section.push_back('\0');
         section.push_back('\0');
-        ::WritePrivateProfileStringA(SECTION_DATA, NULL, NULL, strPath);
+        WriteIniString(SECTION_DATA, NULL, NULL, strPath);
         if (!entries.empty())
-            ::WritePrivateProfileSectionA(SECTION_DATA, section.data(), strPath);
+            WriteIniSection(SECTION_DATA, section.data(), strPath);
     }
 };
 
@@ -295,14 +298,15 @@ int ExpertQaItem::PrepareNew(LPCSTR lpszAsker, LPCSTR lpszCode, LPCSTR lpszQuest
 void ExpertQaItem::Save() const
 {
     const CString strPath = GetQaStorePath();
+    CProfileBatch batch;   // date and answer in one replacement of the file
     if (ReadStoreDate(strPath) != lDate)
     {
         CString strDate;
         strDate.Format("%ld", lDate);
-        ::WritePrivateProfileStringA(SECTION_SETTING, KEY_DATE, strDate, strPath);
-        ::WritePrivateProfileStringA(SECTION_DATA, NULL, NULL, strPath);
+        WriteIniString(SECTION_SETTING, KEY_DATE, strDate, strPath);
+        WriteIniString(SECTION_DATA, NULL, NULL, strPath);
     }
-    ::WritePrivateProfileStringA(SECTION_DATA, StoreText(GetKeyText(), TRUE), StoreText(GetAnswerText(), FALSE),
+    WriteIniString(SECTION_DATA, StoreText(GetKeyText(), TRUE), StoreText(GetAnswerText(), FALSE),
                                  strPath);
 }
 

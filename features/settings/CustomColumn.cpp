@@ -1,4 +1,5 @@
 #include "features/settings/CustomColumn.h"
+#include "base/IniFile.h"
 #include "features/settings/SettingsRes.h"
 #include "grid/ColGroup.h"
 #include "grid/ColumnCatalogue.h"
@@ -107,6 +108,6 @@ void CCustomColumn::OnOK()
     // The key is taken from now on.
     char szKey[16];
     wsprintfA(szKey, "%d", (int)wId);
-    ::WritePrivateProfileStringA(CUSTOM_COLUMN_GROUP, szKey, strDefinition, GetAppProfilePath());
+    WriteIniString(CUSTOM_COLUMN_GROUP, szKey, strDefinition, GetAppProfilePath());
     CPimBaseDialog::OnOK();
 }

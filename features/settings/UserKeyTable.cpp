@@ -1,4 +1,6 @@
 #include "features/settings/UserKeyTable.h"
+#include "base/IniFile.h"
+#include "fw/ProfileBatch.h"
 #include "base/SysPath.h"
 #include "chart/viewhost/HotKeyText.h"
 #include "datastore/DataPaths.h"
@@ -109,15 +111,16 @@ void CUserKeyTable::SaveTemplate(CString strName) const
     if (strName.IsEmpty())
         return;
     const CString strPath = GetFilePath();
-    ::WritePrivateProfileStringA(strName, NULL, NULL, strPath);
+    CProfileBatch batch;   // the template written in one replacement of the file
+    WriteIniString(strName, NULL, NULL, strPath);
     // The header stays even when no record follows.
-    ::WritePrivateProfileStringA(strName, PLACEHOLDER_KEY, "", strPath);
-    ::WritePrivateProfileStringA(strName, PLACEHOLDER_KEY, NULL, strPath);
+    WriteIniString(strName, PLACEHOLDER_KEY, "", strPath);
+    WriteIniString(strName, PLACEHOLDER_KEY, NULL, strPath);
     for (const auto& entry : m_records)
     {
         CString strKey;
         strKey.Format("%d", (int)entry.first);
-        ::WritePrivateProfileStringA(strName, strKey, KeyText(entry.second), strPath);
+        WriteIniString(strName, strKey, KeyText(entry.second), strPath);
     }
 }
 

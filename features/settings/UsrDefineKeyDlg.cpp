@@ -1,4 +1,5 @@
 #include "features/settings/UsrDefineKeyDlg.h"
+#include "base/IniFile.h"
 #include "features/settings/SettingsRes.h"
 #include "chart/viewhost/HotKeyItem.h"
 #include "chart/viewhost/HotKeyText.h"
@@ -369,7 +370,7 @@ void CUsrDefineKeyDlg::OnDeleteTemplate()
         table.RemoveAll();
         table.LoadTemplate(m_strTemplate);
     }
-    ::WritePrivateProfileStringA(strRemoved, NULL, NULL, CUserKeyTable::GetFilePath());
+    WriteIniString(strRemoved, NULL, NULL, CUserKeyTable::GetFilePath());
     ClearRecordAndEdits();
     ShowSelectedCommand();
 }
@@ -384,7 +385,7 @@ void CUsrDefineKeyDlg::OnOK()
 {
     CUserKeyTable& table = CUserKeyTable::Get();
     table.SaveTemplate(m_strTemplate);
-    ::WritePrivateProfileStringA(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, m_strTemplate, GetAppProfilePath());
+    WriteIniString(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, m_strTemplate, GetAppProfilePath());
     table.m_bKeysDisabled = FALSE;
     CKqPropertyPageBase::OnOK();
 }

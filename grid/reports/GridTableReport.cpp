@@ -11,6 +11,7 @@
 #include "base/FontStyleItem.h"
 #include "base/LineStyleItem.h"
 #include "base/IniFile.h"
+#include "fw/ProfileBatch.h"
 #include "base/PictureList.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -266,14 +267,15 @@ void CGridTableReport::SaveColumnSet()
     if (strName.IsEmpty() || ReadColumnSet(strName, ids) == 0)
         return;
     const CString strFile = GetColumnSetFilePath();
-    ::WritePrivateProfileStringA(strName, NULL, NULL, strFile);
+    CProfileBatch batch;   // the column set written in one replacement of the file
+    WriteIniString(strName, NULL, NULL, strFile);
     for (int i = 0; i < m_nCols; i++)
         if (ColumnRecord* pRecord = GetColumnRecord(i))
         {
             CString strKey, strValue;
             strKey.Format("%i", i);
             strValue.Format("%i", (int)pRecord->m_wColumnId);
-            ::WritePrivateProfileStringA(strName, strKey, strValue, strFile);
+            WriteIniString(strName, strKey, strValue, strFile);
         }
     SaveTabColumns(strName);
 }

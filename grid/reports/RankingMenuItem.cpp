@@ -1,5 +1,6 @@
 // Reading the ranking menu entries of the application profile.
 #include "grid/reports/RankingMenuItem.h"
+#include "base/IniFile.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
@@ -42,5 +43,5 @@ BOOL WriteRankingMenuItem(const RankingMenuItem& item, LPCSTR lpszFile)
 
 void DeleteRankingMenuItems(LPCSTR lpszFile)
 {
-    ::WritePrivateProfileStringA(kRankingMenuSection, NULL, NULL, ProfileFile(lpszFile));
+    WriteIniString(kRankingMenuSection, NULL, NULL, ProfileFile(lpszFile));
 }

@@ -1,4 +1,6 @@
 #include "info/publish/InfoItemOperations.h"
+#include "base/IniFile.h"
+#include "fw/ProfileBatch.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
 #include "pages/KqChildFrame.h"
@@ -159,7 +161,8 @@ void WriteServiceTreeIni(const IdNameItemMap& columns)
     if (columns.GetCount() == 0)
         return;
     const CString strFile = GetSysPath(SYSPATH_SETTING) + "ServiceTree.ini";
-    WritePrivateProfileStringA("资讯类别", NULL, NULL, strFile);
+    CProfileBatch batch;   // the columns written in one replacement of the file
+    WriteIniString("资讯类别", NULL, NULL, strFile);
     for (int nPosition = 0; nPosition < (int)columns.GetCount(); nPosition++)
     {
         POSITION pos = columns.GetStartPosition();
@@ -173,7 +176,7 @@ void WriteServiceTreeIni(const IdNameItemMap& columns)
             CString strKey, strValue;
             strKey.Format("%d", nKey);
             strValue.Format("%d\\%d;%d\\%%s", nKey, nKey, nKey);
-            WritePrivateProfileStringA("资讯类别", strKey, strValue, strFile);
+            WriteIniString("资讯类别", strKey, strValue, strFile);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The featured-information panel.
 #include "info/webview/HtmlInfoDlg.h"
+#include "base/IniFile.h"
 #include "base/AddressField.h"
 #include "base/DragDataParam.h"
 #include "base/RegisteredMessages.h"
@@ -353,7 +354,7 @@ void CHtmlInfoDlg::ShowColumn(const CStringArray& parts)
     pBrowser->ShowContentPane(nContent);   // lays out again
     CString strValue;
     strValue.Format("%d\\%d;%d\\%%s", k, k, k);
-    ::WritePrivateProfileStringA(HTMLINFO_SYSTEM_SECTION, strColumn, strValue,
+    WriteIniString(HTMLINFO_SYSTEM_SECTION, strColumn, strValue,
                                  GetSysPath(SYSPATH_SETTING) + "InfoTree.ini");
     pBrowser->ReloadReadMarks(k);
     pBrowser->SetTitleSuffix(o == 2 ? HTMLINFO_SOURCE_SUFFIX : "");

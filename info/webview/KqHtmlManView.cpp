@@ -1,5 +1,6 @@
 // The web browser page: browser tabs under an address bar.
 #include "info/webview/KqHtmlManView.h"
+#include "base/IniFile.h"
 #include <shlobj.h>
 #include "base/AppProfile.h"
 #include "base/InfoConfig.h"
@@ -445,7 +446,7 @@ BOOL CKqHtmlManView::AddToFavorites()
         strTitle = "网页";
     MakeDir(strFolder, TRUE);
     const CString strPath = strFolder + strTitle + ".url";
-    return ::WritePrivateProfileStringA("InternetShortcut", "URL", strUrl, strPath);
+    return WriteIniString("InternetShortcut", "URL", strUrl, strPath);
 }
 
 int CKqHtmlManView::OrganizeFavorites()

@@ -109,7 +109,57 @@ void LoadSettings(CommSettings& s, const ServerConfigBlock* pBlock)
         s.strPassword = Field(pBlock->szPassword, sizeof(pBlock->szPassword));
 }
 
+// The settings file's working copy ("new~" before its name, a leftover a
+// start removes): the dialog's writes go into it, and it then takes the
+// file's place whole, so a save cut short leaves the old file, never one
+// rewritten in part.
+std::string WorkingCopy(const std::string& strFile)
+{
+    const size_t nSlash = strFile.find_last_of("\\/");
+    const size_t nName = nSlash == std::string::npos ? 0 : nSlash + 1;
+    const std::string strWork = strFile.substr(0, nName) + "new~" + strFile.substr(nName);
+    ::DeleteFileA(strWork.c_str());
+    if (::GetFileAttributesA(strFile.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !::CopyFileA(strFile.c_str(), strWork.c_str(), FALSE))
+        return std::string();
+    return strWork;
+}
+
+bool PutInPlace(const std::string& strWork, const std::string& strFile)
+{
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strWork.c_str());   // the profile cache flushed
+    HANDLE hFile = ::CreateFileA(strWork.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (hFile != INVALID_HANDLE_VALUE)
+    {
+        ::FlushFileBuffers(hFile);
+        ::CloseHandle(hFile);
+    }
+    const bool bMoved = ::MoveFileExA(strWork.c_str(), strFile.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!bMoved)
+        ::DeleteFileA(strWork.c_str());
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strFile.c_str());
+    return bMoved;
+}
+
+bool SaveSettingsTo(CommSettings& s);
+
 bool SaveSettings(CommSettings& s)
+{
+    CommSettings work = s;
+    work.strIni = WorkingCopy(s.strIni);
+    work.strDefaultIni = s.strDefaultIni == s.strIni ? work.strIni : WorkingCopy(s.strDefaultIni);
+    if (work.strIni.empty() || work.strDefaultIni.empty())
+        return false;
+    bool bOk = SaveSettingsTo(work);
+    if (work.strDefaultIni != work.strIni)
+        bOk = PutInPlace(work.strDefaultIni, s.strDefaultIni) && bOk;
+    bOk = PutInPlace(work.strIni, s.strIni) && bOk;
+    memcpy(s.site, work.site, sizeof(s.site));
+    return bOk;
+}
+
+bool SaveSettingsTo(CommSettings& s)
 {
     ServerRecord stored = s.record;
     SetField(stored.block.szServerName, NAME_SIZE, s.strServer);

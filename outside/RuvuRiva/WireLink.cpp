@@ -89,7 +89,8 @@ CWireLink::CWireLink(long lHandle, const ServerConfigBlock& block, UINT nMessage
       m_wPort(block.wPort), m_strUserId(FieldText(block.szUserId, sizeof(block.szUserId))),
       m_strPassword(FieldText(block.szPassword, sizeof(block.szPassword))), m_lStatus(PIM_STATUS_CONNECTING),
       m_lStopping(0), m_hStopEvent(CreateEventA(NULL, TRUE, FALSE, NULL)),
-      m_hSocketEvent(WSACreateEvent()), m_hThread(NULL), m_socket(INVALID_SOCKET)
+      m_hSocketEvent(WSACreateEvent()), m_hThread(NULL), m_socket(INVALID_SOCKET), m_dwLastHeard(0),
+      m_bProbed(false)
 {
     m_szDropReason[0] = '\0';
     InitializeCriticalSection(&m_sendLock);
@@ -351,6 +352,8 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
         {
             m_nInboxAt = 0;
             m_nInboxEnd = (size_t)n;
+            m_dwLastHeard = GetTickCount();
+            m_bProbed = false;
             continue;
         }
         if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)
@@ -380,9 +383,29 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
             }
             dwWait = std::min(dwWait, dwLeft);
         }
+        else if (pPace != NULL)
+        {
+            // Between frames: a quiet link is asked for a sign of life,
+            // and dropped when none comes.
+            const DWORD dwQuiet = GetTickCount() - m_dwLastHeard;
+            if (dwQuiet >= WIRE_QUIET_DROP_MS)
+            {
+                char szText[128];
+                _snprintf(szText, sizeof(szText) - 1, "服务器无应答（%lu 秒未收到数据）", (unsigned long)(dwQuiet / 1000));
+                szText[sizeof(szText) - 1] = '\0';
+                SetDropReason(szText);
+                return false;
+            }
+            if (dwQuiet >= WIRE_QUIET_PROBE_MS && !m_bProbed)
+            {
+                m_bProbed = true;
+                Send(WIRE_KEEPALIVE, NULL, 0);
+            }
+            dwWait = std::min<DWORD>(dwWait, (m_bProbed ? WIRE_QUIET_DROP_MS : WIRE_QUIET_PROBE_MS) - dwQuiet);
+        }
         DWORD dwResult = WaitForMultipleObjects(2, handles, FALSE, dwWait);
-        if (dwResult == WAIT_TIMEOUT && pPace != NULL && pPace->dwBytes > 0)
-            continue;   // the pace is checked again above
+        if (dwResult == WAIT_TIMEOUT && pPace != NULL)
+            continue;   // the pace or the quiet is checked again above
         if (dwResult != WAIT_OBJECT_0 + 1)
             return false;
         WSANETWORKEVENTS events = {};
@@ -560,6 +583,8 @@ bool CWireLink::Login()
         return false;
     }
     InterlockedExchange(&m_lStatus, PIM_STATUS_CONNECTED);
+    m_dwLastHeard = GetTickCount();
+    m_bProbed = false;
     int nBody = (int)body.size();
     body.push_back(0);   // a terminator past the answer, not counted
     Notify(COMM_EVENT_CONNECTED, 0, (LONG_PTR)body.data(), nBody, nBody, body.data());

@@ -47,7 +47,9 @@ private:
         DWORD dwBytes;
     };
     // Reads exactly n bytes; false on close, error, stop or timeout
-    // (INFINITE: none), or when a frame's pace falls short. The bytes come
+    // (INFINITE: none), or when a frame's pace falls short. Waiting for a
+    // frame's first byte (a pace of no bytes yet), a quiet link is probed
+    // and dropped at the quiet deadline. The bytes come
     // through the inbox: one read of the socket takes whatever has come
     // (many small frames at once), the frames are cut from it.
     bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FramePace* pPace = NULL);
@@ -92,6 +94,8 @@ private:
     size_t m_nInboxAt = 0, m_nInboxEnd = 0;
     CRITICAL_SECTION m_sendLock;
     char m_szDropReason[128];    // "" while none is known
+    DWORD m_dwLastHeard;         // when a byte last came (the login's end at first)
+    bool m_bProbed;              // a keep-alive asked since then
 };
 
 // The last error text of the library (program-wide).

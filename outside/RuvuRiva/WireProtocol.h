@@ -8,7 +8,7 @@
 //   LOGIN_OK     server: the login answer packet
 //   LOGIN_FAILED server: u8 final flag, the error text
 //   PACKET       either: one request or answer packet
-//   KEEPALIVE    client: empty
+//   KEEPALIVE    either: empty; the server answers the client's with one
 //   BYE          server: u8 final flag, a text; the server closes the link
 //
 // proof = HMAC-SHA256(key = password, nonce || user id || link id as i32 LE):
@@ -45,8 +45,15 @@ enum
     // Once a frame has begun after the login, the rest of it must keep
     // coming: no pause longer than the stall time, and from then on at
     // least the least rate on average since its first byte; else the link
-    // is dropped (and the program dials again). Between frames a link may
-    // stay quiet as long as it likes.
-    WIRE_FRAME_STALL_MS = 30000,
-    WIRE_FRAME_LEAST_RATE = 1024,    // bytes a second
+    // is dropped (and the program dials again). A whole frame so has a
+    // deadline that fits its stated length: the stall time and its length
+    // at the least rate (a length past the largest frame is refused at
+    // once).
+    WIRE_FRAME_STALL_MS = 15000,
+    WIRE_FRAME_LEAST_RATE = 8192,    // bytes a second
+    // A link on which nothing has come for the probe time is asked for a
+    // sign of life (a keep-alive, which the server answers with one); when
+    // still nothing has come by the quiet deadline the link is dropped.
+    WIRE_QUIET_PROBE_MS = 15000,
+    WIRE_QUIET_DROP_MS = 30000,
 };

@@ -21,7 +21,11 @@ Cases:
   answer either); the link stays open until the client drops it;
 - unasked: answers to requests never sent: the real-time list of the
   registered securities, the link's last composite answered again and 200
-  answers of other types, all with requesters the client never used.
+  answers of other types, all with requesters the client never used;
+- silent: nothing more on the link, neither answers nor pushes nor the
+  answers to keep-alives; the link stays open until the client drops it;
+- trickle: a packet frame stating 64 MiB, then 2 KiB of it a second (no
+  answer either); the link stays open until the client drops it.
 
 Every case logs "hostile-<case>" when it starts and "hostile-done" (the
 count of frames sent in its length field) when it has sent everything.
@@ -36,12 +40,13 @@ import zlib
 
 CONTROL_HELP = """\
 HOSTILE site case         hostile, once, to the site's live links: truncated, huge, garbage, bomb,
-                          flood, stall or unasked (see hostile_answers.py); logs hostile-<case>, then
+                          flood, stall, unasked, silent or trickle (see hostile_answers.py); logs
+                          hostile-<case>, then
                           hostile-done with the frames sent; -> OK links
 """
 CONTROL_COMMANDS = ("HOSTILE",)
 
-CASES = ("truncated", "huge", "garbage", "bomb", "flood", "stall", "unasked")
+CASES = ("truncated", "huge", "garbage", "bomb", "flood", "stall", "unasked", "silent", "trickle")
 
 PACKET = 6                  # frame kind of a packet (quote_server.PACKET)
 PUSH = 0x0A01
@@ -54,6 +59,8 @@ BOMB_SECONDS = 8.0
 FLOOD_RATE = 5000           # pushes a second
 FLOOD_SECONDS = 5.0
 STALL_HOLD = 120            # seconds the stalled frame holds the link's sending at most
+TRICKLE_RATE = 2048         # bytes a second of the trickling frame
+TRICKLE_FRAME = 64 * 1024 * 1024
 FLOOD_AGE = 600             # the pushes' quotes are this many seconds older than the clock
 UNASKED_REQUESTER = 0x5A5A0000
 
@@ -185,6 +192,24 @@ class Hostile:
             deadline = time.monotonic() + STALL_HOLD
             while self.sock in self.server.live_links(self.site) and time.monotonic() < deadline:
                 time.sleep(0.2)
+
+    def live(self):
+        return self.sock in self.server.live_links(self.site)
+
+    def case_silent(self):
+        # Its requests and keep-alives go unanswered, no push reaches it.
+        self.server.mute_link(self.sock)
+
+    def case_trickle(self):
+        self.server.mute_link(self.sock)
+        self.sock.sendall(struct.pack("<IB", TRICKLE_FRAME, PACKET))
+        self.sent += 1
+        self.server.log(self.site, self.conn, "hostile-done", 0, self.sent)
+        self.done = True
+        deadline = time.monotonic() + STALL_HOLD
+        while self.live() and time.monotonic() < deadline:
+            time.sleep(1.0)
+            self.sock.sendall(bytes(TRICKLE_RATE))
 
     def case_unasked(self):
         rng = random.Random(63)

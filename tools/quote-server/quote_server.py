@@ -363,8 +363,19 @@ def send_lock(sock):
         return lock
 
 
+# Links a hostile case has taken over (silent, trickle): nothing else goes
+# out on them, and no sender waits for them.
+_muted = weakref.WeakSet()
+
+
+def mute(sock):
+    _muted.add(sock)
+
+
 def send_frame(sock, kind, body=b""):
     frame = struct.pack("<IB", len(body) + 1, kind) + body
+    if sock in _muted:
+        return
     with send_lock(sock):
         sock.sendall(frame)
 
@@ -499,6 +510,7 @@ class QuoteServer:
                 kind, body = self.read_link_frame(site, sock, conn)
                 if kind == KEEPALIVE:
                     self.log(site.name, conn, "keepalive")
+                    send_frame(sock, KEEPALIVE)   # a sign of life for the client
                 elif kind == PACKET:
                     ptype = struct.unpack_from("<H", body)[0] if len(body) >= 2 else 0
                     requester = struct.unpack_from("<i", body, 4)[0] if len(body) >= 8 else 0
@@ -636,8 +648,15 @@ class QuoteServer:
 
     def send_raw(self, sock, data):
         """Bytes to a link as they are (frames whole or not), between its other frames."""
+        if sock in _muted:
+            return
         with send_lock(sock):
             sock.sendall(data)
+
+    def mute_link(self, sock):
+        """From now on nothing goes out on the link but what the caller sends itself."""
+        with send_lock(sock):
+            mute(sock)
 
     def link_send_lock(self, sock):
         """The lock that keeps a link's frames whole (held: nothing else goes out on it)."""

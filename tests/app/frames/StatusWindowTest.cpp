@@ -5,6 +5,7 @@
 #include "info/webview/HtmlInfoDlg.h"
 #include "info/webview/KqHtmlView.h"
 #include "base/IndexStripSettings.h"
+#include "base/RunLog.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "controls/AnimatedPicture.h"
@@ -563,7 +564,20 @@ TEST(IndexStripFile, EntriesAndIntervalSurviveAndADamagedFileGoes)
         fclose(f);
         IndexStripSettings broken;
         broken.rotateMs = 1234;
+        // (The second report repeats the first line: the run log counts it.)
+        static std::string s_strLog;
+        struct Sink
+        {
+            static void Take(const CString& strLine) { s_strLog += (LPCSTR)strLine; }
+        };
+        RunLogSinkFn pfnBefore = SetRunLogSink(&Sink::Take);
         EXPECT_FALSE(broken.LoadSave(strFile, TRUE));
+        SetRunLogSink(pfnBefore);
+        // The run log says what was set aside and what the strip does instead.
+        EXPECT_NE(s_strLog.find(std::string("文件已损坏: ") + (LPCSTR)strFile + ",已改名为 " + (LPCSTR)strFile +
+                                ".bad;指数条改用缺省设置"),
+                  std::string::npos)
+            << s_strLog;
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strFile));
         EXPECT_EQ(bytes, testsupport::ReadWholeFile(std::string((LPCSTR)strFile) + ".bad"));
         EXPECT_EQ(INDEX_STRIP_DEFAULT_ROTATE_MS, broken.rotateMs);

@@ -186,9 +186,10 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "PimLoad.txt"), strFolder + "|0");
     EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "Registered.txt"), "registered");
 
-    // The start page "报价" is unknown: its lookup is logged.
+    // The start page "报价" is not in the page store: nothing is dropped,
+    // nothing logged.
     std::string strLog = testsupport::ReadWholeFile(strFolder + "Setting\\runlog.dat");
-    EXPECT_NE(strLog.find("删除页面:报价"), std::string::npos) << strLog;
+    EXPECT_EQ(strLog.find("删除页面:"), std::string::npos) << strLog;
 
     // The first page frame started the links: the server saw "guest".
     EXPECT_GE(server.Wait("login-ok", 1), 1);

@@ -80,7 +80,15 @@ TEST(RunLogInClient, AFileAtTheLimitIsAppendedToOneByteMoreIsEmptied)
     tBefore = time(NULL);
     WriteRunLog("over limit");
     tAfter = time(NULL);
-    ExpectOneLine(testsupport::ReadWholeFile(strPath), "over limit", tBefore, tAfter);
+    // The new log begins with the run's first lines, whatever came after
+    // them, and a line that says so.
+    strLog = testsupport::ReadWholeFile(strPath);
+    const std::string strMark = "以上为本次运行开始时的日志;此后至今的日志已移至 runlog.old\r\n";
+    const size_t nMark = strLog.find(strMark);
+    ASSERT_NE(nMark, std::string::npos) << strLog;
+    EXPECT_NE(strLog.substr(0, nMark).find("\tfirst\r\n"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.substr(0, nMark).find("\tat limit\r\n"), std::string::npos) << strLog;
+    ExpectOneLine(strLog.substr(nMark + strMark.size()), "over limit", tBefore, tAfter);
     // The full log is kept beside it, the one kept before replaced.
     const std::string strOld = strPath.substr(0, strPath.size() - 4) + ".old";
     EXPECT_EQ(LIMIT + 1, (LONGLONG)testsupport::ReadWholeFile(strOld).size());

@@ -2,6 +2,9 @@
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/IniFile.h"
+#include "base/PublicData.h"
+#include "chart/painter/CostDistribution.h"
+#include "fw/ProfileBatch.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "datastore/BarFile.h"
@@ -852,6 +855,73 @@ Views ZipRead(const std::string& strDir)
     return views;
 }
 
+// ------------------------------------------------- the application profile
+// (Setting\Torquelin.ini: CWinApp's profile calls, the display settings'
+// and the ini helpers' writes)
+
+std::string ProfilePath()
+{
+    return SettingDir() + "Torquelin.ini";
+}
+
+// A profile of some size, as a user's is after a while.
+void ProfilePrepare(const std::string&)
+{
+    CreateDirectoryA(SettingDir().c_str(), NULL);
+    std::string strText = "[System]\r\nTipOfDay=0\r\n缺省页面=报价\r\n[UserData]\r\nMoveCostOptions=0\r\n";
+    for (int i = 0; i < 30; i++)
+        strText += "[页面" + std::to_string(i) + "]\r\n宽度=" + std::to_string(100 + i) + "\r\n";
+    testsupport::WriteWholeFile(ProfilePath(), strText);
+}
+
+// The K-line page's cost commands: the distribution's settings and its
+// options written by one handler, in one batch.
+void ProfileBatchWrite(const std::string&)
+{
+    CProfileBatch batch;
+    GetCostDistributionSettings().lMode = COST_MODE_EVEN;
+    SaveCostDistributionSettings();
+    AfxGetApp()->WriteProfileInt("UserData", "MoveCostOptions", 0x30);
+    AfxGetApp()->WriteProfileString("System", "TipOfDay", "1");
+}
+
+// Single values, one write each, by each kind of writer.
+void ProfileValuesWrite(const std::string&)
+{
+    AfxGetApp()->WriteProfileInt("System", "TipOfDay", 1);
+    CPublicData::WriteProfileString("页面3", "宽度", "333", ProfilePath().c_str(), CString());
+    WriteIniInt("页面29", "宽度", 2929, ProfilePath().c_str());
+}
+
+Views ProfileRead(const std::string&)
+{
+    RemoveLeftoverFiles(SettingDir().c_str());
+    return {{"application profile (Torquelin.ini)", IniView(ProfilePath())}};
+}
+
+// Each value old or new; the file never loses the others.
+Views ProfileValuesRead(const std::string&)
+{
+    RemoveLeftoverFiles(SettingDir().c_str());
+    const CString strPath = ProfilePath().c_str();
+    const std::string strWhole = IniView(ProfilePath());
+    std::string strOthers = strWhole;
+    Views views;
+    for (const char* pszSection : {"System", "页面3", "页面29"})
+    {
+        const char* pszKey = strcmp(pszSection, "System") == 0 ? "TipOfDay" : "宽度";
+        const std::string strValue = (LPCSTR)ReadIniValue(pszSection, pszKey, "(missing)", strPath);
+        views.push_back({std::string("profile value [") + pszSection + "] " + pszKey, strValue});
+        const std::string strEntry = std::string(pszKey) + "=" + strValue;
+        const size_t nAt = strOthers.find(std::string("[") + pszSection + "]");
+        const size_t nEntry = nAt == std::string::npos ? nAt : strOthers.find(strEntry, nAt);
+        if (nEntry != std::string::npos)
+            strOthers.erase(nEntry, strEntry.size());
+    }
+    views.push_back({"profile's other values", strOthers});
+    return views;
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -881,6 +951,8 @@ const std::vector<Writer>& Writers()
         {"indexstrip", IndexStripPrepare, IndexStripWrite, IndexStripRead},
         {"colproperty", ColPropertyPrepare, ColPropertyWrite, ColPropertyRead},
         {"unzip", ZipPrepare, ZipWrite, ZipRead},
+        {"profile-batch", ProfilePrepare, ProfileBatchWrite, ProfileRead},
+        {"profile-values", ProfilePrepare, ProfileValuesWrite, ProfileValuesRead},
     };
     return writers;
 }

@@ -1,5 +1,7 @@
 // Profile settings in a private ini file (never the registry).
 #include "WndTestApp.h"
+#include "fw/ProfileBatch.h"
+#include "fw/ProfileFile.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -120,6 +122,23 @@ TEST_F(Profile, IniNeverTouchesTheRegistry)
     EXPECT_NE(::RegOpenKeyExA(HKEY_CURRENT_USER, strKey, 0, KEY_READ, &hKey), ERROR_SUCCESS);
     EXPECT_EQ(TestApp().GetAppRegistryKey(), (HKEY)NULL);
     EXPECT_STREQ(RawValue("Reg", "Text"), "x");
+}
+
+// The profile calls go through the file's one object: what another user of
+// the object writes they read, and a batch of them replaces the file once.
+TEST_F(Profile, CallsShareTheFilesOneObject)
+{
+    CProfileFile::FromPath(m_strIni)->WriteString("Data", "Other", "x");
+    EXPECT_STREQ(TestApp().GetProfileString("Data", "Other"), "x");
+    {
+        CProfileBatch batch;
+        EXPECT_TRUE(TestApp().WriteProfileInt("Data", "A", 1));
+        EXPECT_TRUE(TestApp().WriteProfileString("Data", "B", "2"));
+        EXPECT_EQ(TestApp().GetProfileInt("Data", "A", 0), 1u);
+        EXPECT_STREQ(RawValue("Data", "A"), "<none>");
+    }
+    EXPECT_STREQ(RawValue("Data", "A"), "1");
+    EXPECT_STREQ(RawValue("Data", "B"), "2");
 }
 
 TEST(CommandLine, ParsesFileAndSwitches)

@@ -39,8 +39,8 @@ TEST(Trickle, ATricklingServerIsDroppedAndTheLinkDialsAgain)
     ASSERT_TRUE(PumpTimersUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 1; }, "the trickling link dropped",
                                 none));
     const DWORD dwDropped = GetTickCount() - dwTrickle;
-    EXPECT_GE(dwDropped, 25000u) << "a frame has its stall time of grace";
-    EXPECT_LT(dwDropped, 45000u);
+    EXPECT_GE(dwDropped, 13000u) << "a frame has its stall time of grace";
+    EXPECT_LT(dwDropped, 30000u);
     EXPECT_EQ(0, sink.Of(COMM_EVENT_CLOSED)[0].lValue) << "not a final close";
     // The client closed the link; the timer dials again and logs in.
     ASSERT_EQ(1, server.Wait("closed", 1, testsupport::WAIT_DEADLINE, "B"));

@@ -5,6 +5,8 @@
 #include "base/SysPath.h"
 #include "base/LetterPairs.h"
 #include "market/MemoIndex.h"
+#include "base/DamagedFileReport.h"
+#include "base/RunLog.h"
 #include "market/StoredPassword.h"
 #include <gtest/gtest.h>
 
@@ -403,3 +405,64 @@ TEST(MemoIndex, WholeRecordsOfTheSecurity)
 }
 
 } // namespace
+
+namespace {
+std::vector<std::string>* g_pNotices = NULL;
+void CollectNotice(LPCSTR lpszText)
+{
+    if (g_pNotices != NULL)
+        g_pNotices->push_back(lpszText);
+}
+} // namespace
+
+// An index longer than any user's memos (a sparse file of 3.5 GB and one of
+// 1.5 GB) is damaged: not read, set aside as .bad, the run log and (once
+// per file) the notice window told; the last whole records' worth is read.
+TEST(MemoIndex, AnIndexLongerThanAnyMemosIsSetAsideUnread)
+{
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    SetStockCode(key, "T1MEMO");
+    const std::string strFolder = std::string(GetSysPath(SYSPATH_MEMO)) + "T1MEMO\\";
+    CreateDirectoryA(std::string(GetSysPath(SYSPATH_MEMO)).c_str(), NULL);
+    CreateDirectoryA(strFolder.c_str(), NULL);
+    const std::string strFile = std::string(GetMemoIndexPath("T1MEMO"));
+    std::vector<std::string> notices;
+    g_pNotices = &notices;
+    SetDamagedFileNotice(CollectNotice);
+    std::vector<std::string> lines;
+    for (const ULONGLONG nLength : {3500ull << 20, 1500ull << 20,
+                                    (ULONGLONG)MEMO_INDEX_RECORD_SIZE * (MEMO_INDEX_MAX_RECORDS + 1)})
+    {
+        HANDLE h = CreateFileA(strFile.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER at;
+        at.QuadPart = (LONGLONG)nLength;
+        ASSERT_TRUE(SetFilePointerEx(h, at, NULL, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(h));
+        CloseHandle(h);
+        CPtrArray records;
+        const DWORD dwStart = GetTickCount();
+        EXPECT_EQ(0, LoadMemoIndex(&key, records)) << nLength;
+        EXPECT_LT(GetTickCount() - dwStart, 1000u) << "not read: " << nLength;
+        EXPECT_EQ(0, records.GetSize());
+        EXPECT_FALSE(testsupport::PathExists(strFile));
+        EXPECT_TRUE(testsupport::PathExists(strFile + ".bad"));
+    }
+    // Told once, with what was set aside and what the program does instead.
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_NE(notices[0].find(strFile + ",已改名为 " + strFile + ".bad"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("备忘记录不再标在K线上"), std::string::npos) << notices[0];
+
+    // The most records a user may have are read.
+    std::string strBytes((size_t)MEMO_INDEX_RECORD_SIZE * MEMO_INDEX_MAX_RECORDS, '\x07');
+    testsupport::WriteWholeFile(strFile, strBytes);
+    CPtrArray records;
+    EXPECT_EQ(MEMO_INDEX_MAX_RECORDS, LoadMemoIndex(&key, records));
+    FreeMemoIndex(records);
+    SetDamagedFileNotice(NULL);
+    g_pNotices = NULL;
+    DeleteFileA(strFile.c_str());
+    DeleteFileA((strFile + ".bad").c_str());
+    RemoveDirectoryA(strFolder.c_str());
+}

@@ -8,6 +8,7 @@
 #include "market/RuvuRivaApi.h"
 #include "market/ServerConfigBlock.h"
 #include "base/CommEventRecord.h"
+#include "outside/RuvuRiva/WireProtocol.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -124,6 +125,7 @@ struct LinkEvents
     std::vector<long> completeLengths;
     long lMostReceived = 0;   // of a packet still arriving
     DWORD dwFailedAt = 0;
+    std::string strClosed;    // the reason a closed link gave
 };
 LinkEvents* g_pEvents = NULL;
 
@@ -140,6 +142,8 @@ LRESULT CALLBACK EventProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
             if (pRecord->lDetail != 0)
                 g_pEvents->strFailure = (const char*)(INT_PTR)pRecord->lDetail;
         }
+        if (pRecord->lEvent == COMM_EVENT_CLOSED && pRecord->lDetail != 0)
+            g_pEvents->strClosed = (const char*)(INT_PTR)pRecord->lDetail;
         if (pRecord->lEvent == COMM_EVENT_DATA && pRecord->lValue == COMM_DATA_COMPLETE)
             g_pEvents->completeLengths.push_back(pRecord->lTotal);
         if (pRecord->lEvent == COMM_EVENT_DATA && pRecord->lValue == COMM_DATA_RECEIVING)
@@ -210,6 +214,11 @@ protected:
         SetBlockHandleAddress(block, &m_lHandle);
         m_dwStart = GetTickCount();
         ASSERT_EQ(1, m_pfnConnect(&block));
+    }
+    void Disconnect()
+    {
+        m_pfnDisconnect(m_lHandle);
+        m_lHandle = 0;
     }
     bool Failed() const
     {
@@ -366,9 +375,62 @@ TEST_F(WireLinkTest, AFrameThatTricklesInAfterTheLoginIsDropped)
     const DWORD dwConnected = GetTickCount();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CLOSED); }, "the trickling link dropped"));
     const DWORD dwTaken = GetTickCount() - dwConnected;
-    EXPECT_GE(dwTaken, 25000u) << "a frame has its stall time of grace";
-    EXPECT_LT(dwTaken, 45000u) << "dropped soon after it";
+    EXPECT_GE(dwTaken, WIRE_FRAME_STALL_MS - 2000u) << "a frame has its stall time of grace";
+    EXPECT_LT(dwTaken, WIRE_FRAME_STALL_MS + 15000u) << "dropped soon after it";
     EXPECT_EQ(PIM_STATUS_NONE, m_pfnStatus(m_lHandle, 0));
     EXPECT_LT(CommittedBytes(), nBefore + 16 * 1024 * 1024);
     EXPECT_TRUE(m_events.completeLengths.empty());
+}
+
+// A link on which nothing comes is asked for a sign of life (a keep-alive)
+// after the probe time; a peer that answers it keeps the link, a peer that
+// answers nothing loses it at the quiet deadline, with the reason said.
+TEST_F(WireLinkTest, AQuietLinkIsProbedAndDroppedWhenNothingAnswers)
+{
+    volatile LONG lProbedAt = 0;
+    volatile LONG lAnswered = 0;
+    auto Script = [&](bool bAnswer) {
+        return [&, bAnswer](SOCKET s, HostilePeer& self) {
+            if (!HostilePeer::LogIn(s))
+                return;
+            const DWORD dwLogin = GetTickCount();
+            // The client's frames until it closes the link (or the test ends).
+            while (HostilePeer::ReadFrame(s) == KEEPALIVE)
+            {
+                InterlockedExchange(&lProbedAt, (LONG)(GetTickCount() - dwLogin));
+                if (bAnswer)
+                {
+                    HostilePeer::Send(s, Frame(KEEPALIVE, ""));
+                    InterlockedIncrement(&lAnswered);
+                }
+            }
+            self.Rest(0);
+        };
+    };
+    {
+        // Answered: the link stays past the quiet deadline.
+        HostilePeer peer(Script(true));
+        Connect(peer.Port());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CONNECTED); }, "the login"));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return lAnswered >= 2; }, "two probes answered"));
+        EXPECT_FALSE(Has(COMM_EVENT_CLOSED));
+        EXPECT_EQ(PIM_STATUS_CONNECTED, m_pfnStatus(m_lHandle, 0));
+        EXPECT_GE(lProbedAt, (LONG)WIRE_QUIET_PROBE_MS - 1000);
+        Disconnect();
+    }
+    m_events = LinkEvents();
+    lProbedAt = 0;
+    {
+        HostilePeer peer(Script(false));
+        Connect(peer.Port());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CONNECTED); }, "the login"));
+        const DWORD dwConnected = GetTickCount();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CLOSED); }, "the quiet link dropped"));
+        const DWORD dwTaken = GetTickCount() - dwConnected;
+        EXPECT_GE(lProbedAt, (LONG)WIRE_QUIET_PROBE_MS - 1000) << "probed once quiet for the probe time";
+        EXPECT_GE(dwTaken, WIRE_QUIET_DROP_MS - 1000u);
+        EXPECT_LT(dwTaken, WIRE_QUIET_DROP_MS + 10000u);
+        EXPECT_NE(m_events.strClosed.find("服务器无应答"), std::string::npos) << m_events.strClosed;
+        EXPECT_EQ(PIM_STATUS_NONE, m_pfnStatus(m_lHandle, 0));
+    }
 }

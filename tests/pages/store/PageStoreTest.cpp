@@ -105,11 +105,13 @@ TEST_F(PageStore, BadDefinitionsLeaveTheStoreButKeepTheirFiles)
         bool bLogged = Log().find(std::string("删除页面:") + c.pszName) != std::string::npos;
         EXPECT_EQ(bLogged, c.nResult == 0 && !c.bSectionKept) << c.pszName;
     }
-    // A name without a section is unknown; its page file stays.
+    // A name without a section is unknown; its page file stays, and as
+    // nothing is dropped nothing is logged.
     MakePageFile("无记录");
     CPageDefine define;
     EXPECT_EQ(GetPageConfig()->GetPageDefine("无记录", define), 0);
     EXPECT_TRUE(testsupport::PathExists(PageFile("无记录")));
+    EXPECT_EQ(Log().find("删除页面:无记录"), std::string::npos);
 }
 
 TEST_F(PageStore, NamesThatCannotNameAFileTouchNothing)
@@ -328,9 +330,10 @@ TEST_F(PageStore, BadDefinitionsLeaveTogetherInOneReplacement)
     EXPECT_EQ(GetPageConfig()->GetPageDefine("组二十", define), 0);
     EXPECT_EQ(define.group, 20);
     EXPECT_EQ(testsupport::ReadWholeFile(m_strStore).find(";头\r\n"), 0u);
-    // A dropped page looked up again is logged again, as any unknown name.
+    // A dropped page looked up again is unknown: nothing more is dropped,
+    // nothing more logged.
     EXPECT_EQ(GetPageConfig()->GetPageDefine("坏页03", define), 0);
-    EXPECT_EQ(CountOf(Log(), "删除页面:坏页03"), 2u);
+    EXPECT_EQ(CountOf(Log(), "删除页面:坏页03"), 1u);
     EXPECT_EQ(FileIdentity(m_strStore), strAfterFirstBad);
 }
 

@@ -1,7 +1,8 @@
 // Torqu.exe against a hostile quote server: one running program, logged in
 // at the test quote server, takes each hostile case in turn (a cut frame, a
 // 2 GiB frame header, garbage, compression bombs, a flood of pushes, a
-// frame stalled halfway, answers to requests never sent). Throughout a case
+// frame stalled halfway, answers to requests never sent, a server that
+// falls silent, a 64 MiB frame trickling in at 2 KiB a second). Throughout a case
 // the program stays up, its main window keeps answering (the longest wait
 // for an answer is measured and printed; only a window frozen for many
 // seconds fails the case, since a busy host stretches every answer) and its
@@ -169,7 +170,8 @@ struct HostileCase
     const char* pszLogged;
 };
 
-// The stall takes the link's stall time (30 s).
+// The stall and the trickle take the link's stall time (15 s), the silent
+// server the quiet deadline (30 s).
 const HostileCase kCases[] = {
     {"unasked", false, NULL},
     {"garbage", true, "丢弃非法数据包"},
@@ -177,6 +179,8 @@ const HostileCase kCases[] = {
     {"huge", true, "数据帧长度非法（2147483648 字节）"},
     {"bomb", false, "解开速度超出限额"},
     {"stall", true, "数据帧停顿或过慢"},
+    {"silent", true, "服务器无应答"},
+    {"trickle", true, "数据帧停顿或过慢"},
 };
 
 struct Row
