@@ -393,6 +393,92 @@ TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterA
     EXPECT_EQ(shown(), g_cycles[0].stocks);
 }
 
+// A server-sorted page of 12 shares, two rows a page, asked for once; its
+// answers come as further pages of that request.
+struct SortedPageFixture : public ReportFixture
+{
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        std::vector<StockEntry*> stocks;
+        for (int i = 0; i < 12; i++)
+            stocks.push_back(Share(i));
+        grid.SetStocksFromKeys(stocks.data(), 12);
+        ReportDataParam param;
+        memset(&param, 0, sizeof(param));
+        param.dwFlags = REPORT_KIND_MARKET;
+        param.key.wMarketType = 0x1101;
+        grid.SetReportDataParam(param);
+        grid.SetRowPaging(TRUE);
+        ASSERT_TRUE(grid.BuildPages(13, -1, 0));
+        grid.SetSortColumn(grid.GetColumnIndex(10049), TRUE);
+        grid.RequestData();
+    }
+    // The page's answer: the two shares at the two prices.
+    void AnswerPage(int nFirst, long lFirst, int nSecond, long lSecond)
+    {
+        std::string answer = Head(0x0203, 2, AdvanceRequestIndex(0));
+        const short nTotal = 12;
+        memcpy(&answer[18], &nTotal, 2);
+        answer += Record(Share(nFirst), lFirst) + Record(Share(nSecond), lSecond);
+        Feed(answer);
+    }
+    std::vector<int> Widths()
+    {
+        std::vector<int> widths;
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            widths.push_back(grid.GetColumnWidth(c));
+        return widths;
+    }
+};
+
+// The columns are fitted to the first page's texts; a page of shorter
+// texts (another sort, the page asked again) leaves every column where it
+// stood, a longer text only widens columns, and a grid of another width
+// is fitted afresh.
+TEST_F(SortedPageFixture, APageOfOtherTextsKeepsTheColumnsWhereTheyStood)
+{
+    const int nPrice = grid.GetColumnIndex(10049);
+    AnswerPage(7, 12345670, 3, 10300);
+    ASSERT_STREQ("+12345.67", Cell(1, 10049));
+    const std::vector<int> fitted = Widths();
+
+    AnswerPage(2, 10200, 3, 10300);
+    ASSERT_STREQ("+10.20", Cell(1, 10049));
+    EXPECT_EQ(fitted, Widths()) << "a page of shorter prices";
+
+    AnswerPage(5, 1234567890, 3, 10300);
+    ASSERT_STREQ("+1234567.89", Cell(1, 10049));
+    const std::vector<int> widened = Widths();
+    EXPECT_GT(widened[nPrice], fitted[nPrice]);
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        EXPECT_TRUE(c < nPrice ? widened[c] == fitted[c] : widened[c] >= fitted[c])
+            << "column " << c << " from " << fitted[c] << " to " << widened[c];
+
+    // Another width: fitted to the texts again, the price column narrower.
+    grid.MoveWindow(0, 0, 600, 380);
+    AnswerPage(2, 10200, 3, 10300);
+    EXPECT_LT(grid.GetColumnWidth(nPrice), fitted[nPrice]);
+}
+
+// The focus row stays the highlighted row when its page is answered again
+// with other securities in it.
+TEST_F(SortedPageFixture, TheFocusRowKeepsItsHighlightThroughThePagesAnswers)
+{
+    AnswerPage(7, 10700, 3, 10300);
+    grid.SetFocusCell(2, grid.GetColumnIndex(10049));
+    grid.SetRowsHighlight(NULL, 2, 2, TRUE, 0);
+    AnswerPage(2, 10200, 5, 10500);
+    ASSERT_EQ(Share(5), grid.GetRowStock(2));
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+    {
+        EXPECT_EQ((DWORD)(GVIS_SELECTED | GVIS_HIGHLIGHT), grid.GetItemState(2, c) & (GVIS_SELECTED | GVIS_HIGHLIGHT))
+            << "column " << c;
+        EXPECT_EQ(0u, grid.GetItemState(1, c) & (GVIS_SELECTED | GVIS_HIGHLIGHT)) << "column " << c;
+    }
+    EXPECT_EQ(grid.GetColumnCount(), grid.m_selectedCells.GetCount());
+}
+
 TEST_F(ReportFixture, AnswerRowsShowPriceAndChangeInTheRiseColour)
 {
     ShowShares(10, 10);
