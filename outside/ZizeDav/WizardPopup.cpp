@@ -79,11 +79,18 @@ void FillList()
     char szText[256] = "";
     GetWindowTextA(s_hEdit, szText, sizeof(szText));
     s_entries = MatchWizardText(szText);
+    // The list is filled undrawn and shown once: a shown list box redraws
+    // (and measures its scroll bar) at every entry added, which would make
+    // each typed character take most of a second.
+    SendMessageA(s_hList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(s_hList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(s_hList, LB_INITSTORAGE, (WPARAM)s_entries.size(), (LPARAM)(s_entries.size() * 32));
     for (size_t i = 0; i < s_entries.size(); i++)
         SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)s_entries[i].strLabel.c_str());
     if (!s_entries.empty())
         SendMessageA(s_hList, LB_SETCURSEL, 0, 0);
+    SendMessageA(s_hList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(s_hList, NULL, TRUE);
 }
 
 void ChooseSelected()
