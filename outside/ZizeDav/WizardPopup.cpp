@@ -38,6 +38,8 @@ WizEntry s_scripted;
 const int ID_EDIT = 100;
 const int ID_LIST = 101;
 const int MAX_ENTRIES = 200;
+// The list's line for a text that matches no security, number or period.
+const char NO_MATCH_TEXT[] = "无此代码！";
 
 std::string FieldText(const char* p, size_t n)
 {
@@ -89,6 +91,8 @@ void FillList()
         SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)s_entries[i].strLabel.c_str());
     if (!s_entries.empty())
         SendMessageA(s_hList, LB_SETCURSEL, 0, 0);
+    else if (szText[0] != '\0')
+        SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)NO_MATCH_TEXT);   // a line to read, not to choose
     SendMessageA(s_hList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(s_hList, NULL, TRUE);
 }
@@ -97,7 +101,11 @@ void ChooseSelected()
 {
     LRESULT n = SendMessageA(s_hList, LB_GETCURSEL, 0, 0);
     if (n < 0 || (size_t)n >= s_entries.size())
+    {
+        // Enter on a text that matches nothing: the list says so already.
+        MessageBeep(MB_ICONEXCLAMATION);
         return;
+    }
     WizEntry entry = s_entries[(size_t)n];
     SendChoice(entry);
 }

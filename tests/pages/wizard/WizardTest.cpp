@@ -371,6 +371,56 @@ TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
     GetZizeDavDll()->OpenExpress(0x500, &list);
 }
 
+// A text that matches nothing says so in the list; Enter then chooses
+// nothing and the popup stays for the text to be mended.
+TEST_F(Wizard, ATextMatchingNothingSaysSoAndEnterChoosesNothing)
+{
+    StockEntry a;
+    a.m_key.wMarketType = 0x1101;
+    memcpy(a.m_key.szCode, "600000", 6);
+    StockEntry::CopyTextField(a.m_szPinyin, 16, "PFYH");
+    void* stocks[1] = {&a};
+#pragma pack(push, 1)
+    struct Range
+    {
+        int nFirst;
+        int nCount;
+        void* pText;
+        WORD wMarket;
+        void** ppStocks;
+    } ranges[1] = {{0, 1, NULL, 0x1101, stocks}};
+#pragma pack(pop)
+    FormulaDllMessage list(0x500);
+    list.pParam = ranges;
+    list.pData1 = (void*)(INT_PTR)1;
+    GetZizeDavDll()->OpenExpress(0x500, &list);
+
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    HWND hPopup = testsupport::FindOwnWindow("ZizeDavWizard", NULL);
+    ASSERT_TRUE(hPopup != NULL);
+    HWND hEdit = GetDlgItem(hPopup, 100);
+    HWND hList = GetDlgItem(hPopup, 101);
+    for (const char* pszText : {"600099", "ZZ"})
+    {
+        SCOPED_TRACE(pszText);
+        SetWindowTextA(hEdit, pszText);
+        ASSERT_EQ(1, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        char szLine[64] = "";
+        SendMessageA(hList, LB_GETTEXT, 0, (LPARAM)szLine);
+        EXPECT_STREQ("无此代码！", szLine);
+        SendMessageA(hList, LB_SETCURSEL, 0, 0);
+        SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_TRUE(m_pFrame->m_choices.empty());
+        EXPECT_TRUE(IsWindowVisible(hPopup));
+    }
+    // A text that matches again lists its match.
+    SetWindowTextA(hEdit, "6000");
+    EXPECT_EQ(2, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0)) << "the number itself and 600000";
+    SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+    list.pData1 = 0;
+    GetZizeDavDll()->OpenExpress(0x500, &list);
+}
+
 TEST_F(Wizard, PeriodShortcutsRunThePeriodCommands)
 {
     struct
