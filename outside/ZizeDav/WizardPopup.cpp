@@ -38,8 +38,9 @@ WizEntry s_scripted;
 const int ID_EDIT = 100;
 const int ID_LIST = 101;
 const int MAX_ENTRIES = 200;
-// The list's line for a text that matches no security, number or period.
-const char NO_MATCH_TEXT[] = "无此代码！";
+const char POPUP_CAPTION[] = "键盘精灵";
+// The caption while the text matches no security, number or period.
+const char NO_MATCH_CAPTION[] = "键盘精灵  无此代码！";
 
 std::string FieldText(const char* p, size_t n)
 {
@@ -91,9 +92,10 @@ void FillList()
         SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)s_entries[i].strLabel.c_str());
     if (!s_entries.empty())
         SendMessageA(s_hList, LB_SETCURSEL, 0, 0);
-    else if (szText[0] != '\0')
-        SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)NO_MATCH_TEXT);   // a line to read, not to choose
     SendMessageA(s_hList, WM_SETREDRAW, TRUE, 0);
+    // A text that matches nothing says so in the caption (the list holds
+    // only what can be chosen).
+    SetWindowTextA(s_hPopup, s_entries.empty() && szText[0] != '\0' ? NO_MATCH_CAPTION : POPUP_CAPTION);
     InvalidateRect(s_hList, NULL, TRUE);
 }
 
@@ -102,7 +104,7 @@ void ChooseSelected()
     LRESULT n = SendMessageA(s_hList, LB_GETCURSEL, 0, 0);
     if (n < 0 || (size_t)n >= s_entries.size())
     {
-        // Enter on a text that matches nothing: the list says so already.
+        // Enter on a text that matches nothing: the caption says so already.
         MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
@@ -187,7 +189,7 @@ bool CreatePopup(HWND hOwner)
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = "ZizeDavWizard";
     RegisterClassA(&wc);   // fails harmlessly when registered already
-    s_hPopup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ZizeDavWizard", "键盘精灵", WS_POPUP | WS_BORDER | WS_CAPTION,
+    s_hPopup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ZizeDavWizard", POPUP_CAPTION, WS_POPUP | WS_BORDER | WS_CAPTION,
                                0, 0, 220, 260, hOwner, NULL, hInstance, NULL);
     if (s_hPopup == NULL)
         return false;

@@ -371,8 +371,9 @@ TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
     GetZizeDavDll()->OpenExpress(0x500, &list);
 }
 
-// A text that matches nothing says so in the list; Enter then chooses
-// nothing and the popup stays for the text to be mended.
+// A text that matches nothing says so in the popup's caption (the list
+// stays empty); Enter then chooses nothing and the popup stays for the text
+// to be mended.
 TEST_F(Wizard, ATextMatchingNothingSaysSoAndEnterChoosesNothing)
 {
     StockEntry a;
@@ -380,18 +381,13 @@ TEST_F(Wizard, ATextMatchingNothingSaysSoAndEnterChoosesNothing)
     memcpy(a.m_key.szCode, "600000", 6);
     StockEntry::CopyTextField(a.m_szPinyin, 16, "PFYH");
     void* stocks[1] = {&a};
-#pragma pack(push, 1)
-    struct Range
-    {
-        int nFirst;
-        int nCount;
-        void* pText;
-        WORD wMarket;
-        void** ppStocks;
-    } ranges[1] = {{0, 1, NULL, 0x1101, stocks}};
-#pragma pack(pop)
+    WizardMarketRange range;
+    range.lFirst = 0;
+    range.lCount = 1;
+    range.wMarket = 0x1101;
+    range.ppStocks = stocks;
     FormulaDllMessage list(0x500);
-    list.pParam = ranges;
+    list.pParam = &range;
     list.pData1 = (void*)(INT_PTR)1;
     GetZizeDavDll()->OpenExpress(0x500, &list);
 
@@ -404,18 +400,20 @@ TEST_F(Wizard, ATextMatchingNothingSaysSoAndEnterChoosesNothing)
     {
         SCOPED_TRACE(pszText);
         SetWindowTextA(hEdit, pszText);
-        ASSERT_EQ(1, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
-        char szLine[64] = "";
-        SendMessageA(hList, LB_GETTEXT, 0, (LPARAM)szLine);
-        EXPECT_STREQ("无此代码！", szLine);
-        SendMessageA(hList, LB_SETCURSEL, 0, 0);
+        EXPECT_EQ(0, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        char szCaption[64] = "";
+        GetWindowTextA(hPopup, szCaption, sizeof(szCaption));
+        EXPECT_NE(nullptr, strstr(szCaption, "无此代码！")) << szCaption;
         SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
         EXPECT_TRUE(m_pFrame->m_choices.empty());
         EXPECT_TRUE(IsWindowVisible(hPopup));
     }
-    // A text that matches again lists its match.
+    // A text that matches again lists its match under the plain caption.
     SetWindowTextA(hEdit, "6000");
     EXPECT_EQ(2, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0)) << "the number itself and 600000";
+    char szCaption[64] = "";
+    GetWindowTextA(hPopup, szCaption, sizeof(szCaption));
+    EXPECT_STREQ("键盘精灵", szCaption);
     SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
     list.pData1 = 0;
     GetZizeDavDll()->OpenExpress(0x500, &list);
