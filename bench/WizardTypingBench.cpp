@@ -6,33 +6,13 @@
 #include "bench/BenchFramework.h"
 #include "base/FormulaDllMessage.h"
 #include "base/StockEntry.h"
+#include "pages/KeyboardWizardData.h"
 #include <stdio.h>
 #include <vector>
 
 namespace {
 
 typedef HWND(WINAPI* ExpressFn)(int, FormulaDllMessage*);
-
-#pragma pack(push, 1)
-struct Range
-{
-    int nFirst;
-    int nCount;
-    void* pText;
-    WORD wMarket;
-    void** ppStocks;
-};
-#pragma pack(pop)
-
-void PumpUntilIdle()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 } // namespace
 
@@ -61,7 +41,11 @@ int main()
         StockEntry::CopyTextField(stocks[i].m_szPinyin, 16, "MNGF");
         pointers.push_back(&stocks[i]);
     }
-    Range range = {0, nStocks, NULL, 0x1101, pointers.data()};
+    WizardMarketRange range;
+    range.lFirst = 0;
+    range.lCount = nStocks;
+    range.wMarket = 0x1101;
+    range.ppStocks = pointers.data();
     FormulaDllMessage list(0x500);
     list.pParam = &range;
     list.pData1 = (void*)(INT_PTR)1;
@@ -78,7 +62,7 @@ int main()
     open.pOwner = &placement;
     const double t0 = BenchMilliseconds();
     HWND hPopup = pfnExpress(5, &open);
-    PumpUntilIdle();
+    BenchPump();
     const double dOpen = BenchMilliseconds() - t0;
     HWND hEdit = hPopup != NULL ? ::GetDlgItem(hPopup, 100) : NULL;
     HWND hList = hPopup != NULL ? ::GetDlgItem(hPopup, 101) : NULL;
@@ -94,7 +78,7 @@ int main()
         const double t = BenchMilliseconds();
         ::SendMessageA(hEdit, WM_CHAR, (WPARAM)*p, 1);
         ::UpdateWindow(hPopup);
-        PumpUntilIdle();
+        BenchPump();
         const double d = BenchMilliseconds() - t;
         dWorst = d > dWorst ? d : dWorst;
         dTotal += d;

@@ -45,17 +45,6 @@ bool RowsRunBy(RoadSession& road, Board& board, const std::map<std::string, std:
     return bOk;
 }
 
-// The model's shares of both markets, code -> market type: more of them
-// than the board shows on a screen.
-std::map<std::string, std::string> BothMarketsShares(RoadSession& road)
-{
-    std::map<std::string, std::string> listed;
-    for (const char* pszType : {"1101", "1201"})
-        for (const std::string& strCode : ModelList(road.Server(), pszType))
-            listed[strCode] = pszType;
-    return listed;
-}
-
 void TurnWheel(int nNotches)
 {
     INPUT input = {};
@@ -79,6 +68,21 @@ protected:
     static void TearDownTestSuite() { s_pRoad.reset(); }
     void SetUp() override { ASSERT_EQ("", s_strStartError) << "the program on the test server"; }
     RoadSession& R() { return *s_pRoad; }
+    // The board on 沪深A股 with the model's rows: the shares of both markets,
+    // more of them than the board shows on a screen.
+    void ShowBothMarkets(Board& board, std::map<std::string, std::string>& listed)
+    {
+        ASSERT_TRUE(board.Find());
+        ASSERT_TRUE(board.ChooseTab("沪深A股")) << board.TabsText();
+        listed.clear();
+        for (const char* pszType : {"1101", "1201"})
+            for (const std::string& strCode : ModelList(R().Server(), pszType))
+                listed[strCode] = pszType;
+        std::string strFound;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the rows of 沪深A股"))
+            << strFound;
+        ASSERT_LT(board.ShownCodes(listed).size(), listed.size()) << "more securities than rows shown";
+    }
 
     static std::unique_ptr<RoadSession> s_pRoad;
     static std::string s_strStartError;
@@ -92,13 +96,9 @@ std::string BoardRoad::s_strStartError;
 TEST_F(BoardRoad, ASecondClickOnAHeadingAtTheSamePlaceSortsTheSameColumnTheOtherWay)
 {
     Board board(R());
-    ASSERT_TRUE(board.Find());
-    ASSERT_TRUE(board.ChooseTab("沪深A股")) << board.TabsText();
-    const std::map<std::string, std::string> listed = BothMarketsShares(R());
+    std::map<std::string, std::string> listed;
+    ASSERT_NO_FATAL_FAILURE(ShowBothMarkets(board, listed));
     std::string strFound;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the rows of 沪深A股"))
-        << strFound;
-    ASSERT_LT(board.ShownCodes(listed).size(), listed.size()) << "more securities than rows shown";
 
     // 昨收 clicked: the cheapest shares first, sorted upwards; the headings
     // left of it stand where they stood.
@@ -138,20 +138,16 @@ TEST_F(BoardRoad, ASecondClickOnAHeadingAtTheSamePlaceSortsTheSameColumnTheOther
 
 TEST_F(BoardRoad, TheFocusRowOfASortedBoardStaysShownWhenTheWheelMovesThePageOn)
 {
+    // More rows than a screenful, so that the page moves on.
     Board board(R());
-    ASSERT_TRUE(board.Find());
-    // Two markets: more rows than a screenful, so that the page moves on.
-    ASSERT_TRUE(board.ChooseTab("沪深A股")) << board.TabsText();
-    const std::map<std::string, std::string> listed = BothMarketsShares(R());
+    std::map<std::string, std::string> listed;
+    ASSERT_NO_FATAL_FAILURE(ShowBothMarkets(board, listed));
     std::string strFound;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the rows of 沪深A股"))
-        << strFound;
     ASSERT_TRUE(board.ClickHeading("现价"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return RowsRunBy(R(), board, listed, "last", true, strFound); },
                                      "沪深A股 sorted upwards by 现价"))
         << strFound;
     std::vector<std::string> codes = board.ShownCodes(listed);
-    ASSERT_LT(codes.size(), listed.size()) << "more securities than rows shown";
 
     // The last row shown clicked: the focus row.
     const std::string strLast = codes.back();

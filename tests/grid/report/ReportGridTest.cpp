@@ -198,6 +198,24 @@ struct ReportFixture : public testing::Test
         return s;
     }
     CString Cell(int nRow, WORD wId) { return grid.GetDisplayText(nRow, grid.GetColumnIndex(wId)); }
+    // Shares 0..11 of a market report in pages, sorted on the server by the
+    // column of the id.
+    void SortSharesOnServer(WORD wSortId, BOOL bAscending)
+    {
+        std::vector<StockEntry*> stocks;
+        for (int i = 0; i < 12; i++)
+            stocks.push_back(Share(i));
+        grid.SetStocksFromKeys(stocks.data(), 12);
+        ReportDataParam param;
+        memset(&param, 0, sizeof(param));
+        param.dwFlags = REPORT_KIND_MARKET;
+        param.key.wMarketType = 0x1101;
+        grid.SetReportDataParam(param);
+        grid.SetRowPaging(TRUE);
+        ASSERT_TRUE(grid.BuildPages(13, -1, 0));
+        grid.SetSortColumn(grid.GetColumnIndex(wSortId), bAscending);
+        ASSERT_TRUE(grid.IsSortedOnServer());
+    }
 
     std::unique_ptr<GridHost> host;
     CKqGridTable grid;
@@ -333,19 +351,7 @@ TEST_F(ReportFixture, SortedPageAnswerWithAnotherTotalResizesTheListAndRebuildsT
 // the row of its own security, and the page asks for its order again.
 TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterAPush)
 {
-    std::vector<StockEntry*> stocks;
-    for (int i = 0; i < 12; i++)
-        stocks.push_back(Share(i));
-    grid.SetStocksFromKeys(stocks.data(), 12);
-    ReportDataParam param;
-    memset(&param, 0, sizeof(param));
-    param.dwFlags = REPORT_KIND_MARKET;
-    param.key.wMarketType = 0x1101;
-    grid.SetReportDataParam(param);
-    grid.SetRowPaging(TRUE);
-    ASSERT_TRUE(grid.BuildPages(13, -1, 0));
-    grid.SetSortColumn(grid.GetColumnIndex(10057), FALSE);
-    ASSERT_TRUE(grid.IsSortedOnServer());
+    ASSERT_NO_FATAL_FAILURE(SortSharesOnServer(10057, FALSE));
     auto shown = [&] {
         std::vector<const StockEntry*> rows;
         for (int r = 1; r < grid.GetRowCount(); r++)
@@ -393,25 +399,14 @@ TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterA
     EXPECT_EQ(shown(), g_cycles[0].stocks);
 }
 
-// A server-sorted page of 12 shares, two rows a page, asked for once; its
-// answers come as further pages of that request.
+// A page of 12 shares sorted on the server by price, asked for once; its
+// answers of two shares come as further pages of that request.
 struct SortedPageFixture : public ReportFixture
 {
     void SetUp() override
     {
         ReportFixture::SetUp();
-        std::vector<StockEntry*> stocks;
-        for (int i = 0; i < 12; i++)
-            stocks.push_back(Share(i));
-        grid.SetStocksFromKeys(stocks.data(), 12);
-        ReportDataParam param;
-        memset(&param, 0, sizeof(param));
-        param.dwFlags = REPORT_KIND_MARKET;
-        param.key.wMarketType = 0x1101;
-        grid.SetReportDataParam(param);
-        grid.SetRowPaging(TRUE);
-        ASSERT_TRUE(grid.BuildPages(13, -1, 0));
-        grid.SetSortColumn(grid.GetColumnIndex(10049), TRUE);
+        ASSERT_NO_FATAL_FAILURE(SortSharesOnServer(10049, TRUE));
         grid.RequestData();
     }
     // The page's answer: the two shares at the two prices.
