@@ -852,6 +852,14 @@ Views ZipRead(const std::string& strDir)
     return views;
 }
 
+// The writers of this file, then those of a page saved in the program's frames.
+std::vector<Writer> WithPageWriters(std::vector<Writer> writers)
+{
+    for (const Writer& writer : PageSaveWriters())
+        writers.push_back(writer);
+    return writers;
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -864,7 +872,7 @@ void UseClientProfile(CWinApp& app)
 
 const std::vector<Writer>& Writers()
 {
-    static const std::vector<Writer> writers = {
+    static const std::vector<Writer> writers = WithPageWriters({
         {"block", BlockPrepare, BlockWrite, BlockRead},
         {"blockdef", BlockDefPrepare, BlockDefWrite, BlockDefRead},
         {"bar", BarPrepare, BarWrite, BarRead},
@@ -881,7 +889,7 @@ const std::vector<Writer>& Writers()
         {"indexstrip", IndexStripPrepare, IndexStripWrite, IndexStripRead},
         {"colproperty", ColPropertyPrepare, ColPropertyWrite, ColPropertyRead},
         {"unzip", ZipPrepare, ZipWrite, ZipRead},
-    };
+    });
     return writers;
 }
 
