@@ -235,11 +235,6 @@ TEST_F(Road, TheWatchListAndAMarketOfTheBarOpenOnTabsOfTheirOwn)
 std::string s_strCode;
 const std::string kType = "1101";
 
-const DWORD PRICE_WHITE = 0xFFFFFF;
-const DWORD AVERAGE_YELLOW = 0xFFFF54;
-const DWORD CANDLE_RISING = 0xFF3C3C;
-const DWORD CANDLE_FALLING = 0x00FFE6;
-
 struct SideSearch
 {
     LONG lLeft;
