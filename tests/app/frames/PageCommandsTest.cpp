@@ -551,6 +551,90 @@ TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
     EXPECT_EQ("600000", std::string(pKLine->GetStock()->m_key.szCode, 6));
 }
 
+// 另存为 to a name whose page file cannot be written (a read-only file the
+// store does not know): the user is told once, and the page stays open
+// under its own name; no page of the new name is stored.
+TEST_F(PageCommands, SaveAsThatCannotWriteTheNewPageFileKeepsThePageAndTheStore)
+{
+    const std::string strFile = m_strDir + "只读页.qte";
+    testsupport::WriteWholeFile(strFile, "old");
+    SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_READONLY);
+    struct Writable
+    {
+        std::string strPath;
+        ~Writable() { SetFileAttributesA(strPath.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    } writable = {strFile};
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hFrame = pFrame->m_hWnd;
+    Answers answers;
+    answers.Then("页面另保存为...", [](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_NP_NAME, "只读页");
+        PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    BoxCloser boxes;
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(1u, boxes.m_boxes.size()) << "the save's failure is told once";
+    EXPECT_TRUE(IsWindow(hFrame));
+    EXPECT_EQ(pFrame, FindPageFrameByName("我的页面"));
+    EXPECT_EQ("我的页面", std::string((LPCSTR)pFrame->GetPageDefineRef().name));
+    EXPECT_FALSE(HasSection("只读页"));
+    EXPECT_EQ("old", testsupport::ReadWholeFile(strFile));
+}
+
+// 另存为 of the security page while it shows its trend: the page would not
+// be saved (it is kept only from its K-line page), and going on would close
+// it and leave a stored name without a page. The user is told before
+// anything is asked or changed: the frame stays open under its name and no
+// page of a new name is stored.
+TEST_F(PageCommands, SaveAsOfTheTechnicalPageOnItsTrendIsRefusedBeforeAnythingChanges)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份", 0x1101, "600000") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hFrame = pFrame->m_hWnd;
+    CPageDefine define;
+    define.name = "我的分时";
+    define.pageType = -1;
+    define.hotKey = "WDFS";
+    GetPageConfig()->WritePageDefine(&define, TRUE);
+    pFrame->SetPageDefine(define, TRUE);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    StockInfoRecord record = *pQuote->GetStockInfo();
+    record.lValue = 96;
+    record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    ASSERT_TRUE(pQuote->IsPageType(3));
+
+    bool bAsked = false;
+    Answers dialog;
+    dialog.Then("页面另保存为...", [&bAsked](HWND hDlg) {
+        bAsked = true;
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    BoxCloser boxes;
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_FALSE(bAsked) << "no new name is asked for";
+    EXPECT_EQ((std::vector<std::string>{"提示: 此页面只在显示K线图时保存，请先切换到K线图。"}), boxes.m_boxes);
+    EXPECT_TRUE(IsWindow(hFrame));
+    EXPECT_EQ(pFrame, FindPageFrameByName("我的分时"));
+    EXPECT_EQ("我的分时", std::string((LPCSTR)pFrame->GetPageDefineRef().name));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "我的分时.qte"));
+}
+
 // The page the arbitrage dialog opens: the client folder gets its file from
 // the source tree (app/res/pages). It is the security page's file as the
 // program writes it for the K-line page of 990001 with the combination
