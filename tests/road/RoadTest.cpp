@@ -788,15 +788,7 @@ TEST_F(Road, ClosingTheMainWindowEndsTheProgram)
 {
     ASSERT_TRUE(BringToFront(R().Main()));
     // Alt+F4, as a user closes the window.
-    INPUT inputs[4] = {};
-    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-    for (int i = 0; i < 4; i++)
-    {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = keys[i];
-        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, inputs, sizeof(INPUT));
+    PressKeyWith(VK_MENU, VK_F4);
     // The program asks "是否退出系统？" (No is the default): the user presses Y.
     HWND hQuestion = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {

@@ -263,6 +263,35 @@ protected:
         return pFrame;
     }
 
+    // The market of one share (模拟股份, 600000 of 0x1101) while it lives.
+    struct OneShareMarket
+    {
+        OneShareMarket()
+        {
+            FreeMarketTables();
+            using namespace markettest;
+            const std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, {MakeSub("A股", 0x1101, 0, 1)},
+                                                         {MakeStock("模拟股份", 0x1101, "600000")});
+            bBuilt = BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE) == 1;
+        }
+        ~OneShareMarket() { FreeMarketTables(); }
+        bool bBuilt = false;
+    };
+    // The security page's view of the frame showing the share as the record
+    // kind asks (96 its trend, 105 its K-line page), or null.
+    static CViewCutPage* ShowShare(CKqChildFrame* pFrame, long lKind)
+    {
+        CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+        if (pQuote == NULL)
+            return NULL;
+        StockInfoRecord record = *pQuote->GetStockInfo();
+        record.lValue = lKind;
+        record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+        pQuote->SwitchPage(&record, 1, 1, 0, 0);
+        pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+        return pQuote;
+    }
+
     static CMainFrame* s_pMain;
     std::string m_strDir, m_strStore;
 };
@@ -496,34 +525,20 @@ TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)
 
 TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
 {
-    FreeMarketTables();
-    using namespace markettest;
-    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
-                                           { MakeStock("模拟股份", 0x1101, "600000") });
-    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
-    struct MarketGone
-    {
-        ~MarketGone() { FreeMarketTables(); }
-    } marketGone;
+    OneShareMarket market;
+    ASSERT_TRUE(market.bBuilt);
     CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
-    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
-    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
     // The security's trend: the generic page is not saved from it.
-    StockInfoRecord record = *pQuote->GetStockInfo();
-    record.lValue = 96;
-    record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
-    pQuote->SwitchPage(&record, 1, 1, 0, 0);
-    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    CViewCutPage* pQuote = ShowShare(pFrame, 96);
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
     ASSERT_TRUE(pQuote->IsPageType(3));
     CPageDefine trend(pFrame->GetPageDefineRef());
     trend.name = "分时页";
     EXPECT_FALSE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&trend, PAGE_SAVE_ALWAYS));
     EXPECT_FALSE(testsupport::PathExists(m_strDir + "分时页.qte"));
     // Its K-line page: saved under a new name, the page opens on it again.
-    record.lValue = 105;
-    pQuote->SwitchPage(&record, 1, 1, 0, 0);
-    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    ASSERT_EQ(pQuote, ShowShare(pFrame, 105));
     ASSERT_NE(dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage()), (CCutTechAnalysis*)NULL);
     ASSERT_TRUE(pQuote->IsPageType(4));
     const std::string strPageName((LPCSTR)pFrame->GetPageDefineRef().name);
@@ -591,15 +606,8 @@ TEST_F(PageCommands, SaveAsThatCannotWriteTheNewPageFileKeepsThePageAndTheStore)
 // page of a new name is stored.
 TEST_F(PageCommands, SaveAsOfTheTechnicalPageOnItsTrendIsRefusedBeforeAnythingChanges)
 {
-    FreeMarketTables();
-    using namespace markettest;
-    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
-                                           { MakeStock("模拟股份", 0x1101, "600000") });
-    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
-    struct MarketGone
-    {
-        ~MarketGone() { FreeMarketTables(); }
-    } marketGone;
+    OneShareMarket market;
+    ASSERT_TRUE(market.bBuilt);
     CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
     HWND hFrame = pFrame->m_hWnd;
@@ -609,13 +617,8 @@ TEST_F(PageCommands, SaveAsOfTheTechnicalPageOnItsTrendIsRefusedBeforeAnythingCh
     define.hotKey = "WDFS";
     GetPageConfig()->WritePageDefine(&define, TRUE);
     pFrame->SetPageDefine(define, TRUE);
-    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    CViewCutPage* pQuote = ShowShare(pFrame, 96);
     ASSERT_NE(pQuote, (CViewCutPage*)NULL);
-    StockInfoRecord record = *pQuote->GetStockInfo();
-    record.lValue = 96;
-    record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
-    pQuote->SwitchPage(&record, 1, 1, 0, 0);
-    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
     ASSERT_TRUE(pQuote->IsPageType(3));
 
     bool bAsked = false;

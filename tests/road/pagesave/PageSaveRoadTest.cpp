@@ -36,20 +36,6 @@ const UINT COMMAND_SAVE_PAGE = 40504; // 页面定制 → 保存
 const UINT COMMAND_OPEN_PAGE = 40506; // 页面定制 → 打开/删除
 const UINT INSERT_TREND = 40533;      // the unit's 插入内容 → 走势图
 
-// A key pressed with Alt held.
-void PressWithAlt(WORD wKey)
-{
-    INPUT inputs[4] = {};
-    const WORD keys[4] = {VK_MENU, wKey, wKey, VK_MENU};
-    for (int i = 0; i < 4; i++)
-    {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = keys[i];
-        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, inputs, sizeof(INPUT));
-}
-
 // The program's dialog with the caption, waited for.
 testing::AssertionResult WaitForDialog(DWORD dwProcessId, const char* pszCaption, HWND& hDialog)
 {
@@ -189,7 +175,7 @@ TEST(PageSaveRoad, APageSavedComesBackAsSavedAfterTheProgramEndsAndStartsAgain)
     ASSERT_TRUE(WaitForPage(road, ShowsTrend, "the trend page after F5 again", view))
         << road.Keep(view, "pagesave-unsaved");
     ASSERT_TRUE(BringToFront(road.Main()));
-    PressWithAlt(VK_F4);
+    PressKeyWith(VK_MENU, VK_F4);
     HWND hQuestion = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (hQuestion = programrun::FindExitQuestion(dwPid)) != NULL; },
                                      "the exit question after Alt+F4"));
