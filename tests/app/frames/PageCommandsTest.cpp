@@ -33,6 +33,7 @@
 #include "pages/PageOpening.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -564,6 +565,53 @@ TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
     ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
     ASSERT_NE(pKLine->GetStock(), (const StockEntry*)NULL);
     EXPECT_EQ("600000", std::string(pKLine->GetStock()->m_key.szCode, 6));
+}
+
+// The files of a folder (not its sub-folders), by name.
+std::vector<std::string> FilesIn(const std::string& strFolder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.push_back(data.cFileName);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// 保存 writes the page's page file whether the page changed or not (a
+// page file some other road left is replaced by the page as it is); a page
+// not to be overwritten keeps its file. A save leaves no other file in
+// the folder.
+TEST_F(PageCommands, SaveWritesThePageFileChangedOrNotUnlessThePageIsNotToBeOverwritten)
+{
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    const std::string strFile = m_strDir + "我的页面.qte";
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    const std::string strSaved = testsupport::ReadWholeFile(strFile);
+    ASSERT_GT(strSaved.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{"我的页面.qte", "页面设置.cfg"}), FilesIn(m_strDir));
+
+    // Unchanged since: the page is written again, as it is.
+    testsupport::WriteWholeFile(strFile, "stale");
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    EXPECT_EQ(strSaved, testsupport::ReadWholeFile(strFile));
+    EXPECT_EQ((std::vector<std::string>{"我的页面.qte", "页面设置.cfg"}), FilesIn(m_strDir));
+
+    // Not to be overwritten: 保存 leaves the file as it is.
+    CPageDefine define(pFrame->GetPageDefineRef());
+    define.notOverwritable = 1;
+    pFrame->SetPageDefine(define, TRUE);
+    testsupport::WriteWholeFile(strFile, "stale");
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    EXPECT_EQ("stale", testsupport::ReadWholeFile(strFile));
 }
 
 // 另存为 to a name whose page file cannot be written (a read-only file the
