@@ -6,6 +6,13 @@
 
 namespace road {
 
+// The colours the chart pages paint in by default: the rising and the
+// falling candles, the intraday price line and its average.
+const DWORD CANDLE_RISING = 0xFF3C3C;
+const DWORD CANDLE_FALLING = 0x00FFE6;
+const DWORD PRICE_WHITE = 0xFFFFFF;
+const DWORD AVERAGE_YELLOW = 0xFFFF54;
+
 struct RowRange
 {
     int nTop = 0, nBottom = 0;   // [nTop, nBottom)

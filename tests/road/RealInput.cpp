@@ -42,6 +42,13 @@ void PressKey(WORD wKey)
     SendKey(wKey, true);
 }
 
+void PressKeyWith(WORD wHeld, WORD wKey)
+{
+    SendKey(wHeld, false);
+    PressKey(wKey);
+    SendKey(wHeld, true);
+}
+
 void TypeText(const std::string& strText)
 {
     for (char c : strText)

@@ -54,6 +54,22 @@ bool RoadSession::Start(std::string& strError)
                                       linktest::UnixPath(m_strFolder) + "\""))
         return false;
     m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    return StartProgram(strError);
+}
+
+bool RoadSession::StartAgain(std::string& strError)
+{
+    if (m_strFolder.empty() || (m_pProgram && m_pProgram->Running()))
+    {
+        strError = "the program runs still (or never ran)";
+        return false;
+    }
+    return StartProgram(strError);
+}
+
+bool RoadSession::StartProgram(std::string& strError)
+{
+    const int nLogin = ++m_nRuns;
     m_pProgram.reset(new programrun::Program(m_strFolder));
     if (!m_pProgram->Start())
     {
@@ -71,7 +87,7 @@ bool RoadSession::Start(std::string& strError)
     ShowWindow(m_hMain, SW_RESTORE);
     SetWindowPos(m_hMain, NULL, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_server.Wait("login-ok", 1) < 1)
+    if (m_server.Wait("login-ok", nLogin) < nLogin)
     {
         strError = "no login at the test server";
         return false;

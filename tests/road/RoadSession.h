@@ -19,6 +19,10 @@ public:
     // Starts the server and the program; false (with the reason) when
     // either did not come up.
     bool Start(std::string& strError);
+    // After the program ended: starts it again on the same client folder
+    // (what the last run left there), logged in at the same server; false
+    // (with the reason) when it did not come up.
+    bool StartAgain(std::string& strError);
     // Ends the program by closing its main window; its exit code (~0u when
     // it did not end).
     DWORD Close();
@@ -41,10 +45,15 @@ public:
     HWND ActiveView() const;
 
 private:
+    // Starts the program on the client folder and waits for its main
+    // window over the whole screen and for its run's login at the server.
+    bool StartProgram(std::string& strError);
+
     std::string m_strFolder;
     linktest::QuoteServer m_server;
     std::unique_ptr<programrun::Program> m_pProgram;
     HWND m_hMain = NULL;
+    int m_nRuns = 0;   // the program's starts (each logs in once)
 };
 
 } // namespace road

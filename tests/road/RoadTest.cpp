@@ -235,11 +235,6 @@ TEST_F(Road, TheWatchListAndAMarketOfTheBarOpenOnTabsOfTheirOwn)
 std::string s_strCode;
 const std::string kType = "1101";
 
-const DWORD PRICE_WHITE = 0xFFFFFF;
-const DWORD AVERAGE_YELLOW = 0xFFFF54;
-const DWORD CANDLE_RISING = 0xFF3C3C;
-const DWORD CANDLE_FALLING = 0x00FFE6;
-
 struct SideSearch
 {
     LONG lLeft;
@@ -793,15 +788,7 @@ TEST_F(Road, ClosingTheMainWindowEndsTheProgram)
 {
     ASSERT_TRUE(BringToFront(R().Main()));
     // Alt+F4, as a user closes the window.
-    INPUT inputs[4] = {};
-    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-    for (int i = 0; i < 4; i++)
-    {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = keys[i];
-        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, inputs, sizeof(INPUT));
+    PressKeyWith(VK_MENU, VK_F4);
     // The program asks "是否退出系统？" (No is the default): the user presses Y.
     HWND hQuestion = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
