@@ -59,12 +59,10 @@ void CCutTechAnalysis::MoveCursor(int nBar, int y, CDC* pDC)
     const int nFirstBefore = pMain != NULL ? pMain->GetFirstBar() : 0;
     m_nCursorBar = nBar;
     m_nCrossY = nBar < 0 ? -1 : y;
-    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
-    {
-        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-        if (pFigure != NULL)
-            pFigure->MoveCursorTo(nBar, NULL, NULL);
-    }
+    // The figures follow a bar; without one they keep theirs (and with it
+    // the bar they keep in view).
+    if (nBar >= 0)
+        MoveFigureCursors(nBar);
     // A cursor past either end scrolled the bars: the panes follow.
     if (pMain != NULL && pMain->GetFirstBar() != nFirstBefore)
         SyncFirstBars();
