@@ -349,12 +349,12 @@ public:
     // The bars the main pane's area asks for: its visible bars and as many
     // before them as the formulas look back.
     int GetRequestCount() const;
-    // An area wider than the bars held (visible bars and the formulas'
-    // look-back): older bars are asked for, as many as are missing (one
-    // step of the period at least), and again when they come until the area
-    // is filled or the server has no more. Not before the server's first
-    // bars (the first request is sized by the area). 1 when a request went out.
-    int FillAreaWithOlderBars();
+    // An area wider than the bars held (its visible bars and, with
+    // bLookBack, the formulas' look-back): older bars are asked for, as many
+    // as are missing (one step of the period at least), and again when they
+    // come until the area is filled or the server has no more. Not before
+    // the server's first bars. 1 when a request went out.
+    int FillAreaWithOlderBars(bool bLookBack = true);
     bool IsRequestPending() const { return m_bRequestPending; }
 
     // Answers: a bar answer of the server or the local link; 0x020C, 0x0206.

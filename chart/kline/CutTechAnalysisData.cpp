@@ -373,16 +373,16 @@ int CCutTechAnalysis::GetRequestCount() const
     return pMain->GetVisibleCount() + nLookBack;
 }
 
-int CCutTechAnalysis::FillAreaWithOlderBars()
+int CCutTechAnalysis::FillAreaWithOlderBars(bool bLookBack)
 {
     m_bAreaShort = false;
     CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
     const long lHeld = GetHeldBarCount(m_requestBlock);
-    // Only bars of the server widen the history; the first answer sizes
-    // itself by the area.
+    // Only the server's bars are counted on (none yet: the first request
+    // is on its way).
     if (m_cDisplayMode == 1 || pMain == NULL || pMain->GetVisibleCount() <= 0 || lHeld <= 0)
         return 0;
-    const int nShort = GetRequestCount() - pMain->GetDataCount();
+    const int nShort = (bLookBack ? GetRequestCount() : pMain->GetVisibleCount()) - pMain->GetDataCount();
     if (nShort <= 0)
         return 0;
     // Looked at again when the bars come (one request at a time).
@@ -526,8 +526,11 @@ void CCutTechAnalysis::TakeAnswer(const BYTE* pPacket, int nLength, bool bLocal)
     else if (!bars.empty())
         CorrectServerMinuteBars(bars, FirstTradingHhmm());
     MergeAnswerBars(pHolder, bars, bLocal);
-    if (!bLocal && bOwn && m_bAreaShort)
-        FillAreaWithOlderBars();
+    // Bars that do not fill the area (a first request sized before the
+    // page was laid out, say) are followed by older ones; a grown area's
+    // fill goes on as its bars come.
+    if (!bLocal && bOwn)
+        FillAreaWithOlderBars(m_bAreaShort);
 }
 
 void CCutTechAnalysis::TakeRealTimeValues(const BYTE* pPacket, int nLength)

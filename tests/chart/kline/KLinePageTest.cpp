@@ -296,6 +296,17 @@ TEST_F(KLinePage, TheNewestBarStaysAtTheRightEdgeWhateverTheWidth)
         pPage->SetRect(&rect, NULL);
         newestAtTheRight(("at the width " + std::to_string(rect.right)).c_str());
     }
+    // The cross-hair moved back to an older bar and hidden with Esc: the
+    // panes end on the newest bar again.
+    pPage->ToggleCrossHair();
+    ASSERT_TRUE(pPage->IsCrossHairActive());
+    pPage->MoveCursor(100, -1, NULL);
+    ASSERT_LT(pPage->GetFigureById(TECH_ID_KLINE)->GetVisibleEnd(), 300) << "the older bar in view";
+    EXPECT_NE(0, pPage->OnKeyDown(VK_ESCAPE, 1, 0, NULL));
+    ASSERT_FALSE(pPage->IsCrossHairActive());
+    const RECT afterEsc = {0, 0, 700, 450};
+    pPage->SetRect(&afterEsc, NULL);
+    newestAtTheRight("after Esc hid the cross-hair on an older bar");
     // The panes made anew (another pane count) take the cursor at the last
     // bar too.
     pPage->OnPageKey(1026, MAKELPARAM(2, 2));
@@ -307,8 +318,9 @@ TEST_F(KLinePage, TheNewestBarStaysAtTheRightEdgeWhateverTheWidth)
 
 // A wider area than the server's bars fill (its bars and the formulas'
 // look-back) asks for the older bars it misses, again as they come until it
-// is filled or the server has no more; a narrower one and the first answer
-// (which the first request sized) ask for nothing.
+// is filled or the server has no more; a narrower one and a first answer
+// that fills the area ask for nothing, a first answer that does not asks
+// for the bars the area misses.
 TEST_F(KLinePage, AWiderAreaAsksForTheOlderBarsItMisses)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 450});
@@ -366,6 +378,16 @@ TEST_F(KLinePage, AWiderAreaAsksForTheOlderBarsItMisses)
     const RECT widest = {0, 0, 4400, 450};
     pPage->SetRect(&widest, NULL);
     EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "the server has no more";
+
+    // A first answer that leaves the area half empty (its request was sized
+    // before the page was laid out): the older bars follow.
+    std::unique_ptr<CCutTechAnalysis> pWide = Page(0x1101, "600000", RECT{0, 0, 1600, 450});
+    CDrawTechKLine* pWideMain = pWide->GetFigureById(TECH_ID_KLINE);
+    ASSERT_GT(pWideMain->GetVisibleCount(), 100);
+    cSerial = AdvanceRequestIndex(0);
+    Deliver(*pWide, Answer(*pWide, std::vector<KLineRecord>(history.end() - 80, history.end())));
+    EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "older bars asked for after a first answer short of the area";
+    EXPECT_EQ(std::max(100, pWideMain->GetVisibleCount() - 80), (int)pWide->GetRequestBlock().wWanted);
 }
 
 TEST_F(KLinePage, RequestOfADayPage)

@@ -647,6 +647,20 @@ TEST_F(KLineView, ANarrowerViewKeepsTheNewestBarAndUpAndDownZoom)
         m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
         m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
     }
+    // The cross-hair on an older bar, hidden with Esc: a narrower view ends
+    // on the newest bar again.
+    ASSERT_TRUE(m_pPage->IsCrossHairActive());
+    const CPoint older = At("KLINE", 60, 80);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(older.x, older.y));
+    ASSERT_GE(m_pPage->GetCursorBar(), 0) << "the cross-hair on a bar";
+    ASSERT_LT(m_pPage->GetCursorBar(), 100);
+    m_pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_FALSE(m_pPage->IsCrossHairActive()) << "Esc hides the cross-hair";
+    m_pView->MoveWindow(0, 0, 400, 500);
+    for (LPCSTR lpszFormula : {"KLINE", "VOL", "MACD"})
+        EXPECT_EQ(120, Figure(lpszFormula)->GetVisibleEnd())
+            << lpszFormula << " after Esc ends on bar " << Figure(lpszFormula)->GetVisibleEnd() - 1
+            << ", not on the newest (119)";
 }
 
 TEST_F(KLineView, DragsAlongTheDateStripWidenAndScrollTheBars)
