@@ -8,6 +8,7 @@
 // market model. The window is sized as a window manager sizes it when the
 // user restores it or drags its corner (the test display has none).
 #include "road/RoadSession.h"
+#include "road/RoadSuite.h"
 #include "road/Board.h"
 #include "app/program/ProgramWindows.h"
 #include "road/PaintedChart.h"
@@ -142,29 +143,11 @@ int LastKLineRequest(linktest::QuoteServer& server, long& lHeld)
     return nRequests;
 }
 
-RoadSession* s_pSession = NULL;
-std::string s_strStartError;
-
 } // namespace
 
-class KLineOnTheRoad : public testing::Test
+class KLineOnTheRoad : public RoadSuite<KLineOnTheRoad>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pSession = new RoadSession;
-        std::string strError;
-        if (!s_pSession->Start(strError))
-            s_strStartError = strError.empty() ? "did not start" : strError;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pSession;
-        s_pSession = NULL;
-    }
-    void SetUp() override { ASSERT_EQ("", s_strStartError) << "the program on the test server"; }
-    RoadSession& R() { return *s_pSession; }
-
     // The main window sized as a window manager sizes it (a restore, a
     // corner dragged), from the top left of the screen.
     void SizeMain(int cx, int cy)
