@@ -528,8 +528,8 @@ void CCutTechAnalysis::TakeAnswer(const BYTE* pPacket, int nLength, bool bLocal)
     MergeAnswerBars(pHolder, bars, bLocal);
     // Bars that do not fill the area (a first request sized before the
     // page was laid out, say) are followed by older ones; a grown area's
-    // fill goes on as its bars come.
-    if (!bLocal && bOwn)
+    // fill goes on as its bars come (an answer without bars ends it).
+    if (!bLocal && bOwn && answer.nCount > 0)
         FillAreaWithOlderBars(m_bAreaShort);
 }
 

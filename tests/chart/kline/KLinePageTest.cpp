@@ -373,6 +373,10 @@ TEST_F(KLinePage, AWiderAreaAsksForTheOlderBarsItMisses)
     EXPECT_EQ(nHeld + 10, pMain->GetDataCount());
     EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "still short: asked again";
     EXPECT_EQ(wanted(), (int)pPage->GetRequestBlock().wWanted);
+    // An answer without bars is not asked again and again.
+    cSerial = AdvanceRequestIndex(0);
+    Deliver(*pPage, Answer(*pPage, std::vector<KLineRecord>()));
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "no request after an answer without bars";
     Deliver(*pPage, NoMoreAnswer(*pPage));
     cSerial = AdvanceRequestIndex(0);
     const RECT widest = {0, 0, 4400, 450};
