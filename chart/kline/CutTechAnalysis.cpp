@@ -346,9 +346,14 @@ int CCutTechAnalysis::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     if (pRect == NULL)
         return 0;
     const bool bChanged = !::EqualRect(pRect, &m_rect);
+    const bool bResized = bChanged && !::IsRectEmpty(&m_rect);
     CKqDrawObj::SetRect(pRect, pNotifyTarget);
     if (bChanged)
         LayoutChildren(pRect, pNotifyTarget, 0);
+    // Each figure keeps its cursor (the last bar) in view; a wider area
+    // than the bars held asks for older ones.
+    if (bResized)
+        FillAreaWithOlderBars();
     return 1;
 }
 

@@ -341,7 +341,20 @@ public:
     // pending (the page's own holder when null).
     int Rerequest(KLineDataHolder* pHolder);
     int GetOlderBarCount();
+    // A request for older bars of the own security: nCount base bars (at
+    // most 32000), or, without a count, one step of the period
+    // (GetOlderBarCount). 0 when nothing was sent.
     int RequestOlderBars();
+    int RequestOlderBars(int nCount);
+    // The bars the main pane's area asks for: its visible bars and as many
+    // before them as the formulas look back.
+    int GetRequestCount() const;
+    // An area wider than the bars held (its visible bars and, with
+    // bLookBack, the formulas' look-back): older bars are asked for, as many
+    // as are missing (one step of the period at least), and again when they
+    // come until the area is filled or the server has no more. Not before
+    // the server's first bars. 1 when a request went out.
+    int FillAreaWithOlderBars(bool bLookBack = true);
     bool IsRequestPending() const { return m_bRequestPending; }
 
     // Answers: a bar answer of the server or the local link; 0x020C, 0x0206.
@@ -597,6 +610,8 @@ private:
     void MergeAnswerBars(KLineDataHolder* pHolder, std::vector<KLineRecord>& bars, bool bLocal);
     // Every figure shows the main figure's first bar; the pane ranges follow.
     void SyncFirstBars();
+    // Every figure's cursor on the bar (each keeps its cursor bar in view).
+    void MoveFigureCursors(int nBar);
     void RefreshPaneRanges();
     void ApplyPriceScales();
     int FirstTradingHhmm() const;
@@ -621,6 +636,7 @@ private:
     PeriodRequest m_requestBlock;
     BYTE m_cPageOption;
     int m_nOlderBarsPending;
+    bool m_bAreaShort = false;   // the main pane's area wants more bars than are held
     CPtrArray m_paneGroups;
     int m_nBarMode;
     StockEntry m_hiddenOverlay;

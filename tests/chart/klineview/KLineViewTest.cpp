@@ -615,6 +615,57 @@ TEST_F(KLineView, ARightClickOnAPaneGivesItsOwnMenu)
     CancelMenuTracking();
 }
 
+// The view made narrower and wider keeps the newest bar at the right edge
+// of every pane; Up and Down pressed on the view zoom the page, with the
+// cross-hair hidden and shown.
+TEST_F(KLineView, ANarrowerViewKeepsTheNewestBarAndUpAndDownZoom)
+{
+    for (int nWidth : {500, 300, 800})
+    {
+        m_pView->MoveWindow(0, 0, nWidth, 500);
+        for (LPCSTR lpszFormula : {"KLINE", "VOL", "MACD"})
+            EXPECT_EQ(120, Figure(lpszFormula)->GetVisibleEnd())
+                << lpszFormula << " at the width " << nWidth << " ends on bar "
+                << Figure(lpszFormula)->GetVisibleEnd() - 1 << ", not on the newest (119)";
+    }
+    CDrawTechKLine* pMain = Figure("KLINE");
+    for (bool bCrossHair : {false, true})
+    {
+        SCOPED_TRACE(bCrossHair ? "cross-hair shown" : "cross-hair hidden");
+        if (bCrossHair)
+        {
+            const CPoint point = At("VOL", 200, 30);
+            Drag({point, point});
+            ASSERT_TRUE(m_pPage->IsCrossHairActive());
+        }
+        ASSERT_EQ(9, m_pPage->GetZoomLevel());
+        const int nShown = pMain->GetVisibleCount();
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+        EXPECT_EQ(10, m_pPage->GetZoomLevel()) << "Up zooms in";
+        EXPECT_LT(pMain->GetVisibleCount(), nShown);
+        for (int n = 0; n < 3; ++n)
+            m_pView->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        EXPECT_EQ(7, m_pPage->GetZoomLevel()) << "Down zooms out";
+        EXPECT_GT(pMain->GetVisibleCount(), nShown);
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+    }
+    // The cross-hair on an older bar, hidden with Esc: a narrower view ends
+    // on the newest bar again.
+    ASSERT_TRUE(m_pPage->IsCrossHairActive());
+    const CPoint older = At("KLINE", 60, 80);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(older.x, older.y));
+    ASSERT_GE(m_pPage->GetCursorBar(), 0) << "the cross-hair on a bar";
+    ASSERT_LT(m_pPage->GetCursorBar(), 100);
+    m_pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_FALSE(m_pPage->IsCrossHairActive()) << "Esc hides the cross-hair";
+    m_pView->MoveWindow(0, 0, 400, 500);
+    for (LPCSTR lpszFormula : {"KLINE", "VOL", "MACD"})
+        EXPECT_EQ(120, Figure(lpszFormula)->GetVisibleEnd())
+            << lpszFormula << " after Esc ends on bar " << Figure(lpszFormula)->GetVisibleEnd() - 1
+            << ", not on the newest (119)";
+}
+
 TEST_F(KLineView, DragsAlongTheDateStripWidenAndScrollTheBars)
 {
     CDrawTechKLine* pMain = Figure("KLINE");
