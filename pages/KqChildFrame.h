@@ -66,6 +66,9 @@ enum
     RIGHT_PANEL_COMMAND = 29974,   // 显示/隐藏右边信息栏
     COMMAND_REPLAY = 30070,        // 历史播放器: the chart page view's dialog
     COMMAND_FORECAST = 30071,      // 未来预测: the K-line page view's dialog
+    ID_PAGE_WINDOW_LIST = 29157,   // the page-window list's placeholder in 窗口
+    ID_PAGE_WINDOW_FIRST = 29158,  // its items, one per open page frame
+    ID_PAGE_WINDOW_LAST = 29178,
 };
 
 enum
@@ -448,6 +451,14 @@ public:
     // write "出错了" to the run log. The other commands of the range are
     // not built yet and do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
+    // The page-window list of the 窗口 menu: its placeholder (29157) or first
+    // item makes one item per open page frame of the page-name registry,
+    // in its order ("%i、[%s]%s" with the parts of a title around its first
+    // "-", else "%i、" and the page name), the active one checked; 29158 +
+    // n brings the n-th to the front and has it ask its data again.
+    afx_msg void OnUpdatePageWindowList(CCmdUI* pCmdUI);
+    afx_msg void OnPageWindowCommand(UINT nID);
+    static CString PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName);
     // The information menu's entries 28513-28690 (InfoTree.ini entry
     // id - 28514; 28575-28586 the profile's link sections, 28585 the
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the
