@@ -6,7 +6,8 @@
 # forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
 # request is logged as "info" with its key and source; INFOOVERCLAIM makes
 # one answer claim more than it holds; the settings run-default writes; a
-# featured column's title request (section _系统信息_) lists the column's titles.
+# featured column's title request (section _系统信息_) lists the column's titles;
+# the web-link node of the login's settings names the web responder's port.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -203,5 +204,9 @@ first = intraday.split("[资讯路径-备用资讯]")[0]
 check("--intraday-info: the first provider also has the intraday keys of both markets, nothing else changes",
       ia.login_settings(False) == ia.LOGIN_SETTINGS and "上证分时资讯路径=" in first and "深证分时资讯路径=" in first and
       intraday.replace(ia.INTRADAY_LINES, "") == ia.LOGIN_SETTINGS)
+with_port = ia.login_settings(True, 4321)
+check("with a web responder the web-link node of InfoTree.ini names its port, nothing else changes",
+      "模拟网站=http://127.0.0.1:4321/info?code=%s;url\r\n" in with_port and
+      with_port.replace(":4321", "") == intraday and "127.0.0.1/info" not in with_port)
 sys.exit(1 if failures else 0)
 PY

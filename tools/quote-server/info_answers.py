@@ -456,12 +456,16 @@ INTRADAY_LINES = ("上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/
                   "深证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n")
 
 
-def login_settings(intraday=False):
-    """The information part of a login's settings text, with the intraday paths when asked."""
+def login_settings(intraday=False, web_port=0):
+    """The information part of a login's settings text, with the intraday paths when asked;
+    with a web responder the web-link node names its port."""
+    text = LOGIN_SETTINGS
+    if web_port:
+        text = text.replace("http://127.0.0.1/info?", "http://127.0.0.1:%d/info?" % web_port, 1)
     if not intraday:
-        return LOGIN_SETTINGS
+        return text
     head = "[资讯路径-模拟资讯]\r\n"
-    return LOGIN_SETTINGS.replace(head, head + INTRADAY_LINES, 1)
+    return text.replace(head, head + INTRADAY_LINES, 1)
 
 
 def write_settings(client_dir):
