@@ -17,8 +17,9 @@ class RoadSession
 {
 public:
     // Starts the server and the program; false (with the reason) when
-    // either did not come up.
-    bool Start(std::string& strError);
+    // either did not come up. The logins carry the site's settings text and
+    // strSettings after it (lines ending in "\\n").
+    bool Start(std::string& strError, const std::string& strSettings = "");
     // Ends the program by closing its main window; its exit code (~0u when
     // it did not end).
     DWORD Close();
