@@ -480,6 +480,9 @@ public:
     // halves of a title with "-", else "%i、%s" with the page name), the
     // active frame's checked.
     afx_msg void OnUpdatePageWindowList(CCmdUI* pCmdUI);
+    // An item's text: "%i、[%s]%s" with the two halves of a title with "-",
+    // else "%i、%s" with the page name.
+    static CString PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName);
     // The information menu's entries 28513-28690 (InfoTree.ini entry
     // id - 28514; 28575-28586 the profile's link sections, 28585 the
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the

@@ -14,6 +14,8 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "formula/ExpValue.h"
+#include "uilib/docking/UxCommandItem.h"
+#include "uilib/docking/UxCommandManager.h"
 #include <shellapi.h>
 #include <vector>
 
@@ -78,6 +80,21 @@ int RemoveListItems(CMenu* pMenu, UINT nFirst, UINT nLast)
         }
     }
     return nPlace;
+}
+
+// Puts a list's item into the menu at the position; the menu bar shows only
+// the commands its profile knows, so the item's command is made known there.
+void InsertListItem(CWnd* pFrame, CMenu* pMenu, int nPosition, UINT nFlags, UINT nID, const CString& strText)
+{
+    pMenu->InsertMenu((UINT)nPosition, MF_BYPOSITION | MF_STRING | nFlags, nID, strText);
+    CUxCommandManager* pManager = UxCommandManager();
+    if (LPCTSTR lpszProfile = pManager->ProfileNameFromWnd(pFrame->m_hWnd))
+    {
+        CUxCommandItem item(nID);
+        item.m_strMenuText = strText;
+        item.m_strToolbarText = strText;
+        pManager->SetupCommand(lpszProfile, item, true);
+    }
 }
 
 // The framework's walk over the menu goes on after the list.
@@ -187,9 +204,20 @@ void CKqChildFrame::OnUpdateUserPageList(CCmdUI* pCmdUI)
     {
         CString strText;
         strText.Format("%i、%s\t%s", (int)i + 1, (LPCSTR)pages[i].strName, (LPCSTR)pages[i].strHotKey);
-        pMenu->InsertMenu((UINT)(nPlace + (int)i), MF_BYPOSITION | MF_STRING, USER_PAGE_FIRST + (UINT)i, strText);
+        InsertListItem(this, pMenu, nPlace + (int)i, 0, USER_PAGE_FIRST + (UINT)i, strText);
     }
     ContinueAfter(pCmdUI, nPlace + (int)pages.size());
+}
+
+CString CKqChildFrame::PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName)
+{
+    CString strText;
+    const int nDash = strTitle.Find('-');
+    if (nDash >= 0)
+        strText.Format("%i、[%s]%s", nNumber, (LPCSTR)strTitle.Left(nDash), (LPCSTR)strTitle.Mid(nDash + 1));
+    else
+        strText.Format("%i、%s", nNumber, (LPCSTR)strName);
+    return strText;
 }
 
 void CKqChildFrame::OnPageWindowCommand(UINT nID)
@@ -222,15 +250,9 @@ void CKqChildFrame::OnUpdatePageWindowList(CCmdUI* pCmdUI)
     {
         CString strTitle;
         frames[i]->GetWindowText(strTitle);
-        const int nDash = strTitle.Find('-');
-        CString strText;
-        if (nDash >= 0)
-            strText.Format("%i、[%s]%s", (int)i + 1, (LPCSTR)strTitle.Left(nDash), (LPCSTR)strTitle.Mid(nDash + 1));
-        else
-            strText.Format("%i、%s", (int)i + 1, (LPCSTR)frames[i]->GetPageDefineRef().name);
-        const UINT nFlags =
-            MF_BYPOSITION | MF_STRING | ((CWnd*)frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED);
-        pMenu->InsertMenu((UINT)(nAt + (int)i), nFlags, PAGE_WINDOW_FIRST + (UINT)i, strText);
+        InsertListItem(this, pMenu, nAt + (int)i, (CWnd*)frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED,
+                       PAGE_WINDOW_FIRST + (UINT)i,
+                       PageWindowItemText((int)i + 1, strTitle, frames[i]->GetPageDefineRef().name));
     }
     ContinueAfter(pCmdUI, nAt + (int)frames.size());
 }

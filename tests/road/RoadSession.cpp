@@ -36,7 +36,7 @@ int CopyClientFiles(const std::string& strFolder, const char* pszSub)
 
 } // namespace
 
-bool RoadSession::Start(std::string& strError)
+bool RoadSession::Start(std::string& strError, const std::string& strSettings)
 {
     m_strFolder = programrun::MakeClientFolder("road");
     if (!testsupport::PlaceFile(testsupport::ModuleFolder() + "ZizeDav.dll", m_strFolder + "ZizeDav.dll") ||
@@ -53,7 +53,7 @@ bool RoadSession::Start(std::string& strError)
     if (!m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
                                       linktest::UnixPath(m_strFolder) + "\""))
         return false;
-    m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n" + strSettings);
     return StartProgram(strError);
 }
 

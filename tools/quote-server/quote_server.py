@@ -1210,7 +1210,7 @@ def main(argv=None):
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
         if options.info_settings:
-            site.settings += gbk(info_answers.login_settings(options.intraday_info))
+            site.settings += gbk(info_answers.login_settings(options.intraday_info, getattr(server, "web_port", 0)))
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

@@ -22,6 +22,9 @@
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/UpdateCheckState.h"
+#include "fw/CmdUI.h"
+#include "fw/Menu.h"
+#include "fw/afxres.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -354,4 +357,74 @@ TEST_F(FrameService, ATakenPageNameStaysWithTheFrameThatHasIt)
     m_pFrame->DestroyWindow();
     EXPECT_EQ(pSecond, RegisterPageFrameName("新名页", pSecond));
     EXPECT_EQ(pSecond, FindPageFrameByName("新名页"));
+}
+
+// The 窗口 menu's page-window list: one item per open page of the page-name
+// registry, in its order, the active one checked; built again each time the
+// menu opens; an item brings its page to the front.
+TEST_F(FrameService, TheWindowMenuListsTheOpenPagesAndBringsTheChosenOneToTheFront)
+{
+    ServiceFrame* pSecond = new ServiceFrame;
+    ASSERT_TRUE(pSecond->CMDIChildWnd::Create(NULL, "个股-模拟股份001", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              CFrameWnd::rectDefault, m_pMain));
+    CPageDefine define;
+    define.name = "报价页";
+    m_pFrame->SetPageDefine(define, FALSE);
+    define.name = "个股页";
+    pSecond->SetPageDefine(define, FALSE);
+    m_pMain->MDIActivate(pSecond);
+    ASSERT_EQ(pSecond, m_pMain->MDIGetActive());
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, "层叠(&C)");
+    menu.AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+    menu.AppendMenu(MF_STRING, PAGE_WINDOW_LIST, "无");
+    // The menu's states as a menu bar asks for them when it opens.
+    auto open = [&] {
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = menu.GetMenuItemCount();
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+        {
+            state.m_nID = menu.GetMenuItemID(state.m_nIndex);
+            if (state.m_nID != 0)
+                state.DoUpdate(m_pFrame, TRUE);
+        }
+    };
+    // The registry's order, with the texts each page is listed by.
+    CPtrArray registered;
+    GetRegisteredPageFrames(registered);
+    std::vector<CString> expected;
+    std::vector<CKqChildFrame*> order;
+    for (INT_PTR i = 0; i < registered.GetSize(); i++)
+    {
+        CKqChildFrame* pFrame = (CKqChildFrame*)registered[i];
+        if (pFrame != m_pFrame && pFrame != pSecond)
+            continue;
+        order.push_back(pFrame);
+        CString strText;
+        strText.Format(pFrame == pSecond ? "%d、[个股]模拟股份001" : "%d、报价页", (int)order.size());
+        expected.push_back(strText);
+    }
+    ASSERT_EQ(2u, order.size()) << "both pages are registered";
+    for (int nOpen = 0; nOpen < 2; nOpen++)
+    {
+        open();
+        ASSERT_EQ(4u, menu.GetMenuItemCount()) << "the list replaced the placeholder, once (opened " << nOpen + 1 << ")";
+        for (int i = 0; i < 2; i++)
+        {
+            CString strText;
+            menu.GetMenuString(2 + i, strText, MF_BYPOSITION);
+            EXPECT_EQ(expected[i], strText);
+            EXPECT_EQ((UINT)(PAGE_WINDOW_FIRST + i), menu.GetMenuItemID(2 + i));
+            EXPECT_EQ(order[i] == pSecond, (menu.GetMenuState(2 + i, MF_BYPOSITION) & MF_CHECKED) != 0);
+        }
+    }
+    // The item of the page behind brings it to the front.
+    const int nBehind = order[0] == m_pFrame ? 0 : 1;
+    m_pFrame->SendMessage(WM_COMMAND, PAGE_WINDOW_FIRST + nBehind, 0);
+    EXPECT_EQ(m_pFrame, m_pMain->MDIGetActive());
+    EXPECT_EQ(CString("3、无"), CKqChildFrame::PageWindowItemText(3, "无横线的标题", "无"));
+    EXPECT_EQ(CString("1、[分时]990001-副"), CKqChildFrame::PageWindowItemText(1, "分时-990001-副", "x"));
 }
