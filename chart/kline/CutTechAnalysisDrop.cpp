@@ -112,14 +112,19 @@ int CCutTechAnalysis::DropItemAt(int x, int y, long lKind, void* pPayload)
 
 CDrawTechKLine* CCutTechAnalysis::FindCurrentIndicator() const
 {
+    CDrawTechKLine* pFirstVisible = NULL;
     for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
     {
         CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-        if (pFigure != NULL && pFigure->GetAnalysisObject() != NULL &&
+        if (pFigure == NULL || pFigure->GetId() == TECH_ID_KLINE || !pFigure->IsVisible())
+            continue;
+        if (pFigure->GetAnalysisObject() != NULL &&
             pFigure->GetAnalysisObject()->GetInfo().TestFlags(ANALYSIS_FLAG_SELECTED) != 0)
             return pFigure;
+        if (pFirstVisible == NULL)
+            pFirstVisible = pFigure;
     }
-    return NULL;
+    return pFirstVisible;
 }
 
 int CCutTechAnalysis::OnWizardChoice(int nCode, const void* pChoice)

@@ -14,6 +14,8 @@
 #include "chart/pageview/CutPageBox.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
+#include "chart/kline/TechAnalysisKLine.h"
+#include "base/RunLog.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/CostDistribution.h"
 #include "base/PublicData.h"
@@ -1666,4 +1668,68 @@ TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
     }
     g_pfnViewQuestion = s_pfnProgramViewQuestion;
     g_wizardViewHooks = saved;
+}
+
+namespace {
+
+std::vector<std::string> s_runLog;
+
+void NoteRunLog(const CString& strLine)
+{
+    s_runLog.push_back((LPCSTR)strLine);
+}
+
+} // namespace
+
+// A new K-line page of a view starts with the combination the profile keeps
+// (a first pane not led by KLINE gets the main pane in front) and in the
+// profile's main chart type; a name that is no chart type is reported for
+// the main figure and changes nothing; without a saved combination the page
+// has its three default panes.
+TEST_F(KLineView, ANewPageStartsWithTheSavedCombinationInTheSavedMainChartType)
+{
+    const struct
+    {
+        const char* pszCombination;   // null: none kept
+        const char* pszChartType;     // null: none kept
+        const char* pszPanes;
+        int nChartType;
+        int nReports;
+    } cases[] = {
+        {"KLINE,MA;KDJ;", "BAR", "KLINE,MA|KDJ", 28726, 0},
+        {"VOL;;MACD;", "twr", "KLINE,MA,净值|VOL|MACD", 28727, 0},
+        {"KLINE;RSI;VOL", "FOO", "KLINE|RSI|VOL", 28724, 1},
+        {nullptr, nullptr, "KLINE,MA,净值|VOL|MACD", 28724, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_pApp->WriteProfileString("日线初始指标组合", "日线初始指标组合", c.pszCombination);
+        m_pApp->WriteProfileString("日线初始指标组合", "主图类型", c.pszChartType);
+        s_runLog.clear();
+        const RunLogSinkFn pfnSaved = SetRunLogSink(&NoteRunLog);
+        CViewQuote* pView = new CViewQuote;
+        ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1002, NULL));
+        StockInfoRecord record;
+        record.lValue = 105;
+        record.lKindWord = 7;
+        record.key = charttest::Key(0x1101, "600000");
+        pView->ShowRecord(&record);
+        SetRunLogSink(pfnSaved);
+        CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+        ASSERT_NE(nullptr, pPage);
+        EXPECT_EQ(c.pszPanes, Panes(*pPage)) << (c.pszCombination != nullptr ? c.pszCombination : "none");
+        EXPECT_EQ(7, pPage->GetPeriod());
+        EXPECT_EQ(0, pPage->GetDisplayMode());
+        EXPECT_EQ(pPage->GetFigureById(TECH_ID_KLINE), pPage->GetTopFigure());
+        CTechAnalysisKLine* pPrice =
+            dynamic_cast<CTechAnalysisKLine*>(pPage->GetFigureById(TECH_ID_KLINE)->GetAnalysisObject());
+        ASSERT_NE(nullptr, pPrice);
+        EXPECT_EQ(c.nChartType, pPrice->GetChartType());
+        const size_t nReports = std::count_if(s_runLog.begin(), s_runLog.end(), [](const std::string& s) {
+            return s.find("CutTechAnalysisData") != std::string::npos && s.find("3792") != std::string::npos &&
+                   s.find("内存分配错误") != std::string::npos;
+        });
+        EXPECT_EQ((size_t)c.nReports, nReports);
+        pView->DestroyWindow();
+    }
 }
