@@ -290,6 +290,12 @@ public:
     // or, for 13, a stock entry) dropped at a point: on the pane there, or
     // on the main pane when no pane holds the point. OnWizardChoice's result.
     int DropItemAt(int x, int y, long lKind, void* pPayload);
+    // The drop target under the mouse: DROP_TOP in the page's top 20
+    // pixels, DROP_BOTTOM in its bottom 24, else the id of a splitter under
+    // it, else of the last figure under it; -1 for none. With bHighlight a
+    // frame is drawn round the target (the page repaints otherwise, and when
+    // the target differs from *plPrevious).
+    virtual long GetPaneAtCursor(int bHighlight, const long* plPrevious);
     // The title strip of a pane under the mouse makes its formula's smart
     // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
     virtual int OnMouseMove(int nSource, int x, int y, int nFlags);

@@ -15,6 +15,7 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/kline/TechAnalysisKLine.h"
+#include "chart/kline/IndicatorDropRecord.h"
 #include "base/RunLog.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/CostDistribution.h"
@@ -1732,4 +1733,59 @@ TEST_F(KLineView, ANewPageStartsWithTheSavedCombinationInTheSavedMainChartType)
         EXPECT_EQ((size_t)c.nReports, nReports);
         pView->DestroyWindow();
     }
+}
+
+// While something is dragged over the page the view asks for the pane under
+// the mouse (its message WM_USER+102): the top strip of the page, the bottom
+// strip, the figure there; a formula dropped (code 1) replaces the formula
+// of the pane under the mouse and does nothing over the bottom strip.
+TEST_F(KLineView, TheDropTargetIsThePaneUnderTheMouse)
+{
+    CExpression* pKdj = nullptr;
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            pKdj = pValue->GetFormula();
+    ASSERT_NE(nullptr, pKdj);
+    m_pMain->MoveWindow(0, 0, 1000, 800);
+    m_pMain->ShowWindow(SW_SHOW);
+    m_pView->RelayoutPage(-1);
+    auto mouseAt = [this](POINT logical) {
+        POINT pt = Device(logical);
+        m_pView->ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        POINT now;
+        return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
+    };
+    CDrawTechKLine* pVol = Figure("VOL");
+    ASSERT_NE(nullptr, pVol);
+    const CRect page(m_pPage->m_rect);
+    const CRect vol(pVol->m_rect);
+    const struct
+    {
+        POINT point;
+        long lTarget;
+    } cases[] = {
+        {{vol.left + 100, page.top + 19}, DROP_TOP},
+        {{vol.left + 100, page.top + 20}, 0},   // a figure of the main pane
+        {{vol.left + 100, vol.CenterPoint().y}, pVol->GetId()},
+        {{vol.left + 100, page.bottom - 23}, DROP_BOTTOM},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(mouseAt(c.point)) << "the pointer placed";
+        const long lTarget = m_pPage->GetPaneAtCursor(0, NULL);
+        if (c.lTarget == 0)
+            EXPECT_TRUE(m_pPage->GetPane(0)->HasMember(lTarget)) << lTarget;
+        else
+            EXPECT_EQ(c.lTarget, lTarget) << c.point.y;
+        EXPECT_EQ(lTarget, (long)m_pView->SendMessage(WM_USER + 102, 0, 0)) << c.point.y;
+    }
+    IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, pKdj);
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, page.bottom - 23)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "nothing over the bottom strip";
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, vol.CenterPoint().y)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|KDJ|MACD", Panes(*m_pPage)) << "the pane under the mouse takes it";
 }
