@@ -707,7 +707,7 @@ void CCutStarField::CheckMenuItems(CMenu* pMenu)
             const CString strName = ColumnName(nValue);
             if (nValue == 0 || strName.IsEmpty())
                 continue;
-            UINT nFlags = MF_STRING | (nAdded > 0 && nAdded % 10 == 0 ? MF_MENUBARBREAK : 0);
+            UINT nFlags = MF_STRING | (nAdded > 0 && nAdded % 10 == 0 ? MF_MENUBREAK : 0);
             if (IsPageCommandChecked((UINT)(s_anFirstKey[nAxis] + k)))
                 nFlags |= MF_CHECKED;
             pOwner->InsertMenu(nPosition + nAdded, MF_BYPOSITION | nFlags, (UINT_PTR)(s_anFirstKey[nAxis] + k), strName);

@@ -55,6 +55,13 @@ CCutTechAnalysis::CCutTechAnalysis(const PageCreation& creation) : CCutBase(NULL
     RECT rect = EMPTY_RECT;
     if (creation.pHost != NULL)
         creation.pHost->GetViewRect(&rect);
+    if (creation.pIndicators != NULL && creation.pIndicators->GetSize() > 0)
+    {
+        m_rect = rect;
+        BuildFromPageDefinition(creation, *creation.pIndicators);
+        SetMainChartType("");
+        return;
+    }
     BuildDefault(&rect, creation.pEntry, creation.nMode, creation.nPeriod);
 }
 

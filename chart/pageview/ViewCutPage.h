@@ -291,6 +291,11 @@ public:
     class CCutPageBox* GetCursorBox() { return GetDataBox(FALSE); }
     // A page switch hides the data window.
     void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint) override;
+    // The application profile's value of the section and key as an
+    // indicator combination: a pane for every ";" part that is not empty,
+    // its first name the pane's formula, the others drawn over it. The
+    // number of panes.
+    int ReadIndicatorSetting(CString strSection, CString strKey, CPtrArray* pGroups) override;
     // Hands an answer to the page; -2 for answers the page passes on. While
     // the view hands the parts of a packet on together, those its table
     // takes are held for it.

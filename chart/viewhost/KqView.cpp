@@ -570,7 +570,7 @@ CKqView* CKqView::GetLinkedViewHost()
     return NULL;
 }
 
-int CKqView::ReadIndicatorSetting(CString, CString, CStringArray*)
+int CKqView::ReadIndicatorSetting(CString, CString, CPtrArray*)
 {
     return 0;
 }

@@ -140,7 +140,10 @@ public:
     virtual int IsCurrentPageOneOf(CCutBase* pA, CCutBase* pB, CCutBase* pPage);
     virtual CKqView* GetDataViewHost();
     virtual CKqView* GetLinkedViewHost();
-    virtual int ReadIndicatorSetting(CString strSection, CString strKey, CStringArray* pList);
+    // The saved indicator combination of the profile's section and key as
+    // panes (IndicatorGroup*, the caller frees them); the number of panes.
+    // None in the base: page views read it.
+    virtual int ReadIndicatorSetting(CString strSection, CString strKey, CPtrArray* pGroups);
     virtual int TestOptions(DWORD dwBits);
     virtual int AddOptions(DWORD dwBits, int bNotify);
     virtual int RemoveOptions(DWORD dwBits, int bNotify);

@@ -14,6 +14,9 @@
 #include "chart/pageview/CutPageBox.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
+#include "chart/kline/TechAnalysisKLine.h"
+#include "chart/kline/IndicatorDropRecord.h"
+#include "base/RunLog.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/CostDistribution.h"
 #include "base/PublicData.h"
@@ -1717,4 +1720,123 @@ TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
     }
     g_pfnViewQuestion = s_pfnProgramViewQuestion;
     g_wizardViewHooks = saved;
+}
+
+namespace {
+
+std::vector<std::string> s_runLog;
+
+void NoteRunLog(const CString& strLine)
+{
+    s_runLog.push_back((LPCSTR)strLine);
+}
+
+} // namespace
+
+// A new K-line page of a view starts with the combination the profile keeps
+// (a first pane not led by KLINE gets the main pane in front) and in the
+// profile's main chart type; a name that is no chart type is reported for
+// the main figure and changes nothing; without a saved combination the page
+// has its three default panes.
+TEST_F(KLineView, ANewPageStartsWithTheSavedCombinationInTheSavedMainChartType)
+{
+    const struct
+    {
+        const char* pszCombination;   // null: none kept
+        const char* pszChartType;     // null: none kept
+        const char* pszPanes;
+        int nChartType;
+        int nReports;
+    } cases[] = {
+        {"KLINE,MA;KDJ;", "BAR", "KLINE,MA|KDJ", 28726, 0},
+        {"VOL;;MACD;", "twr", "KLINE,MA,净值|VOL|MACD", 28727, 0},
+        {"KLINE;RSI;VOL", "FOO", "KLINE|RSI|VOL", 28724, 1},
+        {nullptr, nullptr, "KLINE,MA,净值|VOL|MACD", 28724, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_pApp->WriteProfileString("日线初始指标组合", "日线初始指标组合", c.pszCombination);
+        m_pApp->WriteProfileString("日线初始指标组合", "主图类型", c.pszChartType);
+        s_runLog.clear();
+        const RunLogSinkFn pfnSaved = SetRunLogSink(&NoteRunLog);
+        CViewQuote* pView = new CViewQuote;
+        ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1002, NULL));
+        StockInfoRecord record;
+        record.lValue = 105;
+        record.lKindWord = 7;
+        record.key = charttest::Key(0x1101, "600000");
+        pView->ShowRecord(&record);
+        SetRunLogSink(pfnSaved);
+        CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+        ASSERT_NE(nullptr, pPage);
+        EXPECT_EQ(c.pszPanes, Panes(*pPage)) << (c.pszCombination != nullptr ? c.pszCombination : "none");
+        EXPECT_EQ(7, pPage->GetPeriod());
+        EXPECT_EQ(0, pPage->GetDisplayMode());
+        EXPECT_EQ(pPage->GetFigureById(TECH_ID_KLINE), pPage->GetTopFigure());
+        CTechAnalysisKLine* pPrice =
+            dynamic_cast<CTechAnalysisKLine*>(pPage->GetFigureById(TECH_ID_KLINE)->GetAnalysisObject());
+        ASSERT_NE(nullptr, pPrice);
+        EXPECT_EQ(c.nChartType, pPrice->GetChartType());
+        const size_t nReports = std::count_if(s_runLog.begin(), s_runLog.end(), [](const std::string& s) {
+            return s.find("CutTechAnalysisData") != std::string::npos && s.find("3792") != std::string::npos &&
+                   s.find("内存分配错误") != std::string::npos;
+        });
+        EXPECT_EQ((size_t)c.nReports, nReports);
+        pView->DestroyWindow();
+    }
+}
+
+// While something is dragged over the page the view asks for the pane under
+// the mouse (its message WM_USER+102): the top strip of the page, the bottom
+// strip, the figure there; a formula dropped (code 1) replaces the formula
+// of the pane under the mouse and does nothing over the bottom strip.
+TEST_F(KLineView, TheDropTargetIsThePaneUnderTheMouse)
+{
+    CExpression* pKdj = nullptr;
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            pKdj = pValue->GetFormula();
+    ASSERT_NE(nullptr, pKdj);
+    m_pMain->MoveWindow(0, 0, 1000, 800);
+    m_pMain->ShowWindow(SW_SHOW);
+    m_pView->RelayoutPage(-1);
+    auto mouseAt = [this](POINT logical) {
+        POINT pt = Device(logical);
+        m_pView->ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        POINT now;
+        return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
+    };
+    CDrawTechKLine* pVol = Figure("VOL");
+    ASSERT_NE(nullptr, pVol);
+    const CRect page(m_pPage->m_rect);
+    const CRect vol(pVol->m_rect);
+    const struct
+    {
+        POINT point;
+        long lTarget;
+    } cases[] = {
+        {{vol.left + 100, page.top + 19}, DROP_TOP},
+        {{vol.left + 100, page.top + 20}, 0},   // a figure of the main pane
+        {{vol.left + 100, vol.CenterPoint().y}, pVol->GetId()},
+        {{vol.left + 100, page.bottom - 23}, DROP_BOTTOM},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(mouseAt(c.point)) << "the pointer placed";
+        const long lTarget = m_pPage->GetPaneAtCursor(0, NULL);
+        if (c.lTarget == 0)
+            EXPECT_TRUE(m_pPage->GetPane(0)->HasMember(lTarget)) << lTarget;
+        else
+            EXPECT_EQ(c.lTarget, lTarget) << c.point.y;
+        EXPECT_EQ(lTarget, (long)m_pView->SendMessage(WM_USER + 102, 0, 0)) << c.point.y;
+    }
+    IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, pKdj);
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, page.bottom - 23)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "nothing over the bottom strip";
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, vol.CenterPoint().y)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|KDJ|MACD", Panes(*m_pPage)) << "the pane under the mouse takes it";
 }
