@@ -154,10 +154,15 @@ def open_kline_page(program):
         return fail("no main window")
     # The board takes keys once it is built, a while after the window shows.
     time.sleep(3.0)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=False, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    keys("9")
-    if not wait_until(lambda: visible("^键盘精灵$"), 10):
+    # A key the board was not ready for is pressed again (three times at
+    # most, the window focused again each time).
+    for _ in range(3):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        keys("9")
+        if wait_until(lambda: visible("^键盘精灵$"), 4):
+            break
+    else:
         return fail("no keyboard wizard")
     keys("9", "0", "0", "0", "5")
     time.sleep(1.0)
