@@ -23,7 +23,6 @@ const WORD kTypes[2] = {0x1101, 0x1201};
 const char* const kCodes[2] = {"600001", "000002"};
 const int kPeriods[2] = {6, 1};   // day, one minute
 CKqView* s_pView = NULL;
-CPimMain* s_pMain = NULL;
 CCutTechAnalysis* s_pages[2] = {NULL, NULL};
 
 StockEntry* EntryOf(int n)
@@ -50,23 +49,15 @@ void FreePages()
 
 void KLineSetUp()
 {
-    GetDisplaySettings()->InitDefaultItems();
-    InstallChartHooks();
-    BuildSecurityMarkets(kTypes, kCodes, 2);
-    s_pMain = new CPimMain;
-    s_pView = new CKqView;
-    s_pView->SetStockNavigator(s_pMain);
+    s_pView = MakePageView(kTypes, kCodes, 2);
     MakePages();
 }
 
 void KLineTearDown()
 {
     FreePages();
-    delete s_pView;
+    FreePageView();
     s_pView = NULL;
-    delete s_pMain;
-    s_pMain = NULL;
-    FreeMarketTables();
 }
 
 Bytes Bars(WORD wType, const StockKey& key, int nCount, DWORD dwFirst)
