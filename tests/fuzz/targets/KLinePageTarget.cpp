@@ -137,9 +137,11 @@ void RunKLine(const BYTE* pData, size_t nSize)
         if (bPaint)
             pPage->Draw(&PaintDC(), 0, 0);
     }
-    // The pages stay bounded: a long run starts again from fresh pages.
+    // The pages stay about as long as a user's (every answer recalculates
+    // the page's formulas over all its bars): a long run starts again from
+    // fresh pages.
     for (CCutTechAnalysis* pPage : s_pages)
-        if (pPage->GetHolderCount() > 0 && pPage->GetHolder(0)->Saved().size() > 20000)
+        if (pPage->GetHolderCount() > 0 && pPage->GetHolder(0)->Saved().size() > 3000)
         {
             FreePages();
             MakePages();
