@@ -244,10 +244,3 @@ TEST(FolderHelpers, MakeDirAndDeleteFolderTree)
     EXPECT_TRUE(DeleteFolderTree(strRoot));  // no longer there
     EXPECT_FALSE(DeleteFolderTree(""));
 }
-
-TEST(ScratchLambda, EnumWindowsWithAPlainLambda)
-{
-    int n = 0;
-    ::EnumWindows([](HWND, LPARAM l) -> BOOL { ++*(int*)l; return TRUE; }, (LPARAM)&n);
-    EXPECT_GE(n, 0);
-}
