@@ -29,15 +29,17 @@ TEST(TrendAnswers, LongerTrendAnswerTakesTheLastRecords)
 {
     PageFixture f(0x1101, "600000");
     // Three records of padding in front: 24 bytes more than 156 + 8 x 2.
-    Feed(*f.page, TrendAnswer(*f.page, *f.pStock, {{10100, 200}, {10200, 500}}, 0, 0, 0, 3));
+    // A share's volumes come in shares (whole lots of 100).
+    Feed(*f.page, TrendAnswer(*f.page, *f.pStock, {{10100, 20000}, {10200, 50000}}, 0, 0, 0, 3));
     ASSERT_EQ(2, f.page->GetPointCount());
     EXPECT_EQ(10100, f.page->GetPoints()[0].lPrice);
     EXPECT_EQ(10200, f.page->GetPoints()[1].lPrice);
-    EXPECT_EQ(200, f.page->GetMinuteVolume()[0]);
-    EXPECT_EQ(300, f.page->GetMinuteVolume()[1]);
+    EXPECT_EQ(20000, f.page->GetMinuteVolume()[0]);
+    EXPECT_EQ(30000, f.page->GetMinuteVolume()[1]);
     // Average: (10100 x 200 + 10200 x 300) / 500, rounded.
     EXPECT_EQ(10160, f.page->GetAveragePrice()[1]);
-    // Volume ratio: 240 x 500 x 100 / (2 x 24000).
+    // Volume ratio against the five-day average of 24000 lots, as the
+    // board's 量比 takes it: 240 x 500 lots x 100 / (2 x 24000).
     EXPECT_EQ(250, f.page->GetVolumeRatio()[1]);
     EXPECT_EQ(10000 + 0, f.page->GetPrevClose());
 }
