@@ -237,11 +237,32 @@ long CDrawTStockTrend::DrawnHalf(double dHalf, int nRows, bool bWholePrices) con
         return (long)dHalf;
     // Each grid row a whole number of the smallest price step shown, so
     // that every label is a price the stock can trade at and its
-    // percentage is that price's distance from the base.
+    // percentage is that price's distance from the base. The rows hold at
+    // least the least range (one step a row) and keep a row of room beyond
+    // the prices drawn; prices within the least range need no more.
     const long lStep = SmallestPriceStep();
-    const double dRow = 2.0 * dHalf / nRows;
-    const long lRow = (long)ceil(dRow / lStep - 1e-9) * lStep;
-    return (lRow > 0 ? lRow : lStep) * (nRows / 2);
+    const int nHalf = nRows / 2;
+    const long lLeast = MinDeviation(m_nValueUnit, (int)m_nDecimals, nRows, m_lBasePrice);
+    const long lPrices = m_lDeviation > lLeast ? m_lDeviation : DrawnExtreme();
+    auto stepsFor = [lStep](long lValue, int nRowsFor) {
+        const long lPerRow = (long)nRowsFor * lStep;
+        return lValue > 0 && lPerRow > 0 ? (lValue + lPerRow - 1) / lPerRow : 0L;
+    };
+    const long lSteps =
+        std::max(1L, std::max(stepsFor(lLeast, nHalf), stepsFor(lPrices, nHalf > 1 ? nHalf - 1 : nHalf)));
+    return lSteps * lStep * nHalf;
+}
+
+long CDrawTStockTrend::DrawnExtreme() const
+{
+    long lExtreme = 0;
+    for (long i = 0; m_pPoints != NULL && i < m_lPointCount; ++i)
+        if (m_pPoints[i].lPrice > 0)
+            lExtreme = std::max(lExtreme, labs(m_pPoints[i].lPrice - m_lBasePrice));
+    for (long i = 0; m_pAverage != NULL && i < m_lPointCount; ++i)
+        if (m_pAverage[i] > 0 && m_pAverage[i] != TREND_NO_VALUE)
+            lExtreme = std::max(lExtreme, labs(m_pAverage[i] - m_lBasePrice));
+    return lExtreme;
 }
 
 void CDrawTStockTrend::CentreValueRange()

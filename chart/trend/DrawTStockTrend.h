@@ -76,8 +76,11 @@ protected:
     // The smallest price step shown, in price units (at least 1).
     long SmallestPriceStep() const;
     // Half the drawn range in whole price units, the same on both sides of
-    // the base; with bWholePrices each grid row spans whole price steps.
+    // the base; with bWholePrices each grid row spans whole price steps
+    // (dHalf is then not read: the rows follow the deviation).
     long DrawnHalf(double dHalf, int nRows, bool bWholePrices) const;
+    // The largest distance of a price or an average drawn from the base.
+    long DrawnExtreme() const;
     void NotifyView(CKqView* pView, bool bWhole);
     double* m_pAxisRatio;
     BYTE* m_pAxisMode;

@@ -485,6 +485,51 @@ TEST(TrendPage, PricePaneConvertsPointsAndPricesAroundItsBase)
     EXPECT_EQ(1, (int)value.x);
 }
 
+// The price pane's drawn range, own scale: grid rows of whole price steps
+// centred on the previous close, one step a row while the prices lie
+// within that least range, and a row of room beyond the prices when they
+// reach further.
+TEST(TrendPage, PricePaneRowsAreWholeStepsWithARowOfRoomBeyondThePrices)
+{
+    AddMarkets();
+    SetVolumeSetting(1);
+    DibCanvas canvas(800, 600);
+    charttest::TestHost host;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    const CRect rect(0, 0, 800, 600);
+    for (long lSign : {1L, -1L})
+    {
+        std::unique_ptr<CCutStockTrend> page(NewPage(host, pStock));
+        page->SetRect(&rect, &host);
+        CDrawTStockTrend* pTrend = page->GetTrendFigure();
+        // One step of the two decimals shown, in price units.
+        const long lStep = std::max(1L, pTrend->m_nValueUnit / 100);
+        const long nHalf = (long)pTrend->GetRowCount() / 2;
+        ASSERT_GT(nHalf, 3);
+        // The farthest price in steps from the close: near it, just inside
+        // the least range, on its edge and beyond it.
+        for (long lFar : {3L, nHalf - 1, nHalf, nHalf + 5, 3 * nHalf})
+        {
+            const long lPrice = 10000 + lSign * lFar * lStep;
+            Feed(*page, TrendAnswer(*page, *pStock, {{10000, 500}, {lPrice, 900}, {10000, 1300}}, 10000,
+                                    std::max(10000L, lPrice), std::min(10000L, lPrice)));
+            canvas.Clear();
+            page->DrawFigures(&canvas.m_dc);
+            const long lHalf = pTrend->GetDrawnTop() - pTrend->GetBasePrice();
+            EXPECT_EQ(lHalf, pTrend->GetBasePrice() - pTrend->GetDrawnBottom()) << "centred on the close";
+            ASSERT_EQ(0, lHalf % (nHalf * lStep)) << "rows of whole steps: " << lHalf;
+            const long lRowSteps = lHalf / (nHalf * lStep);
+            if (lFar < nHalf)
+                EXPECT_EQ(1, lRowSteps) << "within the least range one step a row, " << lFar << " steps out";
+            else
+            {
+                EXPECT_GE(lHalf / lStep - lFar, lRowSteps) << "a row of room beyond the price " << lFar << " steps out";
+                EXPECT_LT((lRowSteps - 1) * (nHalf - 1), lFar) << "and no step a row more than that needs";
+            }
+        }
+    }
+}
+
 // The sub-indicator panes draw their title row in a strip of their own at
 // their top, under the bar that divides them from the volume pane, never
 // over the volume pane.
