@@ -22,7 +22,7 @@ long PointDeviation(const TrendPoint* pPoints, int nFrom, int nTo, long lBase)
 
 CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, DWORD dwExtraPainterFlags)
     : CDrawTechKLine(rect, -1, 2), m_lDeviation(0), m_lBasePrice(0), m_lPointCount(0), m_pPoints(NULL),
-      m_pAverage(NULL), m_pAxisRatio(NULL), m_pAxisMode(NULL), m_dValueStep(0.0), m_lDrawnBottom(0), m_lDrawnTop(0)
+      m_pAverage(NULL), m_pExactAverage(NULL), m_pAxisRatio(NULL), m_pAxisMode(NULL), m_dValueStep(0.0), m_lDrawnBottom(0), m_lDrawnTop(0)
 {
     SetGridMode(2);
     m_pPainter->AddFlags(0x4700 | dwExtraPainterFlags);
@@ -314,8 +314,13 @@ void CDrawTStockTrend::Draw(CDC* pDC, int nA, int nB)
     {
         const int nFirst = GetFirstBar();
         if (m_pAverage != NULL)
-            m_pPainter->DrawCurve(
-                TrendCurve(*this, m_pAverage + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_AVERAGE));
+        {
+            CurveRequest average =
+                TrendCurve(*this, m_pAverage + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_AVERAGE);
+            if (m_pExactAverage != NULL)
+                average.pExactValues = m_pExactAverage + nFirst;
+            m_pPainter->DrawCurve(average);
+        }
         m_pPainter->DrawMarkedCurve(
             TrendCurve(*this, m_pPoints + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_PRICE));
     }

@@ -26,6 +26,10 @@ public:
     // Takes the arrays of an update, finds the axis and notifies the view;
     // pAxisRatio (may be null) gets the page's common ratio.
     void OnUpdate(const TrendSeriesUpdate* pUpdate, double* pAxisRatio, CKqView* pView);
+    // The averages of the update's second array before their rounding to
+    // price units (the page's, as long as its arrays): the average line is
+    // drawn through them; null draws the rounded ones.
+    void SetExactAverage(const double* pExact) { m_pExactAverage = pExact; }
     void SetBasePrice(long lPrice) { m_lBasePrice = lPrice; }
     // The page's scale share: its ratio and mode (null: the figure scales alone).
     void SetAxisShare(double* pRatio, BYTE* pMode)
@@ -67,6 +71,7 @@ public:
     long m_lPointCount;
     const TrendPoint* m_pPoints;
     const long* m_pAverage;
+    const double* m_pExactAverage;   // the page's unrounded averages, or null
 
 protected:
     int HalfRows() const { return (int)GetRowCount() / 2; }

@@ -530,6 +530,55 @@ TEST(TrendPage, PricePaneRowsAreWholeStepsWithARowOfRoomBeyondThePrices)
     }
 }
 
+// The average line runs through the page's unrounded averages: an average
+// that creeps one price step over the morning climbs row by row, where its
+// whole price units make one stair.
+TEST(TrendPage, TheAverageLineRunsThroughTheUnroundedAverages)
+{
+    DibCanvas canvas(800, 600);
+    const COLORREF crAverage = TrendItemColor(TREND_COLOR_AVERAGE);
+    const int n = 120;
+    std::vector<TrendPoint> points(n, TrendPoint{10003, 0, 0});
+    std::vector<long> whole(n);
+    std::vector<double> exact(n);
+    for (int i = 0; i < n; ++i)
+    {
+        exact[i] = 10000.0 + i / (double)(n - 1);
+        whole[i] = (long)(exact[i] + 0.5);
+    }
+    // The largest step of the line's topmost row from one column to the
+    // next.
+    auto LargestStep = [&](bool bExact) {
+        RECT rect = {0, 0, 800, 600};
+        CDrawTStockTrend figure(rect, 0);
+        figure.SetValueUnit(100, 2, 0);
+        figure.SetFixedRowCount(20);
+        figure.SetDataCount(241);
+        void* apArrays[2] = {points.data(), whole.data()};
+        TrendSeriesUpdate update = {n, 0, 10000, 10003, 10000, 2, apArrays};
+        double dRatio = 0.0;
+        figure.SetExactAverage(bExact ? exact.data() : NULL);
+        figure.OnUpdate(&update, &dRatio, NULL);
+        canvas.Clear();
+        figure.Draw(&canvas.m_dc, 0, 0);
+        ::GdiFlush();
+        int nLargest = 0, nLast = -1;
+        for (int x = 0; x < 800; ++x)
+            for (int y = 0; y < 600; ++y)
+                if (canvas.At(x, y) == crAverage)
+                {
+                    if (nLast >= 0)
+                        nLargest = std::max(nLargest, abs(y - nLast));
+                    nLast = y;
+                    break;
+                }
+        return nLargest;
+    };
+    // One price step is some 28 rows here.
+    EXPECT_GE(LargestStep(false), 6) << "whole units: a stair";
+    EXPECT_LE(LargestStep(true), 2) << "the unrounded averages climb row by row";
+}
+
 // The sub-indicator panes draw their title row in a strip of their own at
 // their top, under the bar that divides them from the volume pane, never
 // over the volume pane.
