@@ -143,6 +143,46 @@ TEST(RelatedList, RowsFromAnswersAndPushes)
     EXPECT_STREQ("+10.50", list.GetCellText(1));
 }
 
+// A related list as narrow as the side panel: the long name of an index
+// keeps the room its price and change leave it, so the price starts right
+// of the name's last character (each value column as wide as its widest
+// text, the name column the rest).
+TEST(RelatedList, NamesKeepTheRoomThePricesAndChangesLeave)
+{
+    AddMarkets();
+    StockEntry* pIndex = Stock(0x1100, "1A0001");
+    ASSERT_NE(nullptr, pIndex);
+    SideHost host;
+    CDrawRDetailList list;
+    list.SetView(&host);
+    list.BuildColumns(&host, 5);
+    list.SetStocks(pIndex, 1, &host);
+    RECT rect = {0, 0, 230, 300};
+    list.SetRect(&rect, NULL);
+    StockEntry wide(*pIndex);
+    memset(wide.m_szName, 0, sizeof(wide.m_szName));
+    memcpy(wide.m_szName, "模拟综合指数", strlen("模拟综合指数"));
+    wide.m_lRefPrice = 319830;
+    ASSERT_EQ(0, list.UpdateRelatedRow((const BYTE*)Record(wide, 319824, 80).data(), 80, -1, &wide));
+    ASSERT_EQ(1, list.FitColumnsToTexts(6));
+    EXPECT_EQ(0, list.FitColumnsToTexts(6)) << "the same texts change nothing";
+    EXPECT_LE(list.m_rect.Width(), 230) << "the list keeps its width";
+    // The name in the table's font, from its cell's left edge.
+    CClientDC dc(NULL);
+    CFont* pFont = GetDisplaySettings()->FindFontItem(2003)->GetFont();
+    CFont* pOld = dc.SelectObject(pFont);
+    const int nName = dc.GetTextExtent(list.GetCellText(0)).cx;
+    RECT name, price;
+    ASSERT_TRUE(list.GetCellRect(0, 0, &name));
+    ASSERT_TRUE(list.GetCellRect(1, 0, &price));
+    list.GetTextRect(&price, 1, &dc);
+    dc.SelectObject(pOld);
+    EXPECT_LE(name.left + nName, price.left) << "the price begins after the name";
+    RECT change;
+    ASSERT_TRUE(list.GetCellRect(2, 0, &change));
+    EXPECT_LE(change.right, list.m_rect.right) << "the change stays inside the list";
+}
+
 TEST(ShareList, SharesLayOutColumnsAndComparisonColours)
 {
     AddMarkets();
