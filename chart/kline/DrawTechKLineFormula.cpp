@@ -254,7 +254,18 @@ double CDrawTechKLine::GetTopValue() const
     if (m_bGroupRange)
         return m_dGroupTop * dFactor;
     const double d = m_pObject->GetTop();
-    return d == CELL_LOW ? 0.0 : d;
+    if (d == CELL_LOW)
+        return 0.0;
+    const double dBottom = m_pObject->GetBottom();
+    return dBottom != CELL_HIGH ? WholeStepTop(dBottom, d, false) : d;
+}
+
+double CDrawTechKLine::WholeStepTop(double dBottom, double dTop, bool bReal) const
+{
+    if (!IsPriceFigure() || IsTimeAxis() || dTop <= dBottom || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+        return dTop;
+    const double dFactor = bReal && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
+    return dBottom + ScaleByUnit((dTop - dBottom) * dFactor, NULL) / dFactor;
 }
 
 void CDrawTechKLine::DrawFormula(CDC* pDC)
