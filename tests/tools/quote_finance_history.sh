@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test quote server's 0x0802 finance history: a few years of 160-byte
-# report records per share from the market model, several reports a year and
-# one year out of order; the annual report of the last full year is the
-# model's own figures, the statement package agrees with the history.
+# report records per share from the market model, several reports a year,
+# oldest first; the annual report of the last full year is the model's own
+# figures, the statement package agrees with the history.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -39,9 +39,8 @@ check("four full years of four quarters and the running year's ended quarters",
       sorted(set(years)) == list(range(year - 4, year + (1 if any(y == year for y in years) else 0)))
       and all(years.count(y) == 4 for y in range(year - 4, year))
       and all(d < model.date_number() for d in dates))
-out_of_order = [i for i in range(1, count) if years[i] < years[i - 1]]
-check("exactly one year comes after a later one", len(out_of_order) == 1
-      and years[out_of_order[0]] == year - 3 and years[out_of_order[0] - 1] == year - 2)
+check("the reports go oldest first: every year has its annual report, the last of the year's",
+      dates == sorted(dates) and all(d in dates for d in [y * 10000 + 1231 for y in range(year - 4, year)]))
 annual = dict((r[0], r[1:]) for r in records)[(year - 1) * 10000 + 1231]
 figures = model.finance(share)
 check("the last full year's annual report is the model's figures",
