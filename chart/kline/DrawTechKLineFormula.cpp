@@ -265,7 +265,33 @@ double CDrawTechKLine::WholeStepTop(double dBottom, double dTop, bool bReal) con
     if (!IsPriceFigure() || IsTimeAxis() || dTop <= dBottom || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
         return dTop;
     const double dFactor = bReal && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
-    return dBottom + ScaleByUnit((dTop - dBottom) * dFactor, NULL) / dFactor;
+    double dSpan = 0.0;
+    WholeStepRows((dTop - dBottom) * dFactor, &dSpan);
+    return dBottom + dSpan / dFactor;
+}
+
+int CDrawTechKLine::WholeStepRows(double dSpan, double* pSpan) const
+{
+    const int nRows = (int)m_nDivisionCount;
+    if (pSpan != NULL)
+        *pSpan = dSpan;
+    if (!IsPriceFigure() || IsTimeAxis() || nRows <= 0 || dSpan <= 0.0 || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+        return nRows;
+    const int nSteps = (int)std::min((double)nRows, ceil(dSpan / SmallestStep() - 1e-9));
+    int nBest = nRows;
+    double dBest = ScaleByUnit(dSpan, NULL, nRows);
+    for (int n = std::max(1, std::min(nSteps, (nRows + 1) / 2)); n < nRows; ++n)
+    {
+        const double d = ScaleByUnit(dSpan, NULL, n);
+        if (d < dBest - 1e-9)
+        {
+            dBest = d;
+            nBest = n;
+        }
+    }
+    if (pSpan != NULL)
+        *pSpan = dBest;
+    return nBest;
 }
 
 void CDrawTechKLine::DrawFormula(CDC* pDC)

@@ -318,9 +318,10 @@ TEST_F(KLinePage, MultiPeriodOfMinutesFromTheProfile)
     app.WriteProfileInt("多日线天数", "多周期类型", 0);
 }
 
-// A quiet span of prices (a few price steps over the grid's rows, as a
-// minute chart has): the price axis grows to whole price steps a row above
-// the lowest price, so no two rows carry the same label.
+// A quiet span of prices (fewer price steps than the grid has rows, as a
+// minute chart has): the price axis draws as many rows as the span fills
+// in whole price steps, so no two rows carry the same label and the bars
+// still fill most of the pane; its span grows from the lowest price.
 TEST_F(KLinePage, PriceAxisRowsAreWholePriceSteps)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");
@@ -344,7 +345,20 @@ TEST_F(KLinePage, PriceAxisRowsAreWholePriceSteps)
     const double dBottom = pMain->GetBottomValue(), dTop = pMain->GetTopValue();
     EXPECT_LE(dBottom, 9999.0) << "the lowest price inside";
     EXPECT_GE(dTop, 10002.0) << "the highest price inside";
-    EXPECT_NEAR((double)lStep, (dTop - dBottom) / nRows, 1e-6) << "one price step a row";
+    double dSpan = 0.0;
+    const int nShown = pMain->WholeStepRows(dTop - dBottom, &dSpan);
+    EXPECT_NEAR(dTop - dBottom, dSpan, 1e-6) << "the span is whole steps a row already";
+    ASSERT_GE(nShown, 1);
+    EXPECT_LE(nShown, nRows);
+    const double dRow = (dTop - dBottom) / nShown / lStep;
+    EXPECT_NEAR(floor(dRow + 0.5), dRow, 1e-6) << "whole price steps a row: " << dRow;
+    EXPECT_GE(dRow, 1.0 - 1e-6);
+    EXPECT_GT(3.0 / (dTop - dBottom), 0.5) << "the bars fill more than half the pane";
+    // The figure draws that many grid rows (and a label on each).
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    pMain->Draw(&dc, 0, 0);
+    EXPECT_EQ(nShown, pMain->GetPainter()->GetRowCount());
     // The moving averages drawn over the bars keep the pane's scale.
     CDrawTechKLine* pMa = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(0)->GetMember(1));
     ASSERT_NE(nullptr, pMa);
