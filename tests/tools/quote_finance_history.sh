@@ -48,6 +48,10 @@ check("the last full year's annual report is the model's figures",
 march = dict((r[0], r[1:]) for r in records)[(year - 1) * 10000 + 331]
 check("a March report holds a quarter of the year's main income (item 22) and the full share capital",
       abs(march[21] - figures[21] / 4) <= 1e-3 * abs(figures[21]) and abs(march[2] - figures[2]) < 1e-3)
+check("every share's main income (item 22) is above its total profit (item 30) and its net profit (item 32)",
+      all(f[21] > abs(f[29]) and f[21] > abs(f[31])
+          for wide in [market_model.MarketModel(40)]
+          for f in (wide.finance(s) for s in wide.listed(lambda s: not s.is_index))))
 earlier = dict((r[0], r[1:]) for r in records)[(year - 2) * 10000 + 1231]
 check("the year before has smaller amounts (total assets, item 12) and the same earnings per share",
       earlier[11] < annual[11] and abs(earlier[34] - annual[34]) < 1e-6)
