@@ -34,29 +34,6 @@ int CopyClientFiles(const std::string& strFolder, const char* pszSub)
     return nCopied;
 }
 
-struct SideSearch
-{
-    LONG lLeft;
-    HWND hBest;
-    long lArea;
-};
-
-BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
-{
-    SideSearch* pSearch = (SideSearch*)lParam;
-    RECT rc;
-    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
-    {
-        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
-        if (lArea > pSearch->lArea)
-        {
-            pSearch->lArea = lArea;
-            pSearch->hBest = hWnd;
-        }
-    }
-    return TRUE;
-}
-
 } // namespace
 
 bool RoadSession::Start(std::string& strError)
@@ -156,12 +133,7 @@ HWND RoadSession::ActiveView() const
 
 HWND RoadSession::SidePanelOf(HWND hView) const
 {
-    RECT rcView;
-    if (hView == NULL || !GetWindowRect(hView, &rcView))
-        return NULL;
-    SideSearch search = {rcView.right, NULL, 0};
-    EnumChildWindows(m_hMain, TakeLargerOnTheRight, (LPARAM)&search);
-    return search.hBest;
+    return programwindows::SidePanelOf(m_hMain, hView);
 }
 
 } // namespace road

@@ -548,21 +548,32 @@ TEST(RequestFlags, KeepWaitingNoGroupPushAndRoutingOne)
     g_pfnSendRequest = NULL;
 }
 
+namespace {
+// A cycle of one 0x0301 request of an object (its requester field) for a
+// security, with the security to push when one is given.
+void SubmitOf(const CKqBase* pRequester, WORD wMarketType, LPCSTR lpszCode, StockEntry* pStock, int nFlags)
+{
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    std::string str = Request(0x0301, wMarketType, lpszCode, cIndex);
+    const long lRequester = RequesterFieldOf(pRequester);
+    memcpy(&str[4], &lRequester, sizeof(lRequester));
+    packets.Add(Heap(str));
+    lengths.Add((DWORD)str.size());
+    if (pStock != NULL)
+        stocks.Add(pStock);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, nFlags);
+}
+} // namespace
+
 TEST(RequestFlags, ARequesterThatGoesTakesItsWaitingRequestsAlong)
 {
     s_sent.clear();
     g_pfnSendRequest = &TestSender;
     SetRequestTimingFlag(0);
     auto Submit = [](const CKqBase* pRequester, LPCSTR lpszCode) {
-        const BYTE cIndex = AdvanceRequestIndex(1);
-        CPtrArray packets, stocks;
-        CDWordArray lengths;
-        std::string str = Request(0x0301, 0x1101, lpszCode, cIndex);
-        const long lRequester = RequesterFieldOf(pRequester);
-        memcpy(&str[4], &lRequester, sizeof(lRequester));
-        packets.Add(Heap(str));
-        lengths.Add((DWORD)str.size());
-        SubmitRequests(cIndex, &packets, &lengths, &stocks, 0x801);
+        SubmitOf(pRequester, 0x1101, lpszCode, NULL, 0x801);
     };
     // Two objects ask in turn (the later cycle takes the earlier one's
     // request along); the first goes before the batch leaves: only the
@@ -599,16 +610,7 @@ TEST(RequestFlags, RequestsTakenAlongKeepTheirSecuritiesPushed)
     g_pfnSendRequest = &TestSender;
     SetRequestTimingFlag(0);
     auto Submit = [](const CKqBase* pRequester, LPCSTR lpszCode) {
-        const BYTE cIndex = AdvanceRequestIndex(1);
-        CPtrArray packets, stocks;
-        CDWordArray lengths;
-        std::string str = Request(0x0301, 0x1201, lpszCode, cIndex);
-        const long lRequester = RequesterFieldOf(pRequester);
-        memcpy(&str[4], &lRequester, sizeof(lRequester));
-        packets.Add(Heap(str));
-        lengths.Add((DWORD)str.size());
-        stocks.Add(Stock(0x1201, lpszCode));
-        SubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+        SubmitOf(pRequester, 0x1201, lpszCode, Stock(0x1201, lpszCode), 1);
     };
     std::unique_ptr<CKqBase> pEarlier(new CKqBase((const RECT*)NULL));
     std::unique_ptr<CKqBase> pLater(new CKqBase((const RECT*)NULL));

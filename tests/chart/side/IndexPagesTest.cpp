@@ -280,22 +280,6 @@ TEST(IndexPane, PagesBAndCTitleAndRowClick)
 }
 
 namespace {
-// The main data object of a view whose related-securities list the test sets.
-class RelatedList : public CPimMain
-{
-public:
-    virtual StockEntry* GetSelectionStocks(const StockInfoRecord*, int* pnCount, CPtrArray* pOut, int*)
-    {
-        for (StockEntry* p : m_related)
-            if (pOut != NULL)
-                pOut->Add(p);
-        if (pnCount != NULL)
-            *pnCount = (int)m_related.size();
-        return NULL;
-    }
-    std::vector<StockEntry*> m_related;
-};
-
 // The view of the right panel, its page the manager.
 class PanelHost : public SideHost
 {
@@ -320,7 +304,7 @@ public:
 // and ticks.
 TEST(IndexPane, ThePanelBesideAChartPageAddsItsRequestsToThePagesBatch)
 {
-    RelatedList related;
+    RelatedMain related;
     PanelHost panel;
     panel.SetStockNavigator(&related);
     ChartHost chart;
