@@ -2,7 +2,7 @@
 #include "chart/objects/KqBase.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/trend/TrendTypes.h"
 #include "market/PimMain.h"
 #include "chart/trend/PacketFields.h"
@@ -73,7 +73,7 @@ void SubmitIndexBatch(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordAr
                       bool bCompanion, bool bMainData)
 {
     if (bCompanion)
-        CCutRBottom::AddCompanionRequests(pView, cSerial, packets, lengths);
+        CCutRMainManager::AddCompanionRequests(pView, cSerial, packets, lengths, &stocks);
     CPimMain* pMain = bMainData ? GetPimMain(pView) : NULL;
     if (pMain != NULL)
         pMain->AddBatchRequests(&stocks, &packets, &lengths);

@@ -210,6 +210,14 @@ class OneMarket(unittest.TestCase):
                 self.assertTrue(all(b[3] <= min(b[1], b[4]) and b[2] >= max(b[1], b[4]) and b[3] > 0 for b in day))
                 self.assertTrue(all(x[0] < y[0] for x, y in zip(day, day[1:])))
 
+    def test_every_past_day_trades_at_more_than_one_price(self):
+        # A day of thousands of lots reaches above its higher end and below its
+        # lower one: no day bar at a single price.
+        for security in self.model.listed(lambda s: not s.is_index):
+            with self.subTest(code=security.code):
+                bars = self.model.history(security).bars(4000)
+                self.assertTrue(all(h > max(o, c) and (l < min(o, c) or l == 1) for (_d, o, h, l, c, _s, _v) in bars))
+
     def test_minute_bars_add_up_to_their_day(self):
         self.model.set_points(241)
         raw = self.key("990002")

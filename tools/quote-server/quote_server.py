@@ -118,7 +118,8 @@ BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 WEBPORT                   -> OK port of the web responder (--web-port; 0 without one)
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
-                          and a note of some events (a part about one security: "type.code")
+                          and a note of some events (a part about one security: "type.code";
+                          a registration: the "type.code" of each security it registers)
 HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
                           slow server does, until "HOLD off" sends them; pushes go on;
                           -> OK n (with off: the answers sent)
@@ -263,6 +264,11 @@ def push_packet(keys, model, byte2=0, t=None):
     entries = [e for e in entries if e]
     head = struct.pack("<HBBi8shh", PUSH_REGISTER_ALL, byte2 & 0xFF, 0, 0, b"\0" * 8, len(entries), 0)
     return head + b"".join(entries)
+
+
+def key_note(key):
+    """A stock key as the log names it: "type.code" (hexadecimal type)."""
+    return "%04X.%s" % (struct.unpack_from("<H", key)[0], key[2:].split(b"\0", 1)[0].decode("ascii", "replace"))
 
 
 def registration_keys(packet):
@@ -626,10 +632,12 @@ class QuoteServer:
                     if ptype == 0x0203 and len(inner) >= 22:
                         line += " %d" % struct.unpack_from("<H", inner, 20)[0]   # the sorted page's market
                     self.parts_log.append(line)
-                # A part about one security names it: "type.code" of the head's key.
+                # A part about one security names it: "type.code" of the head's key; a
+                # registration names the securities it registers.
                 key = bytes(inner[8:16]) if len(inner) >= 16 else b""
-                note = ("%04X.%s" % (struct.unpack_from("<H", key)[0], key[2:].split(b"\0", 1)[0].decode("ascii", "replace"))
-                        if key.strip(b"\0") else "")
+                note = key_note(key) if key.strip(b"\0") else ""
+                if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
+                    note = " ".join(key_note(k) for k in registration_keys(inner))
                 self.log(state["site"], state["conn"], "part", ptype, len(inner), requester, note=note)
             if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
                 registered = True
