@@ -201,17 +201,9 @@ DWORD CGridBlockReport::GetTitleFlags(LPCSTR lpszTitle)
     for (const Mapping& m : MAPPINGS)
         if (strTitle == m.title)
         {
-            ColProperty* pProperty = m.catalogue != 0 ? GetColProperty(m.catalogue) : NULL;
-            if (pProperty == NULL)
-                return (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
-            // A catalogue mask without sign handling of its own (the cells of
-            // 涨幅% have none: the board keeps their sign through its heading)
-            // takes the title's: 涨幅(%) and 权涨幅(%) keep their sign, so a
-            // fall reads "-0.09", not "0.09".
-            DWORD dwFlags = pProperty->m_dwCellMask;
-            if ((dwFlags & COLMASK_SIGN_HANDLING) == 0)
-                dwFlags |= m.extra & COLMASK_SIGN_HANDLING;
-            return dwFlags;
+            // 涨幅(%) and 权涨幅(%) keep their sign: a fall reads "-0.09", not "0.09".
+            return m.catalogue != 0 ? CatalogueColumnFlags(m.catalogue, m.extra)
+                                    : (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
         }
     return CGridReportAnalysisBase::GetTitleFlags(lpszTitle);
 }

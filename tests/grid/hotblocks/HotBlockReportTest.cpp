@@ -352,27 +352,7 @@ TEST_F(HotBlocks, AFallIsDrawnWithItsSign)
         RECT rcCell = {};
         ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell)) << pszTitle;
         GridPicture picture(m_pReport);
-        // The fall colour's pixels per pixel column of the cell.
-        std::vector<int> lit;
-        for (int x = rcCell.left; x < rcCell.right; x++)
-        {
-            int n = 0;
-            for (int y = rcCell.top; y < rcCell.bottom; y++)
-                n += picture.At(x, y) == GridColor(GRIDCOLOR_FALL);
-            lit.push_back(n);
-        }
-        const size_t nFirst = std::find_if(lit.begin(), lit.end(), [](int n) { return n > 0; }) - lit.begin();
-        ASSERT_LT(nFirst, lit.size()) << pszTitle << " drawn in the fall colour";
-        // The text begins with a minus: a bar one or two pixels high, then a
-        // gap before the first digit.
-        size_t x = nFirst;
-        int nTallest = 0;
-        for (; x < lit.size() && lit[x] > 0; x++)
-            nTallest = std::max(nTallest, lit[x]);
-        EXPECT_LE(nTallest, 2) << pszTitle << ": a glyph taller than a minus leads the text";
-        EXPECT_GE(x - nFirst, 3u) << pszTitle << ": the minus is a bar";
-        EXPECT_TRUE(std::any_of(lit.begin() + (std::ptrdiff_t)x, lit.end(), [](int n) { return n > 2; }))
-            << pszTitle << ": digits after the minus";
+        EXPECT_TRUE(DrawnWithLeadingMinus(picture, rcCell, GridColor(GRIDCOLOR_FALL))) << pszTitle;
     }
 }
 
