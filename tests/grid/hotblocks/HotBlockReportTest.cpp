@@ -558,3 +558,28 @@ TEST_F(HotBlocks, AnswersNotAwaitedOrNotItsOwnAreLeftAlone)
         EXPECT_FALSE(m_pReport->IsCalculating()) << c.what;
     }
 }
+
+TEST_F(HotBlocks, ABlockWithoutMembersKeepsItsNamedRowAfterTheSort)
+{
+    // 待定板块: a block file without stocks (a pushed block without a range).
+    const std::string strFolder = (LPCSTR)GetBlockFolder();
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "待定板块.blk", ""));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "block.def", "[行业板块]\r\n行业一=\r\n行业二=\r\n待定板块=\r\n"));
+    BuildBlockStocks(true);
+    Refresh();
+    Calculate();
+    // Sorted by the last column; the block without a value stays, named,
+    // after the others, and no row is left without its block.
+    const std::vector<std::string> names = RowNames();
+    ASSERT_EQ(3u, names.size());
+    EXPECT_EQ("待定板块", names.back());
+    for (int r = m_pReport->GetFixedRowCount(); r < m_pReport->GetRowCount(); r++)
+        EXPECT_NE(nullptr, m_pReport->GetRowStock(r)) << "row " << r;
+    EXPECT_EQ("待定板块", Cell("待定板块", "名称"));
+    EXPECT_EQ("", Cell("待定板块", "涨幅(%)"));
+    EXPECT_EQ("2", Cell("行业一", "股票数"));
+
+    ::DeleteFileA((strFolder + "待定板块.blk").c_str());
+    testsupport::WriteWholeFile(strFolder + "block.def", "[行业板块]\r\n行业一=\r\n行业二=\r\n");
+    BuildBlockStocks(true);
+}
