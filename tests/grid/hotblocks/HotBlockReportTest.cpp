@@ -356,6 +356,25 @@ TEST_F(HotBlocks, AFallIsDrawnWithItsSign)
     }
 }
 
+TEST_F(HotBlocks, ANegativePriceEarningsRatioIsDrawnWithItsSign)
+{
+    // The mean ratio of a block whose members make losses is negative: the
+    // column keeps the minus that its colour stands for.
+    Refresh();
+    Calculate();
+    const int nRow = RowOf("行业一");
+    const int nCol = m_pReport->GetColumnIndex((WORD)m_pReport->FindColumnByTitle("市盈率(%)"));
+    ASSERT_GE(nRow, 0);
+    ASSERT_GE(nCol, 0);
+    m_host.MoveWindow(0, 0, 1420, 500);
+    m_pReport->MoveWindow(0, 0, 1400, 480);
+    m_pReport->SetItemText(nRow, nCol, "-559.91");
+    RECT rcCell = {};
+    ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell));
+    GridPicture picture(m_pReport);
+    EXPECT_TRUE(DrawnWithLeadingMinus(picture, rcCell, GridColor(GRIDCOLOR_FALL)));
+}
+
 TEST_F(HotBlocks, ReopeningWithinTheHourShowsTheSavedRowsWithoutARequest)
 {
     Refresh();
