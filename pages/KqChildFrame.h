@@ -292,6 +292,10 @@ public:
     // 1 the frame handles the choice, 0 the active page view, 29797 the
     // drawing-toolbar command.
     int ClassifyWizardChoice(int nCode, DragDataParam* pChoice);
+    // Wizard number 15: asks the information server (0x0502) for the
+    // exchange's information entry of InfoTree.ini (上证信息 or 深证信息) of
+    // the frame's current security.
+    void SendExchangeInfoRequest();
     // The period shortcut ",D7", ",M15", ",S10" ...: technical analysis,
     // then the period command of the active page frame (of the main frame
     // that holds this one).
@@ -745,6 +749,7 @@ public:
     CView* m_pRememberedPane;
     int m_nRightPanelMode;     // ShowRightPanel's remembered choice (1 shown)
     UINT m_nLastPageTypeCommand;   // the last page-type command the frame took
+    StockKey m_currentStockKey = {};   // the active cut page's security, kept while there is none
     CWnd* m_pDataWindow;       // owned, made by GetDataWindow
     // The answers of the link event being taken, held for the listeners
     // that take them together, and how deep link events nest.

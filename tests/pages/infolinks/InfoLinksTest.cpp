@@ -12,6 +12,9 @@
 #include "fw/MDIFrameWnd.h"
 #include "market/PacketHead.h"
 #include "pages/KqChildFrame.h"
+#include "pages/WizardViewHooks.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "market/InfoRequests.h"
 #include "pages/PageFrames.h"
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
@@ -19,6 +22,7 @@
 #include "datastore/DataPaths.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "base/FileSha256.h"
+#include "base/AddressField.h"
 #include "pages/DownloadedSetup.h"
 #include "pages/KqChildFrameNotify.h"
 #include "pages/InfoCommandHooks.h"
@@ -43,13 +47,17 @@ class LinkFrame : public CKqChildFrame
 public:
     std::vector<DragSeen> m_drags;
     std::vector<WORD> m_sent;
+    std::vector<std::string> m_packets;
     CWnd* GetActiveView() override { return this; }
     // The page that shows a security's web pages: this frame.
     CKqChildFrame* FindStockInfoPageFrame() override { return this; }
     int SendPacket(const void* pPacket, int nLength, int, int) override
     {
         if (pPacket != NULL && nLength >= 2)
+        {
             m_sent.push_back(*(const WORD*)pPacket);
+            m_packets.push_back(std::string((const char*)pPacket, (size_t)nLength));
+        }
         return 1;
     }
 
@@ -64,6 +72,21 @@ protected:
         }
         return CKqChildFrame::WindowProc(message, wParam, lParam);
     }
+};
+
+// The security the active cut page shows, for the wizard's number 15.
+StockKey g_pageStock = {};
+
+BOOL RecordOfPage(CWnd*, StockInfoRecord* pOut)
+{
+    *pOut = StockInfoRecord();
+    pOut->key = g_pageStock;
+    return TRUE;
+}
+
+// A cut page the frame can make its active page view.
+class PlainCutPage : public CViewCutPage
+{
 };
 
 BOOL StockOfView(CWnd*, CString& strCode)
@@ -622,4 +645,67 @@ TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
     EXPECT_EQ(4115u, m_pFrame->m_drags[0].nCode);
     EXPECT_EQ(5, m_pFrame->m_drags[0].lKind);
     EXPECT_EQ("http://127.0.0.1/fin?code=600000", m_pFrame->m_drags[0].strText);
+}
+
+TEST_F(InfoLinks, WizardNumbersOfTheInformationMenusAndOfTheExchangeInformationRunOnThePage)
+{
+    m_files.Write("InfoTree.ini", "[交易所]\r\n上证信息=http://127.0.0.1/sh;url\r\n深证信息=http://127.0.0.1/sz;url\r\n"
+                                  "[资讯]\r\n券商信息1=http://127.0.0.1/q1;url\r\n券商信息2=http://127.0.0.1/q2;url\r\n"
+                                  "财经信息=http://127.0.0.1/cj;url\r\n紧急公告=http://127.0.0.1/jj;url\r\n");
+    PlainCutPage* pPage = new PlainCutPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pPage, FALSE);
+    BOOL (*pfnOld)(CWnd*, StockInfoRecord*) = g_wizardViewHooks.pfnGetStockRecord;
+    g_wizardViewHooks.pfnGetStockRecord = RecordOfPage;
+
+    // 71 to 76: the information menu's entries of those names.
+    const char* const targets[] = {"sh", "sz", "q1", "q2", "cj", "jj"};
+    for (int v = 71; v <= 76; v++)
+    {
+        SCOPED_TRACE(v);
+        m_pFrame->m_drags.clear();
+        m_pFrame->m_sent.clear();
+        DragDataParam choice;
+        choice.SetText(std::to_string(v).c_str());
+        EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4096, &choice));
+        ASSERT_EQ(1u, m_pFrame->m_drags.size());
+        EXPECT_EQ(4105u, m_pFrame->m_drags[0].nCode);
+        EXPECT_EQ(std::string("http://127.0.0.1/") + targets[v - 71], m_pFrame->m_drags[0].strText);
+        EXPECT_TRUE(m_pFrame->m_sent.empty());
+    }
+
+    // 15: the exchange's information entry of the page's security, asked of
+    // the information server with the security's key.
+    struct Case
+    {
+        WORD wMarket;
+        const char* pszCode;
+        const char* pszEntry;
+    };
+    const Case cases[] = {{0x1101, "600000", "上证信息"}, {0x1201, "000001", "深证信息"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszEntry);
+        memset(&g_pageStock, 0, sizeof(g_pageStock));
+        g_pageStock.wMarketType = c.wMarket;
+        memcpy(g_pageStock.szCode, c.pszCode, 6);
+        m_pFrame->m_drags.clear();
+        m_pFrame->m_sent.clear();
+        m_pFrame->m_packets.clear();
+        DragDataParam choice;
+        choice.SetText("15");
+        EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4096, &choice));
+        EXPECT_TRUE(m_pFrame->m_drags.empty());
+        ASSERT_EQ(std::vector<WORD>{0x0502}, m_pFrame->m_sent);
+        const std::string& packet = m_pFrame->m_packets[0];
+        ASSERT_EQ((size_t)INFO_REQUEST_LENGTH, packet.size());
+        PacketHead head;
+        memcpy(&head, packet.data(), sizeof(head));
+        EXPECT_EQ(c.wMarket, head.key.wMarketType);
+        EXPECT_EQ(c.pszCode, std::string(head.key.szCode, 6));
+        EXPECT_EQ((long)AddressToField32(m_pFrame), head.lRequester);
+        const std::string strSource = packet.substr(INFO_REQUEST_SOURCE, 128);
+        EXPECT_NE(std::string::npos, strSource.find(c.pszEntry)) << strSource.c_str();
+    }
+    g_wizardViewHooks.pfnGetStockRecord = pfnOld;
 }
