@@ -13,7 +13,8 @@
 // --record and --compare keep the engine's values of the whole market in a
 // file and compare another build's with them. --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
-// indicator costs.
+// indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
+// threads, to see how the engine scales with cores.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -464,6 +465,10 @@ public:
         {
             m_anDiffering[k] = 0;
             m_adLargest[k] = 0.0;
+            m_adUlps[k] = 0.0;
+            m_anWorst[k][0] = m_anWorst[k][1] = m_anWorst[k][2] = -1;
+            m_adWorst[k][0] = m_adWorst[k][1] = 0.0;
+            m_anRounded[k] = 0;
         }
     }
     ~ValueRecord()
@@ -517,6 +522,24 @@ public:
             const double dScale = fabs(dBefore) > 1.0 ? fabs(dBefore) : 1.0;
             const double dDiff = (d == NV) != (dBefore == NV) ? 1e300 : fabs(d - dBefore) / dScale;
             m_adLargest[k] = dDiff > m_adLargest[k] ? dDiff : m_adLargest[k];
+            // In units in the last place of the value before, and whether
+            // the value as a chart shows it (three decimals) changed.
+            const double dUlp = nextafter(fabs(dBefore), 1e308) - fabs(dBefore);
+            const double dUlps = dDiff >= 1e300 ? 1e300 : fabs(d - dBefore) / dUlp;
+            if (dUlps > m_adUlps[k])
+            {
+                m_adUlps[k] = dUlps;
+                m_anWorst[k][0] = s;
+                m_anWorst[k][1] = j;
+                m_anWorst[k][2] = i;
+                m_adWorst[k][0] = dBefore;
+                m_adWorst[k][1] = d;
+            }
+            char szBefore[64], szAfter[64];
+            snprintf(szBefore, sizeof(szBefore), "%.3f", dBefore);
+            snprintf(szAfter, sizeof(szAfter), "%.3f", d);
+            if (strcmp(szBefore, szAfter) != 0)
+                m_anRounded[k]++;
         }
     }
     void Report() const
@@ -530,8 +553,13 @@ public:
         }
         printf("compared %ld lines with the record (%ld sampled in full):\n", m_nLines, m_nSampled);
         for (int k = 0; k < RECORDED; k++)
-            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g\n",
-                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k]);
+        {
+            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g; largest in units in the "
+                   "last place %.3g (security %d line %d bar %d: %.17g before, %.17g now); %ld sampled values "
+                   "shown otherwise to three decimals\n",
+                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k], m_adUlps[k], m_anWorst[k][0],
+                   m_anWorst[k][1], m_anWorst[k][2], m_adWorst[k][0], m_adWorst[k][1], m_anRounded[k]);
+        }
     }
 
 private:
@@ -541,6 +569,10 @@ private:
     long m_nSampled;
     long m_anDiffering[INDICATORS];
     double m_adLargest[INDICATORS];
+    double m_adUlps[INDICATORS];
+    int m_anWorst[INDICATORS][3];
+    double m_adWorst[INDICATORS][2];
+    long m_anRounded[INDICATORS];
 };
 
 // --text: one formula text over the market, its line set kept; ns per bar
@@ -589,9 +621,114 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
     return 0;
 }
 
+// --workers: the whole market on 1, 2, 4 and 8 threads at once, each with
+// its own copies of the indicators (compiled apart), data source and line
+// sets, the securities dealt out one at a time; the wall time of each
+// count (the smallest of the rounds) and its speed-up over one thread.
+struct WorkerShare
+{
+    int nSecurities;
+    int nBars;
+    volatile LONG* pnNext;
+    std::vector<CExpValue*> values;
+    double dSink;
+};
+
+DWORD WINAPI MarketWorker(LPVOID pParam)
+{
+    WorkerShare& share = *(WorkerShare*)pParam;
+    std::vector<KLineRecord> bars;
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    std::vector<FormulaLineSet*> sets;
+    for (size_t k = 0; k < share.values.size(); k++)
+        sets.push_back(new FormulaLineSet);
+    for (;;)
+    {
+        const int s = (int)InterlockedIncrement(share.pnNext) - 1;
+        if (s >= share.nSecurities)
+            break;
+        MakeRandomWalk(s, share.nBars, bars);
+        source.LoadData(bars.data(), share.nBars, 1, 1, 0, 100, 2, 0, 0);
+        for (size_t k = 0; k < share.values.size(); k++)
+        {
+            sets[k]->RemoveAll();
+            share.values[k]->ComputeLines(&source, *sets[k]);
+            const FormulaLine* pLine = sets[k]->GetAt(0);
+            share.dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+        }
+    }
+    for (FormulaLineSet* pSet : sets)
+        delete pSet;
+    return 0;
+}
+
+int TimeWorkers(int nSecurities, int nBars, int nRounds)
+{
+    const int anCounts[] = {1, 2, 4, 8};
+    const int MOST = 8;
+    std::vector<WorkerShare> shares((size_t)MOST);
+    for (WorkerShare& share : shares)
+    {
+        for (int k = 0; k < RECORDED; k++)
+        {
+            CExpValue* pValue = new CExpValue;
+            CExpression* pFormula = new CExpression;
+            pValue->SetValuePtr(pFormula);
+            pFormula->SetSource(s_indicators[k].pszText);
+            if (pValue->GetCompiledExpression() == NULL)
+                printf("%s does not compile\n", s_indicators[k].pszName);
+            share.values.push_back(pValue);
+        }
+    }
+    printf("%d securities x %d day bars, the %d indicators on each, the smallest of %d rounds (%d-bit build)\n",
+           nSecurities, nBars, RECORDED, nRounds, (int)sizeof(void*) * 8);
+    printf("%8s %12s %10s\n", "workers", "wall ms", "speed-up");
+    double dOne = 0.0, dSink = 0.0;
+    for (const int nWorkers : anCounts)
+    {
+        double dBest = 1e300;
+        for (int nRound = 0; nRound < nRounds; nRound++)
+        {
+            volatile LONG nNext = 0;
+            HANDLE ahThreads[MOST];
+            const double t0 = BenchSeconds();
+            for (int w = 0; w < nWorkers; w++)
+            {
+                WorkerShare& share = shares[(size_t)w];
+                share.nSecurities = nSecurities;
+                share.nBars = nBars;
+                share.pnNext = &nNext;
+                share.dSink = 0.0;
+                ahThreads[w] = CreateThread(NULL, 0, MarketWorker, &share, 0, NULL);
+            }
+            WaitForMultipleObjects((DWORD)nWorkers, ahThreads, TRUE, INFINITE);
+            const double dWall = BenchSeconds() - t0;
+            for (int w = 0; w < nWorkers; w++)
+            {
+                CloseHandle(ahThreads[w]);
+                dSink += shares[(size_t)w].dSink;
+            }
+            dBest = dWall < dBest ? dWall : dBest;
+        }
+        if (nWorkers == 1)
+            dOne = dBest;
+        printf("%8d %12.1f %10.2f\n", nWorkers, dBest * 1e3, dOne / dBest);
+    }
+    printf("(checksum %.3f)\n", dSink);
+    for (WorkerShare& share : shares)
+    {
+        for (CExpValue* pValue : share.values)
+            delete pValue;
+    }
+    return 0;
+}
+
 } // namespace
 
-// bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--record FILE | --compare FILE | --text TEXT]
+// bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--record FILE | --compare FILE | --text TEXT |
+//                     --workers 1]
 // --bars sets the bars per security (4,000 by default; the record and the
 // comparison take the default); fewer securities are run at more bars, so
 // that every run computes about as many bars. At a few bars the
@@ -603,6 +740,7 @@ int main(int argc, char** argv)
     int nBars = BARS;
     ValueRecord record;
     const char* pszText = NULL;
+    bool bWorkers = false;
     for (int a = 1; a + 1 < argc; a += 2)
     {
         if (strcmp(argv[a], "--rounds") == 0)
@@ -613,6 +751,8 @@ int main(int argc, char** argv)
             nBars = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--text") == 0)
             pszText = argv[a + 1];
+        else if (strcmp(argv[a], "--workers") == 0)
+            bWorkers = atoi(argv[a + 1]) != 0;
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
                  !record.Open(argv[a + 1], strcmp(argv[a], "--compare") == 0))
         {
@@ -640,9 +780,10 @@ int main(int argc, char** argv)
     tables.Add(&globals);
     tables.Add(&functions);
     InstallNameTables(&tables);
-    if (pszText != NULL)
+    if (pszText != NULL || bWorkers)
     {
-        const int nResult = TimeText(pszText, nSecurities, nBars, nRounds);
+        const int nResult =
+            bWorkers ? TimeWorkers(nSecurities, nBars, nRounds) : TimeText(pszText, nSecurities, nBars, nRounds);
         InstallNameTables(NULL);
         FreeFormulaFunctions(&functions);
         return nResult;
