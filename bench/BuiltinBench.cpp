@@ -73,6 +73,13 @@ inline double Smaller(double a, double b)
     return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
 }
 
+// |a| by clearing the sign bit: the 32-bit compiler takes fabs through the
+// x87 unit and memory.
+inline double Absolute(double a)
+{
+    return _mm_cvtsd_f64(_mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(a)));
+}
+
 void FusedMa(const CKqDataSource& source, Rows& out)
 {
     const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
@@ -260,12 +267,12 @@ void FusedRsi(const CKqDataSource& source, Rows& out)
     r[1] = NV;
     const double sixth = 1.0 / 6, fiveSixths = 5.0 / 6;
     double dx = c[1].value - c[0].value;
-    double up = Larger(dx, 0.0), all = fabs(dx);
+    double up = Larger(dx, 0.0), all = Absolute(dx);
     for (int i = 2; i < n; i++)
     {
         dx = c[i].value - c[i - 1].value;
         up = up * fiveSixths + Larger(dx, 0.0) * sixth;
-        all = all * fiveSixths + fabs(dx) * sixth;
+        all = all * fiveSixths + Absolute(dx) * sixth;
         r[i] = all != 0.0 ? up / all * 100 : 0.0;
     }
 }
