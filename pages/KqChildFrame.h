@@ -338,7 +338,7 @@ public:
     // paging (30027-30032), field chooser (30033), stock export (30064) and
     // the current stock taken out of the report and its block (30044),
     // splitting the page (30002, 30003), closing (29986) and zooming (30001)
-    // its pane, the comparison page (29899) and the search page (30054).
+    // its pane, the unit menu's inserts and unit zoom (29982-29985, 29987), the comparison page (29899) and the search page (30054).
     // FALSE for other commands.
     BOOL RunPageViewCommand(UINT nID);
     // The commands RunPageViewCommand runs.

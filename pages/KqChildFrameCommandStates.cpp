@@ -462,6 +462,21 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
                     (page.nKind == 3 && g_pageStateHooks.pfnHasCurrentFigure != NULL &&
                      g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
         break;
+    case 29982:
+    case 29983:
+    case 29984:
+    case 29985:
+    case 29986:
+    case 29987:
+    {
+        // The unit menu: inserts beside a unit that can take them, closing
+        // and zooming a unit that is a pane of a split.
+        const int nUnit = page.pPage != NULL && g_pageCommandHooks.pfnUnitState != NULL
+                              ? g_pageCommandHooks.pfnUnitState(page.pPage)
+                              : 0;
+        bRule = (nUnit & (nID == 29986 || nID == 29987 ? UNIT_IN_SPLIT : UNIT_CAN_INSERT)) != 0;
+        break;
+    }
     case 30070:
         if (page.pPage != NULL)
             bRule = !page.bKindKnown || (page.nKind >= 3 && page.nKind <= 9);

@@ -35,6 +35,15 @@ struct PageCommandHooks
     // The pane that holds the view is removed from its split; 0 when the
     // view is no pane of a split.
     int (*pfnClosePane)(CWnd* pView);
+    // The unit menu on the analysis unit that holds the view: 左插入 (29982),
+    // 右插入 (29984), 上插入 (29983) and 下插入 (29985) put a new empty unit
+    // beside it, 放大/缩小单元 (29987) lets it fill its split or shows the
+    // hidden pane again; 0 when the view lies in no unit that can.
+    int (*pfnUnitCommand)(CWnd* pView, UINT nCommand);
+    // What the unit menu can do there: UNIT_CAN_INSERT when a unit holds
+    // the view and can take a unit beside it, UNIT_IN_SPLIT when that unit
+    // is a pane of a split (it can close and zoom); 0 for neither.
+    int (*pfnUnitState)(CWnd* pView);
     // Every page view that encloses the view gives its whole split area to
     // the pane holding the view; the number of splits changed.
     int (*pfnZoomPane)(CWnd* pView);
@@ -66,6 +75,12 @@ struct PageCommandHooks
 };
 
 extern PageCommandHooks g_pageCommandHooks;
+
+enum
+{
+    UNIT_CAN_INSERT = 1,
+    UNIT_IN_SPLIT = 2,
+};
 
 // 多股票组合 (the page type of the multi-window page as well).
 enum : UINT

@@ -4,6 +4,7 @@
 #include "chart/pageview/PageCommandLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/pageview/KqSplitViewBase.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/PageCommandHooks.h"
@@ -97,6 +98,36 @@ int ClosePane(CWnd* pView)
     return pPage != NULL ? pPage->ClosePane() : 0;
 }
 
+int UnitCommand(CWnd* pView, UINT nCommand)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return 0;
+    switch (nCommand)
+    {
+    case 29982: return pPage->SplitColumnsHere(1);
+    case 29984: return pPage->SplitColumnsHere(0);
+    case 29983: return pPage->SplitRowsHere(1);
+    case 29985: return pPage->SplitRowsHere(0);
+    case UNIT_ZOOM_COMMAND: return pPage->SplitColumnsHere(UNIT_ZOOM_COMMAND);
+    default: return 0;
+    }
+}
+
+int UnitState(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    CKqSplitViewBase* pUnit = pPage != NULL ? pPage->GetEnclosingUnit() : NULL;
+    if (pUnit == NULL || pUnit->m_hWnd == NULL)
+        return 0;
+    int nState = 0;
+    if (!pUnit->HasSplitPanes() && pUnit->IsEmptyPane())
+        nState |= UNIT_CAN_INSERT;
+    if (DYNAMIC_DOWNCAST(ST_SplitterWnd, pUnit->GetParent()) != NULL)
+        nState |= UNIT_IN_SPLIT;
+    return nState;
+}
+
 // Each enclosing page view gives its whole split area to the pane that
 // holds the inner view; the other row or column gets size 0.
 int ZoomPane(CWnd* pView)
@@ -184,6 +215,8 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnSplitPage = &SplitPage;
     g_pageCommandHooks.pfnClosePane = &ClosePane;
     g_pageCommandHooks.pfnZoomPane = &ZoomPane;
+    g_pageCommandHooks.pfnUnitCommand = &UnitCommand;
+    g_pageCommandHooks.pfnUnitState = &UnitState;
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;

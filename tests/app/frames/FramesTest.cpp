@@ -798,8 +798,8 @@ TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
         const UINT ids[] = { 29982, 29984, 29983, 29985, 29986, 29987, 40511, 40512, 40509, 40510, 40513 };
         for (int i = 0; i < (int)(sizeof(ids) / sizeof(ids[0])); i++)
             EXPECT_EQ(ids[i], GetMenuItemID(hUnit, i)) << i;
-        // 关联设置... has no unit links to edit yet: grey.
-        EXPECT_NE(0u, GetMenuState(hUnit, 40509, MF_BYCOMMAND) & MF_GRAYED);
+        // 关联设置... edits the unit's links: not grey.
+        EXPECT_EQ(0u, GetMenuState(hUnit, 40509, MF_BYCOMMAND) & MF_GRAYED);
         HMENU hInsert = GetSubMenu(menu.m_hMenu, 3);
         ASSERT_NE(hInsert, (HMENU)NULL);
         EXPECT_EQ(MenuTexts(hInsert), mainTexts);
