@@ -2,6 +2,7 @@
 // opener of service links, the information tools (the information sending
 // dialog, the 网上F10 pop-up) and the information commands 28490-28512.
 #include "pages/KqChildFrame.h"
+#include "pages/ChatClientCommand.h"
 #include "pages/InfoCommandHooks.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/FrameUtilities.h"
@@ -140,8 +141,7 @@ void CKqChildFrame::OnServiceMenuCommand(UINT nID)
 {
     if (nID == 41122)
         return;
-    CWnd* pMain = AfxGetMainWnd();
-    HMENU hMenu = pMain != NULL && pMain->GetSafeHwnd() != NULL ? ::GetMenu(pMain->m_hWnd) : NULL;
+    HMENU hMenu = GetMainMenuHandle();
     if (hMenu == NULL)
         return;
     char szText[256] = "";
@@ -254,6 +254,11 @@ BOOL CKqChildFrame::RunInfoPageCommand(UINT nID)
     case 28512:
         ShowCommentary(this, COMMENTARY_TITLE, COMMENTARY_TITLE);
         return TRUE;
+    case CHAT_CLIENT_FIRST:
+    case CHAT_CLIENT_FIRST + 1:
+    case CHAT_CLIENT_LAST:
+        RunChatClient(this);
+        return TRUE;
     default:
         return TRUE;
     }
@@ -285,6 +290,22 @@ void CKqChildFrame::OnUpdateInfoPageCommand(CCmdUI* pCmdUI)
         break;
     case 28694:
         bEnable = g_infoCommandHooks.pfnOpenInfoSend != NULL;
+        break;
+    case CHAT_CLIENT_FIRST:
+        // 聊天精灵 is no entry of a menu while the client is not offered.
+        if (!IsChatClientOffered() && pCmdUI->m_pMenu != NULL && pCmdUI->m_pSubMenu == NULL)
+        {
+            // The walk over the menu goes on with the item that took its place.
+            pCmdUI->m_pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+            pCmdUI->m_nIndex--;
+            pCmdUI->m_nIndexMax = (UINT)pCmdUI->m_pMenu->GetMenuItemCount();
+            return;
+        }
+        bEnable = IsChatClientOffered();
+        break;
+    case CHAT_CLIENT_FIRST + 1:
+    case CHAT_CLIENT_LAST:
+        bEnable = IsChatClientOffered();
         break;
     default:
         break;

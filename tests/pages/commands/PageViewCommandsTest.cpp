@@ -2,7 +2,8 @@
 // grid's automatic paging on a table page, a block report's current stock
 // taken out of the report and the block, and the page's split, pane zoom
 // and pane removal. Without the chart library's operations, or on a page
-// they do not fit, the commands do nothing.
+// they do not fit, the commands do nothing. The chat commands start the
+// chat client of the program folder.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -16,6 +17,13 @@
 #include "market/MarketTables.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
+#include "pages/ChatClientCommand.h"
+#include "market/ChatClientDll.h"
+#include "support/OwnWindows.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "fw/CmdUI.h"
+#include <string>
 
 namespace {
 
@@ -190,6 +198,87 @@ TEST_F(PageViewCommands, SplitZoomAndCloseActOnTheActivePane)
     Command(30001);
     Command(29986);
     EXPECT_TRUE(::IsWindow(pFirst->m_hWnd));
+}
+
+namespace {
+
+DWORD WINAPI AnswerBox(void* pText)
+{
+    *(std::string*)pText = testsupport::AnswerOwnMessageBox();
+    return 0;
+}
+
+// The folder's rerid.dll put aside for a damaged file while it lives.
+struct DamagedChatClient
+{
+    std::string strFile = std::string(GetAppDir()) + "rerid.dll";
+    bool bMoved = ::MoveFileA(strFile.c_str(), (strFile + ".kept").c_str()) != 0;
+    DamagedChatClient() { testsupport::WriteWholeFile(strFile, "not a library"); }
+    ~DamagedChatClient()
+    {
+        ::DeleteFileA(strFile.c_str());
+        if (bMoved)
+            ::MoveFileA((strFile + ".kept").c_str(), strFile.c_str());
+    }
+};
+
+} // namespace
+
+// 聊天精灵 (28503-28505) on a page: the chat client beside the program logs
+// in (without an account: its registration window) and opens chat room 1;
+// with [system] 聊天精灵=0 the commands do nothing and 28503 leaves its
+// menu; a client that cannot load says so ("错误") and is forgotten.
+TEST_F(PageViewCommands, TheChatCommandsStartTheChatClientBesideTheProgram)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("chat");
+    const std::string strRecord = strFolder + "record.txt";
+    ::SetEnvironmentVariableA("TORQU_RERID_RECORD", strRecord.c_str());
+    free((void*)m_app.m_pszProfileName);
+    m_app.m_pszProfileName = _strdup((strFolder + "Torquelin.ini").c_str());
+
+    Command(28504);
+    EXPECT_TRUE(HasChatClient());
+    EXPECT_EQ("VqRegisterDialog\r\nVqChannalRoom|1\r\n", testsupport::ReadWholeFile(strRecord));
+    EXPECT_NE((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 聊天室1"));
+    EXPECT_NE((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 注册"));
+
+    // Switched off: no command, and no menu entry.
+    m_app.WriteProfileInt("system", "聊天精灵", 0);
+    Command(28505);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 28502, "更换当前资讯商");
+    menu.AppendMenu(MF_STRING, 28503, "聊天精灵");
+    menu.AppendMenu(MF_STRING, 28509, "资讯检索");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndexMax = (UINT)menu.GetMenuItemCount();
+    state.m_nIndex = 1;
+    state.m_nID = 28503;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(2, menu.GetMenuItemCount());
+    EXPECT_EQ(28509u, menu.GetMenuItemID(1));
+    EXPECT_EQ(2u, state.m_nIndexMax);
+    EXPECT_EQ(0u, state.m_nIndex) << "the walk's next item is the one that moved up";
+    m_app.WriteProfileInt("system", "聊天精灵", 1);
+
+    // Dropping the client closes its windows.
+    ReleaseChatClient();
+    EXPECT_EQ("VqRegisterDialog\r\nVqChannalRoom|1\r\nVqUnRegister\r\n", testsupport::ReadWholeFile(strRecord));
+    EXPECT_EQ((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 聊天室1"));
+
+    {
+        DamagedChatClient damaged;
+        std::string strText;
+        HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strText, 0, NULL);
+        Command(28503);
+        EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+        ::CloseHandle(hThread);
+        EXPECT_EQ(CHAT_LOAD_FAILED_TEXT, strText);
+        EXPECT_FALSE(HasChatClient());
+    }
+    ::SetEnvironmentVariableA("TORQU_RERID_RECORD", NULL);
+    testsupport::RemoveFolderTree(strFolder);
 }
 
 } // namespace
