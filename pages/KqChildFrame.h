@@ -80,6 +80,13 @@ enum
     STARTUP_MODE_FORCED = 2,   // BuildStartupRequests: archives asked for in full
 };
 
+// The help download's wait window while it exists, else null; closed when
+// the file answer of help.chm comes or a new download replaces it.
+CWaitProgressDlg* GetHelpWaitWindow();
+void CloseHelpWaitWindow();
+// Whether a file answer (0x0505) carries help.chm.
+BOOL IsHelpFileAnswer(const BYTE* pAnswer, long lReceived);
+
 // The program's connection progress window while it exists, else null.
 CWaitProgressDlg* GetConnectProgressWindow();
 // Destroys it (sub-command 6 of "PIM_GET_PIMMAIN").
@@ -508,6 +515,21 @@ public:
     // page, opened as an information link.
     afx_msg void OnOnlineHelp();
     CString FindOnlineHelpLink();
+    // 30448 帮助主题: Setting\help.chm opened; without it the question
+    // "帮助文件不存在，是否下载？" and, on Yes with a connected link, its
+    // request and a wait window until it comes (else the warning that the
+    // server is not connected).
+    afx_msg void OnHelpTopics();
+    // 网上帮助 (30449) in a menu reads as [system] 网上帮助 of the profile
+    // names it (indented by two blanks before a Chinese name, else three).
+    afx_msg void OnUpdateOnlineHelp(CCmdUI* pCmdUI);
+    // 57669 上下文相关帮助: the what's-this mode switched; switched on with
+    // Shift held, the report grid (else the page) under the cursor explains
+    // itself at once.
+    afx_msg void OnContextHelp();
+    // 57606-57609 (printing): grey on a multi-chart or menu page; on other
+    // page views as their print handlers say; untouched without a page.
+    afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     // 30450: the forum link of InfoTree.ini, else the client's own forum
     // page, opened with the shell when it is a web address or a file.
     afx_msg void OnForum();

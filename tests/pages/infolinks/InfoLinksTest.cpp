@@ -3,7 +3,8 @@
 // the wizard shortcut to a missing entry, "EXE" and "Extern" programs run
 // only from inside the client folder (the Setup.EXE stand-in placed there
 // records its start), link targets filled as text, and the codes of the
-// "Compile Drag Data" messages the active frame gets.
+// "Compile Drag Data" messages the active frame gets; the help topics
+// question, request and wait.
 #include <gtest/gtest.h>
 #include "base/common/InfoSettingFiles.h"
 #include "base/DragDataParam.h"
@@ -24,6 +25,12 @@
 #include "pages/InfoCommandHooks.h"
 #include "base/ZizeDavDll.h"
 #include "support/RealClick.h"
+#include "support/ModalScript.h"
+#include "calc/WaitProgressDlg.h"
+#include "fw/CmdUI.h"
+#include "market/CommDataManager.h"
+#include "base/CommEventRecord.h"
+#include "market/ServerKind.h"
 #include <string>
 #include <vector>
 
@@ -301,6 +308,111 @@ TEST_F(InfoLinks, OnlineHelpFollowsTheProfilesNameThenTheClientsOwnPage)
         EXPECT_EQ(c.strOpened, m_pFrame->m_drags[0].strText);
     }
     ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
+}
+
+// 网上帮助 in a menu reads as the profile names it: two blanks before a
+// Chinese name, three before another; without a name it keeps its text.
+TEST_F(InfoLinks, TheOnlineHelpEntryReadsAsTheProfileNamesIt)
+{
+    const struct
+    {
+        const char* pszName;
+        const char* pszText;
+    } cases[] = {{"在线帮助", "  在线帮助"}, {"Help", "   Help"}, {NULL, "网上帮助"}};
+    for (const auto& c : cases)
+    {
+        ::WritePrivateProfileStringA("system", "网上帮助", c.pszName, GetAppProfilePath());
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 30449, "网上帮助");
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = 1;
+        state.m_nIndex = 0;
+        state.m_nID = 30449;
+        state.DoUpdate(m_pFrame, TRUE);
+        char szText[64] = "";
+        menu.GetMenuString(0, szText, sizeof(szText), MF_BYPOSITION);
+        EXPECT_STREQ(c.pszText, szText);
+    }
+    ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
+}
+
+namespace {
+
+// The frame's answer road, reachable from the test.
+class AnswerFrame : public LinkFrame
+{
+public:
+    using CKqChildFrame::OnLinkAnswer;
+};
+
+// A 0x0505 file answer of the name.
+std::string FileAnswer(const char* pszName)
+{
+    std::string answer(420, '\0');
+    const WORD wType = 0x0505;
+    memcpy(&answer[0], &wType, 2);
+    memcpy(&answer[224], pszName, strlen(pszName));
+    return answer;
+}
+
+} // namespace
+
+// 帮助主题 without Setting\help.chm: the question; No does nothing, Yes
+// without a connected link says so; with the quote link connected the file
+// is asked for and a wait window shows until the answer of help.chm comes
+// (another file's answer leaves it open).
+TEST_F(InfoLinks, MissingHelpIsAskedForAndWaitedFor)
+{
+    ::DeleteFileA((m_strClient + "Setting\\help.chm").c_str());
+    ModalScript script;
+    std::string strQuestion, strWarning;
+    script.Then("提示", [&](HWND hBox) {
+        strQuestion = ModalScript::MessageBoxText(hBox);
+        ::SendMessageA(hBox, WM_COMMAND, IDNO, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_EQ("帮助文件不存在，是否下载？", strQuestion);
+    script.Then("提示", [](HWND hBox) { ::SendMessageA(hBox, WM_COMMAND, IDYES, 0); });
+    script.Then("提示", [&](HWND hBox) {
+        strWarning = ModalScript::MessageBoxText(hBox);
+        ::SendMessageA(hBox, WM_COMMAND, IDOK, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！", strWarning);
+    EXPECT_TRUE(m_pFrame->m_sent.empty());
+
+    AnswerFrame* pFrame = new AnswerFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "help", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CFrameWnd::rectDefault, m_pMain));
+    CCommDataManager* pManager = GetCommDataManager();
+    pManager->AddEntry(1, m_pMain->m_hWnd, 0x0102, 0, NULL);
+    SetLinkConnected(1, 1);
+    script.Then("提示", [](HWND hBox) { ::SendMessageA(hBox, WM_COMMAND, IDYES, 0); });
+    pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ((std::vector<WORD>{0x0505}), pFrame->m_sent);
+    CWaitProgressDlg* pWait = GetHelpWaitWindow();
+    ASSERT_NE(nullptr, pWait);
+    EXPECT_TRUE(pWait->IsWindowVisible());
+    CString strStatus;
+    pWait->m_status.GetWindowText(strStatus);
+    EXPECT_EQ(CString("正在下载帮助，正常情况下请别退出..."), strStatus);
+
+    for (const char* pszName : {"notice.txt", "HELP.CHM"})
+    {
+        const std::string bytes = FileAnswer(pszName);
+        CommEventRecord answer = {};
+        answer.lSize = sizeof(answer);
+        answer.pPacket = (BYTE*)bytes.data();
+        answer.lReceived = answer.lTotal = (long)bytes.size();
+        pFrame->OnLinkAnswer(NULL, answer);
+        EXPECT_EQ(strcmp(pszName, "notice.txt") == 0, GetHelpWaitWindow() != NULL) << pszName;
+    }
+    SetLinkConnected(1, 0);
+    pManager->RemoveAllEntries();
 }
 
 namespace {
