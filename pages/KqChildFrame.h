@@ -73,6 +73,12 @@ enum
     PAGE_WINDOW_LIST = 29157,      // the place of the page-window list
     PAGE_WINDOW_FIRST = 29158,
     PAGE_WINDOW_LAST = 29178,
+    CLASSIFICATION_FIRST = 28763,  // 沪深分类, 港股分类, 期货分类, 外盘报价, 外汇分类
+    CLASSIFICATION_LAST = 28767,
+    HK_INDEX_LIST = 40822,         // the place of the Hong Kong index list
+    HK_INDEX_FIRST = 40831,
+    HK_INDEX_LAST = 40930,
+    HK_INDEX_ITEMS = HK_INDEX_LAST - HK_INDEX_FIRST + 1,
 };
 
 enum
@@ -464,6 +470,28 @@ public:
     // chart page, 28775-28777 pop up their indicator group. The other
     // commands of the range do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
+
+    // --- market popups (KqChildFrameMarketPopups.cpp) ----------------------
+    // 28763-28767 in a menu: their popup (the item's own, or the one the
+    // placeholder stands first in) lists the sub-markets of the market
+    // class. FALSE for other commands.
+    BOOL FillClassificationPopup(CCmdUI* pCmdUI);
+    // 30036 the futures menu, 30037 the market menus, and the popups of
+    // 30047 (the ranking items), 30048 and 30049 (the comprehensive rankings
+    // of Shanghai and Shenzhen, of Hong Kong); 30049 as an item of its own
+    // is enabled while Hong Kong has sub-markets. FALSE for other commands.
+    BOOL FillMarketPopup(CCmdUI* pCmdUI);
+    // Whether the Hong Kong tables name a sub-market.
+    BOOL HasHkSubMarkets();
+    // 30049: the Hong Kong sub-markets at the cursor; the chosen one's
+    // quote board opens.
+    void PopUpHkSubMarkets();
+    // 40822: the Hong Kong index list (market 0x2300) in place of the
+    // menu's items, ids 40831 and up ("无" without a security); the menu is
+    // left alone while the list cannot be read.
+    afx_msg void OnUpdateHkIndexList(CCmdUI* pCmdUI);
+    // 40831-40930: the security of that item opens ("Compile Drag Data" 4096).
+    afx_msg void OnHkIndexCommand(UINT nID);
 
     // --- lists and indicator groups (KqChildFrameFrameLists.cpp) -----------
     // 28775-28777: the group's indicators of Setting\TechList.ini (key: the

@@ -207,6 +207,12 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
 {
     if (IsRunningMainCommand(nID) || IsAnalysisMenuCommand(nID) || IsPageViewCommand(nID))
         return TRUE;
+    // 10%分时图坐标 while the frame shows a trend figure.
+    if (nID == TEN_PERCENT_AXIS)
+        return g_pageCommandHooks.pfnTenPercentAxis != NULL && g_pageCommandHooks.pfnTenPercentAxis(this, TRUE) >= 0;
+    // 港股综合排名 pops up the Hong Kong sub-markets while there are any.
+    if (nID == 30049)
+        return HasHkSubMarkets();
     // 右边信息栏 shows and hides the panel of a cut page.
     if (nID == RIGHT_PANEL_COMMAND)
         return GetActiveCutPage() != NULL;
@@ -290,6 +296,9 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     info.pTarget = NULL;
     if (nID == COMMAND_DRAW_TOOLBAR || CMDIChildWnd::OnCmdMsg(nID, CN_COMMAND, NULL, &info))
         return FALSE;
+    // The popups that fill as they open.
+    if (FillMarketPopup(pCmdUI))
+        return TRUE;
     // A command that does nothing yet stays grey whatever its rule says.
     const BOOL bBuilt = HasMainCommandAction(nID);
     PageState page;
@@ -339,6 +348,9 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         break;
     case 29873:
         bRule = page.bRecord;
+        break;
+    case TEN_PERCENT_AXIS:
+        pCmdUI->SetCheck(bBuilt && g_pageCommandHooks.pfnTenPercentAxis(this, TRUE) == 1);
         break;
     case COMMAND_EXPORT_FILE:
         bRule = IsExportablePageCode(page.PageCode());

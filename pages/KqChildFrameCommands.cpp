@@ -284,6 +284,13 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30066:
         ImportBlockFromText(CString());
         return TRUE;
+    case 30049:
+        PopUpHkSubMarkets();
+        return TRUE;
+    case TEN_PERCENT_AXIS:
+        if (g_pageCommandHooks.pfnTenPercentAxis != NULL)
+            g_pageCommandHooks.pfnTenPercentAxis(this, FALSE);
+        return TRUE;
     case COMMAND_EXPORT_FILE:
         // The active page view exports its content.
         if (g_pageCommandHooks.pfnExportView != NULL && pPage != NULL)

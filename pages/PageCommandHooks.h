@@ -44,6 +44,11 @@ struct PageCommandHooks
     // the view and can take a unit beside it, UNIT_IN_SPLIT when that unit
     // is a pane of a split (it can close and zoom); 0 for neither.
     int (*pfnUnitState)(CWnd* pView);
+    // 10%分时图坐标 (29881) in the frame's quote view (the active page view
+    // when it is one, else the first of the frame's): its trend figure's
+    // axis switches (bQueryOnly FALSE: 1 when switched) or tells whether it
+    // is on (1) or off (0); -1 when the frame shows no trend figure.
+    int (*pfnTenPercentAxis)(CWnd* pFrame, BOOL bQueryOnly);
     // Every page view that encloses the view gives its whole split area to
     // the pane holding the view; the number of splits changed.
     int (*pfnZoomPane)(CWnd* pView);
@@ -105,6 +110,8 @@ enum : UINT
     COMMAND_SEND_FEEDBACK = 28793,
     // 港股经纪追踪...: the Hong Kong broker queue dialog.
     COMMAND_BROKER_LIST = 29991,
+    // 10%分时图坐标: the trend figure's axis of ±10%.
+    TEN_PERCENT_AXIS = 29881,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
     // The index strip dialog "指数条设置" (pfnShowIndexStripSettings).

@@ -5,6 +5,8 @@
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/pageview/KqSplitViewBase.h"
+#include "chart/objects/CutBase.h"
+#include "chart/views/ViewQuote.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/PageCommandHooks.h"
@@ -128,6 +130,47 @@ int UnitState(CWnd* pView)
     return nState;
 }
 
+// The first quote view among the window's descendants, in window order.
+CViewQuote* FirstQuoteView(CWnd* pParent)
+{
+    for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild != NULL; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        CViewQuote* pQuote = DYNAMIC_DOWNCAST(CViewQuote, CWnd::FromHandlePermanent(pChild->m_hWnd));
+        if (pQuote != NULL)
+            return pQuote;
+        if (CViewQuote* pInner = FirstQuoteView(pChild))
+            return pInner;
+    }
+    return NULL;
+}
+
+// The frame's quote view: the active page view when it is one, else the
+// first of the frame's page views that is one.
+CViewQuote* FrameQuoteView(CWnd* pFrame)
+{
+    CFrameWnd* pFrameWnd = DYNAMIC_DOWNCAST(CFrameWnd, pFrame);
+    if (pFrameWnd == NULL || pFrameWnd->m_hWnd == NULL)
+        return NULL;
+    CViewQuote* pQuote = DYNAMIC_DOWNCAST(CViewQuote, pFrameWnd->GetActiveView());
+    if (pQuote != NULL && pQuote->m_hWnd != NULL)
+        return pQuote;
+    return FirstQuoteView(pFrameWnd);
+}
+
+int TenPercentAxis(CWnd* pFrame, BOOL bQueryOnly)
+{
+    const UINT nCommand = 29881;
+    CViewQuote* pQuote = FrameQuoteView(pFrame);
+    CCutBase* pPage = pQuote != NULL ? pQuote->GetCurrentPage() : NULL;
+    if (pPage == NULL || pPage->IsPageCommandEnabled(nCommand) == 0)
+        return -1;
+    if (bQueryOnly)
+        return pPage->OnCommand(nCommand, (int)nCommand) != 0 ? 1 : 0;
+    pPage->OnCommand(nCommand, 2);
+    pQuote->RefreshPage();
+    return 1;
+}
+
 // Each enclosing page view gives its whole split area to the pane that
 // holds the inner view; the other row or column gets size 0.
 int ZoomPane(CWnd* pView)
@@ -217,6 +260,7 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnZoomPane = &ZoomPane;
     g_pageCommandHooks.pfnUnitCommand = &UnitCommand;
     g_pageCommandHooks.pfnUnitState = &UnitState;
+    g_pageCommandHooks.pfnTenPercentAxis = &TenPercentAxis;
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;

@@ -590,9 +590,13 @@ TEST_F(Frames, ContextHelpGoesToThePageFrameAndTabEventsAreAnsweredZero)
     s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);   // no page frame: nothing
     CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
-    g_sent.clear();
+    // The page frame takes it: the what's-this mode is on, then off again.
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
     s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
-    EXPECT_GE(CountSent(pFrame->m_hWnd, WM_COMMAND, ID_CONTEXT_HELP), 1);
+    EXPECT_NE(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
     // No tab bar exists: both tab events answer 0 and leave the page open.
     EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabActiveChange, (WPARAM)-1, 0), 0);
     EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabRButtonUp, (WPARAM)-7, 0), 0);
