@@ -75,6 +75,10 @@ enum
     PAGE_WINDOW_LAST = 29178,
     CLASSIFICATION_FIRST = 28763,  // 沪深分类, 港股分类, 期货分类, 外盘报价, 外汇分类
     CLASSIFICATION_LAST = 28767,
+    INFO_TREE_SIDE_COMMAND = 29251, // the information-tree bar shown or hidden
+    PERIOD_POPUP_COMMAND = 29252,  // the period popup
+    SPECIAL_INDICATOR_FIRST = 29253, // 红绿灯, 红白圈, 通道线, 薛斯通道, 彩虹线
+    SPECIAL_INDICATOR_LAST = 29257,
     HK_INDEX_LIST = 40822,         // the place of the Hong Kong index list
     HK_INDEX_FIRST = 40831,
     HK_INDEX_LAST = 40930,
@@ -445,6 +449,8 @@ public:
     // hidden (made when missing) and hidden when shown; shown, it brings its
     // information page forward and is asked to open the current item.
     BOOL ToggleInfoTreeBar();
+    // Whether the main frame's information-tree bar shows.
+    BOOL IsInfoTreeBarShown();
 
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41
@@ -500,6 +506,15 @@ public:
     void RunIndicatorGroup(UINT nID);
     // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105.
     void SendZoomKey(UINT nID);
+    // 29251 the information-tree bar shown or hidden (checked while shown);
+    // 29252 the period popup (menu 26033, 180分钟线 only for foreign
+    // exchange) at the cursor; 29253-29257 the special indicators 红绿灯,
+    // 红白圈, 通道线, 薛斯通道 and 彩虹线 of the formula table onto the
+    // active page's chart ("Compile Drag Data" 0x1002), grey while the
+    // table lacks them.
+    afx_msg void OnSideCommand(UINT nID);
+    afx_msg void OnUpdateSideCommand(CCmdUI* pCmdUI);
+    void PopUpPeriods();
     // 28794 主页: the address of string 26111 opened by the shell.
     afx_msg void OnHomePage();
     // 29116-29156: the n-th stored user page shown in the main menu opens.
@@ -520,6 +535,10 @@ public:
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the
     // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
     afx_msg void OnInfoMenuCommand(UINT nID);
+    // The update of 28513-28691: 外部超连接设置 (28574) and 外部委托设置
+    // (28580) in a menu give their place to the keys of their profile
+    // section (ids 28575 and 28581 up), at the end of the popup.
+    afx_msg void OnUpdateInfoMenuCommand(CCmdUI* pCmdUI);
     // Menu items 41237-41437 of the menu library's records open the page
     // their text names ("Compile Drag Data" 0x1005); others are ignored.
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);

@@ -274,17 +274,24 @@ void CKqChildFrame::OnUpdateInfoPageCommand(CCmdUI* pCmdUI)
     BOOL bEnable = FALSE;
     switch (pCmdUI->m_nID)
     {
+    case 28508:
+        pCmdUI->SetCheck(IsInfoTreeBarShown());
+        bEnable = TRUE;
+        break;
     case 28490:
     case 28500:
-    case 28508:
     case 28510:
     case 28512:
     case 28696:
         bEnable = TRUE;
         break;
     case 28502:
-        bEnable = g_infoCommandHooks.pfnRunProviderDialog != NULL;
+    {
+        // 更换当前资讯商 while Setting\infopath.ini names more than one provider.
+        CStringArray sections;
+        bEnable = g_infoCommandHooks.pfnRunProviderDialog != NULL && ListSettingSections("infopath.ini", sections) > 1;
         break;
+    }
     case 28509:
         bEnable = g_infoCommandHooks.pfnOpenInfoSearch != NULL;
         break;

@@ -338,6 +338,51 @@ TEST_F(InfoLinks, TheOnlineHelpEntryReadsAsTheProfileNamesIt)
     ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
 }
 
+// 外部超连接设置 in a menu gives its place to one item per key of its
+// profile section, at the end of the popup, numbered from 28575; an entry
+// of the custom menu that shares the number keeps its place.
+TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
+{
+    const CString strProfile = GetAppProfilePath();
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    for (const char* pszKey : {"行情网站", "论坛", "资讯站"})
+        ::WritePrivateProfileStringA("外部超连接设置", pszKey, "http://127.0.0.1/x;urlie", strProfile);
+    auto walk = [this](CMenu& menu) {
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = (UINT)menu.GetMenuItemCount();
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+        {
+            state.m_nID = menu.GetMenuItemID(state.m_nIndex);
+            state.m_pSubMenu = NULL;
+            state.DoUpdate(m_pFrame, TRUE);
+        }
+    };
+    auto texts = [](CMenu& menu) {
+        std::vector<std::string> items;
+        for (int i = 0; i < (int)menu.GetMenuItemCount(); i++)
+        {
+            char sz[64] = "";
+            menu.GetMenuString((UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+            items.push_back(std::string(sz) + ":" + std::to_string(menu.GetMenuItemID(i)));
+        }
+        return items;
+    };
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 28574, "外部超连接设置");
+    menu.AppendMenu(MF_STRING, 28585, "外部程序设置");
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "行情网站:28575", "论坛:28576", "资讯站:28577"}),
+              texts(menu));
+    CMenu custom;
+    ASSERT_TRUE(custom.CreatePopupMenu());
+    custom.AppendMenu(MF_STRING, 28574, "自定义资讯");
+    walk(custom);
+    EXPECT_EQ((std::vector<std::string>{"自定义资讯:28574"}), texts(custom));
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+}
+
 namespace {
 
 // The frame's answer road, reachable from the test.
