@@ -191,6 +191,16 @@ public:
     // names none); 0 for a packet shorter than its head or over 64 KB.
     int OnInfoDataRequest(const void* pPacket, int nLength, int nIgnored);
 
+    // Commands the charts hand up (KqChildFrameChartCommands.cpp): a pane's
+    // formula commands with its line record (28720 用法注释, 28721 调整参数,
+    // 28723 修改公式, 28735 快速新建) open the formula library's window for
+    // the formula (a name marked "-公式未定义" taken without the mark), 28719
+    // answers 1 for a known formula; 3344 answers 1; any other command
+    // without a record runs as a main command (0). 0 for an unknown formula.
+    virtual int RunPageCommand(UINT nCommand, WPARAM wParam, LPARAM lParam);
+    // The formula commands while the formula library is there; 3344.
+    virtual BOOL CanRunPageCommand(UINT nCommand);
+
     // --- answers ----------------------------------------------------------
     // Link events; a data event first shows its transfer share.
     virtual int OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord);
