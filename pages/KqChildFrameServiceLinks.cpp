@@ -17,6 +17,7 @@
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
 #include "base/ZizeDavDll.h"
+#include "formula/ExpValue.h"
 #include "datastore/DataPaths.h"
 #include "datastore/RealtimeNotice.h"
 #include "toolbars/DockBarCache.h"
@@ -101,19 +102,22 @@ void CKqChildFrame::OpenServiceLink(CString strValue, CString strSection, CStrin
             return;
         if (g_infoCommandHooks.pfnOpenTechAnalysis != NULL)
             g_infoCommandHooks.pfnOpenTechAnalysis(pView);
+        // The technical analysis may have opened in a page frame of its own:
+        // the formula goes to the frame active now.
+        CKqChildFrame* pNowActive = GetActiveChildFrame();
+        if (pNowActive != NULL && pNowActive->m_hWnd != NULL)
+            pActive = pNowActive;
         CZizeDavDll* pDll = GetZizeDavDll();
         if (pDll != NULL)
             pDll->Load();
         if (fields.GetSize() >= 3 && fields[2].CompareNoCase("Tech") == 0)
         {
-            const int nFound = pDll != NULL ? pDll->FindExpression(fields[0]) : 0;
-            if (nFound != 0)
-            {
-                DragDataParam param;
-                param.lKind = nFound;
-                param.SetText(fields[0]);
-                pActive->SendMessage(g_nMsgCompileDragData, CODE_FORMULA, (LPARAM)&param);
-            }
+            // The library knows the formula: the program's formula goes to
+            // the chart page.
+            CExpression* pFormula =
+                pDll != NULL && pDll->FindExpression(fields[0]) != 0 ? FindTechFormula(fields[0]) : NULL;
+            if (pFormula != NULL)
+                pActive->SendMessage(g_nMsgCompileDragData, CODE_FORMULA, (LPARAM)pFormula);
         }
         else if (fields.GetSize() >= 3 && fields[2].CompareNoCase("Select") == 0)
         {

@@ -51,7 +51,7 @@ LRESULT CALLBACK ChatProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // A window of the client with one line of text; shown again when it exists.
-HWND ShowChatWindow(HWND& hWnd, const std::string& strTitle, const std::string& strText)
+HWND ShowChatWindow(HWND& hWnd, int nLeft, const std::string& strTitle, const std::string& strText)
 {
     if (hWnd == NULL || !IsWindow(hWnd))
     {
@@ -63,7 +63,7 @@ HWND ShowChatWindow(HWND& hWnd, const std::string& strTitle, const std::string& 
         wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
         RegisterClassA(&wc);
         hWnd = CreateWindowExA(WS_EX_TOOLWINDOW, WINDOW_CLASS, strTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                               120, 120, 360, 160, NULL, NULL, g_hInstance, NULL);
+                               nLeft, 120, 360, 160, NULL, NULL, g_hInstance, NULL);
         if (hWnd == NULL)
             return NULL;
         CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 24, 320, 60, hWnd, (HMENU)1,
@@ -95,7 +95,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 extern "C" int __cdecl VqRegisterDialog()
 {
     Record("VqRegisterDialog");
-    ShowChatWindow(g_hRegister, "聊天精灵 - 注册", "请先注册聊天精灵的用户,再进入聊天室。");
+    ShowChatWindow(g_hRegister, 500, "聊天精灵 - 注册", "请先注册聊天精灵的用户,再进入聊天室。");
     return 1;
 }
 
@@ -125,6 +125,6 @@ extern "C" int __cdecl VqChannalRoom(int nRoom)
     const std::string strRoom = "聊天室" + std::to_string(nRoom);
     const std::string strText =
         g_strUser.empty() ? "尚未登录,不能进入" + strRoom + "。" : g_strUser + " 进入了" + strRoom + "。";
-    ShowChatWindow(g_hRoom, "聊天精灵 - " + strRoom, strText);
+    ShowChatWindow(g_hRoom, 120, "聊天精灵 - " + strRoom, strText);
     return 1;
 }

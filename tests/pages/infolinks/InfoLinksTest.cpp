@@ -24,6 +24,12 @@
 #include "pages/KqChildFrameNotify.h"
 #include "pages/InfoCommandHooks.h"
 #include "base/ZizeDavDll.h"
+#include "base/Expression.h"
+#include "base/FormulaKind.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
+#include "formula/ExpValue.h"
+#include <memory>
 #include "support/RealClick.h"
 #include "support/ModalScript.h"
 #include "calc/WaitProgressDlg.h"
@@ -63,6 +69,12 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        // A formula for the chart page (4099) travels as the formula itself.
+        if (message == g_nMsgCompileDragData && g_nMsgCompileDragData != 0 && lParam != 0 && wParam == 4099)
+        {
+            m_drags.push_back({wParam, 0, (LPCSTR)((const CExpression*)lParam)->GetName()});
+            return 0;
+        }
         if (message == g_nMsgCompileDragData && g_nMsgCompileDragData != 0 && lParam != 0)
         {
             const DragDataParam* pParam = (const DragDataParam*)lParam;
@@ -600,30 +612,45 @@ TEST_F(InfoLinks, ServiceLinksOpenEveryTypeWith4105AndAskTheServerOtherwise)
 
 TEST_F(InfoLinks, AnExpressServiceLinkAddsItsFormulaOnAPageShowingASecurity)
 {
+    // The program's formulas of the names the library knows.
+    std::vector<std::unique_ptr<CExpValue>> formulas;
+    for (const char* pszName : {"MACD", "KDJ"})
+    {
+        CExpression* pFormula = new CExpression;
+        pFormula->SetName(pszName);
+        pFormula->SetKind(FORMULA_KIND_TECH);
+        formulas.emplace_back(new CExpValue);
+        formulas.back()->SetValuePtr(pFormula);
+        CPublicData::GetFormulaTable()->SetAt(MakeFormulaKey(pszName, FORMULA_KIND_TECH), formulas.back().get());
+    }
+    struct TableEmptied
+    {
+        ~TableEmptied() { CPublicData::GetFormulaTable()->RemoveAll(); }
+    } emptied;
     CreateZizeDavDll();
     g_infoCommandHooks.pfnOpenTechAnalysis = RecordTechAnalysis;
     g_techViews.clear();
     struct Case
     {
         const char* pszLink;
-        bool bFormula;   // 4099 with the name
+        const char* pszFormula;   // 4099 with the program's formula of this name, or none
     };
     const Case aCases[] = {
-        { "MACD;express;Tech", true },
-        { "kdj;express;Tech", true },
-        { "NOSUCH;express;Tech", false },
-        { "MACD;express;Other", false },
+        { "MACD;express;Tech", "MACD" },
+        { "kdj;express;Tech", "KDJ" },
+        { "NOSUCH;express;Tech", NULL },
+        { "MACD;express;Other", NULL },
     };
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.pszLink);
         m_pFrame->m_drags.clear();
         m_pFrame->OpenServiceLink(c.pszLink, "S", "s1");
-        if (c.bFormula)
+        if (c.pszFormula != NULL)
         {
             ASSERT_EQ(1u, m_pFrame->m_drags.size());
             EXPECT_EQ(4099u, m_pFrame->m_drags[0].nCode);
-            EXPECT_EQ(std::string(c.pszLink).substr(0, std::string(c.pszLink).find(';')), m_pFrame->m_drags[0].strText);
+            EXPECT_EQ(c.pszFormula, m_pFrame->m_drags[0].strText);
         }
         else
             EXPECT_TRUE(m_pFrame->m_drags.empty());
