@@ -97,6 +97,14 @@ void CloseHelpWaitWindow();
 // Whether a file answer (0x0505) carries help.chm.
 BOOL IsHelpFileAnswer(const BYTE* pAnswer, long lReceived);
 
+// The background link window's queue: the batch (packets made with
+// new BYTE[]) merged and sent on the window's own link, the arrays emptied;
+// FALSE (nothing taken) without the window or when the batch cannot be
+// merged. Installed by the background link window when it is made.
+typedef BOOL (*QueueBackgroundRequestsFn)(CPtrArray& packets, CDWordArray& lengths, int nOption);
+extern QueueBackgroundRequestsFn g_pfnQueueBackgroundRequests;
+enum { BACKGROUND_BATCH_OPTION = 4096 };
+
 // The program's connection progress window while it exists, else null.
 CWaitProgressDlg* GetConnectProgressWindow();
 // Destroys it (sub-command 6 of "PIM_GET_PIMMAIN").
@@ -263,7 +271,8 @@ public:
     // Sub-command 100: the index strip's requests with the pages' gathered
     // requests, submitted with serial 0; nothing when the strip asks none.
     void SendInitRequests();
-    // Timer 10: the scrolling-news and prompt files asked for again.
+    // Timer 10: the scrolling-news and prompt files asked for again, through
+    // the background link window when there is one.
     void RequestPushedFiles();
     // Sends the start-up batch of a link (258 quotes, 264 futures, 267
     // information, 265 foreign exchange, 263 Hong Kong, 266 overseas) when
