@@ -300,6 +300,12 @@ public:
     virtual void InvokeCommSettings();
     // Stops every connection timer and disconnects every link.
     virtual void DisconnectAll();
+    // 29933: the quote link's library option 5 with the link's handle and
+    // the local link's; "与服务器的连接已断开" without the library.
+    void SetQuoteLinkOption();
+    // 30055: the information site's download component runs an item of
+    // flag word 0x800000 owned by this frame.
+    void RunInfoSiteItem();
     // Clears *pOut; 0: the page's view host lays its page out through the
     // splitter and answers no layout query of its own.
     virtual int QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f);

@@ -147,6 +147,7 @@ bool IsRunningMainCommand(UINT nID)
     case 29927:   // 高级复权
     case 29928:   // 不复权
     case 29929:
+    case 29933:
     case COMMAND_FULL_SCREEN:
     case 29997:   // 加入到自选
     case 30004:   // 连接主站
@@ -165,6 +166,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30043:   // 缩小
     case 30046:
     case 30050:   // 历史同步回忆
+    case 30055:
     case 30063:
     case 30066:   // 从文件导入...
     case 30121:   // 主菜单 (the menu page)

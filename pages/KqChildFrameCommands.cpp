@@ -548,6 +548,12 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30022:
         ReloadCommSettings();
         return TRUE;
+    case 29933:
+        SetQuoteLinkOption();
+        return TRUE;
+    case 30055:
+        RunInfoSiteItem();
+        return TRUE;
     case 30034:
         // 连接到资讯...: the grade wizard whatever the profile says.
         ShowGradeWizardPrompt(0);

@@ -3,7 +3,8 @@
 // taken out of the report and the block, and the page's split, pane zoom
 // and pane removal. Without the chart library's operations, or on a page
 // they do not fit, the commands do nothing. The chat commands start the
-// chat client of the program folder.
+// chat client of the program folder; 30055 hands the download component an
+// item of this frame, 29933 without a quote link says the link is lost.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -279,6 +280,34 @@ TEST_F(PageViewCommands, TheChatCommandsStartTheChatClientBesideTheProgram)
     }
     ::SetEnvironmentVariableA("TORQU_RERID_RECORD", NULL);
     testsupport::RemoveFolderTree(strFolder);
+}
+
+} // namespace
+
+namespace {
+
+// 30055: the information site's download component (the stand-in beside
+// the test) gets an item of flag word 0x800000 owned by the frame; 29933
+// without a quote link tells the user that the link is lost.
+TEST_F(PageViewCommands, TheSiteItemAndTheQuoteLinkOption)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("siteitem");
+    const std::string strRecord = strFolder + "download.txt";
+    ::SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", strRecord.c_str());
+    Command(30055);
+    const std::string strText = testsupport::ReadWholeFile(strRecord);
+    const std::string strItem = "OperatorA|item|0x800000|owner\r\n";
+    ASSERT_GE(strText.size(), strItem.size()) << strText;
+    EXPECT_EQ(strItem, strText.substr(strText.size() - strItem.size()));
+    ::SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", NULL);
+    testsupport::RemoveFolderTree(strFolder);
+
+    std::string strBox;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strBox, 0, NULL);
+    Command(29933);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+    ::CloseHandle(hThread);
+    EXPECT_EQ("与服务器的连接已断开", strBox);
 }
 
 } // namespace
