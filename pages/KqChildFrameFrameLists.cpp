@@ -9,6 +9,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/InfoCommandHooks.h"
 #include "pages/InfoTreeItems.h"
+#include "pages/MarketMenus.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char* const INDICATOR_GROUPS[] = {"趋势指标", "摆动指标", "量仓指标"};
 const UINT HOME_PAGE_STRING = 26111;
 const WPARAM DRAG_CODE_FORMULA = 0x1002;   // "Compile Drag Data": a formula for the chart page
 
@@ -178,27 +178,16 @@ void CKqChildFrame::RunIndicatorGroup(UINT nID)
 {
     if (nID < INDICATOR_GROUP_FIRST || nID > INDICATOR_GROUP_LAST)
         return;
-    CStringArray keys, values;
-    ListSettingPairs("TechList.ini", INDICATOR_GROUPS[nID - INDICATOR_GROUP_FIRST], keys, values);
     CMenu popup;
-    if (!popup.CreatePopupMenu())
-        return;
-    CStringArray items;
-    for (int i = 0; i < keys.GetSize(); i++)
-    {
-        if (values[i].IsEmpty())
-            continue;
-        items.Add(keys[i] + "\t" + values[i]);
-        popup.AppendMenu(MF_STRING, (UINT_PTR)items.GetSize(), items[items.GetSize() - 1]);
-    }
-    if (items.GetSize() == 0)
+    if (!popup.CreatePopupMenu() || BuildIndicatorListMenu(&popup, nID) == 0)
         return;
     CPoint pt;
     ::GetCursorPos(&pt);
     const int nChosen = (int)popup.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this);
-    if (nChosen < 1 || nChosen > items.GetSize())
+    CString strItem;
+    if (nChosen < 1 || popup.GetMenuString((UINT)nChosen, strItem, MF_BYCOMMAND) <= 0)
         return;
-    CExpression* pFormula = FormulaOfItem(items[nChosen - 1]);
+    CExpression* pFormula = FormulaOfItem(strItem);
     if (pFormula == NULL)
         return;
     // The security of the current page in technical analysis, then the
@@ -276,6 +265,7 @@ void CKqChildFrame::OnPageWindowCommand(UINT nID)
         return;
     CKqChildFrame* pFrame = frames[nIndex];
     pFrame->ActivateFrame(-1);
+    RememberFramePageName(pFrame);
     pFrame->ReloadPageData();
 }
 

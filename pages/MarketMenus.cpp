@@ -1,4 +1,5 @@
 #include "pages/MarketMenus.h"
+#include "pages/InfoTreeItems.h"
 #include "base/BlockDefConversion.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
@@ -270,6 +271,28 @@ int BuildHkSubMarketMenu(CMenu* pMenu)
             pMenu->AppendMenu(MF_STRING, item.nCommand, strText);
             nMade++;
         }
+    }
+    return nMade;
+}
+
+int BuildIndicatorListMenu(CMenu* pMenu, UINT nButton)
+{
+    static const char* const GROUPS[] = {"趋势指标", "摆动指标", "量仓指标"};
+    if (pMenu == NULL)
+        return 0;
+    if (nButton == HK_RANKING_POPUP_COMMAND)
+        return BuildHkSubMarketMenu(pMenu);
+    if (nButton < INDICATOR_LIST_FIRST || nButton > INDICATOR_LIST_FIRST + 2)
+        return 0;
+    CStringArray keys, values;
+    ListSettingPairs("TechList.ini", GROUPS[nButton - INDICATOR_LIST_FIRST], keys, values);
+    int nMade = 0;
+    for (int i = 0; i < keys.GetSize(); i++)
+    {
+        if (values[i].IsEmpty())
+            continue;
+        nMade++;
+        pMenu->AppendMenu(MF_STRING, (UINT_PTR)nMade, keys[i] + "\t" + values[i]);
     }
     return nMade;
 }

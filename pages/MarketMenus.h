@@ -37,6 +37,7 @@ enum
     SHSZ_RANKING_POPUP_COMMAND = 30048,  // 沪深综合排名
     HK_RANKING_POPUP_COMMAND = 30049,    // 港股综合排名
     COMPREHENSIVE_RANKING_OFFSET = 471,  // sub-market command + 471: its comprehensive ranking
+    INDICATOR_LIST_FIRST = 28775,        // 趋势指标, 摆动指标, 量仓指标
 };
 
 // The comprehensive ranking menu of a market pair: every item of the popup
@@ -49,6 +50,12 @@ int BuildHongKongMarketMenus(CMenu* pPopup, BOOL bHongKong);
 // 30049's popup: one item per named sub-market of the Hong Kong tables
 // 0x2100 then 0x2200, with the sub-market's own command; the number made.
 int BuildHkSubMarketMenu(CMenu* pMenu);
+// The popup of a drop-down button: for 趋势指标, 摆动指标 and 量仓指标
+// (28775-28777) one item per key of that section of Setting\TechList.ini
+// with a value, "key<Tab>value", numbered from 1 in the file's order; for
+// 30049 the Hong Kong sub-markets (BuildHkSubMarketMenu). The number of
+// items made.
+int BuildIndicatorListMenu(CMenu* pMenu, UINT nButton);
 // The classification popup of a market class (沪深分类 0x1000, 港股分类
 // 0x2000, 期货分类 0x4000, 外盘报价 0x5000, 外汇分类 0x8000): every item
 // goes; then the sub-markets of its tables, a separator between markets

@@ -2,12 +2,14 @@
 // classification popups of a market class, the comprehensive rankings of
 // Hong Kong and of Shanghai and Shenzhen (sub-market command + 471), the
 // ranking popup through the report library, the Hong Kong sub-markets of
-// 30049, and the Hong Kong index list whose items open their security.
+// 30049, the indicator groups' drop-down popups, and the Hong Kong index
+// list whose items open their security.
 #include <gtest/gtest.h>
 #include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "base/SysPath.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "fw/CmdUI.h"
 #include "market/MarketTables.h"
@@ -200,6 +202,37 @@ TEST_F(MarketPopups, TheComprehensiveRankingPopupsListTheSubMarkets)
 
     RemoveMarketTable(0x2200);
     EXPECT_TRUE(Filled(30049).empty()) << "both tables are needed";
+}
+
+// The drop-down popups of the indicator groups: the keys of the group's
+// section of Setting\TechList.ini that have a value, numbered from 1 in the
+// file's order; 30049's are the Hong Kong sub-markets.
+TEST_F(MarketPopups, TheIndicatorGroupsListTheirIndicators)
+{
+    const CString strFile = GetSysPath(SYSPATH_SETTING) + "TechList.ini";
+    ::WritePrivateProfileStringA("趋势指标", "平滑异同平均", "MACD", strFile);
+    ::WritePrivateProfileStringA("趋势指标", "空项", "", strFile);
+    ::WritePrivateProfileStringA("趋势指标", "布林线", "BOLL", strFile);
+    ::WritePrivateProfileStringA("摆动指标", "随机指标", "KDJ", strFile);
+    struct Case
+    {
+        UINT nButton;
+        std::vector<Item> items;
+    } cases[] = {
+        {28775, {{"平滑异同平均\tMACD", 1}, {"布林线\tBOLL", 2}}},
+        {28776, {{"随机指标\tKDJ", 1}}},
+        {28777, {}},
+        {30049, {{"主板", 26600}, {"创业板", 26610}}},
+        {28778, {}},
+    };
+    for (const Case& c : cases)
+    {
+        CMenu popup;
+        popup.CreatePopupMenu();
+        EXPECT_EQ((int)c.items.size(), BuildIndicatorListMenu(&popup, c.nButton)) << c.nButton;
+        EXPECT_EQ(c.items, Items(popup)) << c.nButton;
+    }
+    ::DeleteFileA(strFile);
 }
 
 // The ranking popup (30047) takes what the report library puts into it.
