@@ -423,7 +423,8 @@ public:
     // --- page types (KqChildFramePageTypes.cpp) ---------------------------
     // The page-type commands the frame runs itself: 27190 (the stock pool),
     // 26227 (nothing), the block commands 26257-26262 and 26565-26575, and
-    // 27331, 27191, 27189 while the library of their window is installed.
+    // 27331, 27191, 27189 and 27220 (the ranking items' editor) while the
+    // library of their window is installed.
     BOOL IsFramePageTypeCommand(UINT nID);
     // The menu state rules of the page types on a cut page: 26233 grey on
     // a block, 26263 gives its place to the categories' block lists of

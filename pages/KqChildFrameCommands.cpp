@@ -753,7 +753,8 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         OnUpdatePageTypeCommand((CCmdUI*)pExtra))
         return TRUE;
     // The windows of later libraries: nothing, and grey, until installed.
-    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189) && !IsFramePageTypeCommand(nID))
+    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189 || nID == 27220) &&
+        !IsFramePageTypeCommand(nID))
         return pHandlerInfo == NULL;
     if (nCode == CN_COMMAND && IsFramePageTypeCommand(nID))
     {

@@ -152,6 +152,8 @@ struct FrameWindowHooks
     void (*pfnCaptureScreen)(CWnd* pFrame);
     // 27189: the single server-screening window, made on first use.
     void (*pfnOpenServerScreening)(CWnd* pFrame);
+    // 27220 显示字段: the modal editor of the ranking menu's items.
+    void (*pfnEditRankingItems)(CWnd* pFrame);
     // 28792: the single A-to-Hong-Kong comparison window, made on first use.
     void (*pfnOpenStockToHongKong)(CWnd* pFrame);
     // 28793 发送反馈意见: the feedback dialog.

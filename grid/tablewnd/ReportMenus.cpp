@@ -4,12 +4,14 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/reports/RankingMenuItem.h"
 #include "grid/DlgDisplayField.h"
+#include "grid/GridDialogsRes.h"
 #include "grid/KqGridTable.h"
 #include "base/PublicData.h"
 #include "market/MarketTables.h"
 #include "pages/KqChildFrame.h"
 #include "pages/MarketMenus.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
 #include "pages/ThemedPopupMenu.h"
@@ -86,11 +88,19 @@ BOOL FillFrameRankingMenu(CKqChildFrame* pFrame, CMenu* pPopup)
     return pPopup->GetMenuItemCount() > 0;
 }
 
+// 27220: the ranking menu's items edited in the field chooser.
+void EditRankingItems(CWnd* pFrame)
+{
+    CDlgDisplayField dialog(pFrame, IDD_RANKING_FIELDS);
+    dialog.DoModal();
+}
+
 } // namespace
 
 void InstallReportStripMenus()
 {
     g_pageMenuHooks.pfnFillRankingMenu = &FillFrameRankingMenu;
+    g_frameWindowHooks.pfnEditRankingItems = &EditRankingItems;
     CoolTabStockMenu pPrevious = SetCoolTabStockMenu(&StockMenuHandler);
     if (pPrevious != NULL && pPrevious != &StockMenuHandler)
         SetCoolTabStockMenu(pPrevious);

@@ -13,13 +13,18 @@
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "grid/ColumnCatalogue.h"
+#include "grid/GridDialogsRes.h"
 #include "grid/KqGridTable.h"
+#include "grid/reports/RankingMenuItem.h"
+#include "grid/tablewnd/ReportMenus.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketTables.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/ChatClientCommand.h"
 #include "market/ChatClientDll.h"
+#include "support/ModalScript.h"
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
@@ -308,6 +313,46 @@ TEST_F(PageViewCommands, TheSiteItemAndTheQuoteLinkOption)
     EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
     ::CloseHandle(hThread);
     EXPECT_EQ("与服务器的连接已断开", strBox);
+}
+
+} // namespace
+
+namespace {
+
+// 27220 显示字段: the ranking menu's items in the field chooser, modal over
+// the frame; what it confirms is stored, the entries numbered from 27221.
+TEST_F(PageViewCommands, TheRankingItemsCommandEditsTheRankingMenu)
+{
+    BuildColumnCatalogue();
+    DeleteRankingMenuItems();
+    RankingMenuItem item;
+    memset(&item, 0, sizeof(item));
+    item.columnId = 10057;
+    strcpy(item.text1, "涨幅降序");
+    strcpy(item.text2, "涨幅升序");
+    ASSERT_TRUE(WriteRankingMenuItem(item));
+    InstallReportStripMenus();
+    std::string strFirst;
+    HWND hOwner = NULL;
+    {
+        ModalScript script;
+        script.Then("显示字段", [&](HWND hDialog) {
+            strFirst = ModalScript::WindowText(::GetDlgItem(hDialog, IDC_DF_FIRST_TEXT));
+            hOwner = ::GetWindow(hDialog, GW_OWNER);
+            ::SetDlgItemTextA(hDialog, IDC_DF_FIRST_TEXT, "涨得最多");
+            ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+        });
+        Command(27220);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ("涨幅降序", strFirst);
+    EXPECT_TRUE(hOwner == m_pFrame->m_hWnd || hOwner == m_pMain->m_hWnd);
+    RankingMenuItem stored;
+    ASSERT_TRUE(ReadRankingMenuItem("10057", stored));
+    EXPECT_EQ(27221, stored.command1);
+    EXPECT_STREQ("涨得最多", stored.text1);
+    EXPECT_EQ(27222, stored.command2);
+    DeleteRankingMenuItems();
 }
 
 } // namespace
