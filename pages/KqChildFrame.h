@@ -650,8 +650,9 @@ public:
     // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
     // the chosen one opened as an information link of that section.
     afx_msg void OnInfoToolCommand(UINT nID);
-    // 28490 浏览器 and, on a cut page, 28500 (the trading bar), 28502,
-    // 28509, 28510 (资讯收藏夹) and 28512 (实时解盘).
+    // 28490 浏览器 and, on a cut page, 28497 (论坛资讯浏览: the blank split
+    // page of that type), 28500 (the trading bar), 28502, 28509, 28510
+    // (资讯收藏夹), 28512 (实时解盘) and 28503-28505 (聊天精灵).
     afx_msg void OnInfoPageCommand(UINT nID);
     BOOL RunInfoPageCommand(UINT nID);
     // The built ones of 28490-28512 and 28692-28712 are enabled, the others grey.
@@ -673,8 +674,8 @@ public:
     int GatherViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks);
     // A view given as pSkip is left out (its requests are in the batch
     // already).
-    int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
-                           CWnd* pSkip = NULL);
+    virtual int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
+                                   CWnd* pSkip = NULL);
     // The page asks its data again (nothing while requests are switched
     // off): a split page's active cut page reloads its stock, or without
     // one the panes' requests go out as one cycle; any other page's top

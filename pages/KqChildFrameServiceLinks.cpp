@@ -36,6 +36,7 @@ const int BROWSE_KIND_COMMENTARY = 45;
 const char COMMENTARY_TITLE[] = "实时解盘";
 const char F10_SECTION_MARK[] = "网上个股资料";
 const char F10_SEPARATOR_KEY[] = "菜单分割条";
+const UINT NEW_SPLIT_PAGE_COMMAND = 28497;   // 论坛资讯浏览: the page type it opens
 
 // The real-time commentary favourites of the folder: the records of every
 // commentary item's "<name>.fav".
@@ -258,6 +259,14 @@ BOOL CKqChildFrame::RunInfoPageCommand(UINT nID)
     case 28512:
         ShowCommentary(this, COMMENTARY_TITLE, COMMENTARY_TITLE);
         return TRUE;
+    case NEW_SPLIT_PAGE_COMMAND:
+    {
+        // 论坛资讯浏览: the blank split page, opened or brought forward.
+        CKqChildFrame* pFrame = CreatePageFrame(NEW_SPLIT_PAGE_COMMAND, 1, NULL, NULL, NULL);
+        if (pFrame != NULL && pFrame->m_hWnd != NULL)
+            pFrame->ActivateFrame(-1);
+        return TRUE;
+    }
     case CHAT_CLIENT_FIRST:
     case CHAT_CLIENT_FIRST + 1:
     case CHAT_CLIENT_LAST:
@@ -283,6 +292,7 @@ void CKqChildFrame::OnUpdateInfoPageCommand(CCmdUI* pCmdUI)
         bEnable = TRUE;
         break;
     case 28490:
+    case NEW_SPLIT_PAGE_COMMAND:
     case 28500:
     case 28510:
     case 28512:

@@ -19,6 +19,8 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "app/ChildFrame.h"
+#include "app/ChildFrameSplit.h"
+#include "chart/views/ViewNewSplit.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
@@ -189,6 +191,35 @@ TEST_F(Frames, OpeningByTypeReusesTheSystemPageFrame)
     EXPECT_TRUE(pView->GetRuntimeClass() != NULL && CString(pView->GetRuntimeClass()->m_lpszClassName) == "CViewReport");
     // The quote board's own name is not opened by name.
     EXPECT_EQ(OpenPageByName("动态显示牌", NULL), 0);
+}
+
+// 论坛资讯浏览 (28497) on a page opens the blank split page in a frame of its
+// own kind, which counts as the split frame, gathers no requests and is
+// brought forward again rather than opened twice.
+TEST_F(Frames, TheForumCommandOpensTheBlankSplitPage)
+{
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    EXPECT_FALSE(pQuoteFrame->IsSplitFrame());
+    pQuoteFrame->SendMessage(WM_COMMAND, 28497, 0);
+    CKqChildFrame* pSplit = GetActiveChildFrame(NULL);
+    ASSERT_NE(pSplit, (CKqChildFrame*)NULL);
+    EXPECT_NE(pSplit, pQuoteFrame);
+    EXPECT_TRUE(pSplit->IsKindOf(RUNTIME_CLASS(CChildFrameSplit)));
+    EXPECT_TRUE(pSplit->IsSplitFrame());
+    EXPECT_EQ(28497, pSplit->GetPageType());
+    CView* pView = ActiveView(pSplit);
+    ASSERT_NE(pView, (CView*)NULL);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewNewSplit)));
+    CPtrArray packets;
+    CDWordArray lengths;
+    EXPECT_EQ(0, pSplit->GatherPageRequests(packets, lengths, -1, NULL));
+    EXPECT_EQ(0, (int)packets.GetSize());
+
+    pQuoteFrame->ActivateFrame();
+    EXPECT_EQ(GetActiveChildFrame(NULL), pQuoteFrame);
+    pQuoteFrame->SendMessage(WM_COMMAND, 28497, 0);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pSplit) << "the same page brought forward";
 }
 
 TEST_F(Frames, AQuotePageOpensAReportInTheQuoteBoardsFrame)
