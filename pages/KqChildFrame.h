@@ -826,6 +826,10 @@ private:
     // open the multi-window page in its securities layout; 多周期组合 (29857)
     // in its periods layout. The new frame, or null.
     CKqChildFrame* OpenSecuritiesPage(UINT nCommand);
+    // 30062: the multi-window page (29856) in its securities layout for the
+    // watch-list block "自选板块" (selection kind 0x300) with the page's
+    // record and current security. The new frame, or null.
+    CKqChildFrame* OpenWatchListPage();
 
 public:
     long m_nPageType;          // the page type the frame shows

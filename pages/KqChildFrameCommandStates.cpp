@@ -278,6 +278,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     // 多股票组合 once the multi-window page is installed.
     if (nID == COMMAND_MULTI_SECURITIES)
         return g_pageCommandHooks.pfnShowSecuritiesPage != NULL;
+    if (nID == COMMAND_WATCH_LIST_PAGE)
+        return g_pageCommandHooks.pfnShowSecuritiesPage != NULL;
     if (nID == COMMAND_MULTI_PERIODS)
         return g_pageCommandHooks.pfnShowPeriodsPage != NULL;
     return FALSE;

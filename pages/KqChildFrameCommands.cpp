@@ -389,6 +389,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case COMMAND_MULTI_PERIODS:
         OpenSecuritiesPage(nID);
         return TRUE;
+    case COMMAND_WATCH_LIST_PAGE:
+        OpenWatchListPage();
+        return TRUE;
     case 29882:
         SendKey(GetActivePageView(), VK_DELETE, 0);
         return TRUE;

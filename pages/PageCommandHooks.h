@@ -94,6 +94,8 @@ enum : UINT
     COMMAND_EXPORT_FILE = 30040,
     COMMAND_MULTI_SECURITIES = 29856,
     COMMAND_MULTI_PERIODS = 29857,
+    // The multi-window page of the watch-list block (pfnShowSecuritiesPage).
+    COMMAND_WATCH_LIST_PAGE = 30062,
     // 套利分析: the arbitrage dialog (FrameWindowHooks::pfnOpenArbitrage).
     COMMAND_ARBITRAGE = 30058,
     // 数据下载(&L)...: the data download dialog.

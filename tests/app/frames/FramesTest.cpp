@@ -20,6 +20,7 @@
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "app/ChildFrame.h"
 #include "app/ChildFrameSplit.h"
+#include "chart/views/ViewMulti.h"
 #include "chart/views/ViewNewSplit.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -1923,6 +1924,63 @@ TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
     EXPECT_EQ(CountPageFrames(), nFrames);
     EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
     EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strLog).find("出错了"));
+}
+
+// 30062 on a page: the multi-window page shows the watch-list block's
+// securities, one per pane in the block's order from the current security.
+TEST_F(Frames, TheWatchListCommandShowsTheBlocksSecuritiesInTheMultiWindowPage)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    const std::string strBlock = MakeMarketBlock(
+        "上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 3) },
+        { MakeStock("浦发", 0x1101, "600000"), MakeStock("一号", 0x1101, "600001"), MakeStock("二号", 0x1101, "600002") });
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } gone;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    CPublicData* pData = GetDisplaySettings();
+    CreateDirectoryA(GetSysPath(SYSPATH_BLOCK), NULL);
+    const CString strFile = GetSysPath(SYSPATH_BLOCK) + "自选板块.blk";
+    const std::string strKept = testsupport::ReadWholeFile((LPCSTR)strFile);
+    ::DeleteFileA(strFile);
+    CPtrArray stocks;
+    for (const char* pszCode : { "600002", "600000" })
+    {
+        StockKey key = {};
+        key.wMarketType = 0x1101;
+        memcpy(key.szCode, pszCode, 6);
+        StockEntry* pEntry = FindStockByKey(&key, FALSE);
+        ASSERT_NE(pEntry, (StockEntry*)NULL) << pszCode;
+        stocks.Add(pEntry);
+    }
+    ASSERT_GT(pData->ModifyBlock("自选板块", BLOCK_ADD_STOCKS, &stocks, CString(), false), 0);
+
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    // The current security, when the block holds it, starts the page.
+    const StockKey savedCurrent = *GetCurrentStockKey();
+    *GetCurrentStockKey() = ((StockEntry*)stocks[1])->m_key;
+    pQuoteFrame->SendMessage(WM_COMMAND, 30062, 0);
+    *GetCurrentStockKey() = savedCurrent;
+    CKqChildFrame* pMultiFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pMultiFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(29856, pMultiFrame->GetPageType());
+    // The page's top view holds the panes.
+    CViewMulti* pMulti = DYNAMIC_DOWNCAST(CViewMulti, pMultiFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pMulti, (CViewMulti*)NULL);
+    ASSERT_GE(pMulti->GetFilledPaneCount(), 2);
+    const char* codes[] = { "600000", "600002" };
+    for (int k = 0; k < 2; k++)
+    {
+        char sz[7] = "";
+        memcpy(sz, pMulti->GetFilledPane(k)->m_record.key.szCode, 6);
+        EXPECT_STREQ(codes[k], sz) << k;
+    }
+    ::DeleteFileA(strFile);
+    if (!strKept.empty())
+        testsupport::WriteWholeFile((LPCSTR)strFile, strKept);
 }
 
 // 板块热点追踪 (28791) opens the block hot-spot page from a page view: a
