@@ -92,18 +92,14 @@ void RememberPageName(CKqChildFrame* pFrame, LPCSTR lpszName)
 
 void RememberFramePageName(CKqChildFrame* pFrame)
 {
-    CMapStringToPtr& map = NameMap();
-    for (POSITION pos = map.GetStartPosition(); pos != NULL;)
-    {
-        CString strKey;
-        void* p = NULL;
-        map.GetNextAssoc(pos, strKey, p);
-        if (p == pFrame && pFrame != NULL)
+    CPtrArray frames;
+    GetRegisteredPageFrames(frames);
+    for (INT_PTR i = 0; i < frames.GetSize(); i++)
+        if (frames[i] == pFrame && pFrame != NULL)
         {
             RememberPageName(pFrame, pFrame->GetPageDefineRef().name);
             return;
         }
-    }
 }
 
 void GetVisitedPageNames(CStringArray& names)

@@ -99,6 +99,16 @@ void CollectAnswer(const CommEventRecord& event, void* pContext)
     memcpy(&head, event.pPacket, sizeof(head));
     ((std::vector<AnswerSeen>*)pContext)->push_back(AnswerSeen{head.wType, head.lRequester});
 }
+// The answers of one relayed packet, added to the list.
+void DispatchRelayedPacket(const std::vector<BYTE>& packet, std::vector<AnswerSeen>& seen)
+{
+    CommEventRecord event = {};
+    event.lEvent = COMM_EVENT_DATA;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = event.lReceived = (long)packet.size();
+    event.pPacket = const_cast<BYTE*>(packet.data());
+    DispatchAnswer(event, &CollectAnswer, &seen);
+}
 
 class BackgroundLink : public ::testing::Test
 {
@@ -250,12 +260,7 @@ TEST_F(BackgroundLink, TwoBatchesGoOverOneLinkInOrderThenTheEndMarker)
         EXPECT_EQ(relayed.wParam, 0u);
         EXPECT_EQ(relayed.lValue, (long)COMM_DATA_COMPLETE);
         EXPECT_TRUE(relayed.bSent);
-        CommEventRecord event = {};
-        event.lEvent = COMM_EVENT_DATA;
-        event.lValue = COMM_DATA_COMPLETE;
-        event.lTotal = event.lReceived = (long)relayed.packet.size();
-        event.pPacket = const_cast<BYTE*>(relayed.packet.data());
-        DispatchAnswer(event, &CollectAnswer, &seen);
+        DispatchRelayedPacket(relayed.packet, seen);
     }
     EXPECT_EQ(seen, (std::vector<AnswerSeen>{{PACKET_REALTIME, 111}, {PACKET_REALTIME, 112},
                                             {PACKET_REALTIME, 222}}));
@@ -282,14 +287,7 @@ TEST_F(BackgroundLink, APageFramesFileRequestsGoOverTheBackgroundLink)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !s_pMain->m_relayed.empty(); }, "the relayed answer"));
     std::vector<AnswerSeen> seen;
     for (const RecordingMainWindow::Relayed& relayed : s_pMain->m_relayed)
-    {
-        CommEventRecord event = {};
-        event.lEvent = COMM_EVENT_DATA;
-        event.lValue = COMM_DATA_COMPLETE;
-        event.lTotal = event.lReceived = (long)relayed.packet.size();
-        event.pPacket = const_cast<BYTE*>(relayed.packet.data());
-        DispatchAnswer(event, &CollectAnswer, &seen);
-    }
+        DispatchRelayedPacket(relayed.packet, seen);
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(0x0505, seen[0].wType) << "the file's answer";
 }
