@@ -157,7 +157,7 @@ int CKqChildFrame::ClassifyWizardChoice(int nCode, DragDataParam* pChoice)
         return nPage == 26201 || bBlock || nPage == -1 ? 0 : 1;
     if (nPage == 26201 || bBlock)
         return 1;
-    if (IsViewClassNamed(GetRuntimeClass(), "CChildFrameSplit"))
+    if (IsSplitFrame())
         return 0;
     return IsShanghaiShenzhenStock(pChoice->key.wMarketType) ? 1 : 0;
 }

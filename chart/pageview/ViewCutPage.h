@@ -28,6 +28,7 @@ enum
     SPLIT_NONE = 0,
     SPLIT_ROWS = 1,
     SPLIT_COLUMNS = 2,
+    UNIT_ZOOM_COMMAND = 29987,   // 放大/缩小单元
     PAGE_SPLIT_DEPTH_LIMIT = 32,     // nested split nodes a page file may hold
     PAGE_TURN_TIMER = 29803,
     OPTION_AUTO_PAGE_TURN = 26165,   // "自动换页(秒)"
@@ -116,6 +117,13 @@ public:
     // analysis units and renumbers the frame's views; the second pane when
     // bSecond, else the first; null when the view is split or not empty.
     virtual CViewCutPage* SplitEvenly(int nKind, BOOL bSecond = TRUE);
+    // The unit menu's 左插入 (1) and 右插入 (0): a new empty analysis unit
+    // beside the enclosing unit, which keeps its content; with
+    // UNIT_ZOOM_COMMAND (放大/缩小单元) the enclosing unit fills its split,
+    // or the pane hidden for it shows again. 1 when done.
+    virtual int SplitColumnsHere(int nArgument);
+    // 上插入 (1) and 下插入 (0): the new unit above or below.
+    virtual int SplitRowsHere(int nArgument);
     // A multi-chart layout of panes of the class by command (26227/27331
     // 3 x 3, 29856 from option 26187, 29857 2 x 4); 0 for other commands.
     virtual int CreateSplitPanes(CRuntimeClass* pClass, UINT nCommand, int nValue, int nParam);

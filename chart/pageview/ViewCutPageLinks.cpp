@@ -3,6 +3,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/UnitLinks.h"
 #include "chart/objects/CutBase.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "base/StockEntry.h"
@@ -19,6 +20,18 @@ CKqView* CViewCutPage::GetLinkedViewHost()
 void CViewCutPage::GetLinkedUnitNumbers(CWordArray& numbers)
 {
     numbers.RemoveAll();
+    // The units linked with this one (关联设置...), after itself; without
+    // links every unit of the page.
+    const WORD wOwn = GetUnitNumber();
+    CWordArray links;
+    if (CUnitLinks::ReadLinks(GetChildFrame(), wOwn, links) > 0)
+    {
+        numbers.Add(wOwn);
+        for (INT_PTR i = 0; i < links.GetSize(); i++)
+            if (links[i] != wOwn)
+                numbers.Add(links[i]);
+        return;
+    }
     CPtrArray views;
     GetPageViews(views);
     for (int i = 0; i < views.GetSize(); i++)

@@ -7,6 +7,10 @@
 #include "tests/uilib/UxTestInput.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/DrawTStockTrend.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "chart/views/ViewQuote.h"
+#include "fw/CmdUI.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/Expression.h"
@@ -878,4 +882,45 @@ TEST_F(PageViewMenus, FormulaTabsFromAListAndAFormulaGroup)
     EXPECT_STREQ("MACD", ((CExpression*)m_pFrame->m_messages[0].lParam)->GetName());
     EXPECT_STREQ("KDJ", ((CExpression*)m_pFrame->m_messages[1].lParam)->GetName());
     EXPECT_EQ(0, pBar->GetCurSel()) << "the tab of KDJ, the group's last formula";
+}
+
+// 10%分时图坐标 (29881) through the page frame: the frame's quote view's
+// trend figure takes the ±10% axis and the menu item is checked; chosen
+// again, the axis goes back. Without a trend figure the item is grey.
+TEST_F(PageViewMenus, TheTenPercentAxisCommandSwitchesTheQuoteViewsTrend)
+{
+    auto state = [this]() {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, 29881, "10%分时图坐标");
+        CCmdUI update;
+        update.m_pMenu = &menu;
+        update.m_nIndexMax = 1;
+        update.m_nIndex = 0;
+        update.m_nID = 29881;
+        update.DoUpdate(m_pFrame, TRUE);
+        return menu.GetMenuState(29881, MF_BYCOMMAND);
+    };
+    InstallPageCommandHooks();
+    EXPECT_NE(0u, state() & MF_GRAYED) << "no quote view";
+    CViewQuote* pQuote = new CViewQuote;
+    ASSERT_TRUE(pQuote->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), m_pFrame, 1002, NULL));
+    pQuote->SendMessage(WM_INITIALUPDATE);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = Stock(0x1101, "600000")->m_key;
+    ASSERT_NE(0, pQuote->ShowRecord(&record));
+    CCutStockTrend* pTrend = dynamic_cast<CCutStockTrend*>(pQuote->GetCurrentPage());
+    ASSERT_NE(nullptr, pTrend);
+    m_pFrame->SetActiveView(pQuote, FALSE);
+    const BYTE cBefore = *pTrend->AxisMode();
+    ASSERT_NE(TREND_AXIS_TEN_PERCENT, cBefore);
+    EXPECT_EQ(0u, state() & (MF_GRAYED | MF_CHECKED));
+    EXPECT_TRUE(m_pFrame->OnMainMenuCommand(29881));
+    EXPECT_EQ(TREND_AXIS_TEN_PERCENT, *pTrend->AxisMode());
+    EXPECT_EQ((UINT)MF_CHECKED, state() & (MF_GRAYED | MF_CHECKED));
+    // From another page view of the frame the quote view is found too.
+    m_pFrame->SetActiveView(m_pView, FALSE);
+    EXPECT_TRUE(m_pFrame->OnMainMenuCommand(29881));
+    EXPECT_EQ(cBefore, *pTrend->AxisMode());
 }
