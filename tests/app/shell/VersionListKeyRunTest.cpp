@@ -195,9 +195,7 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
                             << "\nrun log:\n" << testsupport::ReadWholeFile(strClient + "Setting\\runlog.dat")
                             << Stacks(program.Id());
         EXPECT_NE(std::string::npos, search.strText.find("文件产生成功: ")) << search.strText;
-        EXPECT_TRUE(testsupport::PathExists(strList));
-        PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindow(search.hBox); }, "the box closed"));
+        // The list is in its file while the box says so.
         const std::string strBytes = testsupport::ReadWholeFile(strList);
         for (const char* pszSection : {"version", "HTTP", "TCP"})
         {
@@ -214,6 +212,8 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
             strFirst = strBytes;
         else
             EXPECT_EQ(strFirst, strBytes) << "the same list twice";
+        PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindow(search.hBox); }, "the box closed"));
     }
     EXPECT_EQ(program.Close(hMain), 0u);
 }
