@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -18,7 +19,45 @@ std::string TakeReportPath()
     return nLength > 0 && nLength < sizeof(szPath) ? szPath : "";
 }
 
+std::vector<std::string>& QuitsLeft()
+{
+    static std::vector<std::string> s_tests;
+    return s_tests;
+}
+
+class QuitLeftListener : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+            QuitsLeft().push_back(std::string(info.test_suite_name()) + "." + info.name());
+    }
+    // After the suite's own tear-down.
+    void OnTestSuiteEnd(const testing::TestSuite& suite) override
+    {
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+            QuitsLeft().push_back(std::string(suite.name()) + " (its tear-down)");
+    }
+};
+
+class QuitLeftEnvironment : public testing::Environment
+{
+    void TearDown() override
+    {
+        for (const std::string& strTest : QuitsLeft())
+            ADD_FAILURE() << strTest << " left a quit message in the thread's queue";
+    }
+};
+
 } // namespace
+
+void FailTestsThatLeaveAQuit()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new QuitLeftListener);
+    testing::AddGlobalTestEnvironment(new QuitLeftEnvironment);
+}
 
 int RunTests(int& argc, char** argv)
 {
