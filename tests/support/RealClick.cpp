@@ -29,28 +29,33 @@ std::string WindowName(HWND hWnd)
 
 } // namespace
 
+INPUT AbsoluteMouseInput(POINT pt, DWORD dwFlags)
+{
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)((((LONGLONG)pt.x << 16) + cx - 1) / cx);
+    input.mi.dy = (LONG)((((LONGLONG)pt.y << 16) + cy - 1) / cy);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwFlags;
+    return input;
+}
+
 void SendClickAt(POINT pt, bool bDouble, bool bRight)
 {
     // Each press and release carries the point it is meant for (the pointer
     // goes there with it, in the same call: nothing comes between), and a
     // double click's four events carry one time, so that however late the
     // system takes them they make one double click and never two clicks.
-    const int cx = GetSystemMetrics(SM_CXSCREEN);
-    const int cy = GetSystemMetrics(SM_CYSCREEN);
     const DWORD dwTime = GetTickCount();
     INPUT inputs[4] = {};
     const int nEvents = bDouble ? 4 : 2;
     for (int i = 0; i < nEvents; i++)
     {
-        INPUT& input = inputs[i];
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (LONG)((((LONGLONG)pt.x << 16) + cx - 1) / cx);
-        input.mi.dy = (LONG)((((LONGLONG)pt.y << 16) + cy - 1) / cy);
         const bool bDown = i % 2 == 0;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
-                           (bRight ? (bDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
-                                   : (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
-        input.mi.time = dwTime;
+        inputs[i] = AbsoluteMouseInput(pt, bRight ? (bDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                                                  : (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
+        inputs[i].mi.time = dwTime;
     }
     SendInput(nEvents, inputs, sizeof(INPUT));
 }
