@@ -80,9 +80,10 @@ protected:
     {
         if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
             p->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
+        AfxGetApp()->m_pMainWnd = NULL;
         if (m_pMain->GetSafeHwnd() != NULL)
             m_pMain->DestroyWindow();
-        AfxGetApp()->m_pMainWnd = NULL;
         GetUserServiceInfo()->Reset();
         CDlgAutoInfoPrompt::s_strStoreUserId.Empty();
     }
