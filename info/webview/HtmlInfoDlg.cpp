@@ -382,13 +382,8 @@ int CHtmlInfoDlg::DownloadInfoTitles(const CString& strColumn, const CString& st
         pDialog->SetNameLabel("栏目名称");
         pDialog->SetFileName(strColumn);
         pDialog->SetRequest(pPacket, nLength);
-        if (!pDialog->CreateAndShow())
-        {
-            s_pTitleDownload = NULL;
-            delete pDialog;
-            return 0;
-        }
-        return 1;
+        // A dialog that could not be made is gone already (and out of its slot).
+        return pDialog->CreateAndShow() ? 1 : 0;
     }
     catch (CException* pError)
     {

@@ -1,4 +1,5 @@
 // Shared main of the test executables.
+#include "TestRun.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlwapi.h>
@@ -63,6 +64,5 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(ReportCrash);
     UseOwnUserKey();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }

@@ -149,8 +149,9 @@ protected:
     {
         UnhookWindowsHookEx(g_hHook);
         CloseAllPages();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
 
     void SetUp() override

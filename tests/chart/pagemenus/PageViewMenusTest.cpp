@@ -23,6 +23,7 @@
 #include "pages/PageBlockMenus.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include "uilib/docking/UxCommandManager.h"
 #include <algorithm>
@@ -701,17 +702,13 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
     ASSERT_TRUE(pGrid->GetCellRect(3, 1, &rcCell));
     POINT ptRow = {(rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2};
     pGrid->ClientToScreen(&ptRow);
-    // The row becomes current with a left click, then the right click. A
-    // click that came before the window was in front on a busy machine is
-    // made again.
-    bool bCurrent = false;
-    for (int nTry = 0; nTry < 10 && !bCurrent; nTry++)
-    {
-        ::SetForegroundWindow(m_pMain->m_hWnd);
-        UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
-        bCurrent = PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current", 5000);
-    }
-    ASSERT_TRUE(bCurrent) << "the clicked row to be current";
+    // The row becomes current with a left click, then the right click. The
+    // click goes once the window is in front and the row under the point.
+    ASSERT_TRUE(PumpUntil([&] {
+        return ::GetForegroundWindow() == m_pMain->m_hWnd && ::WindowFromPoint(ptRow) == pGrid->GetSafeHwnd();
+    }, "the table in front under the row's point"));
+    UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
+    ASSERT_TRUE(PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current"));
 
     struct Driver
     {
@@ -738,24 +735,17 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
             return true;
         }
-        // Moves onto the item until the menu has it as its current item (a
-        // move the menu did not take, while it was still opening, is made
-        // again, a pixel apart), then clicks it.
+        // Once the menu lies under the item's point, moves onto the item;
+        // once the menu has it as its current item, clicks it.
         static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            int nMoves = 0;
-            if (!testsupport::WaitFor(
-                    [&] {
-                        if (pMenu->GetCurrentItemIndex() == nIndex)
-                            return true;
-                        UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x + (nMoves++ & 1), pt.y);
-                        return false;
-                    },
-                    pszWhat))
+            if (!testsupport::WaitFor([&] { return ::WindowFromPoint(pt) == pMenu->GetSafeHwnd(); },
+                                      "the menu under the item's point"))
                 return false;
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(40);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
+            if (!testsupport::WaitFor([&] { return pMenu->GetCurrentItemIndex() == nIndex; }, pszWhat))
+                return false;
+            testsupport::SendClickAt(pt);
             return true;
         }
         bool Fail(const char* pszFailure)
@@ -766,10 +756,7 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
         }
         bool Drive()
         {
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, ptRow.x, ptRow.y);
-            UxInput::SendMouse(MOUSEEVENTF_RIGHTDOWN);
-            ::Sleep(40);
-            UxInput::SendMouse(MOUSEEVENTF_RIGHTUP);
+            testsupport::SendClickAt(ptRow, false, true);
             CUxPopupMenuWnd* pTop = NULL;
             int nAddTo = -1;
             POINT pt;

@@ -7,6 +7,7 @@
 #include "FileOpHooks.h"
 #include "KillWriters.h"
 #include "fw/afxwin.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -47,6 +48,5 @@ int main(int argc, char** argv)
         pWriter->pfnWrite(strDir);
         return (int)killwrite::CountedFileOps();
     }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }

@@ -17,6 +17,7 @@
 // case of cases\<target>\ and a short run of every target.
 #include "CheckedHeap.h"
 #include "FuzzEngine.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <algorithm>
@@ -152,10 +153,7 @@ int main(int argc, char** argv)
         }
     }
     if (!bFuzz)
-    {
-        testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
-    }
+        return testsupport::RunTests(argc, argv);
     if (bList)
     {
         for (const Target& target : Targets())
