@@ -7,12 +7,14 @@
 #include "FileOpHooks.h"
 #include "KillWriters.h"
 #include "fw/afxwin.h"
+#include "support/GuardHeap.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // The program's own application object (its sources are built in, for
     // the page saved by its frames); its profile lives in the client
