@@ -1,4 +1,5 @@
 // Shared main of the test executables.
+#include "GuardHeap.h"
 #include "TestRun.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -61,6 +62,7 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(ReportCrash);
     UseOwnUserKey();

@@ -7,6 +7,7 @@
 #include "FileOpHooks.h"
 #include "KillWriters.h"
 #include "fw/afxwin.h"
+#include "support/GuardHeap.h"
 #include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // The program's own application object (its sources are built in, for
     // the page saved by its frames); its profile lives in the client
