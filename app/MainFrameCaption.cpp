@@ -1,7 +1,6 @@
 // The main frame's non-client look while its caption is hidden: the border
 // of the maximized frame and the activation state it passes on.
 #include "app/MainFrame.h"
-#include "pages/PageFrames.h"
 
 namespace {
 

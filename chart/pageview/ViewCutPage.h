@@ -263,7 +263,8 @@ public:
     // numbers) go to the right-hand panel of the chart host when it has
     // one: 1 then, else 0.
     virtual int OnPanelCommand(UINT nId);
-    // 29988-29990 chosen on the page: to the linked units' panels.
+    // 29988-29990 chosen on the page: to the linked units' panels (to its
+    // own when no unit took it).
     afx_msg void OnBrokerNameCommand(UINT nID);
     // The unit numbers linked with this view's unit: all frame views
     // without option 2048 (the link registry of the units comes later).

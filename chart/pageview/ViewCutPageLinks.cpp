@@ -97,7 +97,10 @@ int CViewCutPage::OnPanelCommand(UINT nId)
 
 void CViewCutPage::OnBrokerNameCommand(UINT nID)
 {
-    BroadcastPanelCommand(nID);
+    // A view that is no linked unit (outside the frame's list) still gives
+    // the command to its own panel.
+    if (BroadcastPanelCommand(nID) == 0)
+        OnPanelCommand(nID);
 }
 
 void CViewCutPage::RefreshPage()

@@ -221,14 +221,18 @@ TEST_F(PageViews, BrokerNameCommandsReachThePanelsOfTheLinkedUnits)
     EXPECT_EQ(0, pLeft->OnPanelCommand(29987));
 
     // A unit with option 2048 is no linked unit; a unit without a panel
-    // takes nothing.
+    // takes nothing. Chosen on a view that is no unit, the command reaches
+    // its own panel when no unit took it.
     pRight->AddOptions(VIEW_OPTION_NO_UNIT, 0);
     EXPECT_EQ(1, pLeft->BroadcastPanelCommand(29988));
+    pLeft->m_pRightPanelPage = NULL;
+    pRight->SendMessage(WM_COMMAND, MAKEWPARAM(29990, 0), 0);
+    pLeft->m_pRightPanelPage = &leftPanel;
     pRight->m_pRightPanelPage = NULL;
     pRight->RemoveOptions(VIEW_OPTION_NO_UNIT, 0);
     EXPECT_EQ(1, pLeft->BroadcastPanelCommand(29988));
     EXPECT_EQ((std::vector<UINT>{29989, 29990, 29988, 29988}), leftPanel.commands);
-    EXPECT_EQ((std::vector<UINT>{29989, 29990}), rightPanel.commands);
+    EXPECT_EQ((std::vector<UINT>{29989, 29990, 29990}), rightPanel.commands);
     pLeft->m_pRightPanelPage = NULL;
 }
 
