@@ -192,7 +192,7 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
         // chosen with Ctrl is overlaid: the page keeps its own).
         if (!pChoice->HasText() && pChoice->key.wMarketType != 0 && !IsCtrlDown())
             *GetCurrentStockKey() = pChoice->key;
-        if ((pChoice->HasText() && atoi(pChoice->szText) > 0) || IsCtrlDown())
+        if (pChoice->IsShortcutChoice() || IsCtrlDown())
             return ShowWizardChoice(nCode, pChoice);
         StockEntry* pEntry = pChoice->HasText() ? NULL : FindStockByKeyOrCurrent(&pChoice->key, FALSE);
         if (pEntry == NULL)

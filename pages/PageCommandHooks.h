@@ -207,6 +207,10 @@ struct FrameWindowHooks
     // 29802 页面管理条, after the display setting's switch turned: the main
     // frame closes its page management bar (the MDI tab bar) when it has one.
     void (*pfnCloseTabBar)(CWnd* pFrame);
+    // A window style applied: the main frame stores the value as its
+    // page-bar setting (the frame-mode flags) and closes its page
+    // management bar when it has one.
+    void (*pfnSetPageBarSetting)(CWnd* pFrame, WORD wValue);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -52,6 +52,8 @@ enum
     PAGE_TAB_MENU = 0x1000,          // a command tab's flag: its data is a menu resource
     PAGE_TAB_GROUP = -4,             // a tab's id: a formula group (also -5)
     PAGE_TAB_GROUP2 = -5,
+    PANEL_COMMAND_FIRST = 29988,     // 中文经纪名, English Broker Name, 经纪代码
+    PANEL_COMMAND_LAST = 29990,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -261,6 +263,17 @@ public:
     // other units (and for '"' and ')' the own one) are collected into
     // pLists when given. The number of units that took the entry.
     virtual int BroadcastStockChange(int nCode, StockEntry* pEntry, int bNotify, CPtrArray* pLists = NULL);
+    // Passes a panel command to the analysis units linked with this one
+    // (found as for a security change): each gives it to its right-hand
+    // panel. The number of units whose panel took it.
+    virtual int BroadcastPanelCommand(UINT nId);
+    // 29988-29990 (the broker pages' names in Chinese or English, the
+    // numbers) go to the right-hand panel of the chart host when it has
+    // one: 1 then, else 0.
+    virtual int OnPanelCommand(UINT nId);
+    // 29988-29990 chosen on the page: to the linked units' panels (to its
+    // own when no unit took it).
+    afx_msg void OnBrokerNameCommand(UINT nID);
     // The unit numbers linked with this view's unit: all frame views
     // without option 2048 (the link registry of the units comes later).
     void GetLinkedUnitNumbers(CWordArray& numbers);

@@ -42,6 +42,23 @@ void CViewCutPage::GetLinkedUnitNumbers(CWordArray& numbers)
     }
 }
 
+namespace {
+
+// The first of the frame's views without option 2048 that carries the unit
+// number, or NULL.
+CViewCutPage* FindUnit(const CPtrArray& views, WORD wNumber)
+{
+    for (int i = 0; i < views.GetSize(); i++)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        if (!pView->TestOptions(VIEW_OPTION_NO_UNIT) && pView->GetUnitNumber() == wNumber)
+            return pView;
+    }
+    return NULL;
+}
+
+} // namespace
+
 int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrArray* pLists)
 {
     if (pEntry == NULL)
@@ -54,13 +71,7 @@ int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrA
     int nChanged = 0;
     for (int n = 0; n < numbers.GetSize(); n++)
     {
-        CViewCutPage* pUnit = NULL;
-        for (int i = 0; i < views.GetSize() && pUnit == NULL; i++)
-        {
-            CViewCutPage* pView = (CViewCutPage*)views[i];
-            if (!pView->TestOptions(VIEW_OPTION_NO_UNIT) && pView->GetUnitNumber() == numbers[n])
-                pUnit = pView;
-        }
+        CViewCutPage* pUnit = FindUnit(views, numbers[n]);
         if (pUnit == NULL)
             continue;
         if (nCode != ')' && pUnit->ChangeStock(pEntry, 1, 0, NULL))
@@ -70,6 +81,39 @@ int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrA
             pLists->Add(pUnit->GetStockList());
     }
     return nChanged;
+}
+
+int CViewCutPage::BroadcastPanelCommand(UINT nId)
+{
+    CWordArray numbers;
+    GetLinkedUnitNumbers(numbers);
+    CPtrArray views;
+    GetPageViews(views);
+    int nTaken = 0;
+    for (int n = 0; n < numbers.GetSize(); n++)
+    {
+        CViewCutPage* pUnit = FindUnit(views, numbers[n]);
+        if (pUnit != NULL)
+            nTaken += pUnit->OnPanelCommand(nId);
+    }
+    return nTaken;
+}
+
+int CViewCutPage::OnPanelCommand(UINT nId)
+{
+    CCutBase* pPanel = GetRightPanelPage();
+    if (nId < PANEL_COMMAND_FIRST || nId > PANEL_COMMAND_LAST || pPanel == NULL)
+        return 0;
+    pPanel->OnCommand(nId, 0);
+    return 1;
+}
+
+void CViewCutPage::OnBrokerNameCommand(UINT nID)
+{
+    // A view that is no linked unit (outside the frame's list) still gives
+    // the command to its own panel.
+    if (BroadcastPanelCommand(nID) == 0)
+        OnPanelCommand(nID);
 }
 
 void CViewCutPage::RefreshPage()

@@ -1730,6 +1730,85 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     Pump();
 }
 
+int CountSentAny(HWND hWnd, UINT nMessage)
+{
+    int n = 0;
+    for (const SentMessage& sent : g_sent)
+        n += sent.hWnd == hWnd && sent.nMessage == nMessage;
+    return n;
+}
+
+// Without its system caption the main frame keeps the look of the
+// non-client area to itself: an activation change goes once to the active
+// page (off while the frame is disabled) with a repaint of both; the
+// maximized frame paints its own border and erases within it; a resize
+// while the program closes lays nothing out again.
+TEST_F(Frames, TheCaptionlessFramePassesEachActivationChangeOnceAndPaintsItsOwnBorder)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    Pump();
+    ASSERT_EQ(pFrame, s_pMain->GetActiveFrame());
+    const HWND hMain = s_pMain->m_hWnd;
+    const HWND hPage = pFrame->m_hWnd;
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    g_sent.clear();
+    EXPECT_EQ(1, s_pMain->SendMessage(WM_NCACTIVATE, FALSE, 0));
+    EXPECT_EQ(1, CountSent(hPage, WM_NCACTIVATE, FALSE));
+    EXPECT_EQ(1, CountSent(hPage, WM_NCPAINT, 1));
+    EXPECT_EQ(1, CountSent(hMain, WM_NCPAINT, 1));
+    g_sent.clear();
+    EXPECT_EQ(1, s_pMain->SendMessage(WM_NCACTIVATE, FALSE, 0));
+    EXPECT_EQ(0, CountSentAny(hPage, WM_NCACTIVATE)) << "the same state again";
+    EXPECT_EQ(0, CountSentAny(hMain, WM_NCPAINT));
+
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    s_pMain->EnableWindow(FALSE);
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const int nOnWhileDisabled = CountSent(hPage, WM_NCACTIVATE, TRUE);
+    const int nOffWhileDisabled = CountSent(hPage, WM_NCACTIVATE, FALSE);
+    s_pMain->EnableWindow(TRUE);
+    EXPECT_EQ(0, nOnWhileDisabled);
+    EXPECT_EQ(1, nOffWhileDisabled);
+
+    s_pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_pMain->IsZoomed() != FALSE; }, "the maximized main window"));
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(1, CountSentAny(hMain, WM_ERASEBKGND)) << "the maximized frame's own border";
+    s_pMain->ShowWindow(SW_RESTORE);
+    ShowAgainInItsState(s_pMain);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !s_pMain->IsZoomed(); }, "the restored main window"));
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(0, CountSentAny(hMain, WM_ERASEBKGND)) << "the system's border";
+
+    CRect rcFrame, rcClientArea;
+    s_pMain->GetWindowRect(&rcFrame);
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcClientArea);
+    // The frame's own handling of WM_SIZE lays the bars and the MDI area
+    // out at once; while the program closes it does not.
+    ProgramClosingFlag = 1;
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 60, rcFrame.Height() - 40,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcClosing;
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcClosing);
+    EXPECT_EQ(rcClientArea.Size(), rcClosing.Size()) << "laid out while closing";
+    ProgramClosingFlag = 0;
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width(), rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 60, rcFrame.Height() - 40,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcOpen;
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcOpen);
+    EXPECT_EQ(rcClientArea.Width() - 60, rcOpen.Width());
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width(), rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    pFrame->DestroyWindow();
+    Pump();
+}
+
 // The main commands that open pages for the active page: 29899 the
 // comparison page of its security with its stock list, activated and
 // reloaded; a trend command the security's tick trend; 27192 the default

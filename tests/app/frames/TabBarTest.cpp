@@ -208,6 +208,20 @@ TEST_F(TabBar, WithoutABarOrWithADetachedBarTheHandlersDoNothing)
     EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
 }
 
+// Applying a window style sets the main frame's page-bar setting to 5 and
+// closes its page management bar.
+TEST_F(TabBar, ApplyingAWindowStyleClosesTheBarAndStoresFive)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    MakeBar();
+    s_pMain->m_wFrameModeFlags = 0;
+    ApplyPageStyle(pBoard);
+    Pump();
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
+    EXPECT_EQ(5, s_pMain->m_wFrameModeFlags);
+}
+
 TEST_F(TabBar, AWorkspaceWithAMissingPageShowsTwoTabsAndOpensOnlyItsFirstPage)
 {
     StorePage("页一");
