@@ -17,7 +17,7 @@ namespace {
 
 bool Stopped(const CHtmlLoader::Request& r)
 {
-    return r.pStop && r.pStop->load();
+    return r.pStop && r.pStop->IsSet();
 }
 
 long MapInternetError(DWORD dwError)
