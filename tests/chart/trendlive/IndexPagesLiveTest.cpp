@@ -22,6 +22,8 @@
 #include "support/PngWriter.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,8 +346,14 @@ TEST_F(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
     }
     EXPECT_EQ(6u, requesters.size());
     EXPECT_EQ(0u, requesters.count("0"));
-    // The last of them asks for the sixth classified index, its key at 8 and 20.
-    const std::string strLast = server.Command("INDEXREQ 0x0703");
+    // The last of them asks for the sixth classified index, its key at 8 and
+    // 20 (once the server has answered all six: its log takes a part as it
+    // comes, its answers after).
+    std::string strLast;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        strLast = server.Command("INDEXREQ 0x0703");
+        return atoi(strLast.c_str() + strlen("INDEXREQ ")) >= 6;
+    }, "the six 0x0703 answered")) << strLast;
     EXPECT_NE(std::string::npos, strLast.find("0011314330303036")) << strLast;   // 0x1100, "1C0006"
 
     HWND hView = ChartView();
