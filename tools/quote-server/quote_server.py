@@ -592,21 +592,24 @@ class QuoteServer:
         status = site.status
         if status is None:
             status = STATUS_BIT.get(KIND_OF_LINK.get(link_id, 1), 0)
+        # Each answer is logged before it goes: a client that has it finds
+        # it in the log.
         if site.answer_refusal is not None:
+            self.log(site.name, conn, "login-refused-in-answer", link_id)
             send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, -1, site.answer_refusal,
                                                     site.refusal_length))
-            self.log(site.name, conn, "login-refused-in-answer", link_id)
             return True
         if site.login_delay > 0:
             time.sleep(site.login_delay / 1000.0)
         load_bits, load_tail = download_answers.login_tail(site)
         if load_bits:
             # A site with load figures: no settings text, the figures after it.
-            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status | load_bits, 0) + load_tail)
             self.log(site.name, conn, "login-load", link_id, len(login_data))
+            self.log(site.name, conn, "login-ok", link_id, len(login_data))
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status | load_bits, 0) + load_tail)
         else:
+            self.log(site.name, conn, "login-ok", link_id, len(login_data))
             send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
-        self.log(site.name, conn, "login-ok", link_id, len(login_data))
         return True
 
     # -- per-link state: composites, registrations, pushes

@@ -221,10 +221,13 @@ TEST(KLineLive, DrawingToolbarDrawsALineThatStaysWithTheSecurity)
 
     // Another security and back: the line comes with the security's file.
     ASSERT_TRUE(ChooseInWizard(program.Id(), hView, "990002", "990002"));
-    EXPECT_TRUE(testsupport::WaitFor([&] {
+    const bool bOther = testsupport::WaitFor([&] {
         hView = PageView(hMain);
         return hView != NULL && Capture(hView).Count(STUDY_RED) < 5 && Capture(hView).Count(CANDLE_RISING) > 200;
-    }, "990002 without the line"));
+    }, "990002 without the line");
+    if (!bOther)
+        SavePicture(Capture(hMain), strFolder + "drawtoolbar-other.png");
+    EXPECT_TRUE(bOther) << "see drawtoolbar-other.png";
     ASSERT_TRUE(ChooseInWizard(program.Id(), hView, "990001", "990001"));
     EXPECT_TRUE(testsupport::WaitFor([&] {
         hView = PageView(hMain);
