@@ -739,8 +739,15 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
         // once the menu has it as its current item, clicks it.
         static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            if (!testsupport::WaitFor([&] { return ::WindowFromPoint(pt) == pMenu->GetSafeHwnd(); },
-                                      "the menu under the item's point"))
+            // The menu takes the pointer once it is under it and has settled
+            // (a move while it still unfolds is not its to take).
+            if (!testsupport::WaitFor(
+                    [&] {
+                        const CUxPopupMenuSite& site = CUxPopupMenuSite::Instance();
+                        return ::WindowFromPoint(pt) == pMenu->GetSafeHwnd() && pMenu->IsAnimationFinished() &&
+                               site.GetAnimatedPopup() == NULL && !site.IsBusy();
+                    },
+                    "the menu settled under the item's point"))
                 return false;
             UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
             if (!testsupport::WaitFor([&] { return pMenu->GetCurrentItemIndex() == nIndex; }, pszWhat))
