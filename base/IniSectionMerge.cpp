@@ -1,6 +1,7 @@
 #include "base/IniSectionMerge.h"
 #include "base/RunLog.h"
 #include "fw/ProfileFile.h"
+#include "fw/ProfileText.h"
 #include <ctype.h>
 #include <map>
 #include <set>
@@ -95,8 +96,8 @@ void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSecti
             line.pop_back();
         if (line.empty() || line[0] == ';')
             continue;
-        const size_t close = line[0] == '[' ? line.rfind(']') : std::string::npos;
-        if (close != std::string::npos)
+        const int close = line[0] == '[' ? CProfileText::SectionNameEnd(line.data(), line.size()) : -1;
+        if (close > 0)
         {
             const std::string name = Trim(line.substr(1, close - 1));
             const auto found = byName.insert({FoldedIniName(name), sections.size()});

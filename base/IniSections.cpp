@@ -1,5 +1,6 @@
 // CIniSections.
 #include "base/IniSections.h"
+#include "fw/ProfileText.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CIniSections::Parse(LPCSTR lpszText, int nLength)
             continue;
         if (strLine[0] == '[')
         {
-            const int nClose = strLine.Find(']');
+            const int nClose = CProfileText::SectionNameEnd(strLine, (size_t)strLine.GetLength());
             CString strName = nClose < 0 ? strLine.Mid(1) : strLine.Mid(1, nClose - 1);
             strName.Trim();
             const int nFound = FindSection(strName);

@@ -5,6 +5,7 @@
 #include "base/IniFile.h"
 #include "base/StringTokens.h"
 #include "fw/ProfileBatch.h"
+#include "fw/ProfileText.h"
 #include <vector>
 
 // Empty from load time on (constant-initialised); InitOptionFilePath gives
@@ -88,7 +89,7 @@ void AppendSectionEntries(LPCSTR lpszSection, CStringArray& arrEntries, const CS
             continue;
         if (strLine[0] == '[')
         {
-            int nClose = strLine.Find(']');
+            const int nClose = CProfileText::SectionNameEnd(strLine, (size_t)strLine.GetLength());
             CString strSection = nClose > 0 ? strLine.Mid(1, nClose - 1) : strLine.Mid(1);
             strSection.Trim();
             bInSection = strSection.CompareNoCase(strName) == 0;

@@ -49,6 +49,19 @@ void CProfileText::Empty()
     m_sections.push_back(Section());
 }
 
+int CProfileText::SectionNameEnd(const char* pLine, size_t nLength)
+{
+    int nEnd = -1;
+    for (size_t i = 1; pLine != NULL && i < nLength && i < 0x7FFFFFFF; i++)
+    {
+        if (pLine[i] == ']')
+            nEnd = (int)i;
+        else if (IsDBCSLeadByteEx(936, (BYTE)pLine[i]) && i + 1 < nLength && IsTrailByte(pLine[i + 1]))
+            i++;
+    }
+    return nEnd;
+}
+
 bool CProfileText::SameName(const char* p, const char* b)
 {
     for (;;)
@@ -95,20 +108,11 @@ void CProfileText::Parse(const char* pText, size_t nLength)
             b++;
         if (b < nLine && pStart[b] == '[')
         {
-            // The name runs to the last ']' of the line (a byte of that
-            // value inside a double-byte character is none).
-            size_t close = b;
-            for (size_t i = b + 1; i < nLine; i++)
-            {
-                if (pStart[i] == ']')
-                    close = i + 1;
-                else if (IsDBCSLeadByteEx(936, (BYTE)pStart[i]) && i + 1 < nLine && IsTrailByte(pStart[i + 1]))
-                    i++;
-            }
-            if (close > b + 1)
+            const int nEnd = SectionNameEnd(pStart + b, nLine - b);
+            if (nEnd > 0)
             {
                 Section section;
-                section.name = Trim(pStart + b + 1, close - 1 - (b + 1));
+                section.name = Trim(pStart + b + 1, (size_t)nEnd - 1);
                 m_sections.push_back(section);
                 continue;
             }

@@ -59,6 +59,10 @@ public:
     static UINT ParseInt(const CString& strValue, int nDefault);
     // Names compare so.
     static bool SameName(const char* a, const char* b);
+    // Where the section name of a line that starts with '[' (at 0) ends:
+    // the place of the line's last ']' that is no second byte of a
+    // double-byte character; -1 when there is none.
+    static int SectionNameEnd(const char* pLine, size_t nLength);
 
 private:
     struct Line

@@ -12,8 +12,8 @@ CKqGridTable* CDefRightChartValue::CreateGrid()
     if (pGrid != NULL)
     {
         pGrid->SetName("[个股-右小图值]");
-        pGrid->AutoSizeColumn(0);
-        pGrid->SetColumnWidth(0, pGrid->GetColumnWidth(0) + 10);
+        if (CGridFinance* pFinance = dynamic_cast<CGridFinance*>(pGrid))
+            pFinance->FitLabelColumn();
     }
     return pGrid;
 }

@@ -103,6 +103,12 @@ BOOL CGridFinance::IsValueTable() const
     return pPanel != NULL && pPanel->GetDlgCtrlID() == PANEL_VALUES;
 }
 
+void CGridFinance::FitLabelColumn()
+{
+    if (AutoSizeColumn(0))
+        SetColumnWidth(0, GetColumnWidth(0) + 10);
+}
+
 void CGridFinance::SetRow(int nRow, LPCSTR lpszLabel, LPCSTR lpszValue)
 {
     while (nRow >= m_nRows)
@@ -264,6 +270,7 @@ void CGridFinance::FillValueRows()
     const DWORD dwTrades = Read<DWORD>(m_pValues + V_TRADES);
     const FinanceRecord* pFinance = pStock != NULL ? FindFinanceData(&pStock->m_key) : NULL;
     const int nRow = m_nFixedRows;
+    const int nRowsBefore = m_nRows;
 
     // 市盈率: a loss (or no earnings) gives 0.
     double dEps = 0;
@@ -309,6 +316,10 @@ void CGridFinance::FillValueRows()
             FormatQuoteValue(Read<long>(m_pValues + V_AVERAGES + 4 * i), lLast, lUnit, nDecimals, szText, 0);
         SetRow(nRow + 11 + i, kValueLabels[11 + i], szText);
     }
+    // The column was fitted when the table had no labels yet: it takes the
+    // labels' width once they are there (一个月最高 was cut).
+    if (IsValueTable() && m_nRows != nRowsBefore)
+        FitLabelColumn();
     if (m_hWnd != NULL)
         RedrawVisibleCells();
 }

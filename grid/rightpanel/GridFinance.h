@@ -45,6 +45,8 @@ public:
     const BYTE* GetValuesRecord() const { return m_pValues; }
     // Writes the label and value of a row, appending it when missing.
     void SetRow(int nRow, LPCSTR lpszLabel, LPCSTR lpszValue);
+    // The label column as wide as its widest text and a 10-pixel margin.
+    void FitLabelColumn();
 
 protected:
     void FillValueRows();

@@ -2,6 +2,8 @@
 // the private-profile functions read them.
 #include "base/IniSections.h"
 #include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
+#include "base/PublicData.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 
@@ -78,5 +80,50 @@ TEST(IniSections, AMissingOrTooLargeFileGivesNoSections)
     EXPECT_FALSE(ini.Load((strFolder + "missing.ini").c_str()));
     EXPECT_EQ(0, ini.GetSectionCount());
     EXPECT_FALSE(ini.Load(""));
+    testsupport::RemoveFolderTree(strFolder);
+}
+
+// A section's name runs to the last ']' of its line, and a byte of that
+// value inside a double-byte character (荾 is C7 5D) ends no name: the
+// one-pass reader, the reader of ini text and the profile's entry reader
+// name the sections of such lines as the system's profile functions do.
+TEST(IniSections, SectionNamesEndAtTheLastBracketOfTheirLineAsTheSystemReadsThem)
+{
+    const char* const apszHeaders[] = {
+        "[a]b]",           // a ']' inside the name
+        "[a] b ] ;x",      // text after the last ']' is no part of it
+        "[\xc7]]",         // 荾 then the closing ']'
+        "[a]\xc7]x",       // the last ']' byte is 荾's second byte
+        "[ \xc7] ]",
+    };
+    const std::string strFolder = testsupport::MakeTempFolder("inisections3");
+    for (const char* pszHeader : apszHeaders)
+    {
+        SCOPED_TRACE(pszHeader);
+        const std::string strText = std::string(pszHeader) + "\r\nk=1\r\n";
+        const std::string strPath = strFolder + "names.ini";
+        testsupport::WriteWholeFile(strPath, strText);
+        char szNames[256] = {0};
+        ASSERT_GT(::GetPrivateProfileSectionNamesA(szNames, sizeof(szNames), strPath.c_str()), 0u);
+        const std::string strSystem = szNames;
+
+        CIniSections ini;
+        ASSERT_TRUE(ini.Load(strPath.c_str()));
+        ASSERT_EQ(1, ini.GetSectionCount());
+        EXPECT_EQ(strSystem, (LPCSTR)ini.GetSectionName(0));
+
+        std::vector<IniSectionValues> sections;
+        ReadIniTextSections(strText.data(), strText.size(), sections);
+        ASSERT_EQ(1u, sections.size());
+        EXPECT_EQ(strSystem, sections[0].section);
+
+        // The profile's entries of the section: read as text (its one line
+        // is a plain line, which the key list leaves out).
+        const std::string strPlain = std::string(pszHeader) + "\r\nplain line\r\n";
+        testsupport::WriteWholeFile(strPath, strPlain);
+        CStringArray arrEntries;
+        CPublicData::ReadSectionEntries(strSystem.c_str(), arrEntries, strPath.c_str());
+        EXPECT_EQ((std::vector<std::string>{"plain line"}), Strings(arrEntries));
+    }
     testsupport::RemoveFolderTree(strFolder);
 }

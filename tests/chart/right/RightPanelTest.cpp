@@ -612,6 +612,12 @@ TEST_F(RightPanel, DerivedValuesFollowTheAnswersAndThePushes)
     }
     ASSERT_EQ(18, pGrid->GetRowCount());
     EXPECT_EQ(CString("市盈率"), pGrid->GetItemText(2, 0));
+    // Every label shows whole (一个月最高 the widest): the label column is as
+    // wide as the grid measures its texts, and the margin.
+    const int nLabelWidth = pGrid->GetColumnWidth(0);
+    ASSERT_TRUE(pGrid->AutoSizeColumn(0));
+    EXPECT_GE(nLabelWidth, pGrid->GetColumnWidth(0) + 10);
+    pGrid->SetColumnWidth(0, nLabelWidth);
     EXPECT_EQ(0.0, atof(pGrid->GetItemText(2, 1))) << (LPCSTR)pGrid->GetItemText(2, 1);
     for (int r = 11; r <= 17; r++)
         EXPECT_EQ(CString(" 0"), pGrid->GetItemText(r, 1)) << "with trades 0: row " << r;
