@@ -809,6 +809,22 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     RemoveMarketTable(pForex->m_wMarketType);
 }
 
+// 风格 > 页面定制 holds the place of the user-page list after the page file
+// commands, before the separator that goes with it.
+TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
+{
+    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
+    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hPages = PopupOfItem(hMenu, 40506);
+    ASSERT_NE(hPages, (HMENU)NULL);
+    const int nList = PositionOf(hPages, 29115);
+    EXPECT_EQ(PositionOf(hPages, 40506) + 1, nList);
+    EXPECT_EQ(0u, GetMenuItemID(hPages, nList + 1)) << "the list's separator";
+    EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
+}
+
 // A page view's layout entries: "窗口操作" holds the unit menu 26012 and
 // "插入内容" a copy of the main menu that lives on its own.
 TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
