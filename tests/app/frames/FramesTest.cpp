@@ -825,6 +825,22 @@ TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
     EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
 }
 
+// 资讯(&I) offers 网上F10, the forum page and the chat client before the
+// entries of InfoTree.ini.
+TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
+{
+    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
+    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
+    ASSERT_NE(hInfo, (HMENU)NULL);
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
+    EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
+    EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
+}
+
 // A page view's layout entries: "窗口操作" holds the unit menu 26012 and
 // "插入内容" a copy of the main menu that lives on its own.
 TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
