@@ -841,6 +841,33 @@ TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
     EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
 }
 
+// 技术分析(&T) holds the indicator groups and, under 特殊指标, the special
+// indicators; 帮助(&H) the help commands and 主页.
+TEST_F(Frames, TheAnalysisAndHelpPopupsHoldTheirCommands)
+{
+    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
+    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hAnalysis = GetSubMenu(hMenu, 2);
+    EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
+    for (UINT nId : {28775u, 28776u, 28777u})
+        EXPECT_GE(PositionOf(hAnalysis, nId), 0) << nId;
+    HMENU hSpecial = PopupOfItem(hAnalysis, 29253);
+    ASSERT_NE(hSpecial, (HMENU)NULL);
+    EXPECT_GE(PositionOf(hSpecial, 30074), 0) << "the special indicators' popup";
+    for (UINT nId : {29254u, 29255u, 29256u, 29257u})
+        EXPECT_GE(PositionOf(hSpecial, nId), 0) << nId;
+    HMENU hHelp = GetSubMenu(hMenu, GetMenuItemCount(hMenu) - 1);
+    EXPECT_EQ(MenuText(hMenu, GetMenuItemCount(hMenu) - 1), "帮助(&H)");
+    std::vector<std::string> help = MenuTexts(hHelp);
+    help.resize(5);
+    EXPECT_EQ((std::vector<std::string>{"帮助主题(&H)", "网上帮助", "上下文相关帮助\tShift+F1", "主页", "-"}), help);
+    EXPECT_EQ(0, PositionOf(hHelp, ID_HELP_TOPICS));
+    EXPECT_EQ(2, PositionOf(hHelp, ID_CONTEXT_HELP));
+    EXPECT_EQ(3, PositionOf(hHelp, 28794));
+}
+
 // A page view's layout entries: "窗口操作" holds the unit menu 26012 and
 // "插入内容" a copy of the main menu that lives on its own.
 TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
