@@ -791,8 +791,8 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     EXPECT_TRUE(HasItem(hSystem, "外汇市场"));
     for (const char* pszGone : { "国内期货", "股指期货", "国际市场", "香港股市", "港股综合排名" })
         EXPECT_FALSE(HasItem(hSystem, pszGone)) << pszGone;
-    // The alarm commands and the page file commands stay.
-    for (UINT nId : { 57601u, 57604u, 29812u, 29813u, 29814u, 57665u })
+    // The alarm commands, the page file commands and printing stay.
+    for (UINT nId : { 57601u, 57604u, 57607u, 57609u, 29812u, 29813u, 29814u, 57665u })
         EXPECT_GE(PositionOf(hSystem, nId), 0) << nId;
     // The block dialogs' commands have a popup of their own.
     EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
