@@ -172,6 +172,14 @@ protected:
     static CView* ActiveView(CKqChildFrame* pFrame) { return pFrame != NULL ? pFrame->CFrameWnd::GetActiveView() : NULL; }
 
     static CMainFrame* s_pMain;
+    // The main menu as the quote board's page frame builds it; NULL when
+    // the frame or the menu cannot be made.
+    static HMENU QuoteBoardMainMenu()
+    {
+        if (CreatePageFrame(26201, 1, NULL, NULL, NULL) == NULL || s_pMain->BuildMainMenu(0) != 1)
+            return NULL;
+        return s_pMain->m_pMenuBar->GetCurrentMenu();
+    }
 };
 CMainFrame* Frames::s_pMain = NULL;
 
@@ -794,9 +802,7 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     MarketTable* pStocks = AddTestTable(0x1100, { 0x1101, 0x1102 });
     MarketTable* pForex = AddTestTable(0x8100, { 0x8101 });
     // The quote board's menu: the stock markets' main menu.
-    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
-    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
-    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     EXPECT_EQ(MenuText(hMenu, 0), "系统(&S)");
     HMENU hSystem = GetSubMenu(hMenu, 0);
@@ -826,9 +832,7 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
 // commands, before the separator that goes with it.
 TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
 {
-    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
-    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
-    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hPages = PopupOfItem(hMenu, 40506);
     ASSERT_NE(hPages, (HMENU)NULL);
@@ -842,9 +846,7 @@ TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
 // entries of InfoTree.ini.
 TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 {
-    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
-    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
-    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
     ASSERT_NE(hInfo, (HMENU)NULL);
@@ -858,9 +860,7 @@ TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 // indicators; 帮助(&H) the help commands and 主页.
 TEST_F(Frames, TheAnalysisAndHelpPopupsHoldTheirCommands)
 {
-    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
-    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
-    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hAnalysis = GetSubMenu(hMenu, 2);
     EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
