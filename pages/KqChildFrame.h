@@ -607,6 +607,8 @@ public:
     // Shift held, the report grid (else the page) under the cursor explains
     // itself at once.
     afx_msg void OnContextHelp();
+    // The menu item of 57669 carries a check mark while the mode is on.
+    afx_msg void OnUpdateContextHelp(CCmdUI* pCmdUI);
     // 57606-57609 (printing): grey on a multi-chart or menu page; on other
     // page views as their print handlers say; untouched without a page.
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);

@@ -130,6 +130,12 @@ void CKqChildFrame::OnContextHelp()
     pTarget->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
 }
 
+void CKqChildFrame::OnUpdateContextHelp(CCmdUI* pCmdUI)
+{
+    CPublicData* pData = GetDisplaySettings();
+    pCmdUI->SetCheck(pData != NULL && (pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH) != 0);
+}
+
 void CKqChildFrame::OnUpdatePrint(CCmdUI* pCmdUI)
 {
     // Multi-chart and menu pages print nothing; other pages keep the

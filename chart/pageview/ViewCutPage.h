@@ -423,6 +423,9 @@ public:
     virtual void GetContentRect(CRect& rect);
     // A live report table window is the page's content.
     virtual int HasReportTable();
+    // The security of the report table's current row (a table page's
+    // current security), null without a table or a row.
+    StockEntry* GetReportStock() override;
 
     // --- keys, wheel and page commands (ViewCutPageInput.cpp) ---------------
     // The chart host's hot keys first, then the fixed key table (Enter the

@@ -208,11 +208,15 @@ void FreeOwnedPopups(CPtrArray& owned)
 
 } // namespace
 
+StockEntry* CViewCutPage::GetReportStock()
+{
+    CTableBaseWnd* pTable = HasReportTable() ? GetTableBaseWnd() : NULL;
+    return pTable != NULL ? pTable->GetCurStock() : NULL;
+}
+
 StockEntry* CViewCutPage::GetMenuStock()
 {
-    if (CTableBaseWnd* pTable = HasReportTable() ? GetTableBaseWnd() : NULL)
-        return pTable->GetCurStock();
-    return GetCurrentStockEntry(0);
+    return HasReportTable() ? GetReportStock() : GetCurrentStockEntry(0);
 }
 
 int CViewCutPage::GetMenuMarketClass()

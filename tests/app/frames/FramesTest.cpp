@@ -172,6 +172,14 @@ protected:
     static CView* ActiveView(CKqChildFrame* pFrame) { return pFrame != NULL ? pFrame->CFrameWnd::GetActiveView() : NULL; }
 
     static CMainFrame* s_pMain;
+    // The main menu as the quote board's page frame builds it; NULL when
+    // the frame or the menu cannot be made.
+    static HMENU QuoteBoardMainMenu()
+    {
+        if (CreatePageFrame(26201, 1, NULL, NULL, NULL) == NULL || s_pMain->BuildMainMenu(0) != 1)
+            return NULL;
+        return s_pMain->m_pMenuBar->GetCurrentMenu();
+    }
 };
 CMainFrame* Frames::s_pMain = NULL;
 
@@ -213,6 +221,19 @@ TEST_F(Frames, TheForumCommandOpensTheBlankSplitPage)
     CView* pView = ActiveView(pSplit);
     ASSERT_NE(pView, (CView*)NULL);
     EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewNewSplit)));
+    // The blank page paints the empty page's background over whatever was
+    // there before.
+    {
+        CClientDC dc(pView);
+        CDC memDC;
+        CBitmap bitmap;
+        ASSERT_TRUE(memDC.CreateCompatibleDC(&dc) && bitmap.CreateCompatibleBitmap(&dc, 20, 20));
+        CBitmap* pOld = memDC.SelectObject(&bitmap);
+        memDC.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+        ((CViewNewSplit*)pView)->PaintPicture(&memDC, &dc, CRect(0, 0, 20, 20));
+        EXPECT_EQ(RGB(0, 0, 0), memDC.GetPixel(10, 10));
+        memDC.SelectObject(pOld);
+    }
     CPtrArray packets;
     CDWordArray lengths;
     EXPECT_EQ(0, pSplit->GatherPageRequests(packets, lengths, -1, NULL));
@@ -781,9 +802,7 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     MarketTable* pStocks = AddTestTable(0x1100, { 0x1101, 0x1102 });
     MarketTable* pForex = AddTestTable(0x8100, { 0x8101 });
     // The quote board's menu: the stock markets' main menu.
-    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
-    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
-    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     EXPECT_EQ(MenuText(hMenu, 0), "系统(&S)");
     HMENU hSystem = GetSubMenu(hMenu, 0);
@@ -791,8 +810,8 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     EXPECT_TRUE(HasItem(hSystem, "外汇市场"));
     for (const char* pszGone : { "国内期货", "股指期货", "国际市场", "香港股市", "港股综合排名" })
         EXPECT_FALSE(HasItem(hSystem, pszGone)) << pszGone;
-    // The alarm commands and the page file commands stay.
-    for (UINT nId : { 57601u, 57604u, 29812u, 29813u, 29814u, 57665u })
+    // The alarm commands, the page file commands and printing stay.
+    for (UINT nId : { 57601u, 57604u, 57607u, 57609u, 29812u, 29813u, 29814u, 57665u })
         EXPECT_GE(PositionOf(hSystem, nId), 0) << nId;
     // The block dialogs' commands have a popup of their own.
     EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
@@ -807,6 +826,59 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     EXPECT_EQ(nullptr, CMainFrame::GetWindowMenuPopup(NULL));
     RemoveMarketTable(pStocks->m_wMarketType);
     RemoveMarketTable(pForex->m_wMarketType);
+}
+
+// 风格 > 页面定制 holds the place of the user-page list after the page file
+// commands, before the separator that goes with it.
+TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
+{
+    HMENU hMenu = QuoteBoardMainMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hPages = PopupOfItem(hMenu, 40506);
+    ASSERT_NE(hPages, (HMENU)NULL);
+    const int nList = PositionOf(hPages, 29115);
+    EXPECT_EQ(PositionOf(hPages, 40506) + 1, nList);
+    EXPECT_EQ(0u, GetMenuItemID(hPages, nList + 1)) << "the list's separator";
+    EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
+}
+
+// 资讯(&I) offers 网上F10, the forum page and the chat client before the
+// entries of InfoTree.ini.
+TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
+{
+    HMENU hMenu = QuoteBoardMainMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
+    ASSERT_NE(hInfo, (HMENU)NULL);
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
+    EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
+    EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
+}
+
+// 技术分析(&T) holds the indicator groups and, under 特殊指标, the special
+// indicators; 帮助(&H) the help commands and 主页.
+TEST_F(Frames, TheAnalysisAndHelpPopupsHoldTheirCommands)
+{
+    HMENU hMenu = QuoteBoardMainMenu();
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    HMENU hAnalysis = GetSubMenu(hMenu, 2);
+    EXPECT_EQ(MenuText(hMenu, 2), "技术分析(&T)");
+    for (UINT nId : {28775u, 28776u, 28777u})
+        EXPECT_GE(PositionOf(hAnalysis, nId), 0) << nId;
+    HMENU hSpecial = PopupOfItem(hAnalysis, 29253);
+    ASSERT_NE(hSpecial, (HMENU)NULL);
+    EXPECT_GE(PositionOf(hSpecial, 30074), 0) << "the special indicators' popup";
+    for (UINT nId : {29254u, 29255u, 29256u, 29257u})
+        EXPECT_GE(PositionOf(hSpecial, nId), 0) << nId;
+    HMENU hHelp = GetSubMenu(hMenu, GetMenuItemCount(hMenu) - 1);
+    EXPECT_EQ(MenuText(hMenu, GetMenuItemCount(hMenu) - 1), "帮助(&H)");
+    std::vector<std::string> help = MenuTexts(hHelp);
+    help.resize(5);
+    EXPECT_EQ((std::vector<std::string>{"帮助主题(&H)", "网上帮助", "上下文相关帮助\tShift+F1", "主页", "-"}), help);
+    EXPECT_EQ(0, PositionOf(hHelp, ID_HELP_TOPICS));
+    EXPECT_EQ(2, PositionOf(hHelp, ID_CONTEXT_HELP));
+    EXPECT_EQ(3, PositionOf(hHelp, 28794));
 }
 
 // A page view's layout entries: "窗口操作" holds the unit menu 26012 and

@@ -6,6 +6,8 @@
 #include "base/TradeWindowDll.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <objbase.h>
+#include <shlobj.h>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,64 @@ TEST(ProgramLauncher, StartsAProgramQuotedAndWaitsForItsExitCode)
     EXPECT_EQ(strFolder + "missing.exe|text", launcher.m_errors[0]);
     ::SetEnvironmentVariableA("TORQU_SETUP_RECORD", NULL);
     RemoveFolderTree(strFolder.substr(0, strFolder.size() - strlen("with blank\\")));
+}
+
+namespace {
+
+// A shell link at the path that points at the target.
+bool MakeShortcut(const std::string& strLink, const std::string& strTarget)
+{
+    const HRESULT hrInit = ::CoInitialize(NULL);
+    bool bMade = false;
+    IShellLinkA* pLink = NULL;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink)))
+    {
+        IPersistFile* pFile = NULL;
+        if (SUCCEEDED(pLink->SetPath(strTarget.c_str())) &&
+            SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile)))
+        {
+            WCHAR wszLink[MAX_PATH];
+            ::MultiByteToWideChar(CP_ACP, 0, strLink.c_str(), -1, wszLink, MAX_PATH);
+            bMade = SUCCEEDED(pFile->Save(wszLink, TRUE));
+            pFile->Release();
+        }
+        pLink->Release();
+    }
+    if (SUCCEEDED(hrInit))
+        ::CoUninitialize();
+    return bMade;
+}
+
+} // namespace
+
+// A shortcut stands for its target: resolved, it names the program; a
+// running program is found by its path or its shortcut, one that is not
+// running is not.
+TEST(ProgramLauncher, ShortcutsResolveAndRunningProgramsAreFoundByPathOrShortcut)
+{
+    const std::string strFolder = MakeTempFolder("shortcut");
+    const std::string strIdle = strFolder + "Setup.exe";
+    ASSERT_TRUE(PlaceFile(ModuleFolder() + "Setup.exe", strIdle));
+    char szSelf[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetModuleFileNameA(NULL, szSelf, MAX_PATH));
+    const std::string strSelfLink = strFolder + "self.lnk";
+    ASSERT_TRUE(MakeShortcut(strSelfLink, szSelf));
+
+    CString strTarget;
+    EXPECT_EQ(1, CProgramLauncher::ResolveShortcut(strSelfLink.c_str(), strTarget));
+    EXPECT_EQ(0, lstrcmpiA(szSelf, strTarget));
+    strTarget.Empty();
+    EXPECT_EQ(0, CProgramLauncher::ResolveShortcut(strIdle.c_str(), strTarget)) << "no shell link";
+    EXPECT_EQ(0, CProgramLauncher::ResolveShortcut((strFolder + "missing.lnk").c_str(), strTarget));
+    EXPECT_TRUE(strTarget.IsEmpty());
+
+    const DWORD dwSelf = ::GetCurrentProcessId();
+    EXPECT_EQ(dwSelf, CProgramLauncher::FindRunningProgram(szSelf));
+    EXPECT_EQ(dwSelf, CProgramLauncher::FindRunningProgram(strSelfLink.c_str()));
+    EXPECT_EQ(0u, CProgramLauncher::FindRunningProgram(strIdle.c_str())) << "not running";
+    EXPECT_EQ(0u, CProgramLauncher::FindRunningProgram("  "));
+    EXPECT_EQ(0u, CProgramLauncher::FindRunningProgram(NULL));
+    RemoveFolderTree(strFolder);
 }
 
 TEST(ProgramLauncher, OnlyATitledVisibleTopLevelWindowIsActivated)

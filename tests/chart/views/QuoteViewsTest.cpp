@@ -228,6 +228,26 @@ TEST_F(QuoteViews, TheQuoteBoardOpensItsDefaultReportAndHandsWizardNumbersToItsG
     EXPECT_STRNE(" ", pView->GetPageTitle());
 }
 
+// The board's current security is its grid's current row: what the
+// information links' "%s", the express links and the menus act on.
+TEST_F(QuoteViews, TheQuoteBoardsCurrentSecurityIsTheRowOfItsGrid)
+{
+    RecordingReport* pView = MakeView<RecordingReport>();
+    ASSERT_NE(pView, nullptr);
+    CKqGridTable* pGrid = pView->GetReportGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const int nLast = pGrid->GetRowCount() - 1;
+    ASSERT_GT(nLast, 1) << "the default report lists the market's securities";
+    ASSERT_NE(pGrid->GetRowStock(1), pGrid->GetRowStock(nLast));
+    pGrid->SetFocusCell(-1, -1);
+    EXPECT_EQ(nullptr, pView->GetCurrentStockEntry(0)) << "no row, no security";
+    for (int nRow : {nLast, 1})
+    {
+        pGrid->SetFocusCell(nRow, pGrid->GetFixedColumnCount());
+        EXPECT_EQ(pGrid->GetRowStock(nRow), pView->GetCurrentStockEntry(0)) << nRow;
+    }
+}
+
 TEST_F(QuoteViews, WizardChoicesOfAnotherMarketClassAreDeclined)
 {
     CViewQuote* pQuote = MakeView<CViewQuote>();

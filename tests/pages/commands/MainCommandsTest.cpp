@@ -558,11 +558,22 @@ TEST_F(MainCommands, ContextHelpSwitchesTheWhatsThisModeAndShiftExplainsAtOnce)
 {
     CPublicData* pData = GetDisplaySettings();
     pData->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
+    // Its menu item carries a check mark while the mode is on.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_CONTEXT_HELP, "上下文相关帮助\tShift+F1");
+    auto checked = [&]() {
+        UpdateItem(m_pFrame, menu, 0);
+        return (menu.GetMenuState(ID_CONTEXT_HELP, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_FALSE(checked());
     Command(ID_CONTEXT_HELP);
     EXPECT_NE(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    EXPECT_TRUE(checked());
     EXPECT_TRUE(s_pPage->m_clicks.empty()) << "without Shift";
     Command(ID_CONTEXT_HELP);
     EXPECT_EQ(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    EXPECT_FALSE(checked());
 
     BYTE keys[256];
     ::GetKeyboardState(keys);
