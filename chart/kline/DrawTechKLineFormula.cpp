@@ -297,19 +297,21 @@ int CDrawTechKLine::WholeStepRows(double dSpan, double* pSpan) const
     // The span of n rows of whole steps each.
     auto spanOf = [&](int n) { return ceil(dSpan / n / dStep - 1e-9) * dStep * n; };
     const int nSteps = (int)std::min((double)nRows, ceil(dSpan / dStep - 1e-9));
-    int nBest = nRows;
-    double dBest = spanOf(nRows);
-    for (int n = std::max(1, std::min(nSteps, (nRows + 1) / 2)); n < nRows; ++n)
-    {
-        const double d = spanOf(n);
-        if (d < dBest - 1e-9)
+    const int nFewest = std::max(1, std::min(nSteps, (nRows + 1) / 2));
+    double dLeast = spanOf(nRows);
+    for (int n = nFewest; n < nRows; ++n)
+        dLeast = std::min(dLeast, spanOf(n));
+    // The most rows whose span is within a twentieth of the least: a span
+    // of many steps keeps all its rows.
+    int nBest = nFewest;
+    for (int n = nRows; n > nFewest; --n)
+        if (spanOf(n) <= dLeast * 1.05 + 1e-9)
         {
-            dBest = d;
             nBest = n;
+            break;
         }
-    }
     if (pSpan != NULL)
-        *pSpan = dBest;
+        *pSpan = spanOf(nBest);
     return nBest;
 }
 

@@ -536,6 +536,11 @@ TEST_F(KLinePage, IndicatorAxisRowsAreWholeStepsOfItsDecimals)
     const double dRow = (dTop - dBottom) / nShown / dStep;
     EXPECT_NEAR(floor(dRow + 0.5), dRow, 1e-6) << "whole steps of the last decimal a row: " << dRow;
     EXPECT_GE(dRow, 1.0 - 1e-6) << "no two rows with one label";
+    // A span of many steps (the volumes) keeps all its rows.
+    CDrawTechKLine* pVolume = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(1)->GetFirstMember());
+    ASSERT_NE(nullptr, pVolume);
+    pVolume->Draw(&dc, 0, 0);
+    EXPECT_EQ(pVolume->GetRowCount(), pVolume->GetPainter()->GetRowCount());
 }
 
 TEST_F(KLinePage, AnswerIntake)
