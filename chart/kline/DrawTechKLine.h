@@ -297,9 +297,10 @@ public:
     double WholeStepTop(double dBottom, double dTop, bool bReal) const;
     // The grid rows of such an axis over a span (price units): of the rows
     // from half the figure's rows to all of them (fewer when the span holds
-    // fewer steps), the most rows whose span in whole steps a row is
-    // within a twentieth of the least such span; pSpan gets that span. The
-    // figure's own rows for any other axis.
+    // fewer steps), the count that takes the least span in whole steps a
+    // row, or all of them over a span of many steps a row when they take
+    // at most a twentieth more; pSpan gets that span. The figure's own rows
+    // for any other axis.
     int WholeStepRows(double dSpan, double* pSpan) const;
     // Whether the figure's axis is such a plain value axis.
     bool HasWholeStepAxis() const;

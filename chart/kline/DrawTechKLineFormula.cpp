@@ -298,20 +298,27 @@ int CDrawTechKLine::WholeStepRows(double dSpan, double* pSpan) const
     auto spanOf = [&](int n) { return ceil(dSpan / n / dStep - 1e-9) * dStep * n; };
     const int nSteps = (int)std::min((double)nRows, ceil(dSpan / dStep - 1e-9));
     const int nFewest = std::max(1, std::min(nSteps, (nRows + 1) / 2));
-    double dLeast = spanOf(nRows);
+    int nBest = nRows;
+    double dBest = spanOf(nRows);
     for (int n = nFewest; n < nRows; ++n)
-        dLeast = std::min(dLeast, spanOf(n));
-    // The most rows whose span is within a twentieth of the least: a span
-    // of many steps keeps all its rows.
-    int nBest = nFewest;
-    for (int n = nRows; n > nFewest; --n)
-        if (spanOf(n) <= dLeast * 1.05 + 1e-9)
+    {
+        const double d = spanOf(n);
+        if (d < dBest - 1e-9)
         {
+            dBest = d;
             nBest = n;
-            break;
         }
+    }
+    // A span of many steps a row (the volumes) keeps all its rows when they
+    // take hardly more: a few steps more or less do not show there. Asked
+    // again over the span given back, either rule gives the same rows.
+    if (dSpan / dStep >= 20.0 * nRows && spanOf(nRows) <= dBest * 1.05 + 1e-9)
+    {
+        nBest = nRows;
+        dBest = spanOf(nRows);
+    }
     if (pSpan != NULL)
-        *pSpan = spanOf(nBest);
+        *pSpan = dBest;
     return nBest;
 }
 

@@ -541,6 +541,32 @@ TEST_F(KLinePage, IndicatorAxisRowsAreWholeStepsOfItsDecimals)
     ASSERT_NE(nullptr, pVolume);
     pVolume->Draw(&dc, 0, 0);
     EXPECT_EQ(pVolume->GetRowCount(), pVolume->GetPainter()->GetRowCount());
+    // The price pane over the same bars (several cents a row, more rows
+    // than a quiet span) draws whole price steps a row too.
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    ASSERT_NE(nullptr, pMain);
+    pMain->Draw(&dc, 0, 0);
+    long lStep = pMain->m_nValueUnit;
+    for (long i = 0; i < pMain->m_nDecimals; i++)
+        lStep /= 10;
+    ASSERT_GE(lStep, 1);
+    const double dPriceRow =
+        (pMain->GetTopValue() - pMain->GetBottomValue()) / pMain->GetPainter()->GetRowCount() / lStep;
+    EXPECT_NEAR(floor(dPriceRow + 0.5), dPriceRow, 1e-6) << "whole price steps a row: " << dPriceRow;
+    // The rows are asked for twice (for the pane's range, then for its grid
+    // over that range): the span given back gets the same rows again.
+    for (CDrawTechKLine* pFigure : {pMain, pMacd, pVolume})
+    {
+        const double dUnit = pFigure == pMain ? (double)lStep : pFigure == pMacd ? dStep : 1.0;
+        for (int nSteps = 1; nSteps <= 40 * pFigure->GetRowCount(); nSteps++)
+        {
+            double dSpan = 0.0, dAgain = 0.0;
+            const int nFirst = pFigure->WholeStepRows(nSteps * dUnit - dUnit / 3, &dSpan);
+            const int nSecond = pFigure->WholeStepRows(dSpan, &dAgain);
+            ASSERT_EQ(nFirst, nSecond) << "rows over " << nSteps << " steps and again over " << dSpan / dUnit;
+            ASSERT_NEAR(dSpan, dAgain, dUnit * 1e-6);
+        }
+    }
 }
 
 TEST_F(KLinePage, AnswerIntake)
