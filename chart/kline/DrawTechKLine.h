@@ -289,17 +289,23 @@ public:
     }
     // The figure's own range in real values; false without one.
     bool GetRealRange(double& dBottom, double& dTop) const;
-    // A price axis shows prices the security can trade at, one a row: the
-    // top of the span from dBottom that holds dTop in whole price steps a
-    // row (real values with bReal, else price units). dTop for a figure
-    // that is not a K-line price figure on a plain axis.
+    // A plain value axis steps its rows evenly in what its labels show: a
+    // price axis in prices the security can trade at, an indicator's axis
+    // in its decimals. The top of the span from dBottom that holds dTop in
+    // whole steps a row (real values with bReal, else price units for a
+    // price figure); dTop for a time or percentage axis.
     double WholeStepTop(double dBottom, double dTop, bool bReal) const;
     // The grid rows of such an axis over a span (price units): of the rows
     // from half the figure's rows to all of them (fewer when the span holds
-    // fewer price steps), the count that takes the least span in whole
-    // steps a row; pSpan gets that span. The figure's own rows for any
-    // other figure.
+    // fewer steps), the count that takes the least span in whole steps a
+    // row, or all of them over a span of many steps a row when they take
+    // at most a twentieth more; pSpan gets that span. The figure's own rows
+    // for any other axis.
     int WholeStepRows(double dSpan, double* pSpan) const;
+    // Whether the figure's axis is such a plain value axis.
+    bool HasWholeStepAxis() const;
+    // The step of its labels: a price step, or one in the last decimal.
+    double AxisStep() const;
     // The open of the first visible bar that holds a bar of the figure's
     // security (stored units); CELL_HIGH without one.
     double GetReferencePrice() const;

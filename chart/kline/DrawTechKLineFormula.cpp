@@ -260,9 +260,25 @@ double CDrawTechKLine::GetTopValue() const
     return dBottom != CELL_HIGH ? WholeStepTop(dBottom, d, false) : d;
 }
 
+bool CDrawTechKLine::HasWholeStepAxis() const
+{
+    return m_pObject != NULL && !IsTimeAxis() && m_pPainter->IsAxisKind(FP_AXIS_LINEAR);
+}
+
+double CDrawTechKLine::AxisStep() const
+{
+    if (IsPriceFigure())
+        return SmallestStep();
+    // An indicator's labels show its values at the figure's decimals.
+    double dStep = 1.0;
+    for (int i = 0; i < m_nDecimals && i < 9; ++i)
+        dStep /= 10.0;
+    return dStep;
+}
+
 double CDrawTechKLine::WholeStepTop(double dBottom, double dTop, bool bReal) const
 {
-    if (!IsPriceFigure() || IsTimeAxis() || dTop <= dBottom || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+    if (!HasWholeStepAxis() || dTop <= dBottom)
         return dTop;
     const double dFactor = bReal && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
     double dSpan = 0.0;
@@ -275,19 +291,31 @@ int CDrawTechKLine::WholeStepRows(double dSpan, double* pSpan) const
     const int nRows = (int)m_nDivisionCount;
     if (pSpan != NULL)
         *pSpan = dSpan;
-    if (!IsPriceFigure() || IsTimeAxis() || nRows <= 0 || dSpan <= 0.0 || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+    if (!HasWholeStepAxis() || nRows <= 0 || dSpan <= 0.0)
         return nRows;
-    const int nSteps = (int)std::min((double)nRows, ceil(dSpan / SmallestStep() - 1e-9));
+    const double dStep = AxisStep();
+    // The span of n rows of whole steps each.
+    auto spanOf = [&](int n) { return ceil(dSpan / n / dStep - 1e-9) * dStep * n; };
+    const int nSteps = (int)std::min((double)nRows, ceil(dSpan / dStep - 1e-9));
+    const int nFewest = std::max(1, std::min(nSteps, (nRows + 1) / 2));
     int nBest = nRows;
-    double dBest = ScaleByUnit(dSpan, NULL, nRows);
-    for (int n = std::max(1, std::min(nSteps, (nRows + 1) / 2)); n < nRows; ++n)
+    double dBest = spanOf(nRows);
+    for (int n = nFewest; n < nRows; ++n)
     {
-        const double d = ScaleByUnit(dSpan, NULL, n);
+        const double d = spanOf(n);
         if (d < dBest - 1e-9)
         {
             dBest = d;
             nBest = n;
         }
+    }
+    // A span of many steps a row (the volumes) keeps all its rows when they
+    // take hardly more: a few steps more or less do not show there. Asked
+    // again over the span given back, either rule gives the same rows.
+    if (dSpan / dStep >= 20.0 * nRows && spanOf(nRows) <= dBest * 1.05 + 1e-9)
+    {
+        nBest = nRows;
+        dBest = spanOf(nRows);
     }
     if (pSpan != NULL)
         *pSpan = dBest;

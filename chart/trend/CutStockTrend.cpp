@@ -263,11 +263,7 @@ int CCutStockTrend::SetPageStock(StockEntry* pEntry)
         m_nExtraDays = 0;
         FreeDayHolders();
         RemoveStyle(TREND_STYLE_MULTI_DAY);
-        if (m_pTrendFigure != NULL)
-        {
-            m_pTrendFigure->GetPainter()->RemoveFlags(0x20000);
-            m_pTrendFigure->GetPainter()->AddFlags(0x40);
-        }
+        SetMultiDayPainterFlags(false);
     }
     if (FindOverlay(pEntry) != NULL)
         RemoveOverlays(pEntry, 0, 0);
@@ -277,6 +273,36 @@ int CCutStockTrend::SetPageStock(StockEntry* pEntry)
     if (m_pView != NULL)
         m_pView->OnPageStockChanged(m_pStock);
     return ResetForStock(m_pStock);
+}
+
+void CCutStockTrend::SetMultiDayPainterFlags(bool bMultiDay)
+{
+    // Several days are drawn without value axes (the left and right
+    // margins); today alone has them back as a page made for today has
+    // them (the alternative frames never have the left one).
+    CFigurePainter* pTrend = m_pTrendFigure != NULL ? m_pTrendFigure->GetPainter() : NULL;
+    CFigurePainter* pVolume = m_pVolumeFigure != NULL ? m_pVolumeFigure->GetPainter() : NULL;
+    const bool bAlternative = AlternativeFrames();
+    const DWORD dwAxes = bAlternative ? 0x40000 : 0x50000;
+    if (bMultiDay)
+    {
+        if (pTrend != NULL)
+        {
+            pTrend->AddFlags(0x20000);
+            pTrend->RemoveFlags(0x50000);
+        }
+        if (pVolume != NULL)
+            pVolume->RemoveFlags(0x50000);
+        return;
+    }
+    if (pTrend != NULL)
+    {
+        if (!bAlternative)
+            pTrend->RemoveFlags(0x20000);
+        pTrend->AddFlags(0x40 | dwAxes);
+    }
+    if (pVolume != NULL)
+        pVolume->AddFlags(dwAxes);
 }
 
 int CCutStockTrend::ResetForStock(StockEntry* pEntry)

@@ -225,6 +225,8 @@ public:
     int AddPendingOverlay();
     // Multi-day mode with nExtraDays previous days (1..11); 0 today only.
     void ShowDays(int nExtraDays);
+    // The trend and volume panes' painter flags of multi-day mode or of today.
+    void SetMultiDayPainterFlags(bool bMultiDay);
     void MergeDay(const BYTE* pPacket, int nLength, WORD wType);
     int GetExtraDays() const { return m_nExtraDays; }
     int GetHeldDayCount() const { return (int)m_dayHolders.GetSize(); }

@@ -426,17 +426,12 @@ void CCutStockTrend::DropOldestDay()
 
 void CCutStockTrend::ShowDays(int nExtraDays)
 {
-    CFigurePainter* pTrendPainter = m_pTrendFigure != NULL ? m_pTrendFigure->GetPainter() : NULL;
-    CFigurePainter* pVolumePainter = m_pVolumeFigure != NULL ? m_pVolumeFigure->GetPainter() : NULL;
     if (nExtraDays <= 0)
     {
         m_nExtraDays = 0;
         FreeDayHolders();
-        if (IsStyle(TREND_STYLE_MULTI_DAY) && pTrendPainter != NULL)
-        {
-            pTrendPainter->RemoveFlags(0x20000);
-            pTrendPainter->AddFlags(0x40);
-        }
+        if (IsStyle(TREND_STYLE_MULTI_DAY))
+            SetMultiDayPainterFlags(false);
         RemoveStyle(TREND_STYLE_MULTI_DAY);
         m_bLoadTodayWithDays = false;
         if (m_pStock != NULL)
@@ -454,13 +449,7 @@ void CCutStockTrend::ShowDays(int nExtraDays)
     if (!IsStyle(TREND_STYLE_MULTI_DAY))
     {
         AddStyle(TREND_STYLE_MULTI_DAY);
-        if (pTrendPainter != NULL)
-        {
-            pTrendPainter->AddFlags(0x20000);
-            pTrendPainter->RemoveFlags(0x50000);
-        }
-        if (pVolumePainter != NULL)
-            pVolumePainter->RemoveFlags(0x50000);
+        SetMultiDayPainterFlags(true);
     }
     m_bEverMultiDay = true;
     m_nExtraDays = nExtraDays;

@@ -501,6 +501,74 @@ TEST_F(KLinePage, PriceAxisRowsAreWholePriceSteps)
     EXPECT_DOUBLE_EQ(dBottom / pMain->m_nValueUnit, pMa->GetBottomValue());
 }
 
+// An indicator's axis steps its rows evenly in its labels' last decimal:
+// a quiet MACD (a span of a few hundredths over more rows) labels each row
+// a different value, the rows whole hundredths apart (not 0.12, 0.08, 0.04,
+// 0.01, -0.03 nor 0.01, 0.01, 0.00).
+TEST_F(KLinePage, IndicatorAxisRowsAreWholeStepsOfItsDecimals)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 1200});
+    std::vector<KLineRecord> bars = DayBars(120);
+    for (size_t i = 0; i < bars.size(); i++)
+    {
+        const long lPrice = 10000 + (long)(i % 7) * 10;
+        bars[i].lOpen = bars[i].lClose = lPrice;
+        bars[i].lHigh = lPrice + 10;
+        bars[i].lLow = lPrice - 10;
+    }
+    Deliver(*pPage, Answer(*pPage, bars));
+    CDrawTechKLine* pMacd = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(2)->GetFirstMember());
+    ASSERT_NE(nullptr, pMacd);
+    ASSERT_FALSE(pMacd->IsPriceFigure());
+    const int nRows = pMacd->GetRowCount();
+    ASSERT_GE(nRows, 3) << "pane height " << pMacd->m_rect.bottom - pMacd->m_rect.top;
+    double dStep = 1.0;
+    for (int i = 0; i < pMacd->m_nDecimals; i++)
+        dStep /= 10.0;
+    const double dBottom = pMacd->GetBottomValue(), dTop = pMacd->GetTopValue();
+    ASSERT_GT(dTop, dBottom);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    pMacd->Draw(&dc, 0, 0);
+    const int nShown = pMacd->GetPainter()->GetRowCount();
+    ASSERT_GE(nShown, 1);
+    EXPECT_LE(nShown, nRows);
+    const double dRow = (dTop - dBottom) / nShown / dStep;
+    EXPECT_NEAR(floor(dRow + 0.5), dRow, 1e-6) << "whole steps of the last decimal a row: " << dRow;
+    EXPECT_GE(dRow, 1.0 - 1e-6) << "no two rows with one label";
+    // A span of many steps (the volumes) keeps all its rows.
+    CDrawTechKLine* pVolume = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(1)->GetFirstMember());
+    ASSERT_NE(nullptr, pVolume);
+    pVolume->Draw(&dc, 0, 0);
+    EXPECT_EQ(pVolume->GetRowCount(), pVolume->GetPainter()->GetRowCount());
+    // The price pane over the same bars (several cents a row, more rows
+    // than a quiet span) draws whole price steps a row too.
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    ASSERT_NE(nullptr, pMain);
+    pMain->Draw(&dc, 0, 0);
+    long lStep = pMain->m_nValueUnit;
+    for (long i = 0; i < pMain->m_nDecimals; i++)
+        lStep /= 10;
+    ASSERT_GE(lStep, 1);
+    const double dPriceRow =
+        (pMain->GetTopValue() - pMain->GetBottomValue()) / pMain->GetPainter()->GetRowCount() / lStep;
+    EXPECT_NEAR(floor(dPriceRow + 0.5), dPriceRow, 1e-6) << "whole price steps a row: " << dPriceRow;
+    // The rows are asked for twice (for the pane's range, then for its grid
+    // over that range): the span given back gets the same rows again.
+    for (CDrawTechKLine* pFigure : {pMain, pMacd, pVolume})
+    {
+        const double dUnit = pFigure == pMain ? (double)lStep : pFigure == pMacd ? dStep : 1.0;
+        for (int nSteps = 1; nSteps <= 40 * pFigure->GetRowCount(); nSteps++)
+        {
+            double dSpan = 0.0, dAgain = 0.0;
+            const int nFirst = pFigure->WholeStepRows(nSteps * dUnit - dUnit / 3, &dSpan);
+            const int nSecond = pFigure->WholeStepRows(dSpan, &dAgain);
+            ASSERT_EQ(nFirst, nSecond) << "rows over " << nSteps << " steps and again over " << dSpan / dUnit;
+            ASSERT_NEAR(dSpan, dAgain, dUnit * 1e-6);
+        }
+    }
+}
+
 TEST_F(KLinePage, AnswerIntake)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");

@@ -10,6 +10,7 @@
 #include "base/SysPath.h"
 #include "chart/objects/DrawCursorLabel.h"
 #include "chart/trend/DrawTOverlayTrend.h"
+#include "chart/trend/DrawTVolume.h"
 #include "support/TestFiles.h"
 #include "tests/chart/trend/TrendTestSupport.h"
 #include <gtest/gtest.h>
@@ -183,6 +184,37 @@ TEST(TrendKeys, DownAndUpStepThroughMultiDayMode)
     EXPECT_FALSE(page->IsStyle(TREND_STYLE_MULTI_DAY));
     EXPECT_EQ(1, Key(*page, VK_DOWN));
     EXPECT_STREQ("最近2日分时", Title(*page, 1));
+}
+
+// Several days are drawn without the value axes; back at today, by Up, by
+// "当日分时" or by another security, the price and volume panes have their
+// axes again as a page made for today has them.
+TEST(TrendKeys, TodayAfterSeveralDaysHasItsValueAxesBack)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    const DWORD dwTrend = page->GetTrendFigure()->GetPainter()->GetFlags();
+    const DWORD dwVolume = page->GetVolumeFigure()->GetPainter()->GetFlags();
+    ASSERT_EQ(0x50000u, dwTrend & 0x50000) << "a page of today has both value axes";
+    struct Back
+    {
+        LPCSTR lpszHow;
+        void (*pfnBack)(CCutStockTrend&);
+    } aWays[] = {
+        {"Up", [](CCutStockTrend& p) { EXPECT_EQ(1, Key(p, VK_UP)); }},
+        {"当日分时", [](CCutStockTrend& p) { EXPECT_EQ(1, p.OnCommand(TREND_COMMAND_TODAY, 0)); }},
+        {"another security", [](CCutStockTrend& p) { EXPECT_EQ(1, p.SetPageStock(Stock(0x1201, "000002"))); }},
+    };
+    for (const Back& way : aWays)
+    {
+        EXPECT_EQ(1, Key(*page, VK_DOWN));
+        ASSERT_TRUE(page->IsStyle(TREND_STYLE_MULTI_DAY));
+        EXPECT_EQ(0u, page->GetTrendFigure()->GetPainter()->GetFlags() & 0x50000) << way.lpszHow;
+        way.pfnBack(*page);
+        EXPECT_FALSE(page->IsStyle(TREND_STYLE_MULTI_DAY)) << way.lpszHow;
+        EXPECT_EQ(dwTrend, page->GetTrendFigure()->GetPainter()->GetFlags()) << way.lpszHow;
+        EXPECT_EQ(dwVolume, page->GetVolumeFigure()->GetPainter()->GetFlags()) << way.lpszHow;
+    }
 }
 
 TEST(TrendKeys, TabSwitchesTickModeAndDropsOverlaysAndSubIndicator)
