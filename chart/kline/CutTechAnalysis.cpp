@@ -572,6 +572,16 @@ void CCutTechAnalysis::RefreshPaneRanges()
                 dTop = t;
             bAny = true;
         }
+        // A pane of prices keeps its rows whole price steps.
+        for (int k = 0; k < pGroup->GetMemberCount() && bAny; ++k)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));
+            if (pFigure != NULL && pFigure->IsVisible() && pFigure->IsPriceFigure())
+            {
+                dTop = pFigure->WholeStepTop(dBottom, dTop, true);
+                break;
+            }
+        }
         for (int k = 0; k < pGroup->GetMemberCount(); ++k)
         {
             CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));

@@ -350,7 +350,7 @@ public:
     // The rest of a request cycle: the side panel's requests for what it
     // shows, the page's own quote (0x0201) and what the main data object
     // keeps pending.
-    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
+    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks);
     // A new request batch for the holder's security, also while one is
     // pending (the page's own holder when null).
     int Rerequest(KLineDataHolder* pHolder);

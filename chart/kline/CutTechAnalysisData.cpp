@@ -270,9 +270,9 @@ int CCutTechAnalysis::SendKLineRequests(int nSerial)
     }
     if (packets.GetSize() == 0)
         return 0;
-    AddCompanionRequests(cSerial, packets, lengths);
     if (m_pStock != NULL)
         stocks.Add(m_pStock);
+    AddCompanionRequests(cSerial, packets, lengths, stocks);
     SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
     for (INT_PTR i = 0; i < packets.GetSize(); ++i)
         delete[] static_cast<BYTE*>(packets[i]);
@@ -280,13 +280,13 @@ int CCutTechAnalysis::SendKLineRequests(int nSerial)
     return 1;
 }
 
-void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks)
 {
     if (m_pView == NULL || m_pStock == NULL)
         return;
     // The side panel beside the page asks for what it shows in the same
     // cycle: answers of an older cycle are not taken.
-    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
+    CCutRMainManager::AddCompanionRequests(m_pView, cSerial, packets, lengths, &stocks);
     // The page's own quote: the running values of its securities.
     BYTE* pQuote = new BYTE[sizeof(PacketHead) + sizeof(StockKey)];
     memset(pQuote, 0, sizeof(PacketHead) + sizeof(StockKey));
@@ -299,8 +299,6 @@ void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CD
     memcpy(pQuote + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
     packets.Add(pQuote);
     lengths.Add((DWORD)(sizeof(PacketHead) + sizeof(StockKey)));
-    CPtrArray stocks;
-    stocks.Add(m_pStock);
     if (CPimMain* pMain = GetPimMain(m_pView))
         pMain->AddBatchRequests(&stocks, &packets, &lengths);
 }

@@ -1182,15 +1182,10 @@ int CCutRBottom::SubmitPageRequests()
     return 1;
 }
 
-void CCutRBottom::AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+void CCutRBottom::AddQuoteRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
 {
-    CKqView* pSide = pView != NULL ? pView->GetLinkedViewHost() : NULL;
-    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
-    CCutRBottom* pPanel = pManager != NULL ? dynamic_cast<CCutRBottom*>(pManager->GetCurrentPage()) : NULL;
-    if (pPanel == NULL)
-        return;
     int nLength = 0;
-    BYTE* pPacket = pPanel->MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
+    BYTE* pPacket = MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
     if (pPacket != NULL && nLength > 0)
     {
         packets.Add(pPacket);

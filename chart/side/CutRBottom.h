@@ -134,10 +134,9 @@ public:
     // Gathers the requests of what is shown and submits them; 0 when none
     // went out.
     int SubmitPageRequests();
-    // The side panel beside a chart page (the panel of the view linked to
-    // pView) adds what it shows to the page's batch, with the page's serial:
-    // answers of an older serial are not taken. Nothing without a panel.
-    static void AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
+    // The requests of the quote table and the figure shown, added to a
+    // chart page's batch (CCutRMainManager::AddCompanionRequests).
+    void AddQuoteRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
 
     CDrawRTable* GetUpperTable() const { return m_pUpper; }
     CDrawRDetailList* GetLowerList() const { return m_pLower; }

@@ -30,6 +30,14 @@ std::vector<RowRange> PanesBetweenRules(const Picture& picture, int nMinRows);
 // lowest; nTop = -1 when the column has none.
 std::vector<RowRange> ColumnsOf(const Picture& picture, DWORD dwColour, const RowRange& band);
 
+// The columns of a pane's frame: of the colours (other than black and the
+// colours of the lines drawn in the pane) that fill a column over four
+// fifths of the pane's rows, the one of the most such columns (the frame
+// and the time grid's rules, not the view's border); its leftmost and
+// rightmost column. False when no colour fills three columns.
+bool FrameColumns(const Picture& picture, const RowRange& pane, int& xLeft, int& xRight,
+                  const std::vector<DWORD>& lines = std::vector<DWORD>());
+
 struct Candle
 {
     int nLeft = 0, nRight = 0;   // [nLeft, nRight)

@@ -147,4 +147,9 @@ HWND RoadSession::ActiveView() const
     return hFrame != NULL ? programwindows::LargestChild(hFrame) : NULL;
 }
 
+HWND RoadSession::SidePanelOf(HWND hView) const
+{
+    return programwindows::SidePanelOf(m_hMain, hView);
+}
+
 } // namespace road

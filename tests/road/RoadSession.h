@@ -44,6 +44,9 @@ public:
     // The visible page frame on top and its view (the largest window in it).
     HWND ActiveFrame() const;
     HWND ActiveView() const;
+    // The side panel beside a view: the largest visible window of the main
+    // window right of the view.
+    HWND SidePanelOf(HWND hView) const;
 
 private:
     // Starts the program on the client folder and waits for its main

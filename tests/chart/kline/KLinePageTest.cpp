@@ -453,6 +453,54 @@ TEST_F(KLinePage, MultiPeriodOfMinutesFromTheProfile)
     app.WriteProfileInt("多日线天数", "多周期类型", 0);
 }
 
+// A quiet span of prices (fewer price steps than the grid has rows, as a
+// minute chart has): the price axis draws as many rows as the span fills
+// in whole price steps, so no two rows carry the same label and the bars
+// still fill most of the pane; its span grows from the lowest price.
+TEST_F(KLinePage, PriceAxisRowsAreWholePriceSteps)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");
+    std::vector<KLineRecord> bars = DayBars(60);
+    for (size_t i = 0; i < bars.size(); i++)
+    {
+        const long lPrice = 10000 + (long)(i % 2);
+        bars[i].lOpen = bars[i].lClose = lPrice;
+        bars[i].lHigh = lPrice + 1;
+        bars[i].lLow = lPrice - 1;
+    }
+    Deliver(*pPage, Answer(*pPage, bars));
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    ASSERT_NE(nullptr, pMain);
+    const int nRows = pMain->GetRowCount();
+    ASSERT_GT(nRows, 3) << "more rows than the bars' price steps";
+    long lStep = pMain->m_nValueUnit;
+    for (long i = 0; i < pMain->m_nDecimals; i++)
+        lStep /= 10;
+    ASSERT_GE(lStep, 1);
+    const double dBottom = pMain->GetBottomValue(), dTop = pMain->GetTopValue();
+    EXPECT_LE(dBottom, 9999.0) << "the lowest price inside";
+    EXPECT_GE(dTop, 10002.0) << "the highest price inside";
+    double dSpan = 0.0;
+    const int nShown = pMain->WholeStepRows(dTop - dBottom, &dSpan);
+    EXPECT_NEAR(dTop - dBottom, dSpan, 1e-6) << "the span is whole steps a row already";
+    ASSERT_GE(nShown, 1);
+    EXPECT_LE(nShown, nRows);
+    const double dRow = (dTop - dBottom) / nShown / lStep;
+    EXPECT_NEAR(floor(dRow + 0.5), dRow, 1e-6) << "whole price steps a row: " << dRow;
+    EXPECT_GE(dRow, 1.0 - 1e-6);
+    EXPECT_GT(3.0 / (dTop - dBottom), 0.5) << "the bars fill more than half the pane";
+    // The figure draws that many grid rows (and a label on each).
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    pMain->Draw(&dc, 0, 0);
+    EXPECT_EQ(nShown, pMain->GetPainter()->GetRowCount());
+    // The moving averages drawn over the bars keep the pane's scale.
+    CDrawTechKLine* pMa = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(0)->GetMember(1));
+    ASSERT_NE(nullptr, pMa);
+    EXPECT_DOUBLE_EQ(dTop / pMain->m_nValueUnit, pMa->GetTopValue());
+    EXPECT_DOUBLE_EQ(dBottom / pMain->m_nValueUnit, pMa->GetBottomValue());
+}
+
 TEST_F(KLinePage, AnswerIntake)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");
