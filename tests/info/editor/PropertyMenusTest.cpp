@@ -70,7 +70,7 @@ struct DialogAnswer
 TEST_F(PropertyMenusTest, TablePropertiesShowTheTableAndWriteWhatIsTyped)
 {
     ASSERT_TRUE(Load("<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>"));
-    ASSERT_TRUE(PlaceCaret(1));
+    ASSERT_TRUE(PlaceCaret(3));   // after "a" (the row's start takes two positions)
     DialogAnswer answer;
     answer.menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};   // 表格属性
     answer.pszTitle = "表格属性";
