@@ -609,7 +609,9 @@ TEST_F(EditorWindowTest, OpeningAFileOverSixteenMegabytesSaysSo)
 {
     ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
     ASSERT_TRUE(WaitReady());
+    host.m_codes.clear();
     editor.SetHtml("<html><body><p>kept</p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
     char szTemp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, szTemp);
     const std::string strPath = std::string(szTemp) + "editor-large-file.htm";
