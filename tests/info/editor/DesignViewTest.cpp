@@ -282,7 +282,7 @@ TEST_F(DesignViewTest, BrowseModeShowsThePageThroughTheRenderer)
         EXPECT_GT(shot.Count(OnScreen(pMarker->rc), Picture::Dark), 2);
     }
     // The picture at its size, and the table's grid.
-    int nPictures = 0, nFrames = 0;
+    int nPictures = 0;
     for (const CHtmlLayout::Item& item : layout.Items())
         if (item.kind == CHtmlLayout::Item::IMAGE)
         {
@@ -299,7 +299,6 @@ TEST_F(DesignViewTest, BrowseModeShowsThePageThroughTheRenderer)
         nColumns += shot.Count(OnScreen(RECT{x, p11->rc.top, x + 1, p11->rc.bottom}), Picture::Dark) ==
                     p11->rc.bottom - p11->rc.top;
     EXPECT_GE(nColumns, 1);
-    (void)nFrames;
     // Back in design mode the window shows the document again.
     host.m_codes.clear();
     editor.SetViewMode(FALSE, TRUE);
