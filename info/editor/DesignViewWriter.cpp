@@ -5,6 +5,7 @@
 #include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
 #include "info/editor/DomStyle.h"
+#include "info/editor/DomTable.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include "info/editor/HtmlWriter.h"
 #include <algorithm>
@@ -466,16 +467,7 @@ void CDesignViewWriter::Node(CHtmlNode* pNode)
 
 void CDesignViewWriter::Table(CHtmlNode* pTable)
 {
-    std::vector<CHtmlNode*> rows;
-    for (auto& p : pTable->m_children)
-    {
-        if (p->Is(L"tr"))
-            rows.push_back(p.get());
-        else if (p->Is(L"tbody") || p->Is(L"thead") || p->Is(L"tfoot"))
-            for (auto& q : p->m_children)
-                if (q->Is(L"tr"))
-                    rows.push_back(q.get());
-    }
+    const std::vector<CHtmlNode*> rows = CDomTable(nullptr, pTable).Rows();
     auto Cells = [](CHtmlNode* pRow) {
         std::vector<CHtmlNode*> cells;
         for (auto& p : pRow->m_children)

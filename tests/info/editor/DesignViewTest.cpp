@@ -3,6 +3,7 @@
 // lists, a rule, a picture and a table; in the design view (its RichEdit
 // window) and in browse mode (the page renderer). The pictures are read
 // back from the screen.
+#include "EditorHost.h"
 #include "html/HtmlLayout.h"
 #include "info/editor/HtmlEditor.h"
 #include "support/PngWriter.h"
@@ -17,24 +18,6 @@
 using namespace testsupport;
 
 namespace {
-
-class CDesignHost : public CWnd
-{
-public:
-    std::vector<WPARAM> m_codes;
-    bool Has(WPARAM nCode) const { return std::find(m_codes.begin(), m_codes.end(), nCode) != m_codes.end(); }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
-        {
-            m_codes.push_back(wParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 // A 24 x 16 picture: the left half green, the right half magenta.
 std::string WritePicture()
@@ -123,7 +106,7 @@ bool IsMagenta(DWORD c) { return Picture::R(c) > 200 && Picture::B(c) > 200 && P
 class DesignViewTest : public testing::Test
 {
 protected:
-    CDesignHost host;
+    CEditorHost host;
     CWnd placeholder;
     CHtmlEditor editor;
     std::string m_strPicture;

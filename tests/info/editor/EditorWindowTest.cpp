@@ -2,6 +2,7 @@
 // timer numbers, readiness and its notifications, keys typed for real
 // (space, a letter, Ctrl+N, Ctrl+T), no context menu while editing, and the
 // source view of the body.
+#include "EditorHost.h"
 #include "info/editor/HtmlEditor.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -16,32 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-// The host: records the editor's notifications.
-class CEditorHost : public CWnd
-{
-public:
-    std::vector<WPARAM> m_codes;
-
-    bool Has(WPARAM nCode) const
-    {
-        for (WPARAM n : m_codes)
-            if (n == nCode)
-                return true;
-        return false;
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
-        {
-            m_codes.push_back(wParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 void SendKeys(std::initializer_list<WORD> keys, bool bCtrl = false)
 {
