@@ -73,6 +73,9 @@ BOOL CHtmlEditor::CreateEditor(CWnd* pPlaceholder, CWnd* pNotify, CWnd* pParent,
         return FALSE;
     SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
     m_source.SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
+    // The editor keeps its own undo states (the document's): the window
+    // keeps none of the texts it replaces.
+    SendMessage(EM_SETUNDOLIMIT, 0, 0);
     // Browse mode: the page renderer in the same place, hidden until then.
     if (!m_browser.Create(pParent, rc, 0, WS_CHILD | WS_VSCROLL | WS_TABSTOP))
         return FALSE;
@@ -303,6 +306,7 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
             rtf.replace(at, rtf.find('}', at) + 1 - at, " ");
     }
     SendMessage(WM_SETREDRAW, FALSE, 0);
+    ClearWindowText();
     RtfReader reader = {&rtf, 0};
     EDITSTREAM es = {(DWORD_PTR)&reader, 0, ReadRtf};
     SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&es);
@@ -354,6 +358,24 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
     SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
     SendMessage(WM_SETREDRAW, TRUE, 0);
     Invalidate();
+}
+
+// The window's text taken out from its end, a piece at a time: the window
+// joins the paragraphs of one deletion one by one, each join costing the
+// paragraphs after it, so a large item taken out at once takes seconds
+// (1 MB in 2000 paragraphs: 24 s; in pieces: 0.3 s).
+void CHtmlEditor::ClearWindowText()
+{
+    const LONG PIECE = 20000;
+    GETTEXTLENGTHEX gtl = {GTL_DEFAULT, 1200};
+    LONG nLength = (LONG)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&gtl, 0);
+    while (nLength > 0)
+    {
+        CHARRANGE cr = {std::max(0L, nLength - PIECE), nLength};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        SendMessage(EM_REPLACESEL, FALSE, (LPARAM)"");
+        nLength = cr.cpMin;
+    }
 }
 
 void CHtmlEditor::ShowInBrowser()

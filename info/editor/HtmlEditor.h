@@ -132,6 +132,7 @@ private:
     void OnReadyTimer();
     void Render();
     void ShowInWindow(const CDesignViewWriter& writer);
+    void ClearWindowText();
     void ShowInBrowser();
     std::shared_ptr<CHtmlImage> PictureOf(const std::string& strAddress);
     void KeepForUndo(std::vector<CString>& steps, const CString& strHtml);
