@@ -92,6 +92,12 @@ void SavePicture(const Picture& shot, const char* pszName)
     WritePng(path, px.data(), shot.cx, shot.cy, shot.cx * 4);
 }
 
+// A word of the test document (ASCII) for a message.
+std::string Narrow(const wchar_t* psz)
+{
+    return std::string(psz, psz + wcslen(psz));
+}
+
 // Any ink of text, its smoothed edges too.
 bool Ink(DWORD c)
 {
@@ -158,30 +164,55 @@ protected:
         return rc;
     }
     LONG Find(const wchar_t* psz) { return (LONG)editor.GetShownText().find(psz); }
+    // The design view once it is painted and still.
+    ::testing::AssertionResult Shot(Picture& shot)
+    {
+        ::testing::AssertionResult painted = WaitForSteadyPicture(
+            [&] { return CaptureWindow(editor.m_hWnd, false, shot.cx, shot.cy); }, 200, "the design view painted",
+            &shot.px);
+        if (painted)
+            SavePicture(shot, "editor-design-view.png");
+        return painted;
+    }
 };
 
 } // namespace
 
-TEST_F(DesignViewTest, DesignViewShowsWhatTheDocumentHolds)
+TEST_F(DesignViewTest, HeadingStandsTallerThanTheBody)
 {
     // The heading went through the filter: a bold font paragraph of size 6.
     CString strHtml;
     editor.GetHtml(strHtml);
     ASSERT_NE(-1, strHtml.Find("<FONT size=6><B>Head</B></FONT>")) << (LPCSTR)strHtml;
     Picture shot;
-    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(editor.m_hWnd, false, shot.cx, shot.cy); }, 200,
-                                     "the design view painted", &shot.px));
-    SavePicture(shot, "editor-design-view.png");
+    ASSERT_TRUE(Shot(shot));
     // Heading glyphs stand taller than body text.
-    const LONG nHead = Find(L"Head"), nBody = Find(L"body"), nEnd = Find(L"end");
+    const LONG nHead = Find(L"Head"), nEnd = Find(L"end");
     ASSERT_GE(nHead, 0);
     const int nHeadInk = shot.InkHeight(CharBox(nHead, 4)), nBodyInk = shot.InkHeight(CharBox(nEnd, 3));
     EXPECT_GT(nBodyInk, 4);
     EXPECT_GT(nHeadInk, nBodyInk * 4 / 3) << "heading " << nHeadInk << ", body " << nBodyInk;
+}
+
+TEST_F(DesignViewTest, FontColoursAndFaces)
+{
+    Picture shot;
+    ASSERT_TRUE(Shot(shot));
     // The red word is red, the link blue; the body text is neither.
-    EXPECT_GT(shot.Count(CharBox(Find(L"redword"), 7), IsRed), 20);
-    EXPECT_EQ(0, shot.Count(CharBox(nBody, 4), IsRed));
-    EXPECT_GT(shot.Count(CharBox(Find(L"linked"), 6), IsBlue), 15);
+    struct Case
+    {
+        const wchar_t* pszWord;
+        bool (*pfnColour)(DWORD);
+        int nAtLeast;     // pixels of the colour; 0: none at all
+    } cases[] = {{L"redword", IsRed, 21}, {L"body", IsRed, 0}, {L"linked", IsBlue, 16}, {L"body", IsBlue, 0}};
+    for (const Case& c : cases)
+    {
+        const int n = shot.Count(CharBox(Find(c.pszWord), (LONG)wcslen(c.pszWord)), c.pfnColour);
+        if (c.nAtLeast == 0)
+            EXPECT_EQ(0, n) << Narrow(c.pszWord);
+        else
+            EXPECT_GE(n, c.nAtLeast) << Narrow(c.pszWord);
+    }
     // The face of the font as the window holds it.
     CHARRANGE cr = {Find(L"mono") + 1, Find(L"mono") + 2};
     editor.SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
@@ -189,28 +220,51 @@ TEST_F(DesignViewTest, DesignViewShowsWhatTheDocumentHolds)
     cf.cbSize = sizeof(cf);
     editor.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
     EXPECT_STREQ("Courier New", cf.szFaceName);
-    // List items carry their numbers and bullet left of their text.
+}
+
+TEST_F(DesignViewTest, ListItemsCarryTheirNumbersAndBullet)
+{
+    Picture shot;
+    ASSERT_TRUE(Shot(shot));
     for (const wchar_t* pszItem : {L"first", L"second", L"dot"})
     {
         RECT rc = CharBox(Find(pszItem), 1);
         const LONG nTextLeft = rc.left;
         rc.right = nTextLeft - 2;
         rc.left = 2;
-        EXPECT_GT(shot.Count(rc, Ink), 4) << "no marker before the item";
+        EXPECT_GT(shot.Count(rc, Ink), 4) << "no marker before " << Narrow(pszItem);
     }
-    // The rule: a line across most of the width below the bullet item.
+}
+
+TEST_F(DesignViewTest, RuleCrossesThePage)
+{
+    Picture shot;
+    ASSERT_TRUE(Shot(shot));
+    // A line across most of the width below the bullet item.
     RECT rcRule = CharBox(Find(L"dot"), 1);
     int nRuleRows = 0;
     for (int y = rcRule.bottom; y < rcRule.bottom + 40 && y < shot.cy; ++y)
         nRuleRows += shot.Count(RECT{0, y, shot.cx, y + 1}, [](DWORD c) { return Picture::R(c) < 200; }) > shot.cx * 3 / 4;
     EXPECT_GE(nRuleRows, 1);
-    // The picture: green and magenta at its size (48 x 32).
+}
+
+TEST_F(DesignViewTest, PictureDrawnAtItsSize)
+{
+    Picture shot;
+    ASSERT_TRUE(Shot(shot));
+    // Green and magenta halves at its size (48 x 32).
     const int nGreen = shot.Count(RECT{0, 0, shot.cx, shot.cy}, IsGreen),
               nMagenta = shot.Count(RECT{0, 0, shot.cx, shot.cy}, IsMagenta);
     EXPECT_GT(nGreen, 24 * 32 * 8 / 10) << nGreen;
     EXPECT_GT(nMagenta, 24 * 32 * 8 / 10) << nMagenta;
     EXPECT_LT(nGreen, 24 * 32 * 12 / 10) << nGreen;
-    // The table: cells at their own places, framed by its grid.
+}
+
+TEST_F(DesignViewTest, TableShowsAsAGrid)
+{
+    Picture shot;
+    ASSERT_TRUE(Shot(shot));
+    // Cells at their own places, framed by the table's grid.
     const RECT c11 = CharBox(Find(L"c11"), 3), c12 = CharBox(Find(L"c12"), 3), c21 = CharBox(Find(L"c21"), 3);
     EXPECT_GT(c12.left, c11.left + 60);
     EXPECT_EQ(c11.left, c21.left);
