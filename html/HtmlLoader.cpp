@@ -294,6 +294,8 @@ void CHtmlLoader::Load(const Request& request, Result& result)
     std::string strCharset = request.strCharset;
     result.nError = Fetch(request, result.body, result.strUrl, strCharset);
     result.pDocument.reset(new CHtmlDocument);
+    if (request.bBytesOnly)
+        return;
     // A web archive: its page, resolved against the page's own address,
     // with its pictures from the archive.
     CHtmlMhtReader archive;

@@ -65,6 +65,7 @@ public:
         std::string strHeaders;
         std::string strCharset;     // the caller's charset; empty: the page's
         bool bOffline = false;      // offline: only local addresses load
+        bool bBytesOnly = false;    // only the bytes (a picture): no page is parsed
         std::shared_ptr<StopSignal> pStop;   // set: the load ends at once
     };
 

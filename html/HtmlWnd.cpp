@@ -326,13 +326,25 @@ LRESULT CHtmlWnd::OnLoaded(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CHtmlWnd::LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL)
+void CHtmlWnd::LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL, const PictureSource& pictures)
 {
     CHtmlLoader::Result* pResult = new CHtmlLoader::Result;
     pResult->strUrl = lpszURL != NULL ? lpszURL : "about:blank";
     pResult->pDocument.reset(new CHtmlDocument);
     pResult->pDocument->ParseText(strHtml);
     pResult->pDocument->m_strUrl = pResult->strUrl;
+    if (pictures)
+    {
+        CHtmlDocument& doc = *pResult->pDocument;
+        doc.Body()->ForEach([&](CHtmlNode* p) {
+            if (p->Is(L"img") && p->HasAttr(L"src") && doc.m_images.size() < CHtmlLoader::MAX_IMAGES)
+            {
+                const std::string strAddress = doc.Resolve(p->Attr(L"src"));
+                if (doc.m_images.find(strAddress) == doc.m_images.end())
+                    doc.m_images[strAddress] = pictures(strAddress);
+            }
+        });
+    }
     if (m_pStop)
         m_pStop->Set();
     ++m_nCookie;

@@ -9,6 +9,7 @@
 #include "fw/afxwin.h"
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "html/HtmlLoader.h"
 
 class CHtmlDocument;
+class CHtmlImage;
 class CHtmlNode;
 
 class CHtmlWnd : public CWnd
@@ -56,7 +58,11 @@ public:
     void Stop();
     void Refresh();
     // Shows the text as the page (no load; the address is about:blank).
-    void LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL = "about:blank");
+    // The pictures, when given, come from the function by their resolved
+    // address (null: none to draw).
+    typedef std::function<std::shared_ptr<CHtmlImage>(const std::string& strAddress)> PictureSource;
+    void LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL = "about:blank",
+                      const PictureSource& pictures = PictureSource());
     CString GetLocationURL() const { return m_strUrl; }
     CString GetLocationName() const;
     bool GetBusy() const { return m_bBusy; }

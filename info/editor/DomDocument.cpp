@@ -622,7 +622,6 @@ CHtmlNode* CDomDocument::SkipUpThroughTags(CHtmlNode* pElement, const wchar_t* p
 
 int CDomDocument::GetFontSizePx()
 {
-    static const int PIXELS[8] = {0, 10, 14, 16, 18, 24, 32, 48};
     static const wchar_t INLINE[] = L"<A><B><U><I><EM><STRONG><NOBR>";
     CHtmlNode* p = m_pSelected;
     if (p != nullptr && p->IsText())
@@ -632,9 +631,9 @@ int CDomDocument::GetFontSizePx()
         int nPx = ParseCssLengthToPx(CDomStyle(p).GetProperty(STYLE_FONT_SIZE));
         if (nPx != 0)
             return nPx;
-        int nSize = p->IntAttr(L"size", 0);
+        const int nSize = p->IntAttr(L"size", 0);
         if (nSize >= 1 && nSize <= 7)
-            return PIXELS[nSize];
+            return FontSizeAttrToPx(p->Attr(L"size"));
     }
     return GetBodyFontSizePx();
 }

@@ -118,20 +118,25 @@ void CDomTableCell::Split()
     }
 }
 
-BOOL CDomTableCell::MergeRight()
+CHtmlNode* CDomTableCell::RightNeighbour() const
 {
     if (m_pNode == nullptr || m_pNode->m_pParent == nullptr)
-        return FALSE;
-    CHtmlNode* pRight = nullptr;
+        return nullptr;
     auto& siblings = m_pNode->m_pParent->m_children;
     for (size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].get() == m_pNode)
         {
-            for (size_t j = i + 1; j < siblings.size() && pRight == nullptr; ++j)
+            for (size_t j = i + 1; j < siblings.size(); ++j)
                 if (siblings[j]->IsElement())
-                    pRight = siblings[j].get();
+                    return siblings[j].get();
             break;
         }
+    return nullptr;
+}
+
+BOOL CDomTableCell::MergeRight()
+{
+    CHtmlNode* pRight = RightNeighbour();
     if (pRight == nullptr)
         return FALSE;
     CDomTableCell right(m_pDocument, pRight);

@@ -29,12 +29,15 @@ public:
     void Split();
     // Takes the right neighbour's text and columns in; FALSE without one.
     BOOL MergeRight();
+    // Whether the cell has a cell to its right to merge with.
+    bool HasRightNeighbour() const { return RightNeighbour() != nullptr; }
     void SetBgColor(const wchar_t* pszColor);
 
     // A new cell, holding "<P>&nbsp;</P>".
     static CHtmlNode* NewCell(CHtmlNode* pRow, size_t nIndex);
 
 private:
+    CHtmlNode* RightNeighbour() const;
     CDomDocument* m_pDocument;
     CHtmlNode* m_pNode;
 };

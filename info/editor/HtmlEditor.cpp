@@ -3,31 +3,23 @@
 #include "info/editor/HtmlEditor.h"
 #include "fw/File.h"
 #include "fw/FileDialog.h"
+#include "fw/OleInit.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
+#include "info/editor/DomImage.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include "info/editor/HtmlWriter.h"
+#include <algorithm>
 
 int CHtmlEditor::s_nInstances = 0;
-
-namespace {
-
-bool IsBlock(const CHtmlNode* p)
-{
-    static const wchar_t* const BLOCKS[] = {L"p",  L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"li",
-                                            L"ul", L"ol",  L"table", L"tr", L"hr", L"center", L"blockquote"};
-    for (const wchar_t* t : BLOCKS)
-        if (p->Is(t))
-            return true;
-    return false;
-}
-
-} // namespace
+const char CHtmlEditor::FILE_TOO_LARGE[] = "The file is larger than 16 MB: the Editor cannot open it.";
 
 CHtmlEditor::CHtmlEditor()
-    : m_pNotify(nullptr), m_pPlaceholder(nullptr), m_pParentWnd(nullptr), m_hFont(NULL), m_nInstance(0),
+    : m_bPictures(FALSE), m_pNotify(nullptr), m_pPlaceholder(nullptr), m_pParentWnd(nullptr), m_hFont(NULL), m_nInstance(0),
       m_bSource(FALSE), m_bVisible(TRUE), m_bBodyOnlySource(FALSE), m_bReady(FALSE), m_bFilterPending(FALSE),
       m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false), m_byLeadByte(0),
-      m_bTypingRun(false), m_nHistory(0)
+      m_nUndoBytes(0), m_bTypingRun(false), m_nHistory(0)
 {
 }
 
@@ -37,6 +29,8 @@ CHtmlEditor::~CHtmlEditor()
         DestroyWindow();
     if (m_source.m_hWnd != NULL)
         m_source.DestroyWindow();
+    if (m_browser.m_hWnd != NULL)
+        m_browser.DestroyWindow();
     if (m_hFont != NULL)
         ::DeleteObject(m_hFont);
 }
@@ -79,6 +73,17 @@ BOOL CHtmlEditor::CreateEditor(CWnd* pPlaceholder, CWnd* pNotify, CWnd* pParent,
         return FALSE;
     SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
     m_source.SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
+    // The editor keeps its own undo states (the document's): the window
+    // keeps none of the texts it replaces.
+    SendMessage(EM_SETUNDOLIMIT, 0, 0);
+    // Browse mode: the page renderer in the same place, hidden until then.
+    if (!m_browser.Create(pParent, rc, 0, WS_CHILD | WS_VSCROLL | WS_TABSTOP))
+        return FALSE;
+    m_browser.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+    // Pictures are embedded objects of the window, which needs the
+    // thread's OLE; without it they are left out of the design view.
+    m_bPictures = AfxOleInit();
+    m_pictures.SetWindow(m_hWnd);
     m_document.m_hOwner = pParent->GetSafeHwnd();
     m_bDesign = m_bDesignAtStart;
     SetReadOnly(!m_bDesign);
@@ -164,10 +169,14 @@ void CHtmlEditor::ShowEditor(BOOL bShow)
     m_bVisible = bShow;
     if (m_hWnd == NULL)
         return;
-    ShowWindow(bShow && !m_bSource ? SW_SHOW : SW_HIDE);
+    const bool bBrowse = !m_bSource && !m_bDesign && m_browser.m_hWnd != NULL;
+    ShowWindow(bShow && !m_bSource && !bBrowse ? SW_SHOW : SW_HIDE);
+    if (m_browser.m_hWnd != NULL)
+        m_browser.ShowWindow(bShow && bBrowse ? SW_SHOW : SW_HIDE);
     m_source.ShowWindow(bShow && m_bSource ? SW_SHOW : SW_HIDE);
     // The window that comes out draws its text at once.
-    ::RedrawWindow(m_bSource ? m_source.m_hWnd : m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    ::RedrawWindow(m_bSource ? m_source.m_hWnd : bBrowse ? m_browser.m_hWnd : m_hWnd, NULL, NULL,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     if (m_pPlaceholder != nullptr)
         m_pPlaceholder->ShowWindow(bShow ? SW_HIDE : SW_SHOW);
 }
@@ -179,6 +188,8 @@ BOOL CHtmlEditor::MoveEditor(int x, int y, int cx, int cy, UINT nFlags)
     nFlags |= SWP_NOZORDER | SWP_NOACTIVATE;
     ::SetWindowPos(m_hWnd, NULL, x, y, cx, cy, nFlags);
     ::SetWindowPos(m_source.m_hWnd, NULL, x, y, cx, cy, nFlags);
+    if (m_browser.m_hWnd != NULL)
+        ::SetWindowPos(m_browser.m_hWnd, NULL, x, y, cx, cy, nFlags);
     if (m_pPlaceholder != nullptr)
         ::SetWindowPos(m_pPlaceholder->GetSafeHwnd(), NULL, x, y, cx, cy, nFlags);
     return TRUE;
@@ -216,120 +227,164 @@ void CHtmlEditor::SetViewMode(BOOL bSource, BOOL bDesign)
     }
     else if (!m_bSource && bDesign != m_bDesign)
     {
+        // The document is loaded again in the other mode, and the filter
+        // runs over it once it is ready, as after any load.
+        CString strHtml;
+        m_document.GetHtml(strHtml);
         m_bDesign = bDesign;
         SetReadOnly(!bDesign);
-        Render();
+        SetHtml(strHtml);
     }
     ShowEditor(m_bVisible);
     Notify(NOTIFY_UI_CHANGED, true);
 }
 
-// The document as text: blocks on lines of their own, cells of a row
-// separated by tabs; every text node gets a run of positions.
-void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
+std::shared_ptr<CHtmlImage> CHtmlEditor::PictureOf(const std::string& strAddress)
 {
-    if (pNode->IsText())
-    {
-        std::wstring shown = pNode->m_strText;
-        for (wchar_t& c : shown)
-            if (c == L'\r' || c == L'\n' || c == L'\t')
-                c = L' ';
-        m_runs.push_back({(LONG)text.size(), (LONG)shown.size(), pNode, pNode->m_pParent});
-        text += shown;
-        return;
-    }
-    if (pNode->Is(L"script") || pNode->Is(L"style") || pNode->Is(L"meta"))
-        return;
-    if (pNode->Is(L"br"))
-    {
-        text += L'\r';
-        return;
-    }
-    if ((pNode->Is(L"td") || pNode->Is(L"th")) && pNode->m_pParent != nullptr &&
-        pNode->m_pParent->m_children.front().get() != pNode)
-        text += L'\t';
-    bool bBlock = IsBlock(pNode);
-    if (bBlock && !text.empty() && text.back() != L'\r')
-        text += L'\r';
-    size_t nRuns = m_runs.size();
-    const LONG nBlockStart = (LONG)text.size();
-    m_runs.push_back({(LONG)text.size(), 0, nullptr, pNode});
-    for (auto& p : pNode->m_children)
-        AppendBlock(p.get(), text);
-    if (m_runs.size() > nRuns + 1 || !(bBlock || pNode->Is(L"td")))
-        m_runs.erase(m_runs.begin() + (ptrdiff_t)nRuns);   // the element has text of its own
-    if (bBlock)
-        m_blocks.push_back({nBlockStart, (LONG)text.size(), pNode});
-    // Every block ends its line; an empty one takes a line of its own.
-    if (bBlock && (text.size() == (size_t)nBlockStart || text.back() != L'\r'))
-        text += L'\r';
+    return m_pictures.Get(strAddress);
 }
 
+// The document written as rich text into the window (design mode) and
+// shown by the page renderer (browse mode).
 void CHtmlEditor::Render()
 {
-    m_runs.clear();
-    m_blocks.clear();
-    std::wstring text;
-    if (CHtmlNode* pBody = m_document.GetBody(FALSE))
-        for (auto& p : pBody->m_children)
-            AppendBlock(p.get(), text);
-    // The window's last line needs no mark of its own.
-    if (!text.empty() && text.back() == L'\r')
-        text.pop_back();
-    m_strShown = text;
+    int cxPage = 600;
+    if (m_hWnd != NULL)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        cxPage = std::max(100, (int)rc.Width() - 24);
+    }
+    CDesignViewWriter writer(
+        m_document.GetBodyFontSizePx(), cxPage,
+        [&](CHtmlNode* pImage) -> std::shared_ptr<CHtmlImage> {
+            return PictureOf(CHtmlDocument::Narrow(CDomImage(&m_document, pImage).GetHref()));
+        },
+        [&](const std::shared_ptr<CHtmlImage>& pImage, int cx, int cy) -> const std::string& {
+            std::string& bits = m_pictureBits[std::make_tuple(pImage.get(), cx, cy)];
+            if (bits.empty())
+                bits = CEditorPictures::DibHex(pImage.get(), cx, cy);
+            return bits;
+        });
+    writer.Write(m_document.GetBody(FALSE));
+    m_runs = writer.Runs();
+    m_strShown = writer.Text();
     if (m_hWnd == NULL)
         return;
-    SETTEXTEX st = {ST_DEFAULT, 1200};
-    SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)text.c_str());
-    ApplyFormats();
+    ShowInWindow(writer);
+    if (!m_bDesign && !m_bSource)
+        ShowInBrowser();
 }
 
-// Bold, italic and underlined text and centred or right-aligned blocks,
-// as the document's elements say.
-void CHtmlEditor::ApplyFormats()
+namespace {
+
+struct RtfReader
 {
-    CHARRANGE saved = {0, 0};
-    SendMessage(EM_EXGETSEL, 0, (LPARAM)&saved);
-    for (const Run& r : m_runs)
+    const std::string* pText;
+    size_t nDone;
+};
+
+DWORD CALLBACK ReadRtf(DWORD_PTR dwCookie, LPBYTE pbBuff, LONG cb, LONG* pcb)
+{
+    RtfReader& reader = *(RtfReader*)dwCookie;
+    const size_t n = std::min((size_t)std::max(cb, 0L), reader.pText->size() - reader.nDone);
+    memcpy(pbBuff, reader.pText->data() + reader.nDone, n);
+    reader.nDone += n;
+    *pcb = (LONG)n;
+    return 0;
+}
+
+} // namespace
+
+void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
+{
+    std::string rtf = writer.Rtf();
+    if (!m_bPictures)
     {
-        if (r.pText == nullptr || r.nLength == 0)
-            continue;
-        DWORD dwEffects = 0;
-        for (CHtmlNode* p = r.pText->m_pParent; p != nullptr && !IsBlock(p); p = p->m_pParent)
-        {
-            if (p->Is(L"b") || p->Is(L"strong"))
-                dwEffects |= CFE_BOLD;
-            else if (p->Is(L"i") || p->Is(L"em"))
-                dwEffects |= CFE_ITALIC;
-            else if (p->Is(L"u"))
-                dwEffects |= CFE_UNDERLINE;
-        }
-        if (dwEffects == 0)
-            continue;
-        CHARRANGE cr = {r.nStart, r.nStart + r.nLength};
-        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
-        CHARFORMAT2A cf = {};
-        cf.cbSize = sizeof(cf);
-        cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-        cf.dwEffects = dwEffects;
-        SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+        // No embedded pictures without OLE: each shows as its box's space.
+        for (size_t at = 0; (at = rtf.find("{\\pict", at)) != std::string::npos;)
+            rtf.replace(at, rtf.find('}', at) + 1 - at, " ");
     }
-    for (const Block& b : m_blocks)
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+    ClearWindowText();
+    RtfReader reader = {&rtf, 0};
+    EDITSTREAM es = {(DWORD_PTR)&reader, 0, ReadRtf};
+    SendMessage(EM_STREAMIN, SF_RTF, (LPARAM)&es);
+    // The window's text; where it differs from what was written (a window
+    // that marks tables or pictures otherwise), the runs are found in it.
+    GETTEXTLENGTHEX gtl = {GTL_DEFAULT | GTL_PRECISE, 1200};
+    const LONG nLength = (LONG)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&gtl, 0);
+    std::wstring shown((size_t)std::max(nLength, 0L) + 1, L'\0');
+    GETTEXTEX gt = {(DWORD)(shown.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, NULL, NULL};
+    shown.resize((size_t)SendMessage(EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)&shown[0]));
+    if (shown != m_strShown)
     {
-        std::wstring align = CHtmlWriter::Upper(b.pElement->Attr(L"align"));
-        WORD wAlign = b.pElement->Is(L"center") || align == L"CENTER" ? PFA_CENTER
-            : align == L"RIGHT" ? PFA_RIGHT : 0;
-        if (wAlign == 0)
-            continue;
-        CHARRANGE cr = {b.nStart, b.nEnd};
+        LONG nShift = 0;
+        for (Run& r : m_runs)
+        {
+            r.nStart += nShift;
+            if (r.pText == nullptr || r.nLength == 0 ||
+                shown.compare((size_t)std::min((LONG)shown.size(), r.nStart), (size_t)r.nLength, r.pText->m_strText, 0,
+                              (size_t)r.nLength) == 0)
+                continue;
+            const size_t nFound = shown.find(std::wstring(&m_strShown[(size_t)(r.nStart - nShift)], (size_t)r.nLength),
+                                             (size_t)std::max(0L, r.nStart - 4));
+            if (nFound != std::wstring::npos)
+            {
+                nShift += (LONG)nFound - r.nStart;
+                r.nStart = (LONG)nFound;
+            }
+        }
+        m_strShown = shown;
+    }
+    // List items: their numbers and bullets, indented by their level.
+    for (const CDesignViewWriter::Numbered& n : writer.NumberedItems())
+    {
+        CHARRANGE cr = {n.nPos, n.nPos};
         SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
         PARAFORMAT2 pf = {};
         pf.cbSize = sizeof(pf);
-        pf.dwMask = PFM_ALIGNMENT;
-        pf.wAlignment = wAlign;
+        pf.dwMask = PFM_NUMBERING | PFM_NUMBERINGSTART | PFM_NUMBERINGSTYLE | PFM_NUMBERINGTAB | PFM_OFFSET |
+                    PFM_STARTINDENT;
+        pf.wNumbering = n.wNumbering;
+        pf.wNumberingStart = n.wNumber;
+        pf.wNumberingStyle = (WORD)((n.wNumbering == PFN_BULLET ? 0 : PFNS_PERIOD) | PFNS_NEWNUMBER);
+        pf.wNumberingTab = 360;
+        pf.dxOffset = 360;
+        pf.dxStartIndent = 360 * n.nLevel;
         SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
     }
-    SendMessage(EM_EXSETSEL, 0, (LPARAM)&saved);
+    const COLORREF crBack = writer.Background();
+    SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+    Invalidate();
+}
+
+// The window's text taken out from its end, a piece at a time: the window
+// joins the paragraphs of one deletion one by one, each join costing the
+// paragraphs after it, so a large item taken out at once takes seconds
+// (1 MB in 2000 paragraphs: 24 s; in pieces: 0.3 s).
+void CHtmlEditor::ClearWindowText()
+{
+    const LONG PIECE = 20000;
+    GETTEXTLENGTHEX gtl = {GTL_DEFAULT, 1200};
+    LONG nLength = (LONG)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&gtl, 0);
+    while (nLength > 0)
+    {
+        CHARRANGE cr = {std::max(0L, nLength - PIECE), nLength};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        SendMessage(EM_REPLACESEL, FALSE, (LPARAM)"");
+        nLength = cr.cpMin;
+    }
+}
+
+void CHtmlEditor::ShowInBrowser()
+{
+    if (m_browser.m_hWnd == NULL)
+        return;
+    CHtmlNode* pHtml = m_document.GetHtmlElement();
+    m_browser.LoadFromText(pHtml != nullptr ? CHtmlWriter::OuterHtml(pHtml) : std::wstring(), m_document.GetUrl(),
+                           [&](const std::string& strAddress) { return PictureOf(strAddress); });
 }
 
 LONG CHtmlEditor::Caret() const
@@ -581,6 +636,15 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const bool bEditing = m_bDesign && !m_bSource;
     switch (message)
     {
+    case CEditorPictures::WM_PICTURE_ARRIVED:
+        if (m_pictures.Arrived(wParam, lParam))
+        {
+            LONG nStart = 0, nEnd = 0;
+            GetSelection(nStart, nEnd);
+            Render();
+            SetSelection(nStart, nEnd);
+        }
+        return 0;
     case WM_TIMER:
         if (wParam == (WPARAM)(READY_TIMER + m_nInstance))
         {

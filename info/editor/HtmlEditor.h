@@ -1,19 +1,26 @@
 // CHtmlEditor: the WYSIWYG editor in which an information item's HTML is
 // written. It is a RichEdit 2.0 window over the editor's own document
 // (CDomDocument), and the document is the model: keys and commands change
-// the document, and the window's text is rebuilt from it. A map between
-// character positions of the window and text nodes of the document takes
-// typed text to its node. Tables show as rows of tab-separated cells.
+// the document, and the window's text is rebuilt from it as rich text
+// (CDesignViewWriter: fonts, colours, headings, lists, rules, pictures and
+// tables as the window can show them). A map between character positions
+// of the window and text nodes of the document takes typed text to its node.
 //
-// Three view modes: design (editable), browse (read-only) and source (the
-// HTML text in a second RichEdit window in the same place). The editor
-// tells its notify window what happens with message 867 (codes below).
+// Three view modes: design (editable), browse (the document shown read-only
+// by the page renderer, CHtmlWnd, in the same place) and source (the HTML
+// text in a second RichEdit window there). The editor tells its notify
+// window what happens with message 867 (codes below).
 #pragma once
 #include "fw/RichEditCtrl.h"
+#include "html/HtmlWnd.h"
+#include "info/editor/DesignViewWriter.h"
 #include "info/editor/DomDocument.h"
 #include "info/editor/DomTextRange.h"
+#include "info/editor/EditorPictures.h"
 #include "info/editor/HtmlSourceEdit.h"
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CHtmlNode;
@@ -47,6 +54,8 @@ public:
     CDomDocument& GetDomDocument() { return m_document; }
     CWnd* GetParentWnd() const { return m_pParentWnd; }
     CHtmlSourceEdit& GetSourceWindow() { return m_source; }
+    // The window that shows the document in browse mode.
+    CHtmlWnd& GetBrowseWindow() { return m_browser; }
     int GetInstance() const { return m_nInstance; }
 
     virtual BOOL IsReady() const;
@@ -63,6 +72,10 @@ public:
     // The editor's own commands; 5005 is the pixel font size at the caret
     // (a 32-bit integer). FALSE for a command the editor does not carry out.
     enum { COMMAND_FONT_SIZE_PX = 5005 };
+    // The largest file the open command (2000) reads, and what it says of
+    // a larger one.
+    enum { MAX_FILE_BYTES = 16 * 1024 * 1024 };
+    static const char FILE_TOO_LARGE[];
     BOOL ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt);
     BOOL QueryCommandValue(UINT nCommand, CString& strValue);
 
@@ -85,6 +98,11 @@ public:
     void UpdateSelection();
     // Before a change of the document: the state to go back to (Undo).
     void BeginChange();
+    // The states kept for Undo and Redo are bounded by their bytes: the
+    // oldest go first (the last change can always be undone).
+    enum { UNDO_BYTES = 16 * 1024 * 1024 };
+    size_t GetUndoBytes() const { return m_nUndoBytes; }
+    size_t GetUndoSteps() const { return m_undo.size(); }
     // After a change: the window shows the document again, the selection
     // where it was.
     void DocumentChanged();
@@ -107,27 +125,18 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    struct Run
-    {
-        LONG nStart;
-        LONG nLength;
-        CHtmlNode* pText;     // a text node; null for a block without text
-        CHtmlNode* pBlock;    // the element the run belongs to
-    };
-
-    struct Block
-    {
-        LONG nStart;
-        LONG nEnd;
-        CHtmlNode* pElement;
-    };
+    typedef CDesignViewWriter::Run Run;
 
     void Notify(UINT nCode, bool bPost);
-    void ApplyFormats();
     void StartReadyTimer();
     void OnReadyTimer();
     void Render();
-    void AppendBlock(CHtmlNode* pNode, std::wstring& text);
+    void ShowInWindow(const CDesignViewWriter& writer);
+    void ClearWindowText();
+    void ShowInBrowser();
+    std::shared_ptr<CHtmlImage> PictureOf(const std::string& strAddress);
+    void KeepForUndo(std::vector<CString>& steps, const CString& strHtml);
+    void TrimUndo();
     bool OnKeyDown(UINT nKey);
     BOOL ExecFormat(UINT nCommand, const VARIANT& value, BOOL bPrompt);
     BOOL ExecBlocks(UINT nCommand);
@@ -149,6 +158,11 @@ private:
 
     CDomDocument m_document;
     CHtmlSourceEdit m_source;
+    CHtmlWnd m_browser;
+    CEditorPictures m_pictures;
+    // The embedded bits of each picture shown, by picture and size.
+    std::map<std::tuple<const CHtmlImage*, int, int>, std::string> m_pictureBits;
+    BOOL m_bPictures;   // pictures can be embedded (the thread's OLE is ready)
     CWnd* m_pNotify;
     CWnd* m_pPlaceholder;
     CWnd* m_pParentWnd;
@@ -166,11 +180,11 @@ private:
     BYTE m_byLeadByte;   // the first byte of a double-byte character typed
     std::wstring m_strShown;
     std::vector<Run> m_runs;
-    std::vector<Block> m_blocks;
     // Undo and redo: the document's HTML before each change (a run of
     // typing is one change).
     std::vector<CString> m_undo;
     std::vector<CString> m_redo;
+    size_t m_nUndoBytes;
     bool m_bTypingRun;
     // Pages shown in browse mode, and the one shown.
     std::vector<std::pair<CString, CString>> m_history;

@@ -125,14 +125,36 @@ void CHtmlEditor::UpdateSelection()
     SelectedFromCaret();
 }
 
+void CHtmlEditor::KeepForUndo(std::vector<CString>& steps, const CString& strHtml)
+{
+    steps.push_back(strHtml);
+    m_nUndoBytes += (size_t)strHtml.GetLength();
+}
+
+// The oldest states go, redo's first, until those kept fit their bytes;
+// the newest undo state stays whatever its size.
+void CHtmlEditor::TrimUndo()
+{
+    while (m_nUndoBytes > UNDO_BYTES && !m_redo.empty())
+    {
+        m_nUndoBytes -= (size_t)m_redo.front().GetLength();
+        m_redo.erase(m_redo.begin());
+    }
+    size_t nDrop = 0;
+    while (m_nUndoBytes > UNDO_BYTES && nDrop + 1 < m_undo.size())
+        m_nUndoBytes -= (size_t)m_undo[nDrop++].GetLength();
+    m_undo.erase(m_undo.begin(), m_undo.begin() + (ptrdiff_t)nDrop);
+}
+
 void CHtmlEditor::BeginChange()
 {
     CString strHtml;
     m_document.GetSnapshot(strHtml);
-    m_undo.push_back(strHtml);
-    if (m_undo.size() > 100)
-        m_undo.erase(m_undo.begin());
+    for (const CString& s : m_redo)
+        m_nUndoBytes -= (size_t)s.GetLength();
     m_redo.clear();
+    KeepForUndo(m_undo, strHtml);
+    TrimUndo();
     m_bTypingRun = false;
 }
 
@@ -151,9 +173,11 @@ BOOL CHtmlEditor::Undo()
         return TRUE;
     CString strNow;
     m_document.GetSnapshot(strNow);
-    m_redo.push_back(strNow);
+    KeepForUndo(m_redo, strNow);
     m_document.SetHtml(m_undo.back());
+    m_nUndoBytes -= (size_t)m_undo.back().GetLength();
     m_undo.pop_back();
+    TrimUndo();
     m_bTypingRun = false;
     DocumentChanged();
     return TRUE;
@@ -165,9 +189,11 @@ BOOL CHtmlEditor::Redo()
         return TRUE;
     CString strNow;
     m_document.GetSnapshot(strNow);
-    m_undo.push_back(strNow);
+    KeepForUndo(m_undo, strNow);
     m_document.SetHtml(m_redo.back());
+    m_nUndoBytes -= (size_t)m_redo.back().GetLength();
     m_redo.pop_back();
+    TrimUndo();
     m_bTypingRun = false;
     DocumentChanged();
     return TRUE;
@@ -649,6 +675,7 @@ BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt)
         BeginChange();
         if (!m_document.SetFontSizePx((int)value.lVal))
         {
+            m_nUndoBytes -= (size_t)m_undo.back().GetLength();
             m_undo.pop_back();
             return FALSE;
         }
@@ -710,8 +737,13 @@ BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt)
         if (!file.Open(dlg.GetPathName(), CFile::modeRead))
             return FALSE;
         const ULONGLONG nLength = file.GetLength();
-        if (nLength > 16 * 1024 * 1024)
-            return FALSE;
+        if (nLength > MAX_FILE_BYTES)
+        {
+            // Told as it is, not as a command that failed.
+            ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL, FILE_TOO_LARGE, "Error",
+                          MB_OK | MB_ICONERROR);
+            return TRUE;
+        }
         CString strHtml;
         char* p = strHtml.GetBuffer((int)nLength);
         const UINT nRead = file.Read(p, (UINT)nLength);

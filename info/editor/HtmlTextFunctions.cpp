@@ -319,6 +319,25 @@ int ParseCssLengthToPx(const std::wstring& strText)
     return (int)n;
 }
 
+int FontSizeAttrToPx(const std::wstring& strSize)
+{
+    static const int PIXELS[8] = {0, 10, 14, 16, 18, 24, 32, 48};
+    size_t i = 0;
+    while (i < strSize.size() && strSize[i] == L' ')
+        ++i;
+    int nSign = 0;
+    if (i < strSize.size() && (strSize[i] == L'+' || strSize[i] == L'-'))
+        nSign = strSize[i++] == L'+' ? 1 : -1;
+    if (i >= strSize.size() || strSize[i] < L'0' || strSize[i] > L'9')
+        return 0;
+    int n = 0;
+    for (; i < strSize.size() && strSize[i] >= L'0' && strSize[i] <= L'9' && n < 100; ++i)
+        n = n * 10 + (strSize[i] - L'0');
+    if (nSign != 0)
+        n = 3 + nSign * n;
+    return PIXELS[n < 1 ? 1 : n > 7 ? 7 : n];
+}
+
 CString BstrToEntityString(BSTR bstr)
 {
     if (bstr == NULL)

@@ -55,6 +55,9 @@ BOOL DelimitedSearch(const CString& strText, DelimitedSearchRecord& record, CStr
 // A CSS length in pixels: the leading integer, converted from pt, mm, cm,
 // pc or in (integer arithmetic); 0 without a leading number.
 int ParseCssLengthToPx(const std::wstring& strText);
+// The pixels of a FONT element's size attribute ("1" to "7", "+1", "-2"
+// from 3); 0 when it names no size.
+int FontSizeAttrToPx(const std::wstring& strSize);
 
 // The "HTML Format" clipboard text of an HTML fragment, its offsets filled.
 CString BuildClipboardHtml(const CString& strHtml);

@@ -357,17 +357,20 @@ void CHyperToolBar::CellCommand(int nCode)
     cell.GetTable(table);
     if (!table.IsValid())
         return;
+    if (nCode == 4107 && !cell.HasRightNeighbour())
+    {
+        // Nothing changes: no step is kept for Undo.
+        ::MessageBoxA(GetSafeHwnd(), "You can only combine cells which have a right neighbour.", "Error",
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
     m_pEditor->BeginChange();
     switch (nCode)
     {
     case 4104: table.DeleteRow(cell.GetRowIndex()); break;
     case 4105: table.DeleteColumn(cell.GetColumnIndex()); break;
     case 4106: cell.Split(); break;
-    case 4107:
-        if (!cell.MergeRight())
-            ::MessageBoxA(GetSafeHwnd(), "You can only combine cells which have a right neighbour.", "Error",
-                          MB_OK | MB_ICONERROR);
-        break;
+    case 4107: cell.MergeRight(); break;
     case 4108:
     {
         std::wstring strColour = AnsiToWide((LPCSTR)m_strCellBackground);

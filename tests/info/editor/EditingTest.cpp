@@ -199,9 +199,10 @@ TEST_F(EditingTest, EnterInACellMakesParagraphsOfItsText)
         LONG nCaret;
         const char* pszAfter;
     } cases[] = {
-        {"a<b>b</b>c", 2, "<P>a<B>b</B></P><P>c</P>"},
-        {"ab<p>p</p>", 1, "<P>a</P><P>b</P><P>p</P>"},
-        {"", 0, "<P></P><P></P>"},
+        // The cell's text follows the two positions of the row's start.
+        {"a<b>b</b>c", 4, "<P>a<B>b</B></P><P>c</P>"},
+        {"ab<p>p</p>", 3, "<P>a</P><P>b</P><P>p</P>"},
+        {"", 2, "<P></P><P></P>"},
     };
     for (const Case& c : cases)
     {

@@ -2,6 +2,7 @@
 // timer numbers, readiness and its notifications, keys typed for real
 // (space, a letter, Ctrl+N, Ctrl+T), no context menu while editing, and the
 // source view of the body.
+#include "EditorHost.h"
 #include "info/editor/HtmlEditor.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -16,32 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-// The host: records the editor's notifications.
-class CEditorHost : public CWnd
-{
-public:
-    std::vector<WPARAM> m_codes;
-
-    bool Has(WPARAM nCode) const
-    {
-        for (WPARAM n : m_codes)
-            if (n == nCode)
-                return true;
-        return false;
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
-        {
-            m_codes.push_back(wParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 void SendKeys(std::initializer_list<WORD> keys, bool bCtrl = false)
 {
@@ -288,6 +263,15 @@ BOOL CALLBACK KeepRemovedTagsText(HWND hChild, LPARAM lParam)
     return TRUE;
 }
 
+BOOL CALLBACK KeepLargeFileText(HWND hChild, LPARAM lParam)
+{
+    char sz[512] = {};
+    ::GetWindowTextA(hChild, sz, sizeof(sz));
+    if (strstr(sz, "16 MB") != nullptr)
+        *(std::string*)lParam = sz;
+    return TRUE;
+}
+
 struct OwnedDialogSearch
 {
     HWND hOwner, hFound;
@@ -508,4 +492,143 @@ TEST_F(EditorWindowTest, PixelFontSizeAtTheCaret)
     EXPECT_FALSE(editor.ExecCommand(CHtmlEditor::COMMAND_FONT_SIZE_PX, value, FALSE));
     EXPECT_FALSE(editor.QueryCommandValue(52, strPx));
     EXPECT_STREQ("", (LPCSTR)strPx);
+}
+
+// Switching between browse and design loads the document again in the other
+// mode, and the filter runs over it as after any load.
+TEST_F(EditorWindowTest, SwitchingBetweenBrowseAndDesignRunsTheFilterAgain)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    struct Case
+    {
+        BOOL bDesign;
+        UINT nMode;
+    } cases[] = {{FALSE, CHtmlEditor::MODE_BROWSE}, {TRUE, CHtmlEditor::MODE_DESIGN}};
+    for (const Case& c : cases)
+    {
+        // What the filter would change, put in past it.
+        ASSERT_TRUE(editor.GetDomDocument().SetBodyInnerHtml("<p>x</p><h2>T</h2><b></b>"));
+        ASSERT_NE(std::string::npos, Html().find("<H2>T</H2>")) << Html();
+        host.m_codes.clear();
+        editor.SetViewMode(FALSE, c.bDesign);
+        EXPECT_EQ(c.nMode, editor.GetViewMode());
+        ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the document ready again"));
+        EXPECT_TRUE(host.Has(CHtmlEditor::NOTIFY_FILTERED));
+        EXPECT_EQ(std::string::npos, Html().find("<H2>")) << Html();
+        EXPECT_EQ(std::string::npos, Html().find("<B></B>")) << Html();
+        EXPECT_NE(std::string::npos, Html().find("<FONT size=5><B>T</B></FONT>")) << Html();
+    }
+}
+
+// The states kept for Undo are bounded by their bytes: a large item keeps
+// few, a small one more than a hundred.
+TEST_F(EditorWindowTest, UndoStatesAreBoundedByTheirBytes)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    VARIANT none;
+    ::VariantInit(&none);
+    none.vt = VT_I4;
+    none.lVal = 0;
+    struct Case
+    {
+        int nParagraphs;
+        int nChanges;
+    } cases[] = {{2, 150}, {2000, 20}};
+    for (const Case& c : cases)
+    {
+        std::string html = "<html><body>";
+        for (int i = 0; i < c.nParagraphs; ++i)
+            html += "<p>" + std::string(500, 'a' + i % 26) + "</p>";
+        html += "</body></html>";
+        editor.SetHtml(html.c_str());
+        const std::string strLoaded = Html();
+        // A rule at the caret for each change; over the large item the
+        // states are kept as before each change, the window shown once at
+        // the last (showing a 1 MB item after each is slow, and shows
+        // nothing about what is kept).
+        const bool bLarge = (size_t)c.nParagraphs * 500 * c.nChanges >= CHtmlEditor::UNDO_BYTES;
+        for (int i = 0; i < c.nChanges; ++i)
+        {
+            if (bLarge && i + 1 < c.nChanges)
+                editor.BeginChange();
+            else
+                ASSERT_TRUE(editor.ExecCommand(2150, none, FALSE));
+        }
+        EXPECT_LE(editor.GetUndoBytes(), (size_t)CHtmlEditor::UNDO_BYTES);
+        const size_t nItem = strLoaded.size();
+        if (nItem * c.nChanges < CHtmlEditor::UNDO_BYTES)
+        {
+            // Every change undone, back to the item as loaded.
+            EXPECT_EQ((size_t)c.nChanges, editor.GetUndoSteps());
+            for (int i = 0; i < c.nChanges; ++i)
+                editor.Undo();
+            EXPECT_EQ(strLoaded, Html());
+        }
+        else
+        {
+            EXPECT_GE(editor.GetUndoSteps(), 8u);
+            EXPECT_LT(editor.GetUndoSteps(), (size_t)c.nChanges);
+            // The last change still goes back.
+            const std::string before = Html();
+            editor.Undo();
+            EXPECT_NE(before, Html());
+        }
+    }
+}
+
+// A file over 16 MB opened into the editor is refused with a message that
+// says so, and the document stays.
+TEST_F(EditorWindowTest, OpeningAFileOverSixteenMegabytesSaysSo)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    host.m_codes.clear();
+    editor.SetHtml("<html><body><p>kept</p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
+    char szTemp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, szTemp);
+    const std::string strPath = std::string(szTemp) + "editor-large-file.htm";
+    HANDLE h = ::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LONG nHigh = 0;
+    ::SetFilePointer(h, CHtmlEditor::MAX_FILE_BYTES + 1, &nHigh, FILE_BEGIN);
+    ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    const std::string before = Html();
+    std::string message;
+    bool bOpened = false, bTold = false;
+    std::thread user([&] {
+        HWND hDlg = NULL;
+        bOpened = WaitFor([&] { return (hDlg = FindSaveDialog(host.m_hWnd)) != NULL; }, "the open dialog");
+        if (!bOpened)
+            return;
+        ::SetForegroundWindow(hDlg);
+        WaitFor([&] { return ::GetForegroundWindow() == hDlg; }, "the open dialog in front");
+        if (!::SetDlgItemTextA(hDlg, 0x47c, strPath.c_str()))
+            ::SetDlgItemTextA(hDlg, 0x480, strPath.c_str());
+        SendKeys({VK_RETURN});
+        HWND hBox = NULL;
+        bTold = WaitFor([&] {
+            hBox = ::FindWindowA("#32770", "Error");
+            return hBox != NULL && ::IsWindowVisible(hBox);
+        }, "the message");
+        if (!bTold)
+            return;
+        ::EnumChildWindows(hBox, KeepLargeFileText, (LPARAM)&message);
+        ::SetForegroundWindow(hBox);
+        WaitFor([&] { return ::GetForegroundWindow() == hBox; }, "the message in front");
+        SendKeys({VK_RETURN});
+        WaitFor([&] { return !::IsWindow(hBox); }, "the message closed");
+    });
+    VARIANT none;
+    ::VariantInit(&none);
+    EXPECT_TRUE(editor.ExecCommand(2000, none, TRUE));
+    user.join();
+    ::DeleteFileA(strPath.c_str());
+    ASSERT_TRUE(bOpened);
+    ASSERT_TRUE(bTold);
+    EXPECT_EQ(CHtmlEditor::FILE_TOO_LARGE, message);
+    EXPECT_EQ(before, Html());
 }

@@ -70,7 +70,7 @@ struct DialogAnswer
 TEST_F(PropertyMenusTest, TablePropertiesShowTheTableAndWriteWhatIsTyped)
 {
     ASSERT_TRUE(Load("<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>"));
-    ASSERT_TRUE(PlaceCaret(1));
+    ASSERT_TRUE(PlaceCaret(3));   // after "a" (the row's start takes two positions)
     DialogAnswer answer;
     answer.menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};   // 表格属性
     answer.pszTitle = "表格属性";
@@ -171,8 +171,11 @@ TEST_F(PropertyMenusTest, MessagesWhereTheCaretIsNotInPlace)
         if (c.pszMessage[0] == 'Y')
             html = "<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>";
         ASSERT_TRUE(Load(html.c_str()));
-        ASSERT_TRUE(PlaceCaret(c.pszMessage[0] == 'Y' ? 3 : 1));   // the merge: in the last cell
+        // The merge: in the last cell (its text after the row's start and
+        // the first cell).
+        ASSERT_TRUE(PlaceCaret(c.pszMessage[0] == 'Y' ? 5 : 1));
         const std::string before = Html();
+        const size_t nSteps = editor.GetUndoSteps();
         DialogAnswer answer;
         answer.menuKeys = c.keys;
         answer.pszTitle = "Error";
@@ -182,5 +185,7 @@ TEST_F(PropertyMenusTest, MessagesWhereTheCaretIsNotInPlace)
         user.Join();
         EXPECT_EQ(c.pszMessage, answer.message);
         EXPECT_EQ(before, Html()) << c.pszMessage;
+        // Nothing changed: nothing to undo either.
+        EXPECT_EQ(nSteps, editor.GetUndoSteps()) << c.pszMessage;
     }
 }

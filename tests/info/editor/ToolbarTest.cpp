@@ -191,7 +191,7 @@ TEST_F(ToolbarTest, TableBackgroundOpensThePaletteUnderButtonFifteen)
 {
     ASSERT_TRUE(WaitReady());
     ASSERT_TRUE(Load("<html><body><table><tr><td>cell</td><td>next</td></tr></table></body></html>"));
-    ASSERT_TRUE(PlaceCaret(1));
+    ASSERT_TRUE(PlaceCaret(3));   // after "c" (the row's start takes two positions)
     // The table menu; its last entry is 表格背景色.
     bool bMenu = false;
     CUser user([&] { AnswerMenu({VK_UP, VK_RETURN}, bMenu); });
