@@ -6,12 +6,15 @@
 // 16 ms frame.
 #include <stdio.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 #include "bench/BenchClock.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlNode.h"
+#include "html/HtmlTokenizer.h"
 #include "html/HtmlWnd.h"
 
 namespace {
@@ -104,6 +107,33 @@ int main()
         sink = sink + sum;
     });
     double tDecode = BestOf(10, [&] { CHtmlDocument::Decode(bytes.data(), bytes.size(), 936); });
+    const std::wstring wide = CHtmlDocument::Decode(bytes.data(), bytes.size(), 936);
+    double tTokens = BestOf(10, [&] {
+        CHtmlTokenizer tokenizer(wide);
+        CHtmlTokenizer::Token token;
+        unsigned n = 0;
+        while (tokenizer.Next(token))
+            ++n;
+        sink = sink + n;
+    });
+    printf("tokenize alone:              %8.2f ms\n", tTokens);
+    {
+        std::vector<std::unique_ptr<CHtmlDocument>> docs;
+        double tBuild = BestOf(10, [&] {
+            docs.emplace_back(new CHtmlDocument);
+            docs.back()->ParseText(wide);
+        });
+        double t0 = BenchMilliseconds();
+        docs.clear();
+        printf("tree from text (kept):       %8.2f ms, freeing 10: %.2f ms\n", tBuild, BenchMilliseconds() - t0);
+        double tNew = BestOf(10, [&] {
+            std::vector<std::unique_ptr<CHtmlNode>> nodes;
+            nodes.reserve(40000);
+            for (int i = 0; i < 30000; ++i)
+                nodes.emplace_back(new CHtmlNode(CHtmlNode::ELEMENT));
+        });
+        printf("30000 nodes made and freed:  %8.2f ms\n", tNew);
+    }
     double tParse = BestOf(10, [&] {
         CHtmlDocument doc;
         doc.Parse(bytes.data(), bytes.size());
