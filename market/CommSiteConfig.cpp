@@ -416,7 +416,7 @@ int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pP
 {
     if (pProxy == NULL)
         return 0;
-    if (GetProfileInt(QUOTE_SITE_SECTION, "使用IE网络设置", 0) == 1)
+    if (IsUseIENetSettings())
         return GetIEProxy(pProxy, IE_PROXY_EITHER);
     int nUse = GetProfileInt(lpszSection, Key("%s_UseProxy"), 0);
     pProxy->strAddress = GetProfileString(lpszSection, Key("%s_ProxyAddr"));
@@ -431,6 +431,17 @@ int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pP
             pProxy->strPassword = UnprotectStoredPassword(strStored);
     }
     return nUse;
+}
+
+int CCommSiteConfig::ReadDialUpSettings(SiteDialUpSettings* pDialUp)
+{
+    if (pDialUp == NULL)
+        return 0;
+    pDialUp->strConnection.Empty();
+    pDialUp->dwNoNetDial = 0;
+    if (!IsUseIENetSettings())
+        return 0;
+    return GetIEAutodial(pDialUp->dwNoNetDial, pDialUp->strConnection);
 }
 
 int CCommSiteConfig::ReadUserLogin(LPCSTR lpszSection, SiteUserLogin* pLogin, int nIndex)

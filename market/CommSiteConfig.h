@@ -45,6 +45,13 @@ struct SiteProxySettings
     int nType;
 };
 
+// The dial-up connection a link uses before it connects.
+struct SiteDialUpSettings
+{
+    CString strConnection;   // the connection's name
+    DWORD dwNoNetDial;       // dial only without a network connection
+};
+
 struct SiteUserLogin
 {
     CString strUserId;
@@ -107,6 +114,10 @@ public:
     // Keyed site sections; index -1 is the section's current server.
     int ReadServerEntry(LPCSTR lpszSection, SiteServerEntry* pEntry, int nIndex);
     int ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pProxy);
+    // The dial-up connection to use: with 使用IE网络设置 on, the browser's
+    // automatic dial-up and its default connection (1), else none (the
+    // site keeps no dial-up keys of its own): 0.
+    int ReadDialUpSettings(SiteDialUpSettings* pDialUp);
     int ReadUserLogin(LPCSTR lpszSection, SiteUserLogin* pLogin, int nIndex);
     // The writing counterpart of ReadUserLogin: the password protected, and
     // only when it is to be saved.

@@ -4,6 +4,7 @@
 #include "pages/KqDoc.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PageOpening.h"
 #include "pages/PimDlgNewPage.h"
@@ -35,6 +36,7 @@ enum
     ID_STYLE_PLACEHOLDER = 40612,
     ID_STYLE_FIRST = 40613,     // the first 21 styles switch
     ID_STYLE_LAST = 40633,
+    STYLE_PAGE_BAR_SETTING = 5, // the main frame's page-bar setting of a style
 };
 
 BOOL IsUnitCommand(UINT nID)
@@ -233,6 +235,8 @@ void ApplyPageStyle(CKqChildFrame* pFrame)
     CView* pPage = pFrame->GetActiveCutPage();
     const BOOL bCurrent = pPage != NULL && g_pageMenuHooks.pfnGetViewStock != NULL &&
                           g_pageMenuHooks.pfnGetViewStock(pPage, &current) && current.wMarketType != 0;
+    if (g_frameWindowHooks.pfnSetPageBarSetting != NULL)
+        g_frameWindowHooks.pfnSetPageBarSetting(pFrame, STYLE_PAGE_BAR_SETTING);
     if (g_pageMenuHooks.pfnCloseOtherPageFrames != NULL)
         g_pageMenuHooks.pfnCloseOtherPageFrames(pFrame);
     WindowStyleInfo info;

@@ -56,6 +56,8 @@ int ShownKind(CDrawTechKLine* pFigure)
 }
 
 const WPARAM LINK_CODE_FORMULA = 4098;   // a formula of the tabs, menus or the wizard
+const WPARAM LINK_CODE_CHART_FORMULA = 4099;   // a formula for the chart page (a service link)
+const WPARAM LINK_CODE_MERGED_FORMULA = 4100;  // the same, merged into the current indicator
 
 } // namespace
 
@@ -74,14 +76,16 @@ void CCutTechAnalysis::OnLinkNotify(WPARAM wParam, LPARAM lParam)
             m_pView->OnObjectChanged(this);
         return;
     }
-    if (wParam != LINK_CODE_FORMULA || pWrapper == NULL || pWrapper->pRecord == NULL)
+    const bool bFormula =
+        wParam == LINK_CODE_FORMULA || wParam == LINK_CODE_CHART_FORMULA || wParam == LINK_CODE_MERGED_FORMULA;
+    if (!bFormula || pWrapper == NULL || pWrapper->pRecord == NULL)
     {
         CCutBase::OnLinkNotify(wParam, lParam);
         return;
     }
     // The formula as a wizard choice of kind 14 (no owner window).
     IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, const_cast<void*>(pWrapper->pRecord));
-    OnWizardChoice((int)LINK_CODE_FORMULA, &record);
+    OnWizardChoice((int)wParam, &record);
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);

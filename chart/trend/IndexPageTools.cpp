@@ -183,7 +183,8 @@ int MakeIndexTitle(const StockEntry& entry, int nPointCount, long lLastPrice, lo
     // indexes, 1000 for others): a fixed factor would be right for one only.
     const int nUnit = std::max(1, GetPriceUnit(&entry.m_key));
     const int nColor = lLastPrice > lBasePrice ? (int)TREND_COLOR_RISE : lLastPrice == lBasePrice ? (int)COLOR_FLAT : (int)TREND_COLOR_FALL;
-    const double adValues[2] = {(double)lLastPrice / nUnit, (double)std::abs((long long)lLastPrice - lBasePrice) / nUnit};
+    // The change keeps its sign: the marker after it points down for a fall.
+    const double adValues[2] = {(double)lLastPrice / nUnit, (double)((long long)lLastPrice - lBasePrice) / nUnit};
     for (int i = 1; i < 3; ++i)
     {
         items[i].strText.Empty();

@@ -268,9 +268,11 @@ public:
 };
 
 // Installs the chart library's hooks of the main data object: the request
-// submitter and the view host's main data object and current stock. Run by
-// every view host's constructor; the program's start-up may run it earlier.
+// submitter and the view host's main data object and current stock; the
+// program's start-up runs it. A view host made before (a library used on
+// its own) installs those still missing, never replacing one installed.
 void InstallChartHooks();
+void InstallMissingChartHooks();
 
 // Hides the page frame's history-recall window when it is visible; the page
 // frame installs it. A view host's page switch calls it unless the view's

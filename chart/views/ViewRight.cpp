@@ -26,8 +26,8 @@ BEGIN_MESSAGE_MAP(CViewRight, CViewCutPage)
     ON_WM_MOUSEWHEEL()
     ON_WM_GETDLGCODE()
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnChangeActiveTab)
-    ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnPanelCommand)
-    ON_COMMAND_RANGE(29988, 29990, OnBrokerNameCommand)
+    ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnRightViewCommand)
+    ON_COMMAND_RANGE(PANEL_COMMAND_FIRST, PANEL_COMMAND_LAST, OnBrokerNameCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -227,13 +227,12 @@ int CViewRight::OnLinkedViewCommand(UINT nCommand)
 
 void CViewRight::OnBrokerNameCommand(UINT nID)
 {
-    if (CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage()))
-        pManager->OnCommand(nID, 0);
+    OnPanelCommand(nID);
     if (m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
 }
 
-BOOL CViewRight::OnPanelCommand(UINT nID)
+BOOL CViewRight::OnRightViewCommand(UINT nID)
 {
     OnLinkedViewCommand(nID);
     return TRUE;

@@ -84,7 +84,7 @@ protected:
     // Down move the price ladder's cursor).
     afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnPanelCommand(UINT nID);
+    afx_msg BOOL OnRightViewCommand(UINT nID);
     // 29988-29990 of the broker pages' menu: to the pane's page.
     afx_msg void OnBrokerNameCommand(UINT nID);
     DECLARE_MESSAGE_MAP()

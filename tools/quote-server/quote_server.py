@@ -47,6 +47,7 @@ import quote_records
 import notice_answers
 import alarm_answers
 import trend_answers
+import trading_day
 import side_answers
 import right_answers
 import futures_answers
@@ -293,10 +294,20 @@ def compress_answer(packet):
     return struct.pack("<HHii", PACKET_COMPRESSED, 0, len(packed), len(packet)) + packed
 
 
-def market_init_answer(request, blocks):
+def with_elapsed_minutes(block, minutes):
+    """The market block with every sub-market's elapsed minutes (its second minute count, at
+    +30 of the 80-byte record) set to the minutes of the trading day passed."""
+    (subs,) = struct.unpack_from("<h", block, 22)
+    out = bytearray(block)
+    for k in range(subs):
+        struct.pack_into("<h", out, 32 + 80 * k + 30, minutes)
+    return bytes(out)
+
+
+def market_init_answer(request, blocks, minutes=0):
     head = struct.pack("<HBBi8shh", PACKET_MARKET_INIT, request[2], request[3],
                        struct.unpack_from("<i", request, 4)[0], b"\0" * 8, len(blocks), 0)
-    return head + b"".join(blocks)
+    return head + b"".join(with_elapsed_minutes(b, minutes) for b in blocks)
 
 
 def split_composite(packet):
@@ -824,7 +835,9 @@ class QuoteServer:
                 out.append(compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite)
             return out
         if ptype == PACKET_MARKET_INIT and self.blocks:
-            return [market_init_answer(packet, self.blocks)]
+            # The minutes passed at the clock, as the derived values (0x0606) count them.
+            minutes = max(0, trading_day.point_of(self.model.t)) if self.model is not None else 0
+            return [market_init_answer(packet, self.blocks, minutes)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or

@@ -218,8 +218,9 @@ protected:
     {
         DestroyAllPageFrames(s_pMain);
         Pump();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
 
     void SetUp() override

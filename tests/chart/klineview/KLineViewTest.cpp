@@ -357,13 +357,23 @@ TEST_F(KLineView, APaneDraggedWithTheMouseIsDroppedWhereItIsReleased)
     }
 }
 
+namespace {
+
+// The formula table's technical indicator of that name, or null.
+CExpression* TechFormula(LPCSTR lpszName)
+{
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm(lpszName), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            return pValue->GetFormula();
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
 {
-    CExpression* pKdj = nullptr;
-    CValue* pEntry = nullptr;
-    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
-        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
-            pKdj = pValue->GetFormula();
+    CExpression* pKdj = TechFormula("KDJ");
     ASSERT_NE(nullptr, pKdj);
     // As the formula tabs and the moving-average menus send it.
     m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
@@ -372,6 +382,21 @@ TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
     m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
     SetCtrl(false);
     EXPECT_EQ("KLINE,MA,净值|VOL|KDJ|KDJ", Panes(*m_pPage)) << "with Ctrl a pane of its own";
+}
+
+// A formula for the chart page (a service link's, "Compile Drag Data" 4099)
+// takes the place of the current lower pane's formula, as the wizard's does.
+TEST_F(KLineView, AServiceLinksFormulaReachesTheChartPage)
+{
+    CExpression* pKdj = TechFormula("KDJ");
+    ASSERT_NE(nullptr, pKdj);
+    // The frame relays it to a chart page of kind 3 to 5 (the kind the
+    // program reads from the view host).
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnChartKind = [](CWnd*) { return 4; };
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4099, (LPARAM)pKdj);
+    g_wizardViewHooks = saved;
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ", Panes(*m_pPage));
 }
 
 TEST_F(KLineView, ASecurityChosenWithCtrlIsOverlaidOnThePaneUnderTheMouse)

@@ -7,12 +7,15 @@
 #include "FileOpHooks.h"
 #include "KillWriters.h"
 #include "fw/afxwin.h"
+#include "support/GuardHeap.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // The program's own application object (its sources are built in, for
     // the page saved by its frames); its profile lives in the client
@@ -47,6 +50,5 @@ int main(int argc, char** argv)
         pWriter->pfnWrite(strDir);
         return (int)killwrite::CountedFileOps();
     }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }

@@ -4,7 +4,8 @@
 // reaches the frame about 3 s later), the title bar's web address, the last
 // login link of the site, the login user id and password, the status bar's
 // information page option, the communication settings without a link and
-// the program's one-time data initialisation.
+// the program's one-time data initialisation; the visited pages and the
+// error notices.
 #include "market/LinkTestSupport.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -21,6 +22,9 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
+#include "pages/ErrorNotice.h"
+#include "support/OwnWindows.h"
+#include "support/Waits.h"
 #include "pages/UpdateCheckState.h"
 #include "fw/CmdUI.h"
 #include "fw/Menu.h"
@@ -38,6 +42,8 @@ class ServiceFrame : public CKqChildFrame
 {
 public:
     std::vector<std::pair<WPARAM, DWORD>> m_compileData;   // code and tick count
+    std::vector<std::string> m_prompts;
+    void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -335,6 +341,63 @@ TEST_F(FrameService, TheProgramDataInitialisationBuildsTheFixedTablesAndTheListO
     FreeMarketTexts();
     SetMarketTablesNoticeWindow(NULL);
     ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini");
+}
+
+// The visited pages: each page name a frame takes, a repeat of the last one
+// only once, the oldest going once more than twenty are kept; the page
+// window list's command (29158) adds the name of the frame it brings up.
+TEST_F(FrameService, TheVisitedPagesKeepTheLastNamesShown)
+{
+    CPageDefine define;
+    for (int i = 0; i < 25; i++)
+    {
+        define.name.Format("看过的页%i", i);
+        m_pFrame->SetPageDefine(define, FALSE);
+        m_pFrame->SetPageDefine(define, FALSE);
+    }
+    RememberPageName(NULL, "没有页框");
+    CStringArray names;
+    GetVisitedPageNames(names);
+    ASSERT_EQ(21, (int)names.GetSize());
+    for (int i = 0; i < 21; i++)
+    {
+        CString strName;
+        strName.Format("看过的页%i", i + 4);
+        EXPECT_EQ(std::string(strName), std::string(names[i]));
+    }
+    RememberPageName(m_pFrame, "别的页");
+    m_pFrame->SendMessage(WM_COMMAND, 29158, 0);
+    GetVisitedPageNames(names);
+    ASSERT_EQ(21, (int)names.GetSize());
+    EXPECT_EQ("别的页", std::string(names[19]));
+    EXPECT_EQ("看过的页24", std::string(names[20])) << "the frame brought up";
+}
+
+DWORD WINAPI AnswerBox(void* pText)
+{
+    *(std::string*)pText = testsupport::AnswerOwnMessageBox();
+    return 0;
+}
+
+// An error text goes to the current page frame's notice window; with no
+// page frame open, to a message box.
+TEST_F(FrameService, ErrorTextsGoToTheNoticeWindowOfTheCurrentFrame)
+{
+    CWinApp app("FrameServiceNotice");
+    app.m_pMainWnd = m_pMain;
+    m_pMain->MDIActivate(m_pFrame);
+    EXPECT_EQ(1, ShowErrorNotice("预警计算发生异常!"));
+    ASSERT_EQ(1u, m_pFrame->m_prompts.size());
+    EXPECT_EQ("错误提示...\r\n\r\n预警计算发生异常!", m_pFrame->m_prompts[0]);
+
+    app.m_pMainWnd = NULL;
+    std::string strBox;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strBox, 0, NULL);
+    EXPECT_EQ(0, ShowErrorNotice("列出预警数据发生异常!"));
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+    ::CloseHandle(hThread);
+    EXPECT_EQ("列出预警数据发生异常!", strBox);
+    EXPECT_EQ(1u, m_pFrame->m_prompts.size());
 }
 
 TEST_F(FrameService, ATakenPageNameStaysWithTheFrameThatHasIt)

@@ -29,9 +29,10 @@ namespace {
 
 // The private bytes the program may hold at any time of a case.
 const SIZE_T PRIVATE_BYTES_BOUND = 320u * 1024 * 1024;
-// An answer that takes longer than this means a frozen window (before the
-// compressed answers left the window's thread, 60 bombs froze it for 24 s).
-const DWORD ANSWER_BOUND_MS = 10000;
+// An answer that takes longer than this is a window the user sees stall
+// (before the compressed answers left the window's thread, 60 bombs froze it
+// for 24 s; since, its longest answers take 10-53 ms).
+const DWORD ANSWER_BOUND_MS = 250;
 
 std::string Utf8OfGbk(const std::string& strGbk)
 {
