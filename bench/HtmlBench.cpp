@@ -6,12 +6,15 @@
 // 16 ms frame.
 #include <stdio.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 #include "bench/BenchClock.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlNode.h"
+#include "html/HtmlTokenizer.h"
 #include "html/HtmlWnd.h"
 
 namespace {
@@ -86,6 +89,81 @@ template <class F> double BestOf(int nRuns, F f)
     return best;
 }
 
+// The reference: libxml2's HTML parser on the same bytes, as its own tool
+// times it ("Parsing took N ms": reading, decoding and the tree, without
+// freeing it), best of a number of runs. Wine starts a Unix program named by
+// its path; 0 when the tool is not there.
+double ReferenceParseMs(const std::string& bytes, int nRuns)
+{
+    // Beside the bench, in the build's own folder.
+    char szDir[MAX_PATH], szPage[MAX_PATH], szOut[MAX_PATH];
+    DWORD nDir = ::GetCurrentDirectoryA(MAX_PATH - 40, szDir);
+    if (nDir == 0 || nDir >= MAX_PATH - 40)
+        return 0;
+    sprintf(szPage, "%s\\HtmlBench-page.htm", szDir);
+    sprintf(szOut, "%s\\HtmlBench-xmllint.txt", szDir);
+    typedef char*(CDECL * UnixName)(LPCWSTR);
+    UnixName pUnixName = (UnixName)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    if (pUnixName == nullptr || ::GetFileAttributesA("Z:\\usr\\bin\\xmllint") == INVALID_FILE_ATTRIBUTES ||
+        ::GetFileAttributesA("Z:\\bin\\sh") == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    FILE* f = fopen(szPage, "wb");
+    if (f == nullptr)
+        return 0;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    auto Unix = [&](const char* pszPath) {
+        WCHAR wsz[MAX_PATH];
+        ::MultiByteToWideChar(CP_ACP, 0, pszPath, -1, wsz, MAX_PATH);
+        std::string strName;
+        if (char* psz = pUnixName(wsz))
+        {
+            strName = psz;
+            ::HeapFree(::GetProcessHeap(), 0, psz);
+        }
+        return strName;
+    };
+    const std::string strPage = Unix(szPage), strOut = Unix(szOut);
+    if (strPage.empty() || strOut.empty())
+        return 0;
+    // A Unix program keeps the terminal's output, and its process handle is
+    // signalled at its start: the shell puts the tool's report into a file
+    // that appears whole when the tool has ended.
+    const std::string strCommand = "sh -c \"xmllint --html --noout --timing '" + strPage + "' 2>'" + strOut +
+        ".part'; mv '" + strOut + ".part' '" + strOut + "'\"";
+    double best = 0;
+    for (int i = 0; i < nRuns; ++i)
+    {
+        ::DeleteFileA(szOut);
+        STARTUPINFOA si = {sizeof(si)};
+        PROCESS_INFORMATION pi = {};
+        std::vector<char> cmd(strCommand.begin(), strCommand.end());
+        cmd.push_back('\0');
+        if (!::CreateProcessA("Z:\\bin\\sh", cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+            break;
+        ::WaitForSingleObject(pi.hProcess, INFINITE);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        const double tGiveUp = BenchMilliseconds() + 10000;
+        while (::GetFileAttributesA(szOut) == INVALID_FILE_ATTRIBUTES && BenchMilliseconds() < tGiveUp)
+            ::Sleep(2);
+        char szText[256] = {};
+        if (FILE* in = fopen(szOut, "rb"))
+        {
+            fread(szText, 1, sizeof(szText) - 1, in);
+            fclose(in);
+        }
+        double ms = 0;
+        const char* p = strstr(szText, "Parsing took ");
+        if (p == nullptr || sscanf(p, "Parsing took %lf ms", &ms) != 1)
+            break;
+        best = best == 0 ? ms : std::min(best, ms);
+    }
+    ::DeleteFileA(szPage);
+    ::DeleteFileA(szOut);
+    return best;
+}
+
 } // namespace
 
 int main()
@@ -104,14 +182,58 @@ int main()
         sink = sink + sum;
     });
     double tDecode = BestOf(10, [&] { CHtmlDocument::Decode(bytes.data(), bytes.size(), 936); });
+    const std::wstring wide = CHtmlDocument::Decode(bytes.data(), bytes.size(), 936);
+    double tTokens = BestOf(10, [&] {
+        CHtmlTokenizer tokenizer(wide);
+        CHtmlTokenizer::Token token;
+        unsigned n = 0;
+        while (tokenizer.Next(token))
+            ++n;
+        sink = sink + n;
+    });
+    printf("tokenize alone:              %8.2f ms\n", tTokens);
+    {
+        std::vector<std::unique_ptr<CHtmlDocument>> docs;
+        double tBuild = BestOf(10, [&] {
+            docs.emplace_back(new CHtmlDocument);
+            docs.back()->ParseText(wide);
+        });
+        double t0 = BenchMilliseconds();
+        docs.clear();
+        printf("tree from text (kept):       %8.2f ms, freeing 10: %.2f ms\n", tBuild, BenchMilliseconds() - t0);
+        double tNew = BestOf(10, [&] {
+            std::vector<std::unique_ptr<CHtmlNode>> nodes;
+            nodes.reserve(40000);
+            for (int i = 0; i < 30000; ++i)
+                nodes.emplace_back(new CHtmlNode(CHtmlNode::ELEMENT));
+        });
+        printf("30000 nodes made and freed:  %8.2f ms\n", tNew);
+    }
     double tParse = BestOf(10, [&] {
         CHtmlDocument doc;
         doc.Parse(bytes.data(), bytes.size());
     });
+    // As the reference counts it: the tree made, not yet freed.
+    double tParseKept;
+    {
+        std::vector<std::unique_ptr<CHtmlDocument>> docs;
+        tParseKept = BestOf(10, [&] {
+            docs.emplace_back(new CHtmlDocument);
+            docs.back()->Parse(bytes.data(), bytes.size());
+        });
+    }
     const double mb = bytes.size() / 1048576.0;
     printf("plain pass over the bytes:   %8.2f ms  %8.1f MB/s\n", tPass, mb / (tPass / 1000));
     printf("GBK decoding alone:          %8.2f ms  %8.1f MB/s\n", tDecode, mb / (tDecode / 1000));
-    printf("decode + tokenize + tree:    %8.2f ms  %8.1f MB/s\n", tParse, mb / (tParse / 1000));
+    printf("decode + tokenize + tree:    %8.2f ms  %8.1f MB/s (freed after: %.2f ms)\n", tParseKept,
+           mb / (tParseKept / 1000), tParse);
+    const double tReference = ReferenceParseMs(bytes, 20);
+    if (tReference > 0)
+        printf("libxml2 HTML parser (xmllint --html --timing, native, best of 20): %.0f ms; "
+               "this parser takes %.2f of its time\n",
+               tReference, tParseKept / tReference);
+    else
+        printf("libxml2 HTML parser: xmllint not found or not started, no ratio\n");
 
     CHtmlDocument doc;
     doc.Parse(bytes.data(), bytes.size());

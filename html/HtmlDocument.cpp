@@ -130,7 +130,7 @@ void CHtmlDocument::Build(const std::wstring& strText)
         if (token.kind == CHtmlTokenizer::Token::COMMENT)
             continue;
         if (token.kind == CHtmlTokenizer::Token::TEXT)
-            builder.Text(token.strText);
+            builder.Text(std::move(token.strText));
         else if (token.kind == CHtmlTokenizer::Token::END_TAG)
             builder.EndTag(token.strName);
         else

@@ -49,6 +49,9 @@ struct CHtmlLayout::Ctx
 
 namespace {
 
+// Tag and attribute names against the names the rules know.
+constexpr auto Same = &CHtmlNode::Same;
+
 const int SIZE_PX[8] = {0, 10, 13, 16, 18, 24, 32, 48};
 const int TEXT_SCALE[5] = {70, 85, 100, 120, 150};
 
@@ -99,11 +102,11 @@ int AlignOf(const std::wstring& s, int nDefault)
     std::wstring v;
     for (wchar_t c : s)
         v += (wchar_t)towlower(c);
-    if (v == L"center" || v == L"middle")
+    if (Same(v, L"center") || Same(v, L"middle"))
         return 1;
-    if (v == L"right")
+    if (Same(v, L"right"))
         return 2;
-    if (v == L"left" || v == L"justify")
+    if (Same(v, L"left") || Same(v, L"justify"))
         return 0;
     return nDefault;
 }
@@ -141,15 +144,15 @@ void ReadStyleAttr(const std::wstring& text, std::wstring& color, std::wstring& 
         if (colon == std::wstring::npos)
             continue;
         std::wstring name = LowerW(Trim(decl.substr(0, colon))), value = Trim(decl.substr(colon + 1));
-        if (name == L"color")
+        if (Same(name, L"color"))
             color = value;
-        else if (name == L"background-color" || name == L"background")
+        else if (Same(name, L"background-color") || Same(name, L"background"))
             back = value;
-        else if (name == L"font-size")
+        else if (Same(name, L"font-size"))
             size = LowerW(value);
-        else if (name == L"font-weight")
+        else if (Same(name, L"font-weight"))
             weight = LowerW(value);
-        else if (name == L"text-align")
+        else if (Same(name, L"text-align"))
             align = value;
     }
 }
@@ -300,9 +303,9 @@ void CHtmlLayout::ApplyAttributes(CHtmlNode* p, Style& style)
         CHtmlColor::Parse(color, style.color);
     if (!align.empty())
         style.nAlign = AlignOf(align, style.nAlign);
-    if (weight == L"bold" || weight == L"bolder" || (!weight.empty() && _wtoi(weight.c_str()) >= 600))
+    if (Same(weight, L"bold") || Same(weight, L"bolder") || (!weight.empty() && _wtoi(weight.c_str()) >= 600))
         style.bBold = true;
-    else if (weight == L"normal" || (!weight.empty() && iswdigit(weight[0]) && _wtoi(weight.c_str()) < 600))
+    else if (Same(weight, L"normal") || (!weight.empty() && iswdigit(weight[0]) && _wtoi(weight.c_str()) < 600))
         style.bBold = false;
     if (!size.empty())
     {
@@ -313,11 +316,11 @@ void CHtmlLayout::ApplyAttributes(CHtmlNode* p, Style& style)
             style.nSize = v;
         else if (size.find(L'%') != std::wstring::npos && v > 0)
             style.nSize = style.nSize * v / 100;
-        else if (size == L"small" || size == L"x-small")
+        else if (Same(size, L"small") || Same(size, L"x-small"))
             style.nSize = 13;
-        else if (size == L"large")
+        else if (Same(size, L"large"))
             style.nSize = 18;
-        else if (size == L"medium")
+        else if (Same(size, L"medium"))
             style.nSize = 16;
         else if (v > 0)
             style.nSize = v;
@@ -356,50 +359,50 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
     for (const wchar_t* h : HIDDEN)
         if (tag == h)
             return;
-    if (tag == L"br")
+    if (Same(tag, L"br"))
     {
         FlushLine(ctx, true, &style);
         return;
     }
-    if (tag == L"img")
+    if (Same(tag, L"img"))
     {
         Image(p, style, ctx);
         return;
     }
-    if (tag == L"iframe")
+    if (Same(tag, L"iframe"))
     {
         InlineFrame(p, style, ctx);
         return;
     }
-    if (tag == L"input" || tag == L"select" || tag == L"textarea" || tag == L"button")
+    if (Same(tag, L"input") || Same(tag, L"select") || Same(tag, L"textarea") || Same(tag, L"button"))
     {
         Control(p, style, ctx);
         return;
     }
-    if (tag == L"hr")
+    if (Same(tag, L"hr"))
     {
         Rule(p, ctx);
         return;
     }
-    if (tag == L"table")
+    if (Same(tag, L"table"))
     {
         Table(p, style, ctx);
         return;
     }
     ApplyAttributes(p, style);
     const int em = style.nSize;
-    if (tag == L"p" || tag == L"div" || tag == L"center" || tag == L"form" || tag == L"address" ||
-        tag == L"noscript" || tag == L"caption" || tag == L"tr" || tag == L"td" || tag == L"th" ||
-        tag == L"tbody" || tag == L"thead" || tag == L"tfoot" || tag == L"dl" || tag == L"dt")
+    if (Same(tag, L"p") || Same(tag, L"div") || Same(tag, L"center") || Same(tag, L"form") || Same(tag, L"address") ||
+        Same(tag, L"noscript") || Same(tag, L"caption") || Same(tag, L"tr") || Same(tag, L"td") || Same(tag, L"th") ||
+        Same(tag, L"tbody") || Same(tag, L"thead") || Same(tag, L"tfoot") || Same(tag, L"dl") || Same(tag, L"dt"))
     {
-        if (tag == L"center")
+        if (Same(tag, L"center"))
             style.nAlign = 1;
         else if (p->HasAttr(L"align"))
             style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
-        if (tag == L"address")
+        if (Same(tag, L"address"))
             style.bItalic = true;
-        int m = tag == L"p" || (tag == L"dl" && !p->m_pParent->Closest(L"dl")) ? em : 0;
-        Block(p, style, ctx, 0, m, tag == L"form" ? em : m);
+        int m = Same(tag, L"p") || (Same(tag, L"dl") && !p->m_pParent->Closest(L"dl")) ? em : 0;
+        Block(p, style, ctx, 0, m, Same(tag, L"form") ? em : m);
         return;
     }
     if (tag.size() == 2 && tag[0] == L'h' && tag[1] >= L'1' && tag[1] <= L'6')
@@ -413,14 +416,15 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         Block(p, style, ctx, 0, style.nSize * 2 / 3, style.nSize * 2 / 3);
         return;
     }
-    if (tag == L"ul" || tag == L"ol" || tag == L"menu" || tag == L"dir" || tag == L"blockquote" || tag == L"dd")
+    if (Same(tag, L"ul") || Same(tag, L"ol") || Same(tag, L"menu") || Same(tag, L"dir") || Same(tag, L"blockquote") ||
+        Same(tag, L"dd"))
     {
         bool bNested = p->m_pParent != nullptr && (p->m_pParent->Closest(L"ul") || p->m_pParent->Closest(L"ol"));
-        int m = tag == L"dd" || bNested ? 0 : em;
+        int m = Same(tag, L"dd") || bNested ? 0 : em;
         Block(p, style, ctx, 40, m, m);
         return;
     }
-    if (tag == L"li")
+    if (Same(tag, L"li"))
     {
         FlushLine(ctx, false, &style);
         CHtmlNode* pList = p->m_pParent;
@@ -446,7 +450,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         Block(p, style, ctx, 0, 0, 0);
         return;
     }
-    if (tag == L"pre" || tag == L"xmp" || tag == L"listing" || tag == L"plaintext")
+    if (Same(tag, L"pre") || Same(tag, L"xmp") || Same(tag, L"listing") || Same(tag, L"plaintext"))
     {
         style.bPre = true;
         style.bMono = true;
@@ -455,21 +459,21 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         return;
     }
     // Inline elements.
-    if (tag == L"b" || tag == L"strong")
+    if (Same(tag, L"b") || Same(tag, L"strong"))
         style.bBold = true;
-    else if (tag == L"i" || tag == L"em" || tag == L"cite" || tag == L"var" || tag == L"dfn")
+    else if (Same(tag, L"i") || Same(tag, L"em") || Same(tag, L"cite") || Same(tag, L"var") || Same(tag, L"dfn"))
         style.bItalic = true;
-    else if (tag == L"u" || tag == L"ins")
+    else if (Same(tag, L"u") || Same(tag, L"ins"))
         style.bUnderline = true;
-    else if (tag == L"tt" || tag == L"code" || tag == L"kbd" || tag == L"samp")
+    else if (Same(tag, L"tt") || Same(tag, L"code") || Same(tag, L"kbd") || Same(tag, L"samp"))
         style.bMono = true;
-    else if (tag == L"nobr")
+    else if (Same(tag, L"nobr"))
         style.bNoWrap = true;
-    else if (tag == L"big")
+    else if (Same(tag, L"big"))
         style.nSize = style.nSize * 6 / 5;
-    else if (tag == L"small" || tag == L"sub" || tag == L"sup")
+    else if (Same(tag, L"small") || Same(tag, L"sub") || Same(tag, L"sup"))
         style.nSize = std::max(8, style.nSize * 5 / 6);
-    else if (tag == L"font")
+    else if (Same(tag, L"font"))
     {
         std::wstring size = Trim(p->Attr(L"size"));
         if (!size.empty())
@@ -483,7 +487,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         CHtmlColor::Parse(p->Attr(L"color"), style.color);
         ApplyAttributes(p, style);
     }
-    else if (tag == L"a" && p->HasAttr(L"href"))
+    else if (Same(tag, L"a") && p->HasAttr(L"href"))
     {
         style.pLink = p;
         style.color = m_crLink;
@@ -958,7 +962,7 @@ void CHtmlLayout::Frames(CHtmlNode* pFrameset, const RECT& rc)
     const int nTotal = bCols ? rc.right - rc.left : rc.bottom - rc.top;
     std::vector<int> sizes = FrameSizes(pFrameset->Attr(bCols ? L"cols" : L"rows", L"*"), std::max(0, nTotal));
     const std::wstring border = LowerW(pFrameset->Attr(L"frameborder", pFrameset->Attr(L"border", L"1").c_str()));
-    const bool bBorder = border != L"0" && border != L"no";
+    const bool bBorder = !Same(border, L"0") && !Same(border, L"no");
     size_t nNext = 0;
     int nAt = bCols ? rc.left : rc.top;
     for (auto& child : pFrameset->m_children)
@@ -983,7 +987,7 @@ void CHtmlLayout::Frames(CHtmlNode* pFrameset, const RECT& rc)
         item.pNode = child.get();
         item.rc = rcPart;
         const std::wstring own = LowerW(child->Attr(L"frameborder", bBorder ? L"1" : L"0"));
-        item.nWidth = own == L"0" || own == L"no" ? 0 : 1;
+        item.nWidth = Same(own, L"0") || Same(own, L"no") ? 0 : 1;
         m_items.push_back(item);
     }
 }
@@ -1006,16 +1010,16 @@ void CHtmlLayout::Control(CHtmlNode* p, const Style& styleIn, Ctx& ctx)
     if (p->Is(L"input"))
     {
         std::wstring type = TypeOf(p);
-        if (type == L"hidden")
+        if (Same(type, L"hidden"))
             return;
-        if (type == L"checkbox" || type == L"radio")
+        if (Same(type, L"checkbox") || Same(type, L"radio"))
             cx = 13 + 6, cy = 13 + 4;
-        else if (type == L"submit" || type == L"reset" || type == L"button")
+        else if (Same(type, L"submit") || Same(type, L"reset") || Same(type, L"button"))
         {
-            std::wstring text = p->Attr(L"value", type == L"submit" ? L"提交" : type == L"reset" ? L"重置" : L"");
+            std::wstring text = p->Attr(L"value", Same(type, L"submit") ? L"提交" : Same(type, L"reset") ? L"重置" : L"");
             cx = Measure(text, nFont, nullptr) + 16, cy = cyText + 8;
         }
-        else if (type == L"image")
+        else if (Same(type, L"image"))
         {
             Image(p, style, ctx);
             return;
@@ -1404,7 +1408,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         int nInset = m.nPadding + (m.nBorder > 0 ? 1 : 0);
         int cyFree = (rcCell.bottom - rcCell.top) - m.Extra() - placed[i].cyContent;
         std::wstring valign = LowerW(cell.pNode->Attr(L"valign", grid.rows[cell.row]->Attr(L"valign").c_str()));
-        int dy = valign == L"top" || valign == L"baseline" ? 0 : valign == L"bottom" ? cyFree : cyFree / 2;
+        int dy = Same(valign, L"top") || Same(valign, L"baseline") ? 0 : Same(valign, L"bottom") ? cyFree : cyFree / 2;
         for (size_t k = placed[i].nFirst + 2; k < placed[i].nEnd; ++k)
             OffsetRect(&m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
     }
@@ -1552,24 +1556,24 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
             ::SetTextColor(hDC, RGB(0, 0, 0));
             std::wstring type = p->Is(L"input") ? TypeOf(p) : p->m_strTag;
             RECT rcField = rc;
-            if (type == L"checkbox" || type == L"radio")
+            if (Same(type, L"checkbox") || Same(type, L"radio"))
             {
                 RECT rcBox = {rc.left + 3, rc.top + 2, rc.left + 16, rc.top + 15};
                 ::DrawFrameControl(hDC, &rcBox, DFC_BUTTON,
-                                   (type == L"radio" ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (p->m_bChecked ? DFCS_CHECKED : 0));
+                                   (Same(type, L"radio") ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (p->m_bChecked ? DFCS_CHECKED : 0));
             }
-            else if (type == L"submit" || type == L"reset" || type == L"button")
+            else if (Same(type, L"submit") || Same(type, L"reset") || Same(type, L"button"))
             {
                 ::DrawFrameControl(hDC, &rcField, DFC_BUTTON, DFCS_BUTTONPUSH);
                 std::wstring text = p->Is(L"button") ? Trim(p->InnerText())
-                                                       : p->Attr(L"value", type == L"submit" ? L"提交" : type == L"reset" ? L"重置" : L"");
+                                                       : p->Attr(L"value", Same(type, L"submit") ? L"提交" : Same(type, L"reset") ? L"重置" : L"");
                 ::DrawTextW(hDC, text.c_str(), (int)text.size(), &rcField, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             }
             else
             {
                 Fill(rcField, RGB(255, 255, 255));
                 ::DrawEdge(hDC, &rcField, EDGE_SUNKEN, BF_RECT);
-                if (type == L"select")
+                if (Same(type, L"select"))
                 {
                     RECT rcText = {rcField.left + 4, rcField.top + 3, rcField.right - 3, rcField.bottom - 3};
                     std::wstring text;
@@ -1647,16 +1651,16 @@ bool InArea(const CHtmlNode* pArea, int x, int y)
 {
     std::wstring shape = LowerW(pArea->Attr(L"shape", L"rect"));
     std::vector<int> c = Coords(pArea->Attr(L"coords"));
-    if (shape == L"default")
+    if (Same(shape, L"default"))
         return true;
-    if (shape == L"circle" || shape == L"circ")
+    if (Same(shape, L"circle") || Same(shape, L"circ"))
     {
         if (c.size() < 3)
             return false;
         long long dx = x - c[0], dy = y - c[1];
         return dx * dx + dy * dy <= (long long)c[2] * c[2];
     }
-    if (shape == L"poly" || shape == L"polygon")
+    if (Same(shape, L"poly") || Same(shape, L"polygon"))
     {
         const size_t n = c.size() / 2;
         bool bIn = false;

@@ -6,7 +6,7 @@
 const std::wstring* CHtmlNode::FindAttr(const wchar_t* pszName) const
 {
     for (const auto& attr : m_attrs)
-        if (attr.first == pszName)
+        if (Same(attr.first, pszName))
             return &attr.second;
     return nullptr;
 }

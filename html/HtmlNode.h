@@ -19,7 +19,19 @@ public:
 
     bool IsElement() const { return m_kind == ELEMENT; }
     bool IsText() const { return m_kind == TEXT; }
-    bool Is(const wchar_t* pszTag) const { return m_kind == ELEMENT && m_strTag == pszTag; }
+    bool Is(const wchar_t* pszTag) const { return m_kind == ELEMENT && Same(m_strTag, pszTag); }
+
+    // Whether a name is the given one. Names are compared all the time (each
+    // tag against the rules of the parser and the layout), so this stops at
+    // the first character that differs and calls no library.
+    static bool Same(const std::wstring& strName, const wchar_t* pszName)
+    {
+        const wchar_t* p = strName.c_str();
+        for (const wchar_t* const pEnd = p + strName.size(); p != pEnd; ++p, ++pszName)
+            if (*pszName == 0 || *p != *pszName)
+                return false;
+        return *pszName == 0;
+    }
 
     // The attribute's value; null when the element has none.
     const std::wstring* FindAttr(const wchar_t* pszName) const;

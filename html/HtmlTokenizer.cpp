@@ -1,9 +1,14 @@
 // The tokenizer of pages.
 #include "html/HtmlTokenizer.h"
 
+#include "html/HtmlNode.h"
+
+#include <algorithm>
 #include <cwctype>
 
 namespace {
+
+constexpr auto Same = &CHtmlNode::Same;
 
 bool IsSpace(wchar_t c)
 {
@@ -49,6 +54,8 @@ wchar_t CHtmlTokenizer::NamedEntity(const std::wstring& strName)
 
 std::wstring CHtmlTokenizer::DecodeEntities(const wchar_t* p, size_t n)
 {
+    if (std::find(p, p + n, L'&') == p + n)
+        return std::wstring(p, n);
     std::wstring out;
     out.reserve(n);
     for (size_t i = 0; i < n;)
@@ -139,7 +146,12 @@ void CHtmlTokenizer::ReadRawText(Token& token, const std::wstring& strEnd, bool 
 
 bool CHtmlTokenizer::Next(Token& token)
 {
-    token = Token();
+    // The token's buffers are kept for the next one.
+    token.kind = Token::TEXT;
+    token.strName.clear();
+    token.strText.clear();
+    token.attrs.clear();
+    token.bSelfClosing = false;
     const size_t n = m_text.size();
     if (!m_strRawEnd.empty())
     {
@@ -158,11 +170,11 @@ bool CHtmlTokenizer::Next(Token& token)
         if (m_text[m_nPos] == L'<' && ReadTag(token))
         {
             if (token.kind == Token::START_TAG && !token.bSelfClosing &&
-                (token.strName == L"script" || token.strName == L"style" || token.strName == L"title" ||
-                 token.strName == L"textarea" || token.strName == L"xmp"))
+                (Same(token.strName, L"script") || Same(token.strName, L"style") || Same(token.strName, L"title") ||
+                 Same(token.strName, L"textarea") || Same(token.strName, L"xmp")))
             {
                 m_strRawEnd = token.strName;
-                m_bRawEntities = token.strName == L"title" || token.strName == L"textarea";
+                m_bRawEntities = Same(token.strName, L"title") || Same(token.strName, L"textarea");
             }
             return true;
         }

@@ -7,10 +7,13 @@
 
 namespace {
 
+// Tag and attribute names against the names the rules know.
+constexpr auto Same = &CHtmlNode::Same;
+
 // Ignored as elements: their place is the document's own.
 bool IsFrameTag(const std::wstring& tag)
 {
-    return tag == L"html" || tag == L"head" || tag == L"body";
+    return Same(tag, L"html") || Same(tag, L"head") || Same(tag, L"body");
 }
 
 } // namespace
@@ -21,7 +24,7 @@ bool CHtmlTreeBuilder::IsVoid(const std::wstring& tag)
                                            L"base", L"basefont", L"area", L"col",  L"param", L"wbr",
                                            L"embed", L"frame", L"isindex", L"spacer", L"bgsound"};
     for (const wchar_t* p : VOIDS)
-        if (tag == p)
+        if (Same(tag, p))
             return true;
     return false;
 }
@@ -32,7 +35,7 @@ bool CHtmlTreeBuilder::ClosesParagraph(const std::wstring& tag)
                                             L"ul", L"ol",  L"dl", L"table", L"pre", L"center", L"hr",
                                             L"form", L"blockquote", L"address", L"li", L"dt", L"dd"};
     for (const wchar_t* p : BLOCKS)
-        if (tag == p)
+        if (Same(tag, p))
             return true;
     return false;
 }
@@ -54,7 +57,7 @@ bool CHtmlTreeBuilder::CloseTo(const std::wstring& tag, std::initializer_list<co
             return true;
         }
         for (const wchar_t* s : stoppers)
-            if (m_open[i]->m_strTag == s)
+            if (Same(m_open[i]->m_strTag, s))
                 return false;
     }
     return false;
@@ -64,10 +67,10 @@ bool CHtmlTreeBuilder::HasOpen(const wchar_t* tag, std::initializer_list<const w
 {
     for (size_t i = m_open.size(); i-- > 1;)
     {
-        if (m_open[i]->m_strTag == tag)
+        if (Same(m_open[i]->m_strTag, tag))
             return true;
         for (const wchar_t* s : stoppers)
-            if (m_open[i]->m_strTag == s)
+            if (Same(m_open[i]->m_strTag, s))
                 return false;
     }
     return false;
@@ -79,21 +82,21 @@ bool CHtmlTreeBuilder::StartEndsOpen(const std::wstring& tag) const
 {
     if (ClosesParagraph(tag) && HasOpen(L"p", PARAGRAPH_STOPPERS))
         return true;
-    if (tag == L"li")
+    if (Same(tag, L"li"))
         return HasOpen(L"li", {L"ul", L"ol", L"table"});
-    if (tag == L"dt" || tag == L"dd")
+    if (Same(tag, L"dt") || Same(tag, L"dd"))
         return HasOpen(L"dt", {L"dl", L"table"}) || HasOpen(L"dd", {L"dl", L"table"});
-    if (tag == L"option")
+    if (Same(tag, L"option"))
         return HasOpen(L"option", {L"select"});
-    if (tag == L"td" || tag == L"th")
+    if (Same(tag, L"td") || Same(tag, L"th"))
         return HasOpen(L"td", {L"tr", L"table"}) || HasOpen(L"th", {L"tr", L"table"}) ||
             (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}));
-    if (tag == L"tr")
+    if (Same(tag, L"tr"))
         return HasOpen(L"tr", {L"table"});
     return false;
 }
 
-void CHtmlTreeBuilder::Text(const std::wstring& strText)
+void CHtmlTreeBuilder::Text(std::wstring strText)
 {
     if (m_bInTitle)
     {
@@ -110,23 +113,23 @@ void CHtmlTreeBuilder::Text(const std::wstring& strText)
         return;
     }
     std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
-    pText->m_strText = strText;
+    pText->m_strText = std::move(strText);
     pTop->Append(std::move(pText));
 }
 
 void CHtmlTreeBuilder::EndTag(const std::wstring& tag)
 {
-    if (tag == L"title")
+    if (Same(tag, L"title"))
         m_bInTitle = false;
     else if (IsFrameTag(tag))
         ;
-    else if (tag == L"td" || tag == L"th")
+    else if (Same(tag, L"td") || Same(tag, L"th"))
         CloseTo(tag, {L"table"});
-    else if (tag == L"tr" || tag == L"tbody" || tag == L"thead" || tag == L"tfoot")
+    else if (Same(tag, L"tr") || Same(tag, L"tbody") || Same(tag, L"thead") || Same(tag, L"tfoot"))
         CloseTo(tag, {L"table"});
-    else if (tag == L"li")
+    else if (Same(tag, L"li"))
         CloseTo(tag, {L"ul", L"ol"});
-    else if (tag == L"p" && !HasOpen(L"p", {L"table", L"td", L"th"}))
+    else if (Same(tag, L"p") && !HasOpen(L"p", {L"table", L"td", L"th"}))
     {
         // "</p>" alone stands for an empty paragraph.
         std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT));
@@ -139,7 +142,7 @@ void CHtmlTreeBuilder::EndTag(const std::wstring& tag)
 
 void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, bool bSelfClosing)
 {
-    if (tag == L"title")
+    if (Same(tag, L"title"))
     {
         m_bInTitle = !bSelfClosing;
         m_strTitle.clear();
@@ -147,32 +150,32 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
     }
     if (IsFrameTag(tag))
     {
-        if (tag == L"body")
+        if (Same(tag, L"body"))
             for (auto& a : attrs)
                 if (!m_pBody->HasAttr(a.first.c_str()))
                     m_pBody->SetAttr(a.first, a.second);
         return;
     }
-    if (tag == L"base")
+    if (Same(tag, L"base"))
     {
         for (auto& a : attrs)
-            if (a.first == L"href" && m_strBase.empty())
+            if (Same(a.first, L"href") && m_strBase.empty())
                 m_strBase = a.second;
         return;
     }
     // Implied ends.
     if (ClosesParagraph(tag))
         CloseTo(L"p", PARAGRAPH_STOPPERS);
-    if (tag == L"li")
+    if (Same(tag, L"li"))
         CloseTo(L"li", {L"ul", L"ol", L"table"});
-    else if (tag == L"dt" || tag == L"dd")
+    else if (Same(tag, L"dt") || Same(tag, L"dd"))
     {
         if (!CloseTo(L"dt", {L"dl", L"table"}))
             CloseTo(L"dd", {L"dl", L"table"});
     }
-    else if (tag == L"option")
+    else if (Same(tag, L"option"))
         CloseTo(L"option", {L"select"});
-    else if (tag == L"td" || tag == L"th")
+    else if (Same(tag, L"td") || Same(tag, L"th"))
     {
         if (!CloseTo(L"td", {L"tr", L"table"}))
             CloseTo(L"th", {L"tr", L"table"});
@@ -185,14 +188,14 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
                 m_open.push_back(pRow);
         }
     }
-    else if (tag == L"tr")
+    else if (Same(tag, L"tr"))
     {
         for (size_t i = m_open.size(); i-- > 1;)
         {
             const std::wstring& t = m_open[i]->m_strTag;
-            if (t == L"table")
+            if (Same(t, L"table"))
                 break;
-            if (t == L"tr")
+            if (Same(t, L"tr"))
             {
                 m_open.resize(i);
                 break;
@@ -202,11 +205,13 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
     std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT));
     pNode->m_strTag = tag;
     pNode->m_attrs = std::move(attrs);
-    if (tag == L"textarea" || tag == L"input")
-        pNode->m_strValue = tag == L"input" ? pNode->Attr(L"value") : std::wstring();
-    if (tag == L"input")
+    if (Same(tag, L"textarea") || Same(tag, L"input"))
+        pNode->m_strValue = Same(tag, L"input") ? pNode->Attr(L"value") : std::wstring();
+    if (Same(tag, L"input"))
         pNode->m_bChecked = pNode->HasAttr(L"checked");
     CHtmlNode* pAdded = Top()->Append(std::move(pNode));
+    if (pAdded->Is(L"textarea") || pAdded->Is(L"select"))
+        m_fields.push_back(pAdded);
     if (IsVoid(tag) || bSelfClosing)
         return;
     if ((int)m_open.size() < CHtmlDocument::MAX_DEPTH)
@@ -218,12 +223,19 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
 
 void CHtmlTreeBuilder::AppendWhole(std::unique_ptr<CHtmlNode> pNode)
 {
-    Top()->Append(std::move(pNode));
+    CHtmlNode* pAdded = Top()->Append(std::move(pNode));
+    auto Note = [this](CHtmlNode* p) {
+        if (p->Is(L"textarea") || p->Is(L"select"))
+            m_fields.push_back(p);
+    };
+    Note(pAdded);
+    pAdded->ForEach(Note);
 }
 
 void CHtmlTreeBuilder::Finish()
 {
-    m_pBody->ForEach([](CHtmlNode* p) {
+    for (CHtmlNode* p : m_fields)
+    {
         if (p->Is(L"textarea"))
             p->m_strValue = p->InnerText();
         else if (p->Is(L"select"))
@@ -239,5 +251,5 @@ void CHtmlTreeBuilder::Finish()
                 }
             });
         }
-    });
+    }
 }

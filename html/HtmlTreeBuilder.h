@@ -22,7 +22,7 @@ public:
     // Builds under the body element (which stays open throughout).
     explicit CHtmlTreeBuilder(CHtmlNode* pBody);
 
-    void Text(const std::wstring& strText);
+    void Text(std::wstring strText);
     void StartTag(const std::wstring& strTag, Attributes&& attrs, bool bSelfClosing);
     void EndTag(const std::wstring& strTag);
     // Text areas and selects take their start state from their content.
@@ -55,4 +55,5 @@ private:
     CHtmlNode* m_pBody;
     std::vector<CHtmlNode*> m_open;   // the open elements under the body
     bool m_bInTitle = false;
+    std::vector<CHtmlNode*> m_fields;   // text areas and selects, for Finish
 };

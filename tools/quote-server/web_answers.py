@@ -14,6 +14,10 @@ Every page is old-style hand-written HTML in GBK:
   /moved          302 to /page.htm
   /missing        404
   /slow           the page after 20 s (a load the program can stop)
+  /controls.htm   a text field, a text area and drop-down lists to type and choose in
+  /frames.htm     a frame set of /page.htm and /controls.htm, with an iframe page
+  /iframe.htm     a page with an iframe of /controls.htm
+  /map.htm        a picture with a client-side map: each area a link
   /huge           a header claiming 2 GB, a few bytes, then the end
   /featured.htm   the featured-information panel's page: 工具条, page, URL and
                   column links (the columns' titles: info_answers.py, 0x0502)
@@ -141,7 +145,38 @@ PAGE = (
     "<a href=/missing>不存在的网页</a></p>"
     "<form action=/form method=get>用户 <input name=user size=8> 密码 <input type=password name=pwd size=6> "
     "<input type=submit value=提交></form>"
+    "<p>更多测试网页：<a href=/controls.htm>表单控件</a> <a href=/frames.htm>框架网页</a> "
+    "<a href=/map.htm>图像映射</a> <a href=/slow>很慢的网页</a></p>"
     "<!--NewsEnd--></body></html>")
+
+CONTROLS = (
+    "<html><head><title>表单控件</title></head><body bgcolor=#FFFFFF>"
+    "<h3>表单控件</h3><p>用鼠标拖动选择这一段文字，再复制到剪贴板。</p>"
+    "<form action=/form method=get>"
+    "<p>股票代码 <input name=code size=12 value=600000></p>"
+    "<p>市场 <select name=market><option value=sh>上海市场<option value=sz selected>深圳市场"
+    "<option value=hk>香港市场</select> "
+    "周期 <select name=period><option>日线<option>周线<option>月线</select></p>"
+    "<p>备注<br><textarea name=note rows=3 cols=30>第一行\r\n第二行</textarea></p>"
+    "<p><input type=submit value=提交></p></form></body></html>")
+
+FRAMES = (
+    "<html><head><title>框架网页</title></head>"
+    "<frameset cols=\"40%,*\"><frame src=/page.htm name=left><frame src=/iframe.htm name=right></frameset>"
+    "</html>")
+
+IFRAME = (
+    "<html><head><title>内嵌框架</title></head><body bgcolor=#FFFFF0>"
+    "<p>下面是内嵌框架中的表单控件：</p>"
+    "<iframe src=/controls.htm width=90% height=260></iframe></body></html>")
+
+MAP = (
+    "<html><head><title>图像映射</title></head><body bgcolor=#FFFFFF>"
+    "<p>点击图片的左半边或右半边：</p>"
+    "<p><img src=/logo.bmp width=192 height=128 usemap=#halves border=0></p>"
+    "<map name=halves><area shape=rect coords=0,0,96,128 href=/page.htm alt=模拟资讯>"
+    "<area shape=rect coords=96,0,192,128 href=/controls.htm alt=表单控件></map>"
+    "</body></html>")
 
 
 # The featured-information panel's page. Its links' "&"-parts: 工具条 and a
@@ -232,6 +267,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fields = urllib.parse.parse_qsl(query, encoding="gbk", errors="replace")
             items = "".join("<li>%s = %s</li>" % (n, v) for n, v in fields)
             self.send(200, gbk("<title>表单</title><ul>%s</ul>" % items.replace("<li><", "<li>&lt;")))
+        elif path == "/controls.htm":
+            self.send(200, gbk(CONTROLS))
+        elif path == "/frames.htm":
+            self.send(200, gbk(FRAMES))
+        elif path == "/iframe.htm":
+            self.send(200, gbk(IFRAME))
+        elif path == "/map.htm":
+            self.send(200, gbk(MAP))
         elif path == "/featured.htm":
             self.send(200, gbk(FEATURED % self.server.server_address[1]))
         elif path == "/opener.htm":
