@@ -94,15 +94,6 @@ const long PAGE_CODE_STOCK = 105;
 // The status bar's dock bar.
 const UINT STATUS_DOCK_BAR = 4099;
 
-long PageCodeOf(CWnd* pPage)
-{
-    StockInfoRecord record;
-    if (pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
-        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
-        return 0;
-    return record.lValue;
-}
-
 // Full screen on or off: the main window loses or gets back its caption
 // and border; the status bar stays in reach.
 void ToggleFullScreen(CFrameWnd* pMain)
@@ -457,7 +448,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
             SendKey(GetActivePageView(), VK_TAB, 0);
         return TRUE;
     case 29843:
-        if (pPage != NULL && PageCodeOf(pPage) == PAGE_CODE_STOCK)
+        if (pPage != NULL && PageCodeOfView(pPage) == PAGE_CODE_STOCK)
             SendKey(pPage, VK_F5, (LPARAM)((29843u << 16) | (g_nMsgParentMsg & 0xFFFF)));
         return TRUE;
     case 29996:

@@ -37,3 +37,8 @@ struct WizardViewHooks
 };
 
 extern WizardViewHooks g_wizardViewHooks;
+
+// The page code of a cut page (its current record's first value: 96 the
+// trend page of a security, 105 its technical analysis ...); 0 for a view
+// without a record.
+long PageCodeOfView(CWnd* pView);
