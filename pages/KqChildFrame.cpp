@@ -275,6 +275,9 @@ BOOL CKqChildFrame::StartConnectionsOnce()
     StartProgramConnections(NotifyWindow(this));
     InitProgramDataOnce();
     ::StartConnectionsOnce(NotifyWindow(this));
+    // The start-up of the main window (sub-command 0 of "PIM_GET_PIMMAIN"):
+    // the formula library gets the main window it hands its choices to.
+    SendMessage(g_nMsgGetPimMain, (WPARAM)g_nMsgGetPimMain, 0);
     return TRUE;
 }
 

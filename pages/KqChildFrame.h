@@ -146,8 +146,9 @@ public:
 
     // --- program start ---------------------------------------------------
     // On the first call in the program: the six connection entries (notify
-    // window: the main window), InitProgramDataOnce, then the connection
-    // timers. Later calls do nothing. TRUE on the first call.
+    // window: the main window), InitProgramDataOnce, the connection timers,
+    // then the start-up of the main window ("PIM_GET_PIMMAIN" sub-command 0
+    // sent to this frame). Later calls do nothing. TRUE on the first call.
     BOOL StartConnectionsOnce();
     // The program's one-time data initialisation, run by the first
     // StartConnectionsOnce before the connection timers start, in this
