@@ -4,6 +4,7 @@
 #include "FormulaTree.h"
 #include "FormulaChooser.h"
 #include "FormulaManager.h"
+#include "IndicatorChooser.h"
 #include <string>
 
 namespace {
@@ -23,7 +24,9 @@ extern "C" {
 // the typed text (param). Mode 0 with 0x900, 0x910, 0x920, 0x930: the
 // selection window; with 0x721, 0x731: the indicator chooser (no window);
 // with 1024: a tree of formula names, a child of the owner (a window handle);
-// with 0x401: the finance formula tree, a visible child of the owner.
+// with 0x401: the finance formula tree, a visible child of the owner; with
+// 0x0701, 0x0704, 0x0708, 0x070E, 0x0711: the indicator choosers
+// (IndicatorChooser.h), modal, no window returned.
 // Mode 2049: the formula chooser; the chosen formula object goes to the
 // message's first result pointer (null when nothing was chosen).
 // Code 0x500 of another mode (a page hot key) and every other operation:
@@ -69,6 +72,8 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
             OpenIndicatorChooser(pMessage->wCode);
             return NULL;
         default:
+            if (IsIndicatorChooser(pMessage->wCode))
+                RunIndicatorChooser(pMessage->wCode, pMessage->pParam, (DWORD)(UINT_PTR)pMessage->pData1);
             break;
         }
     }
