@@ -17,8 +17,9 @@ class RoadSession
 {
 public:
     // Starts the server and the program; false (with the reason) when
-    // either did not come up.
-    bool Start(std::string& strError);
+    // either did not come up. Options of the server beyond the road's own
+    // may be given ("{folder}" in them names the client folder).
+    bool Start(std::string& strError, const std::string& strServerOptions = "");
     // Ends the program by closing its main window; its exit code (~0u when
     // it did not end).
     DWORD Close();
