@@ -128,6 +128,16 @@ void CloseTabBarOfFrame(CWnd* pFrame)
         pMain->CloseTabBar();
 }
 
+// A window style applied in a page frame: its main frame's page-bar
+// setting.
+void SetPageBarSettingOfFrame(CWnd* pFrame, WORD wValue)
+{
+    CWnd* pTop = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetTopLevelFrame() : AfxGetMainWnd();
+    CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, pTop);
+    if (pMain != NULL)
+        pMain->SetFrameModeFlags(wValue);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
@@ -135,6 +145,7 @@ CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
     RegisterMainFrameClass();
     CTabManagerWnd::SetTabBar(NULL);
     g_frameWindowHooks.pfnCloseTabBar = &CloseTabBarOfFrame;
+    g_frameWindowHooks.pfnSetPageBarSetting = &SetPageBarSettingOfFrame;
     // The program shows the Office 2003 look.
     CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
 }
@@ -176,6 +187,27 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCCALCSIZE:
         return OnCaptionNcCalcSize(wParam, lParam);
+    case WM_NCPAINT:
+        if (!IsZoomed())
+            break;
+        PaintMaximizedBorder();
+        return 0;
+    case WM_NCACTIVATE:
+        return OnCaptionNcActivate(wParam);
+    // The frame draws its own look: colour and setting changes and MDI
+    // activation sent to it are not taken up.
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_MDIACTIVATE:
+        return 0;
+    case WM_PAINT:
+        // Bars and the MDI area cover the client: nothing to draw.
+        ::ValidateRect(m_hWnd, NULL);
+        return 0;
+    case WM_SIZE:
+        if (ProgramClosingFlag != 0)
+            return 0;
+        break;
     default:
         break;
     }

@@ -220,6 +220,16 @@ protected:
     // maximized; a maximized frame's caption lies above the screen.
     void OnCaptionMinMaxInfo(WPARAM wParam, LPARAM lParam);
     LRESULT OnCaptionNcCalcSize(WPARAM wParam, LPARAM lParam);
+    // A maximized frame's border, painted on the window DC outside the
+    // client: 4-pixel strips of the button face along the left, top and
+    // bottom edges and a second set one pixel further in; what lies inside
+    // them is erased through WM_ERASEBKGND on that DC.
+    void PaintMaximizedBorder();
+    // The non-client activation state (forced on while the frame stays
+    // active, off while it is disabled) passed to the active page frame and
+    // painted, once for each change; the system's own painting never runs.
+    // 1.
+    LRESULT OnCaptionNcActivate(WPARAM wParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     // Destroys the dock bars, releases the keyboard wizard's library, then

@@ -125,6 +125,9 @@ CMainStatusBar::CMainStatusBar(int nMode)
     if (g_pIndexStripSettings == NULL)
     {
         g_pIndexStripSettings = new IndexStripSettings;
+        // A damaged file is set aside and reported by the loader, which
+        // leaves the defaults: the strip then starts as a fresh one (it
+        // takes the main indexes and stores them).
         g_pIndexStripSettings->LoadSave(IndexStripSettings::GetFilePath(), TRUE);
     }
 }

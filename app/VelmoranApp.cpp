@@ -5,6 +5,7 @@
 #include "info/advanced/InfoAdvanceViewBase.h"
 #include "app/AgreementFile.h"
 #include "app/ChildFrame.h"
+#include "app/ChildFrameSplit.h"
 #include "app/DlgAgreement.h"
 #include "app/MainFrame.h"
 #include "app/MainWindowInfo.h"
@@ -51,12 +52,15 @@ CVelmoranApp* GetVelmoranApp()
 
 namespace {
 
-// The page templates: page type, view class name, split frame.
+// The page templates: page type and view class name; the blank split
+// page has a frame of its own.
 struct PageTemplateRow
 {
     long nPageType;
     const char* pszViewClass;
 };
+
+const long NEW_SPLIT_PAGE = 28497;
 
 const PageTemplateRow s_aTemplates[] = {
     { 26043, "CKqSplitViewBase" },     { 28497, "CViewNewSplit" },     { -1, "CViewQuote" },
@@ -155,8 +159,10 @@ void CVelmoranApp::RegisterPageTemplates()
     for (const PageTemplateRow& row : s_aTemplates)
     {
         CRuntimeClass* pViewClass = FindViewClass(row.pszViewClass);
-        CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(
-            IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CChildFrame), pViewClass);
+        CRuntimeClass* pFrameClass = row.nPageType == NEW_SPLIT_PAGE ? RUNTIME_CLASS(CChildFrameSplit)
+                                                                     : RUNTIME_CLASS(CChildFrame);
+        CKqMultiDocTemplate* pTemplate =
+            new CKqMultiDocTemplate(IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), pFrameClass, pViewClass);
         if (m_pDocManager == NULL)
             m_pDocManager = new CKqDocManager;
         m_pDocManager->AddDocTemplate(pTemplate);

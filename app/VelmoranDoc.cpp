@@ -39,15 +39,23 @@ void CVelmoranDoc::OnCloseDocument()
         delete this;
 }
 
-BOOL CVelmoranDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+BOOL CVelmoranDoc::CanSavePage(CString* pstrWhy)
 {
     // The generic security page (type -1) is kept only while its chart is a
     // K-line page (page kinds 4 and 5); other charts are not saved.
     POSITION pos = GetFirstViewPosition();
     CViewCutPage* pView = pos != NULL ? dynamic_cast<CViewCutPage*>(GetNextView(pos)) : NULL;
     CKqChildFrame* pFrame = pView != NULL ? dynamic_cast<CKqChildFrame*>(pView->GetParentFrame()) : NULL;
-    if (pFrame != NULL && pFrame->GetPageDefineRef().pageType == -1 && !pView->IsPageType(4) &&
-        !pView->IsPageType(5))
+    if (pFrame == NULL || pFrame->GetPageDefineRef().pageType != -1 || pView->IsPageType(4) || pView->IsPageType(5))
+        return TRUE;
+    if (pstrWhy != NULL)
+        *pstrWhy = "此页面只在显示K线图时保存，请先切换到K线图。";
+    return FALSE;
+}
+
+BOOL CVelmoranDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    if (!CanSavePage())
         return FALSE;
     return CKqDoc::DoSave(lpszPathName, bReplace);
 }

@@ -14,6 +14,9 @@ public:
     virtual BOOL OnNewDocument();
     // The plain close: the frames go, then the document; no page is saved.
     virtual void OnCloseDocument();
+    // The generic security page (type -1) is kept only while its chart is a
+    // K-line page: in any other state it is not saved.
+    virtual BOOL CanSavePage(CString* pstrWhy = NULL);
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
     virtual HMENU GetDefaultMenu();
 

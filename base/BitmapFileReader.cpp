@@ -31,6 +31,46 @@ bool ReadWholeFile(LPCSTR lpszPath, std::vector<BYTE>& bytes)
     return bOk;
 }
 
+// The bytes of a picture with the 12-byte core header (its colour table of
+// 3-byte entries) in the 40-byte form with 4-byte entries, the pixels after
+// the table. False when the bytes hold no core header or its colour table
+// passes their end; the 40-byte form is checked as any other.
+bool ExpandCoreHeader(const BYTE* pDib, size_t nDib, std::vector<BYTE>& expanded)
+{
+    BITMAPCOREHEADER core;
+    if (nDib < sizeof(core))
+        return false;
+    memcpy(&core, pDib, sizeof(core));
+    if (core.bcSize != sizeof(core))
+        return false;
+    const DWORD nColors = core.bcBitCount >= 1 && core.bcBitCount <= 8 ? 1u << core.bcBitCount : 0;
+    const size_t nTable = (size_t)nColors * sizeof(RGBTRIPLE);
+    if (nTable > nDib - sizeof(core))
+        return false;
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = core.bcWidth;
+    info.biHeight = core.bcHeight;
+    info.biPlanes = core.bcPlanes;
+    info.biBitCount = core.bcBitCount;
+    info.biCompression = BI_RGB;
+    const size_t nPixels = nDib - sizeof(core) - nTable;
+    expanded.resize(sizeof(info) + nColors * sizeof(RGBQUAD) + nPixels);
+    memcpy(expanded.data(), &info, sizeof(info));
+    const RGBTRIPLE* pTriple = (const RGBTRIPLE*)(pDib + sizeof(core));
+    RGBQUAD* pQuad = (RGBQUAD*)(expanded.data() + sizeof(info));
+    for (DWORD i = 0; i < nColors; i++)
+    {
+        pQuad[i].rgbBlue = pTriple[i].rgbtBlue;
+        pQuad[i].rgbGreen = pTriple[i].rgbtGreen;
+        pQuad[i].rgbRed = pTriple[i].rgbtRed;
+        pQuad[i].rgbReserved = 0;
+    }
+    if (nPixels > 0)
+        memcpy(expanded.data() + sizeof(info) + nColors * sizeof(RGBQUAD), pDib + sizeof(core) + nTable, nPixels);
+    return true;
+}
+
 } // namespace
 
 DibCheck CheckDibBytes(const void* pData, size_t nSize, DibLayout* pLayout)
@@ -125,7 +165,14 @@ BOOL ReadBitmapFile(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
     if (nType != BMP_TYPE)
         return FALSE;
     const BYTE* pDib = file.data() + FILE_HEADER_BYTES;
-    const size_t nDib = file.size() - FILE_HEADER_BYTES;
+    size_t nDib = file.size() - FILE_HEADER_BYTES;
+    // Pictures with the older 12-byte header are read in the 40-byte form.
+    std::vector<BYTE> expanded;
+    if (ExpandCoreHeader(pDib, nDib, expanded))
+    {
+        pDib = expanded.data();
+        nDib = expanded.size();
+    }
     DibLayout layout;
     if (CheckDibBytes(pDib, nDib, &layout) != DIBCHECK_OK)
         return FALSE;

@@ -38,7 +38,9 @@ DibCheck CheckDibBytes(const void* pData, size_t nSize, DibLayout* pLayout);
 const char* DibCheckText(DibCheck eCheck);
 
 // Reads the .bmp file into a bitmap of the screen and attaches it to
-// pBitmap, which must hold no bitmap yet. With pPalette and at most 256
+// pBitmap, which must hold no bitmap yet. A file with the older 12-byte
+// header (3-byte colour entries, the pixels after them) is read as the same
+// picture in the 40-byte form. With pPalette and at most 256
 // colours, also builds the logical palette of the colour table and realises
 // it in the screen DC while the bitmap is made. 1 when the bitmap was made
 // and attached; 0 (nothing attached, no palette) when the file cannot be

@@ -70,6 +70,9 @@ struct DragDataParam
         record = pFrom->record;
     }
     bool HasText() const { return szText[0] != '\0'; }
+    // The keyboard wizard's shortcut entry (its text a positive number): a
+    // hot key, no security.
+    bool IsShortcutChoice() const { return HasText() && atoi(szText) > 0; }
     bool IsEmpty() const
     {
         return szText[0] == '\0' && key.wMarketType == 0 && key.szCode[0] == '\0';

@@ -1,6 +1,5 @@
 // IndexStripSettings.
 #include "base/IndexStripSettings.h"
-#include "base/DamagedFileReport.h"
 #include "base/IniSectionMerge.h"
 #include "base/ObjectFile.h"
 #include "base/SysPath.h"
@@ -18,6 +17,8 @@ const char FLAGS_SECTION[] = "指数状态条";
 const char* const FLAG_KEYS[INDEX_STRIP_TICKERS] = {
     "是否显示第一个指数", "是否显示第二个指数", "是否显示第三个指数", "是否显示第四个指数"};
 const int FLAG_DEFAULTS[INDEX_STRIP_TICKERS] = {1, 0, 0, 0};
+
+} // namespace
 
 // What the file holds behind the object-file header: the interval, then
 // the entries row by row (ticker by ticker in memory).
@@ -48,6 +49,8 @@ struct IndexStripFile : CObject
         }
     }
 };
+
+namespace {
 
 CString ProfileFile()
 {
@@ -134,24 +137,35 @@ BOOL IndexStripSettings::Load(LPCSTR lpszPath)
     if (::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES)
         return TRUE;
     IndexStripFile file;
-    if (SaveOrLoadObjectFile(&file, lpszPath, TRUE) != 1)
+    // A damaged file is set aside by the object-file routine, which tells
+    // the user.
+    if (SaveOrLoadObjectFile(&file, lpszPath, TRUE, "指数条改用缺省设置") != 1)
     {
-        // The damaged file is set aside by the object-file routine; the
-        // user is told.
         SetDefaults();
         ReadShowFlags();
-        const CString strAside = CString(lpszPath) + ".bad";
-        ReportDamagedFile(lpszPath, ::GetFileAttributesA(strAside) != INVALID_FILE_ATTRIBUTES ? (LPCSTR)strAside : "",
-                          "指数条改用缺省设置");
         return FALSE;
     }
+    TakeFile(file);
+    return TRUE;
+}
+
+BOOL IndexStripSettings::LoadBytes(const BYTE* pData, UINT nSize)
+{
+    IndexStripFile file;
+    if (ReadObjectFromBytes(&file, pData, nSize) != 1)
+        return FALSE;
+    TakeFile(file);
+    return TRUE;
+}
+
+void IndexStripSettings::TakeFile(const IndexStripFile& file)
+{
     for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i++)
     {
         entries[i].stock.CopyFrom(&file.entries[i].stock);
         memset(entries[i].values, 0, sizeof(entries[i].values));
     }
     rotateMs = file.rotateMs;
-    return TRUE;
 }
 
 BOOL IndexStripSettings::Save(LPCSTR lpszPath)

@@ -35,6 +35,8 @@ struct IndexStripEntry
     }
 };
 
+struct IndexStripFile;
+
 class IndexStripSettings
 {
 public:
@@ -54,6 +56,9 @@ public:
     // file that replaces the real one; a failure leaves the old file
     // (FALSE). The show flags go with both.
     BOOL LoadSave(LPCSTR lpszPath, BOOL bLoad);
+    // The entries and the interval from the file's bytes in memory: FALSE
+    // (the settings unchanged) when they are not a whole strip file.
+    BOOL LoadBytes(const BYTE* pData, UINT nSize);
     void ReadShowFlags();
     void WriteShowFlags();
     // Empty entries, 5000 ms, only ticker 1 shown, row 0.
@@ -68,6 +73,7 @@ public:
 private:
     BOOL Load(LPCSTR lpszPath);
     BOOL Save(LPCSTR lpszPath);
+    void TakeFile(const IndexStripFile& file);
 };
 
 extern IndexStripSettings* g_pIndexStripSettings;

@@ -1,8 +1,13 @@
 #include "base/ObjectFile.h"
+#include "base/DamagedFileReport.h"
+#include "base/RunLog.h"
 #include "base/SerialFileHeader.h"
 #include "fw/Archive.h"
 #include "fw/ArchiveException.h"
 #include "fw/File.h"
+#include "fw/MemFile.h"
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -51,12 +56,59 @@ int StoreObject(CObject* pObject, LPCSTR lpszPath)
     return 0;
 }
 
-int LoadObject(CObject* pObject, LPCSTR lpszPath)
+// The damaged file is kept for a look, out of the way of the next save;
+// the user is told.
+void SetAside(LPCSTR lpszPath, LPCSTR lpszInstead)
+{
+    const CString strBad = CString(lpszPath) + ".bad";
+    const BOOL bAside = ::MoveFileExA(lpszPath, strBad, MOVEFILE_REPLACE_EXISTING);
+    ReportDamagedFile(lpszPath, bAside ? (LPCSTR)strBad : "", lpszInstead != NULL ? lpszInstead : "");
+}
+
+int LoadObject(CObject* pObject, LPCSTR lpszPath, LPCSTR lpszInstead)
 {
     CFile file;
     if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyNone))
         return 0;
-    BOOL bRead = FALSE;
+    std::vector<BYTE> bytes;
+    UINT nRead = 0;
+    try
+    {
+        const ULONGLONG nLength = file.GetLength();
+        if (nLength > OBJECT_FILE_MAX_BYTES)
+        {
+            file.Close();
+            SetAside(lpszPath, lpszInstead);
+            return 0;
+        }
+        bytes.resize((size_t)nLength);
+        nRead = bytes.empty() ? 0 : file.Read(bytes.data(), (UINT)bytes.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, "ObjectFile", 0, RUNLOG_MEMORY_EXCEPTION));
+        return 0;
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        return 0;
+    }
+    file.Close();
+    if (ReadObjectFromBytes(pObject, bytes.data(), nRead))
+        return 1;
+    SetAside(lpszPath, lpszInstead);
+    return 0;
+}
+
+} // namespace
+
+int ReadObjectFromBytes(CObject* pObject, const BYTE* pData, UINT nSize)
+{
+    if (pObject == NULL || (pData == NULL && nSize != 0))
+        return 0;
+    BYTE cNone = 0;
+    CMemFile file(pData != NULL ? const_cast<BYTE*>(pData) : &cNone, nSize);
     try
     {
         CArchive ar(&file, CArchive::load, 4096);
@@ -64,27 +116,22 @@ int LoadObject(CObject* pObject, LPCSTR lpszPath)
         header.Serialize(ar);
         pObject->Serialize(ar);
         ar.Close();
-        bRead = TRUE;
+        return 1;
     }
     catch (CException* pEx)
     {
         pEx->Delete();
     }
-    file.Close();
-    if (bRead)
-        return 1;
-    // What was read stays; the damaged file is kept for a look, out of the
-    // way of the next save.
-    const CString strBad = CString(lpszPath) + ".bad";
-    ::MoveFileExA(lpszPath, strBad, MOVEFILE_REPLACE_EXISTING);
+    catch (const std::bad_alloc&)
+    {
+        // A count the bytes cannot hold.
+    }
     return 0;
 }
 
-} // namespace
-
-int SaveOrLoadObjectFile(CObject* pObject, LPCSTR lpszPath, BOOL bLoad)
+int SaveOrLoadObjectFile(CObject* pObject, LPCSTR lpszPath, BOOL bLoad, LPCSTR lpszInstead)
 {
     if (pObject == NULL || lpszPath == NULL || *lpszPath == 0)
         return 0;
-    return bLoad ? LoadObject(pObject, lpszPath) : StoreObject(pObject, lpszPath);
+    return bLoad ? LoadObject(pObject, lpszPath, lpszInstead) : StoreObject(pObject, lpszPath);
 }

@@ -6,6 +6,7 @@
 // start and at the end of the day: the figures stay flat while the hits grow.
 // The window templates are the program's: taken from Torqu.exe beside the
 // benchmark.
+#include "bench/BenchFramework.h"
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -75,16 +76,6 @@ std::string Answer(int nRound)
 
 void NoSound(LPCSTR) {}
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 } // namespace
 
 int main()
@@ -125,7 +116,7 @@ int main()
     manager.m_nMask = 0;
     pList->SendMessage(g_nMsgCompileData, ALARM_CODE_SET_STATE, 1);
     pList->ShowWindow(SW_SHOW);
-    Pump();
+    BenchPump();
 
     std::vector<std::string> answers;
     for (int r = 0; r < ANSWERS; r++)
@@ -142,7 +133,7 @@ int main()
         const double dStart = BenchMilliseconds();
         pList->SendMessage(g_nMsgCommData, 0, (LPARAM)&record);
         times.push_back(BenchMilliseconds() - dStart);
-        Pump();
+        BenchPump();
     }
     // The same answer again: every record is an equal hit, dropped by the
     // hashed de-duplication.

@@ -2,6 +2,7 @@
 // securities, the blocks of a security over 200 block files of 500 keys,
 // and the stock selection dialog listing a market of 3,000 securities. The
 // dialog's template is read from Torqu.exe beside the benchmark.
+#include "bench/BenchFramework.h"
 #include "fw/afxwin.h"
 #include "base/BlockFile.h"
 #include "base/PublicData.h"
@@ -68,16 +69,6 @@ void WriteBlock(const char* pszName, int nFirst, int nCount, int nStep)
     file.Save();
 }
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 } // namespace
 
 int main()
@@ -136,7 +127,7 @@ int main()
         BOOL bMade = dialog.Create(IDD_SELECT_STOCK, NULL);
         dialog.ShowWindow(SW_SHOW);
         dialog.UpdateWindow();
-        Pump();
+        BenchPump();
         t1 = BenchMilliseconds();
         printf("selection dialog, a sub-market of %d securities: %d listed, %.2f ms\n", STOCKS,
                bMade ? dialog.m_stockList.GetItemCount() : -1, t1 - t0);

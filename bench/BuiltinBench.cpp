@@ -4,13 +4,17 @@
 // data source (timed apart), then every line of each indicator is computed
 // through the engine's line walk into a line set the indicator keeps;
 // beside it a fused hand loop computes the same lines in one pass over the
-// same data-source arrays. Per indicator: nanoseconds per bar of both (the smallest of the rounds),
-// their ratio, heap calls per security of the engine (after the first two
-// securities), and the largest difference over every security's last 100
-// bars. --record and --compare keep the engine's values of the whole market
-// in a file and compare another build's with them. --text TEXT times one
-// formula text alone the same way (the engine only), to see what one part
-// of an indicator costs.
+// same data-source arrays, and, where the build has TA-Lib's sources
+// (bench/fetch-talib), TA-Lib's functions of the same indicators. Per
+// indicator: nanoseconds per bar of each (the smallest of the rounds), the
+// engine's ratios to them, microseconds per evaluation, heap calls per
+// security of the engine (after the first two securities), and the largest
+// difference from the fused loop over every security's last 100 bars.
+// --record and --compare keep the engine's values of the whole market in a
+// file and compare another build's with them. --text TEXT times one formula
+// text alone the same way (the engine only), to see what one part of an
+// indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
+// threads, to see how the engine scales with cores.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -30,6 +34,9 @@
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
 #include "bench/HeapCalls.h"
+#ifdef TORQU_TALIB
+#include "ta_libc.h"
+#endif
 
 namespace {
 
@@ -44,10 +51,34 @@ typedef std::vector<double> Series;
 // --- the references: one fused loop per indicator -------------------------
 // What a skilled developer writes by hand: one pass over the data-source
 // arrays, every output line written at every bar (no value before its
-// first bar), no allocation (the output rows are the caller's, sized once).
-// Prices of bars always have a value.
+// first bar), no allocation (the output rows are the caller's, sized once),
+// each step in its fastest plain form: a division by a constant is a
+// multiplication by its reciprocal (within one unit in the last place of
+// the quotient), a carried average takes two dependent operations a bar
+// (acc x (1 - k) + x x k, the second product off the chain). Prices of bars
+// always have a value.
 
 typedef std::vector<Series> Rows;
+
+// a > b ? a : b and a < b ? a : b by the processor's own maximum and
+// minimum: the compiler makes a branch of the comparison, which the signs
+// of price changes mispredict half the time.
+inline double Larger(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+inline double Smaller(double a, double b)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+// |a| by clearing the sign bit: the 32-bit compiler takes fabs through the
+// x87 unit and memory.
+inline double Absolute(double a)
+{
+    return _mm_cvtsd_f64(_mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(a)));
+}
 
 void FusedMa(const CKqDataSource& source, Rows& out)
 {
@@ -58,17 +89,30 @@ void FusedMa(const CKqDataSource& source, Rows& out)
     double* r20 = out[2].data();
     double* r60 = out[3].data();
     double s5 = 0, s10 = 0, s20 = 0, s60 = 0;
-    for (int i = 0; i < n; i++)
+    const int nWarm = n < 60 ? n : 60;
+    for (int i = 0; i < nWarm; i++)
     {
         const double x = c[i].value;
         s5 += x - (i >= 5 ? c[i - 5].value : 0.0);
         s10 += x - (i >= 10 ? c[i - 10].value : 0.0);
         s20 += x - (i >= 20 ? c[i - 20].value : 0.0);
-        s60 += x - (i >= 60 ? c[i - 60].value : 0.0);
-        r5[i] = i >= 4 ? s5 / 5 : NV;
-        r10[i] = i >= 9 ? s10 / 10 : NV;
-        r20[i] = i >= 19 ? s20 / 20 : NV;
-        r60[i] = i >= 59 ? s60 / 60 : NV;
+        s60 += x;
+        r5[i] = i >= 4 ? s5 * (1.0 / 5) : NV;
+        r10[i] = i >= 9 ? s10 * (1.0 / 10) : NV;
+        r20[i] = i >= 19 ? s20 * (1.0 / 20) : NV;
+        r60[i] = i >= 59 ? s60 * (1.0 / 60) : NV;
+    }
+    for (int i = nWarm; i < n; i++)
+    {
+        const double x = c[i].value;
+        s5 += x - c[i - 5].value;
+        s10 += x - c[i - 10].value;
+        s20 += x - c[i - 20].value;
+        s60 += x - c[i - 60].value;
+        r5[i] = s5 * (1.0 / 5);
+        r10[i] = s10 * (1.0 / 10);
+        r20[i] = s20 * (1.0 / 20);
+        r60[i] = s60 * (1.0 / 60);
     }
 }
 
@@ -79,13 +123,14 @@ void FusedEma(const CKqDataSource& source, Rows& out)
     double* r12 = out[0].data();
     double* r50 = out[1].data();
     const double a12 = 2.0 / 13, a50 = 2.0 / 51;
+    const double b12 = 11.0 / 13, b50 = 49.0 / 51;
     double e12 = c[0].value, e50 = e12;
     r12[0] = r50[0] = NV;
     for (int i = 1; i < n; i++)
     {
         const double x = c[i].value;
-        e12 += a12 * (x - e12);
-        e50 += a50 * (x - e50);
+        e12 = e12 * b12 + x * a12;
+        e50 = e50 * b50 + x * a50;
         r12[i] = e12;
         r50[i] = e50;
     }
@@ -99,24 +144,72 @@ void FusedMacd(const CKqDataSource& source, Rows& out)
     double* rDea = out[1].data();
     double* rMacd = out[2].data();
     const double a12 = 2.0 / 13, a26 = 2.0 / 27, a9 = 2.0 / 10;
-    double e12 = c[0].value, e26 = e12, dea = 0.0;
+    const double b12 = 11.0 / 13, b26 = 25.0 / 27, b9 = 8.0 / 10;
+    double e12 = c[0].value, e26 = e12;
     rDif[0] = rDea[0] = rMacd[0] = NV;
-    for (int i = 1; i < n; i++)
+    if (n < 2)
+        return;
+    e12 = e12 * b12 + c[1].value * a12;
+    e26 = e26 * b26 + c[1].value * a26;
+    double dea = e12 - e26;
+    rDif[1] = dea;
+    rDea[1] = rMacd[1] = NV;
+    for (int i = 2; i < n; i++)
     {
         const double x = c[i].value;
-        e12 += a12 * (x - e12);
-        e26 += a26 * (x - e26);
+        e12 = e12 * b12 + x * a12;
+        e26 = e26 * b26 + x * a26;
         const double dif = e12 - e26;
+        dea = dea * b9 + dif * a9;
         rDif[i] = dif;
-        if (i == 1)
-        {
-            dea = dif;
-            rDea[i] = rMacd[i] = NV;
-            continue;
-        }
-        dea += a9 * (dif - dea);
         rDea[i] = dea;
         rMacd[i] = (dif - dea) * 2;
+    }
+}
+
+// The highest highs and lowest lows of the nine bars up to each bar (fewer
+// at the start) into hh and ll: each block of nine bars gets its running
+// extremes from its first bar forward and from its last bar backward, and
+// a window, which spans at most two blocks, is the extreme of the second
+// block's forward one and the first block's backward one (three
+// operations a bar, none waiting on the bar before).
+void Extremes9(const FormulaCell* h, const FormulaCell* l, int n, double* hh, double* ll, double* back)
+{
+    const int W = 9;
+    double* backH = back;
+    double* backL = back + n;
+    for (int b = 0; b < n; b += W)
+    {
+        const int e = b + W < n ? b + W : n;
+        double fh = h[b].value, fl = l[b].value;
+        hh[b] = fh;
+        ll[b] = fl;
+        for (int i = b + 1; i < e; i++)
+        {
+            fh = Larger(h[i].value, fh);
+            fl = Smaller(l[i].value, fl);
+            hh[i] = fh;
+            ll[i] = fl;
+        }
+        double kh = h[e - 1].value, kl = l[e - 1].value;
+        backH[e - 1] = kh;
+        backL[e - 1] = kl;
+        for (int i = e - 2; i >= b; i--)
+        {
+            kh = Larger(h[i].value, kh);
+            kl = Smaller(l[i].value, kl);
+            backH[i] = kh;
+            backL[i] = kl;
+        }
+    }
+    // Bar i's window [i - 8, i] is the backward extreme of its first bar's
+    // block and the forward one up to i (whole when i ends a block).
+    for (int i = W; i < n; i++)
+    {
+        if (i % W == W - 1)
+            continue;
+        hh[i] = Larger(backH[i - W + 1], hh[i]);
+        ll[i] = Smaller(backL[i - W + 1], ll[i]);
     }
 }
 
@@ -129,27 +222,27 @@ void FusedKdj(const CKqDataSource& source, Rows& out)
     double* rk = out[0].data();
     double* rd = out[1].data();
     double* rj = out[2].data();
+    // The extremes go through the output rows (K and D) and the J row's
+    // second half: rows of the caller, no allocation.
+    double* hh = rk;
+    double* ll = rd;
+    static std::vector<double> s_back;
+    if (s_back.size() < 2 * (size_t)n)
+        s_back.resize(2 * (size_t)n);
+    Extremes9(h, l, n, hh, ll, s_back.data());
+    const double third = 1.0 / 3, twoThirds = 2.0 / 3;
     double k = 0.0, d = 0.0;
     for (int i = 0; i < n; i++)
     {
-        // Nine bars: a scan beats a queue.
-        const int nFrom = i >= 8 ? i - 8 : 0;
-        double hh = h[nFrom].value, ll = l[nFrom].value;
-        for (int b = nFrom + 1; b <= i; b++)
-        {
-            const double hb = h[b].value, lb = l[b].value;
-            hh = hb > hh ? hb : hh;
-            ll = lb < ll ? lb : ll;
-        }
-        const double range = hh - ll;
-        const double rsv = range != 0.0 ? (c[i].value - ll) / range * 100 : 0.0;
+        const double range = hh[i] - ll[i];
+        const double rsv = range != 0.0 ? (c[i].value - ll[i]) / range * 100 : 0.0;
         if (i == 0)
         {
             k = rsv;
             rk[i] = rd[i] = rj[i] = NV;
             continue;
         }
-        k += (rsv - k) * (1.0 / 3);
+        k = k * twoThirds + rsv * third;
         rk[i] = k;
         if (i == 1)
         {
@@ -157,7 +250,7 @@ void FusedKdj(const CKqDataSource& source, Rows& out)
             rd[i] = rj[i] = NV;
             continue;
         }
-        d += (k - d) * (1.0 / 3);
+        d = d * twoThirds + k * third;
         rd[i] = d;
         rj[i] = 3 * k - 2 * d;
     }
@@ -168,23 +261,18 @@ void FusedRsi(const CKqDataSource& source, Rows& out)
     const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
     const int n = source.GetBarCount();
     double* r = out[0].data();
-    double up = 0.0, all = 0.0;
     r[0] = NV;
-    if (n > 1)
-        r[1] = NV;
-    for (int i = 1; i < n; i++)
+    if (n < 2)
+        return;
+    r[1] = NV;
+    const double sixth = 1.0 / 6, fiveSixths = 5.0 / 6;
+    double dx = c[1].value - c[0].value;
+    double up = Larger(dx, 0.0), all = Absolute(dx);
+    for (int i = 2; i < n; i++)
     {
-        const double dx = c[i].value - c[i - 1].value;
-        const double u = dx > 0.0 ? dx : 0.0;
-        const double a = fabs(dx);
-        if (i == 1)
-        {
-            up = u;
-            all = a;
-            continue;
-        }
-        up += (u - up) * (1.0 / 6);
-        all += (a - all) * (1.0 / 6);
+        dx = c[i].value - c[i - 1].value;
+        up = up * fiveSixths + Larger(dx, 0.0) * sixth;
+        all = all * fiveSixths + Absolute(dx) * sixth;
         r[i] = all != 0.0 ? up / all * 100 : 0.0;
     }
 }
@@ -198,42 +286,29 @@ void FusedBoll(const CKqDataSource& source, Rows& out)
     double* rLow = out[2].data();
     const int K = 20;
     double s = 0.0, ss = 0.0;
-    for (int i = 0; i < n; i++)
+    const int nWarm = n < K ? n : K;
+    for (int i = 0; i < nWarm; i++)
     {
         const double x = c[i].value;
         s += x;
         ss += x * x;
+        rMid[i] = rUp[i] = rLow[i] = NV;
+    }
+    for (int i = K - 1; i < n; i++)
+    {
         if (i >= K)
         {
-            const double y = c[i - K].value;
-            s -= y;
-            ss -= y * y;
+            const double x = c[i].value, y = c[i - K].value;
+            s += x - y;
+            ss += x * x - y * y;
         }
-        if (i < K - 1)
-        {
-            rMid[i] = rUp[i] = rLow[i] = NV;
-            continue;
-        }
-        const double mid = s / K;
-        const double var = (K * ss - s * s) / (K * (K - 1.0));
-        const double band = 2 * sqrt(var > 0.0 ? var : 0.0);
+        const double mid = s * (1.0 / K);
+        const double var = (K * ss - s * s) * (1.0 / (K * (K - 1.0)));
+        const double band = 2 * sqrt(Larger(var, 0.0));
         rMid[i] = mid;
         rUp[i] = mid + band;
         rLow[i] = mid - band;
     }
-}
-
-// a > b ? a : b and a < b ? a : b by the processor's own maximum and
-// minimum: the compiler makes a branch of the comparison with a constant
-// (0 below), which the signs of price changes mispredict half the time.
-inline double Larger(double a, double b)
-{
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
-}
-
-inline double Smaller(double a, double b)
-{
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
 }
 
 // MAX and MIN of two series, of a series and a number, and of a number and
@@ -255,24 +330,113 @@ void FusedMaxMin(const CKqDataSource& source, Rows& out)
     }
 }
 
+// --- the outside reference: TA-Lib's functions of the same indicators ----
+// Over the closes, highs and lows as arrays of doubles (copied out of the
+// data source apart from the timing, as TA-Lib takes them). Its averages
+// start as TA-Lib starts them (EMA from a simple average, KDJ's K and D as
+// exponential averages of period 5, weight 1/3, the bands with the
+// population deviation), so its values are its own; only its time is
+// compared.
+
+struct Prices
+{
+    std::vector<double> close, high, low;
+    void From(const CKqDataSource& source)
+    {
+        const int n = source.GetBarCount();
+        close.resize((size_t)n);
+        high.resize((size_t)n);
+        low.resize((size_t)n);
+        const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+        const FormulaCell* h = source.GetDataArray(DATA_ID_HIGH);
+        const FormulaCell* l = source.GetDataArray(DATA_ID_LOW);
+        for (int i = 0; i < n; i++)
+        {
+            close[(size_t)i] = c[i].value;
+            high[(size_t)i] = h[i].value;
+            low[(size_t)i] = l[i].value;
+        }
+    }
+};
+
+#ifdef TORQU_TALIB
+void TalibMa(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    const int anPeriods[4] = {5, 10, 20, 60};
+    for (int j = 0; j < 4; j++)
+        TA_SMA(0, n - 1, p.close.data(), anPeriods[j], &nBegin, &nCount, out[(size_t)j].data());
+}
+
+void TalibEma(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    TA_EMA(0, n - 1, p.close.data(), 12, &nBegin, &nCount, out[0].data());
+    TA_EMA(0, n - 1, p.close.data(), 50, &nBegin, &nCount, out[1].data());
+}
+
+void TalibMacd(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    TA_MACD(0, n - 1, p.close.data(), 12, 26, 9, &nBegin, &nCount, out[0].data(), out[1].data(), out[2].data());
+}
+
+void TalibKdj(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    double* k = out[0].data();
+    double* d = out[1].data();
+    double* j = out[2].data();
+    TA_STOCH(0, n - 1, p.high.data(), p.low.data(), p.close.data(), 9, 5, TA_MAType_EMA, 5, TA_MAType_EMA, &nBegin,
+             &nCount, k, d);
+    for (int i = 0; i < nCount; i++)
+        j[i] = 3 * k[i] - 2 * d[i];
+}
+
+void TalibRsi(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    TA_RSI(0, n - 1, p.close.data(), 6, &nBegin, &nCount, out[0].data());
+}
+
+void TalibBoll(const Prices& p, Rows& out)
+{
+    const int n = (int)p.close.size();
+    int nBegin = 0, nCount = 0;
+    TA_BBANDS(0, n - 1, p.close.data(), 20, 2.0, 2.0, TA_MAType_SMA, &nBegin, &nCount, out[1].data(), out[0].data(),
+              out[2].data());
+}
+#define TALIB(f) f
+#else
+#define TALIB(f) NULL
+#endif
+
 struct Indicator
 {
     const char* pszName;
     const char* pszText;
     int nLines;
     void (*pfnFused)(const CKqDataSource&, Rows&);
+    void (*pfnTalib)(const Prices&, Rows&);   // null without TA-Lib
 };
 
 const Indicator s_indicators[] = {
-    {"MA", "M5:MA(CLOSE,5);M10:MA(CLOSE,10);M20:MA(CLOSE,20);M60:MA(CLOSE,60);", 4, FusedMa},
-    {"EMA", "E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", 2, FusedEma},
-    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 3, FusedMacd},
+    {"MA", "M5:MA(CLOSE,5);M10:MA(CLOSE,10);M20:MA(CLOSE,20);M60:MA(CLOSE,60);", 4, FusedMa, TALIB(TalibMa)},
+    {"EMA", "E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", 2, FusedEma, TALIB(TalibEma)},
+    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 3, FusedMacd, TALIB(TalibMacd)},
     {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 3,
-     FusedKdj},
-    {"RSI", "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1, FusedRsi},
-    {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 3, FusedBoll},
+     FusedKdj, TALIB(TalibKdj)},
+    {"RSI", "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1, FusedRsi,
+     TALIB(TalibRsi)},
+    {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 3, FusedBoll,
+     TALIB(TalibBoll)},
     // Not an indicator: the element functions alone.
-    {"MAXMIN", "TOP:MAX(CLOSE,OPEN);FALL:MIN(CLOSE-OPEN,0);DROP:MAX(0,OPEN-CLOSE);", 3, FusedMaxMin},
+    {"MAXMIN", "TOP:MAX(CLOSE,OPEN);FALL:MIN(CLOSE-OPEN,0);DROP:MAX(0,OPEN-CLOSE);", 3, FusedMaxMin, NULL},
 };
 const int INDICATORS = (int)(sizeof(s_indicators) / sizeof(s_indicators[0]));
 // The indicators proper: the record and the goal take these, so that a
@@ -308,6 +472,10 @@ public:
         {
             m_anDiffering[k] = 0;
             m_adLargest[k] = 0.0;
+            m_adUlps[k] = 0.0;
+            m_anWorst[k][0] = m_anWorst[k][1] = m_anWorst[k][2] = -1;
+            m_adWorst[k][0] = m_adWorst[k][1] = 0.0;
+            m_anRounded[k] = 0;
         }
     }
     ~ValueRecord()
@@ -361,6 +529,24 @@ public:
             const double dScale = fabs(dBefore) > 1.0 ? fabs(dBefore) : 1.0;
             const double dDiff = (d == NV) != (dBefore == NV) ? 1e300 : fabs(d - dBefore) / dScale;
             m_adLargest[k] = dDiff > m_adLargest[k] ? dDiff : m_adLargest[k];
+            // In units in the last place of the value before, and whether
+            // the value as a chart shows it (three decimals) changed.
+            const double dUlp = nextafter(fabs(dBefore), 1e308) - fabs(dBefore);
+            const double dUlps = dDiff >= 1e300 ? 1e300 : fabs(d - dBefore) / dUlp;
+            if (dUlps > m_adUlps[k])
+            {
+                m_adUlps[k] = dUlps;
+                m_anWorst[k][0] = s;
+                m_anWorst[k][1] = j;
+                m_anWorst[k][2] = i;
+                m_adWorst[k][0] = dBefore;
+                m_adWorst[k][1] = d;
+            }
+            char szBefore[64], szAfter[64];
+            snprintf(szBefore, sizeof(szBefore), "%.3f", dBefore);
+            snprintf(szAfter, sizeof(szAfter), "%.3f", d);
+            if (strcmp(szBefore, szAfter) != 0)
+                m_anRounded[k]++;
         }
     }
     void Report() const
@@ -374,8 +560,13 @@ public:
         }
         printf("compared %ld lines with the record (%ld sampled in full):\n", m_nLines, m_nSampled);
         for (int k = 0; k < RECORDED; k++)
-            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g\n",
-                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k]);
+        {
+            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g; largest in units in the "
+                   "last place %.3g (security %d line %d bar %d: %.17g before, %.17g now); %ld sampled values "
+                   "shown otherwise to three decimals\n",
+                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k], m_adUlps[k], m_anWorst[k][0],
+                   m_anWorst[k][1], m_anWorst[k][2], m_adWorst[k][0], m_adWorst[k][1], m_anRounded[k]);
+        }
     }
 
 private:
@@ -385,11 +576,15 @@ private:
     long m_nSampled;
     long m_anDiffering[INDICATORS];
     double m_adLargest[INDICATORS];
+    double m_adUlps[INDICATORS];
+    int m_anWorst[INDICATORS][3];
+    double m_adWorst[INDICATORS][2];
+    long m_anRounded[INDICATORS];
 };
 
 // --text: one formula text over the market, its line set kept; ns per bar
 // (the smallest of the rounds) and heap calls per security.
-int TimeText(const char* pszText, int nSecurities, int nRounds)
+int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
 {
     CExpValue value;
     CExpression* pFormula = new CExpression;
@@ -413,8 +608,8 @@ int TimeText(const char* pszText, int nSecurities, int nRounds)
         double dRound = 0.0;
         for (int s = 0; s < nSecurities; s++)
         {
-            MakeRandomWalk(s, BARS, bars);
-            source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
+            MakeRandomWalk(s, nBars, bars);
+            source.LoadData(bars.data(), nBars, 1, 1, 0, 100, 2, 0, 0);
             const long long nCallsBefore = HeapCallCount();
             const double t0 = BenchSeconds();
             lines.RemoveAll();
@@ -428,28 +623,143 @@ int TimeText(const char* pszText, int nSecurities, int nRounds)
         dBest = dRound < dBest ? dRound : dBest;
     }
     printf("%s\n  %d lines, %.2f ns/bar, %.1f heap calls/security (checksum %.3f)\n", pszText, lines.GetCount(),
-           dBest * 1e9 / ((double)nSecurities * BARS),
+           dBest * 1e9 / ((double)nSecurities * nBars),
            nSecurities > WARM_UP ? (double)nHeapCalls / (nSecurities - WARM_UP) : 0.0, dSink);
+    return 0;
+}
+
+// --workers: the whole market on 1, 2, 4 and 8 threads at once, each with
+// its own copies of the indicators (compiled apart), data source and line
+// sets, the securities dealt out one at a time; the wall time of each
+// count (the smallest of the rounds) and its speed-up over one thread.
+struct WorkerShare
+{
+    int nSecurities;
+    int nBars;
+    volatile LONG* pnNext;
+    std::vector<CExpValue*> values;
+    double dSink;
+};
+
+DWORD WINAPI MarketWorker(LPVOID pParam)
+{
+    WorkerShare& share = *(WorkerShare*)pParam;
+    std::vector<KLineRecord> bars;
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    std::vector<FormulaLineSet*> sets;
+    for (size_t k = 0; k < share.values.size(); k++)
+        sets.push_back(new FormulaLineSet);
+    for (;;)
+    {
+        const int s = (int)InterlockedIncrement(share.pnNext) - 1;
+        if (s >= share.nSecurities)
+            break;
+        MakeRandomWalk(s, share.nBars, bars);
+        source.LoadData(bars.data(), share.nBars, 1, 1, 0, 100, 2, 0, 0);
+        for (size_t k = 0; k < share.values.size(); k++)
+        {
+            sets[k]->RemoveAll();
+            share.values[k]->ComputeLines(&source, *sets[k]);
+            const FormulaLine* pLine = sets[k]->GetAt(0);
+            share.dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+        }
+    }
+    for (FormulaLineSet* pSet : sets)
+        delete pSet;
+    return 0;
+}
+
+int TimeWorkers(int nSecurities, int nBars, int nRounds)
+{
+    const int anCounts[] = {1, 2, 4, 8};
+    const int MOST = 8;
+    std::vector<WorkerShare> shares((size_t)MOST);
+    for (WorkerShare& share : shares)
+    {
+        for (int k = 0; k < RECORDED; k++)
+        {
+            CExpValue* pValue = new CExpValue;
+            CExpression* pFormula = new CExpression;
+            pValue->SetValuePtr(pFormula);
+            pFormula->SetSource(s_indicators[k].pszText);
+            if (pValue->GetCompiledExpression() == NULL)
+                printf("%s does not compile\n", s_indicators[k].pszName);
+            share.values.push_back(pValue);
+        }
+    }
+    printf("%d securities x %d day bars, the %d indicators on each, the smallest of %d rounds (%d-bit build)\n",
+           nSecurities, nBars, RECORDED, nRounds, (int)sizeof(void*) * 8);
+    printf("%8s %12s %10s\n", "workers", "wall ms", "speed-up");
+    double dOne = 0.0, dSink = 0.0;
+    for (const int nWorkers : anCounts)
+    {
+        double dBest = 1e300;
+        for (int nRound = 0; nRound < nRounds; nRound++)
+        {
+            volatile LONG nNext = 0;
+            HANDLE ahThreads[MOST];
+            const double t0 = BenchSeconds();
+            for (int w = 0; w < nWorkers; w++)
+            {
+                WorkerShare& share = shares[(size_t)w];
+                share.nSecurities = nSecurities;
+                share.nBars = nBars;
+                share.pnNext = &nNext;
+                share.dSink = 0.0;
+                ahThreads[w] = CreateThread(NULL, 0, MarketWorker, &share, 0, NULL);
+            }
+            WaitForMultipleObjects((DWORD)nWorkers, ahThreads, TRUE, INFINITE);
+            const double dWall = BenchSeconds() - t0;
+            for (int w = 0; w < nWorkers; w++)
+            {
+                CloseHandle(ahThreads[w]);
+                dSink += shares[(size_t)w].dSink;
+            }
+            dBest = dWall < dBest ? dWall : dBest;
+        }
+        if (nWorkers == 1)
+            dOne = dBest;
+        printf("%8d %12.1f %10.2f\n", nWorkers, dBest * 1e3, dOne / dBest);
+    }
+    printf("(checksum %.3f)\n", dSink);
+    for (WorkerShare& share : shares)
+    {
+        for (CExpValue* pValue : share.values)
+            delete pValue;
+    }
     return 0;
 }
 
 } // namespace
 
-// bench_BuiltinBench [--rounds N] [--securities N] [--record FILE | --compare FILE | --text TEXT]
+// bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--record FILE | --compare FILE | --text TEXT |
+//                     --workers 1]
+// --bars sets the bars per security (4,000 by default; the record and the
+// comparison take the default); fewer securities are run at more bars, so
+// that every run computes about as many bars. At a few bars the
+// microseconds per evaluation are the engine's fixed cost.
 int main(int argc, char** argv)
 {
     int nRounds = 3;
-    int nSecurities = SECURITIES;
+    int nSecurities = -1;
+    int nBars = BARS;
     ValueRecord record;
     const char* pszText = NULL;
+    bool bWorkers = false;
     for (int a = 1; a + 1 < argc; a += 2)
     {
         if (strcmp(argv[a], "--rounds") == 0)
             nRounds = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--securities") == 0)
             nSecurities = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
+        else if (strcmp(argv[a], "--bars") == 0)
+            nBars = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--text") == 0)
             pszText = argv[a + 1];
+        else if (strcmp(argv[a], "--workers") == 0)
+            bWorkers = atoi(argv[a + 1]) != 0;
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
                  !record.Open(argv[a + 1], strcmp(argv[a], "--compare") == 0))
         {
@@ -458,7 +768,16 @@ int main(int argc, char** argv)
         }
     }
     if (record.IsOpen())
+    {
         nRounds = 1;
+        nBars = BARS;
+        nSecurities = SECURITIES;
+    }
+    if (nSecurities < 0)
+    {
+        const long long nWanted = (long long)SECURITIES * BARS / nBars;
+        nSecurities = nWanted > 100000 ? 100000 : nWanted < 20 ? 20 : (int)nWanted;
+    }
 
     SetMemoryHooks(CountingAllocHook, MemFreeHook);
     CFormulaTable formulas, globals, functions;
@@ -468,13 +787,17 @@ int main(int argc, char** argv)
     tables.Add(&globals);
     tables.Add(&functions);
     InstallNameTables(&tables);
-    if (pszText != NULL)
+    if (pszText != NULL || bWorkers)
     {
-        const int nResult = TimeText(pszText, nSecurities, nRounds);
+        const int nResult =
+            bWorkers ? TimeWorkers(nSecurities, nBars, nRounds) : TimeText(pszText, nSecurities, nBars, nRounds);
         InstallNameTables(NULL);
         FreeFormulaFunctions(&functions);
         return nResult;
     }
+#ifdef TORQU_TALIB
+    TA_Initialize();
+#endif
 
     std::vector<CExpValue*> values;
     for (const Indicator& indicator : s_indicators)
@@ -492,36 +815,42 @@ int main(int argc, char** argv)
     // security to the next, as a screen over the market does.
     std::vector<FormulaLineSet*> sets;
     std::vector<Rows> rows((size_t)INDICATORS);
+    std::vector<Rows> talibRows((size_t)INDICATORS);
     for (int k = 0; k < INDICATORS; k++)
     {
         sets.push_back(new FormulaLineSet);
-        rows[(size_t)k].assign((size_t)s_indicators[k].nLines, Series(BARS, NV));
+        rows[(size_t)k].assign((size_t)s_indicators[k].nLines, Series((size_t)nBars, NV));
+        talibRows[(size_t)k].assign((size_t)s_indicators[k].nLines, Series((size_t)nBars, NV));
     }
 
     double dLoad = 0.0;
-    double adFormula[INDICATORS], adFused[INDICATORS];
+    double adFormula[INDICATORS], adFused[INDICATORS], adTalib[INDICATORS];
     for (int k = 0; k < INDICATORS; k++)
-        adFormula[k] = adFused[k] = 1e300;
+        adFormula[k] = adFused[k] = adTalib[k] = 1e300;
     double adDiff[INDICATORS] = {0};
     int anMismatch[INDICATORS] = {0};
     long long anHeapCalls[INDICATORS] = {0};
     double dSink = 0.0;
     std::vector<KLineRecord> bars;
+    Prices prices;
     DataRequestRecord request;
     memset(&request, 0, sizeof(request));
     CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
-    // Rounds over the whole market, the indicators interleaved; each
-    // figure is the smallest round's.
+    const int nChecked = nBars < CHECKED ? nBars : CHECKED;
+    // Rounds over the whole market, the indicators and their references
+    // interleaved; each figure is the smallest round's.
     for (int nRound = 0; nRound < nRounds; nRound++)
     {
         double adRoundFormula[INDICATORS] = {0};
         double adRoundFused[INDICATORS] = {0};
+        double adRoundTalib[INDICATORS] = {0};
         for (int s = 0; s < nSecurities; s++)
         {
-            MakeRandomWalk(s, BARS, bars);
+            MakeRandomWalk(s, nBars, bars);
             double t0 = BenchSeconds();
-            source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
+            source.LoadData(bars.data(), nBars, 1, 1, 0, 100, 2, 0, 0);
             dLoad += BenchSeconds() - t0;
+            prices.From(source);
             for (int k = 0; k < INDICATORS; k++)
             {
                 FormulaLineSet& lines = *sets[(size_t)k];
@@ -540,6 +869,14 @@ int main(int argc, char** argv)
                 s_indicators[k].pfnFused(source, fused);
                 adRoundFused[k] += BenchSeconds() - t0;
 
+                if (s_indicators[k].pfnTalib != NULL)
+                {
+                    t0 = BenchSeconds();
+                    s_indicators[k].pfnTalib(prices, talibRows[(size_t)k]);
+                    adRoundTalib[k] += BenchSeconds() - t0;
+                    dSink += talibRows[(size_t)k][0][(size_t)nBars / 2];
+                }
+
                 if (record.IsOpen() && k < RECORDED)
                 {
                     for (int j = 0; j < s_indicators[k].nLines; j++)
@@ -556,12 +893,12 @@ int main(int argc, char** argv)
                 {
                     const FormulaLine* pLine = lines.GetAt(j);
                     const Series& expected = fused[(size_t)j];
-                    if (pLine->count != BARS)
+                    if (pLine->count != nBars)
                     {
                         anMismatch[k]++;
                         continue;
                     }
-                    for (int i = BARS - CHECKED; i < BARS; i++)
+                    for (int i = nBars - nChecked; i < nBars; i++)
                     {
                         const double a = pLine->data[i].value;
                         const double e = expected[(size_t)i];
@@ -572,7 +909,7 @@ int main(int argc, char** argv)
                         if (!(dDiff <= 1e-9))
                             anMismatch[k]++;
                     }
-                    dSink += pLine->data[BARS - 1].value + expected[BARS - 1];
+                    dSink += pLine->data[nBars - 1].value + expected[(size_t)nBars - 1];
                 }
             }
         }
@@ -580,27 +917,50 @@ int main(int argc, char** argv)
         {
             adFormula[k] = adRoundFormula[k] < adFormula[k] ? adRoundFormula[k] : adFormula[k];
             adFused[k] = adRoundFused[k] < adFused[k] ? adRoundFused[k] : adFused[k];
+            adTalib[k] = adRoundTalib[k] < adTalib[k] ? adRoundTalib[k] : adTalib[k];
         }
     }
 
-    const double dBars = (double)nSecurities * BARS;
-    printf("%d securities x %d day bars, the smallest of %d rounds\n", nSecurities, BARS, nRounds);
+    const double dBars = (double)nSecurities * nBars;
+    printf("%d securities x %d day bars, the smallest of %d rounds (%d-bit build)\n", nSecurities, nBars, nRounds,
+           (int)sizeof(void*) * 8);
     printf("%-40s %10.1f ms  %7.2f us/security\n", "bars into the data source", dLoad * 1e3 / nRounds,
            dLoad * 1e6 / nRounds / nSecurities);
-    printf("%-8s %14s %14s %8s %12s %12s %10s\n", "", "formula ns/bar", "fused ns/bar", "ratio", "heap/security",
-           "max rel diff", "mismatches");
-    double dWorst = 0.0;
+    printf("%-7s %9s %9s %9s %8s %8s %9s %8s %10s %6s\n", "", "engine", "fused", "TA-Lib", "/fused", "/TA-Lib",
+           "us/eval", "heap/sec", "max diff", "wrong");
+    printf("%-7s %9s %9s %9s\n", "", "ns/bar", "ns/bar", "ns/bar");
+    double dWorst = 0.0, dWorstTalib = 0.0;
     for (int k = 0; k < INDICATORS; k++)
     {
         const double dRatio = adFormula[k] / adFused[k];
+        const bool bTalib = s_indicators[k].pfnTalib != NULL;
+        const double dRatioTalib = bTalib ? adFormula[k] / adTalib[k] : 0.0;
         if (k < RECORDED)
+        {
             dWorst = dRatio > dWorst ? dRatio : dWorst;
-        printf("%-8s %14.2f %14.2f %8.2f %12.1f %12.2e %10d\n", s_indicators[k].pszName, adFormula[k] * 1e9 / dBars,
-               adFused[k] * 1e9 / dBars, dRatio,
+            dWorstTalib = dRatioTalib > dWorstTalib ? dRatioTalib : dWorstTalib;
+        }
+        char szTalib[32] = "-", szRatioTalib[32] = "-";
+        if (bTalib)
+        {
+            snprintf(szTalib, sizeof(szTalib), "%.2f", adTalib[k] * 1e9 / dBars);
+            snprintf(szRatioTalib, sizeof(szRatioTalib), "%.2f", dRatioTalib);
+        }
+        printf("%-7s %9.2f %9.2f %9s %8.2f %8s %9.3f %8.1f %10.2e %6d\n", s_indicators[k].pszName,
+               adFormula[k] * 1e9 / dBars, adFused[k] * 1e9 / dBars, szTalib, dRatio, szRatioTalib,
+               adFormula[k] * 1e6 / nSecurities,
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
     }
-    printf("largest ratio of an indicator to the fused loop %.2f (goal 2)\n(checksum %.3f)\n", dWorst, dSink);
+    printf("largest ratio of an indicator to the fused loop %.2f (goal 2): %s\n", dWorst,
+           dWorst <= 2.0 ? "met" : "NOT MET");
+#ifdef TORQU_TALIB
+    printf("largest ratio of an indicator to TA-Lib %.2f (goal 1): %s\n", dWorstTalib,
+           dWorstTalib <= 1.0 ? "met" : "NOT MET");
+#else
+    printf("no TA-Lib column: bench/fetch-talib fetches its sources and sets TORQU_TALIB_DIR\n");
+#endif
+    printf("(checksum %.3f)\n", dSink);
     record.Report();
 
     for (FormulaLineSet* pSet : sets)

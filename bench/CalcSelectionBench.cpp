@@ -37,39 +37,41 @@ namespace {
 const int SECURITIES = 5000;
 const int FILES = 250;
 const int BARS = 4000;
-const double NV = FORMULA_NO_VALUE;
 
 // The hand loop: EMA(CLOSE,12) - EMA(CLOSE,26), its EMA(9), and the bars
-// where the first crosses above the second.
-int HandCrossings(const FormulaCell* pClose, int n, bool bAllBars, std::vector<double>& dif, std::vector<double>& dea)
+// where the first crosses above the second, in one pass with nothing
+// stored: the fastest plain loop that finds the same crossings. Its
+// averages are the engine's to the bit (each seeded with (p x X + q x X) /
+// d at its first bar, which keeps no value, then acc x (p / d) + X x (q /
+// d)), so every bar's comparison is the same; a crossing needs both lines'
+// values at the bar and the bar before, the first from bar 3 on.
+int HandCrossings(const FormulaCell* pClose, int n, bool bAllBars)
 {
-    dif.assign((size_t)n, NV);
-    dea.assign((size_t)n, NV);
-    if (n <= 0)
+    if (n < 4)
         return 0;
-    double e12 = pClose[0].value;
-    double e26 = pClose[0].value;
-    for (int i = 1; i < n; i++)
-    {
-        e12 = (e12 * 11 + 2.0 * pClose[i].value) / 13;
-        e26 = (e26 * 25 + 2.0 * pClose[i].value) / 27;
-        dif[(size_t)i] = e12 - e26;
-    }
-    if (n > 1)
-    {
-        double e9 = dif[1];
-        for (int i = 2; i < n; i++)
-        {
-            e9 = (e9 * 8 + 2.0 * dif[(size_t)i]) / 10;
-            dea[(size_t)i] = e9;
-        }
-    }
+    const double k12 = 2.0 / 13, b12 = 11.0 / 13, k26 = 2.0 / 27, b26 = 25.0 / 27, k9 = 2.0 / 10, b9 = 8.0 / 10;
+    const double x0 = pClose[0].value, x1 = pClose[1].value;
+    double e12 = (11.0 * x0 + 2.0 * x0) / 13, e26 = (25.0 * x0 + 2.0 * x0) / 27;
+    e12 = e12 * b12 + x1 * k12;
+    e26 = e26 * b26 + x1 * k26;
+    const double dif1 = e12 - e26;
+    double dea = (8.0 * dif1 + 2.0 * dif1) / 10;
+    const double x2 = pClose[2].value;
+    e12 = e12 * b12 + x2 * k12;
+    e26 = e26 * b26 + x2 * k26;
+    double dif = e12 - e26;
+    dea = dea * b9 + dif * k9;
+    const int nFrom = bAllBars ? 3 : n - 1;
     int nCount = 0;
-    for (int i = bAllBars ? 1 : n - 1; i < n; i++)
+    for (int i = 3; i < n; i++)
     {
-        const double v0 = dif[(size_t)i - 1], w0 = dea[(size_t)i - 1], v1 = dif[(size_t)i], w1 = dea[(size_t)i];
-        if (v0 != NV && w0 != NV && v1 != NV && w1 != NV && v0 < w0 && v1 > w1)
-            nCount++;
+        const double x = pClose[i].value;
+        const double difBefore = dif, deaBefore = dea;
+        e12 = e12 * b12 + x * k12;
+        e26 = e26 * b26 + x * k26;
+        dif = e12 - e26;
+        dea = dea * b9 + dif * k9;
+        nCount += i >= nFrom && difBefore < deaBefore && dif > dea ? 1 : 0;
     }
     return nCount;
 }
@@ -196,7 +198,6 @@ int main()
         int nHandSelected = 0;
         long long nEvalMatches = 0;
         long long nHandMatches = 0;
-        std::vector<double> dif, dea;
         for (StockEntry* pEntry : entries)
         {
             KLineRecordBuffer* pBars = lib.reader->LoadKLineData(pEntry, 6);
@@ -216,8 +217,7 @@ int main()
             item.GetMatches().RemoveAll();
             dEval += BenchMilliseconds() - t1;
             t1 = BenchMilliseconds();
-            const int nHand = HandCrossings(pSource->GetDataArray(DATA_ID_CLOSE), (int)pSource->GetBarCount(), bAllBars,
-                                            dif, dea);
+            const int nHand = HandCrossings(pSource->GetDataArray(DATA_ID_CLOSE), (int)pSource->GetBarCount(), bAllBars);
             dHand += BenchMilliseconds() - t1;
             nEvalSelected += nEval != 0;
             nHandSelected += nHand != 0;

@@ -1,7 +1,7 @@
 #include "controls/MemoBookAccess.h"
 #include "controls/PimBaseDialog.h"
 
-MemoBookMaker g_memoBookMaker = { NULL, NULL };
+MemoBookMaker g_memoBookMaker = { NULL, NULL, NULL };
 
 namespace {
 
@@ -34,4 +34,12 @@ CPimBaseDialog* ShowMemoInfoDataBrowseDlg(CWnd* pParent, const StockKey* pKey, i
     else
         pMemoBook->ShowWindow(pMemoBook->IsIconic() ? SW_RESTORE : SW_SHOW);
     return pMemoBook;
+}
+
+BOOL AddMemoToBook(CPimBaseDialog* pMemoBook, LPCSTR lpszTitle, LPCSTR lpszText)
+{
+    if (pMemoBook == NULL || pMemoBook != s_pMemoBook || g_memoBookMaker.pfnAddMemo == NULL)
+        return FALSE;
+    g_memoBookMaker.pfnAddMemo(pMemoBook, lpszTitle, lpszText);
+    return TRUE;
 }

@@ -17,6 +17,9 @@ struct MemoBookMaker
     // The memo book shows the security (null: keeps its own) and reloads
     // its list.
     void (*pfnSetStock)(CPimBaseDialog* pMemoBook, const StockKey* pKey, int nReserved);
+    // A new memo of that title (empty: the text's first line) and text,
+    // written when the user saves it.
+    void (*pfnAddMemo)(CPimBaseDialog* pMemoBook, LPCSTR lpszTitle, LPCSTR lpszText);
 };
 
 extern MemoBookMaker g_memoBookMaker;
@@ -25,5 +28,8 @@ extern MemoBookMaker g_memoBookMaker;
 // the security and shown, or hidden with bHide. The same object on every
 // call until its window is destroyed; null while it cannot be made.
 CPimBaseDialog* ShowMemoInfoDataBrowseDlg(CWnd* pParent, const StockKey* pKey, int nReserved, bool bHide);
+// Adds a new memo to the memo book (shown before with
+// ShowMemoInfoDataBrowseDlg); FALSE when there is none to add it to.
+BOOL AddMemoToBook(CPimBaseDialog* pMemoBook, LPCSTR lpszTitle, LPCSTR lpszText);
 // The memo book while it exists, else null.
 CPimBaseDialog* GetMemoBookWindow();

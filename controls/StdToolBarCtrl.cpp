@@ -6,6 +6,7 @@
 BEGIN_MESSAGE_MAP(CStdToolBarCtrl, CToolBarCtrl)
     ON_WM_LBUTTONDOWN()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedText)
 END_MESSAGE_MAP()
 
 CStdToolBarCtrl::CStdToolBarCtrl() : m_pButtons(NULL)
@@ -114,11 +115,21 @@ void CStdToolBarCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 
 BOOL CStdToolBarCtrl::OnNeedText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    TOOLTIPTEXTA* pTip = (TOOLTIPTEXTA*)pNMHDR;
-    if ((pTip->uFlags & TTF_IDISHWND) != 0)
+    // The tip control asks in the character set the toolbar answered it
+    // with (a toolbar of the common controls answers Unicode).
+    const bool bWide = pNMHDR->code == TTN_NEEDTEXTW;
+    const UINT uFlags = bWide ? ((TOOLTIPTEXTW*)pNMHDR)->uFlags : ((TOOLTIPTEXTA*)pNMHDR)->uFlags;
+    if ((uFlags & TTF_IDISHWND) != 0)
         return FALSE;
     const CString strText = GetTipText((UINT)pNMHDR->idFrom);
-    lstrcpynA(pTip->szText, strText, sizeof(pTip->szText));
+    if (bWide)
+    {
+        TOOLTIPTEXTW* pTip = (TOOLTIPTEXTW*)pNMHDR;
+        const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strText, -1, pTip->szText, _countof(pTip->szText));
+        pTip->szText[nLength > 0 ? nLength - 1 : 0] = L'\0';
+    }
+    else
+        lstrcpynA(((TOOLTIPTEXTA*)pNMHDR)->szText, strText, sizeof(((TOOLTIPTEXTA*)pNMHDR)->szText));
     *pResult = 0;
     return TRUE;
 }

@@ -231,8 +231,11 @@ int CopyDamagedFileAside(LPCSTR lpszPath)
 
 CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber)
 {
+    // The folder of the market as the file's name has it, kind cleared: an
+    // answer filed under a security's market type and a request naming the
+    // market with a kind (0x1301, all A shares) meet in one file.
     StockKey key = {};
-    key.wMarketType = wMarketType;
+    key.wMarketType = MarketTypeOf(wMarketType);
     CString strFolder;
     GetLocalDataFilePath(strFolder, &key, DATA_KIND_MASS_DATA, DATA_PATH_ORDINARY, "", NULL);
     CString strPath;

@@ -51,9 +51,9 @@ enum
 };
 int CopyDamagedFileAside(LPCSTR lpszPath);
 
-// The stored answer file number nNumber of a market: the market's OTHER
-// folder (created when missing), the market type (kind cleared) in
-// upper-case hexadecimal, ".GEN", then the number ("%s%d").
+// The stored answer file number nNumber of a market: the OTHER folder of
+// the market type with its kind cleared (created when missing), that type
+// in upper-case hexadecimal, ".GEN", then the number ("%s%d").
 CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber);
 // Reads a stored answer (a whole answer packet: 20-byte header and body)
 // and gives it the first 16 bytes of the request (nRequestLength >= 16).

@@ -194,6 +194,8 @@ void StoreAnswerFile(const BYTE* p, int nLength)
     if (!HasBytes(nLength, 24, nBody))
         return;
     const StockKey key = Read<StockKey>(p, 8);
+    if (key.wMarketType == 0)
+        return;
     const CString strPath = GetStoredAnswerFilePath(MarketTypeOf(key.wMarketType), Read<WORD>(p, 22));
     // The stored file is replaced whole or not at all.
     if (!WriteFileSafely(strPath, p, (int)(24 + nBody)))
@@ -313,10 +315,11 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
         StoreNoticeAnswer(p, nLength);
         return;
     }
-    if (wType != 0x0201 && wType != 0x0202 && wType != 0x0203 && wType != 0x0901)
+    if (wType != 0x0201 && wType != 0x0202 && wType != 0x0203 && wType != 0x0205 && wType != 0x0901)
     {
-        // Answers of one security name it in their header; lists and mass
-        // data name their securities in their entries.
+        // Answers of one security name it in their header; lists, mass
+        // data and a market's rankings (the 81 file, whose head names the
+        // market alone) name their securities in their entries.
         CMarketTablesLock lock;
         if (key.wMarketType == 0 || FindStockByKeyOrCurrent(&key, FALSE) == NULL)
             return;

@@ -1086,8 +1086,13 @@ CExpression* FindTechFormula(const CString& strName)
     strKey.MakeUpper();
     CFormulaTable* pTable = CPublicData::GetFormulaTable();
     CValue* pEntry = NULL;
-    if (pTable == NULL || !pTable->LookupFormula(strKey, FORMULA_KIND_TECH, pEntry))
-        return NULL;
-    CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry);
-    return pValue != NULL ? pValue->GetFormula() : NULL;
+    if (pTable != NULL && pTable->LookupFormula(strKey, FORMULA_KIND_TECH, pEntry))
+    {
+        CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry);
+        if (pValue != NULL && pValue->GetFormula() != NULL)
+            return pValue->GetFormula();
+    }
+    // Not a frequent one: the whole table of the display settings.
+    CPublicData* pData = GetDisplaySettings();
+    return pData != NULL ? pData->FindExpression(strName, FORMULA_KIND_TECH) : NULL;
 }

@@ -148,6 +148,7 @@ private:
     CRITICAL_SECTION m_lock;        // compiles and line computations take turns
 };
 
-// The technical indicator of the name (any letter case) in the program's
-// formula table, or null.
+// The technical indicator of the name (any letter case): on the list of
+// frequent formulas, else in the display settings' whole formula table;
+// null in neither.
 CExpression* FindTechFormula(const CString& strName);

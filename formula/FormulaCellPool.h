@@ -41,7 +41,7 @@ private:
     enum
     {
         MAX_ARRAYS = 16,             // a formula's lines and temporaries of one evaluation
-        MAX_CELLS = 2 * 1024 * 1024, // all held arrays together (24 MB)
+        MAX_CELLS = 2 * 1024 * 1024, // all held arrays together (24 MB; 32 MB in the 64-bit build)
     };
     FormulaCell* m_held[MAX_ARRAYS];
     int m_nHeld;

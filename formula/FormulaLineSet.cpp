@@ -9,10 +9,6 @@ namespace {
 
 // Emptied lines a set keeps at most.
 const size_t MAX_SPARE_LINES = 64;
-// Cells a set's pool holds at most (3 MB: the lines and temporaries of an
-// indicator over series of some tens of thousands of bars).
-const long MAX_POOLED_CELLS = 256 * 1024;
-
 } // namespace
 
 FormulaLineSet::FormulaLineSet() : m_pRecursions(NULL), m_pCallMemo(NULL), m_pPool(NULL) {}
@@ -37,7 +33,7 @@ void FormulaLineSet::Add(FormulaLine* pLine)
 void FormulaLineSet::RemoveAll()
 {
     if (m_pPool == NULL)
-        m_pPool = new (std::nothrow) FormulaCellPool(MAX_POOLED_CELLS);
+        m_pPool = new (std::nothrow) FormulaCellPool;
     // A pool the caller installed serves as ever; else the set's own.
     FormulaCellPool* pCurrent = FormulaCellPool::Current();
     FormulaCellPoolScope scope(pCurrent != NULL ? pCurrent : m_pPool);

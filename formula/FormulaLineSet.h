@@ -5,7 +5,10 @@
 // over the market does from one security to the next, keeps what the
 // calculations used: the lines, their cell arrays and the temporary
 // arrays of the evaluation are taken again by the next calculation into
-// the set, which then allocates nothing once the first securities are done.
+// the set, which then allocates nothing once the first securities are done,
+// at any length of series up to the pool's bound (2M cells: the lines and
+// temporaries of an indicator over 100,000 bars); it holds no more than
+// one calculation released.
 #pragma once
 #include "fw/afx.h"
 #include <vector>

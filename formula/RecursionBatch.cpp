@@ -93,7 +93,7 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
     const FormulaCell* s = job.s;
     FormulaCell* r = job.r;
     double* kept = job.kept;
-    const double k = job.k;
+    const double k = job.k, b = job.b;
     double a = job.acc;
     for (; i < nEnd; i++)
     {
@@ -101,7 +101,7 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
         double out = NO_VALUE;
         if (v != NO_VALUE)
         {
-            a += k * (v - a);
+            a = a * b + v * k;
             out = a;
         }
         r[i].value = out;
@@ -157,7 +157,7 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
     FormulaCell* r2 = two.r;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const double k1 = one.k, k2 = two.k;
+    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
     const double c1 = one.c, c2 = two.c;
     double a1 = one.acc, a2 = two.acc;
     for (; i < nEnd; i++)
@@ -167,12 +167,12 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
         double out1 = NO_VALUE, out2 = NO_VALUE;
         if (v1 != NO_VALUE)
         {
-            a1 += k1 * (v1 - a1);
+            a1 = a1 * b1 + v1 * k1;
             out1 = a1;
         }
         if (v2 != NO_VALUE)
         {
-            a2 += k2 * (v2 - a2);
+            a2 = a2 * b2 + v2 * k2;
             out2 = a2;
         }
         r1[i].value = out1;
@@ -247,7 +247,7 @@ inline void StepOne(RecursionBatch::Job& job, int i)
     double out = NO_VALUE;
     if (v != NO_VALUE)
     {
-        job.acc += job.k * (v - job.acc);
+        job.acc = job.acc * job.b + v * job.k;
         out = job.acc;
     }
     job.r[i].value = out;
@@ -273,7 +273,7 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
     FormulaCell* r2 = two.r;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const double k1 = one.k, k2 = two.k;
+    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
     double a1 = one.acc, a2 = two.acc;
     for (; i < n; i++)
     {
@@ -281,7 +281,7 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
         double out1 = NO_VALUE, out2 = NO_VALUE;
         if (v1 != NO_VALUE)
         {
-            a1 += k1 * (v1 - a1);
+            a1 = a1 * b1 + v1 * k1;
             out1 = a1;
         }
         r1[i].value = out1;
@@ -290,7 +290,7 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
         const double v2 = In<TAKE>(two, out1);
         if (v2 != NO_VALUE)
         {
-            a2 += k2 * (v2 - a2);
+            a2 = a2 * b2 + v2 * k2;
             out2 = a2;
         }
         r2[i].value = out2;
@@ -330,7 +330,7 @@ inline double StepValue(RecursionBatch::Job& job, int i)
     double out = NO_VALUE;
     if (v != NO_VALUE)
     {
-        job.acc += job.k * (v - job.acc);
+        job.acc = job.acc * job.b + v * job.k;
         out = job.acc;
     }
     if (job.kept != NULL)
@@ -435,11 +435,11 @@ inline bool TakenInLanes(const Job& job)
 // again after every store.
 struct PairLanes
 {
-    __m128d none, k, cc, unsign, larger;
+    __m128d none, k, b, cc, unsign, larger;
     __m128d a;   // the accumulators
 
     PairLanes(const Job& one, const Job& two)
-        : none(_mm_set1_pd(NO_VALUE)), k(_mm_set_pd(two.k, one.k)), cc(_mm_set_pd(two.c, one.c)),
+        : none(_mm_set1_pd(NO_VALUE)), k(_mm_set_pd(two.k, one.k)), b(_mm_set_pd(two.b, one.b)), cc(_mm_set_pd(two.c, one.c)),
           // ABS clears the sign of its lane; MAX(X,c) takes the larger.
           unsign(_mm_andnot_pd(_mm_and_pd(InputMask(one, two, RecursionBatch::INPUT_ABS), _mm_set1_pd(-0.0)),
                                _mm_castsi128_pd(_mm_set1_epi32(-1)))),
@@ -458,9 +458,9 @@ inline __m128d TakenLanes(const FormulaCell* s1, const FormulaCell* s2, int i, _
     return TAKE ? Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign)) : raw;
 }
 
-inline __m128d SteppedLanes(__m128d a, __m128d k, __m128d v)
+inline __m128d SteppedLanes(__m128d a, __m128d b, __m128d k, __m128d v)
 {
-    return _mm_add_pd(a, _mm_mul_pd(k, _mm_sub_pd(v, a)));
+    return _mm_add_pd(_mm_mul_pd(a, b), _mm_mul_pd(v, k));
 }
 
 inline void KeepLanes(double* kept1, double* kept2, int i, __m128d a)
@@ -486,7 +486,7 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
     const FormulaCell* s2 = two.s;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const double k1 = one.k, k2 = two.k;
+    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
     double a1 = one.acc, a2 = two.acc;
     if (pThree == NULL)
     {
@@ -497,12 +497,12 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
             double x = NO_VALUE, y = NO_VALUE;
             if (v1 != NO_VALUE)
             {
-                a1 += k1 * (v1 - a1);
+                a1 = a1 * b1 + v1 * k1;
                 x = a1;
             }
             if (v2 != NO_VALUE)
             {
-                a2 += k2 * (v2 - a2);
+                a2 = a2 * b2 + v2 * k2;
                 y = a2;
             }
             kept1[i] = a1;
@@ -516,7 +516,7 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
         RecursionBatch::Job& three = *pThree;
         FormulaCell* r3 = three.r;
         double* kept3 = three.kept != NULL ? three.kept : pSpare;
-        const double k3 = three.k;
+        const double k3 = three.k, b3 = three.b;
         double a3 = three.acc;
         for (; i < nEnd; i++)
         {
@@ -525,12 +525,12 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
             double x = NO_VALUE, y = NO_VALUE;
             if (v1 != NO_VALUE)
             {
-                a1 += k1 * (v1 - a1);
+                a1 = a1 * b1 + v1 * k1;
                 x = a1;
             }
             if (v2 != NO_VALUE)
             {
-                a2 += k2 * (v2 - a2);
+                a2 = a2 * b2 + v2 * k2;
                 y = a2;
             }
             kept1[i] = a1;
@@ -543,7 +543,7 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
             double out3 = NO_VALUE;
             if (v3 != NO_VALUE)
             {
-                a3 += k3 * (v3 - a3);
+                a3 = a3 * b3 + v3 * k3;
                 out3 = a3;
             }
             r3[i].value = out3;
@@ -563,7 +563,7 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
                        double* pSpare, int i, int n)
 {
     const PairLanes lanes(one, two);
-    const __m128d none = lanes.none, k = lanes.k, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
+    const __m128d none = lanes.none, k = lanes.k, b = lanes.b, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
     __m128d a = lanes.a;
     FormulaCell* o = one.out;
     const FormulaCell* s1 = one.s;
@@ -575,7 +575,7 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
         for (; i < n; i++)
         {
             const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
-            const __m128d stepped = SteppedLanes(a, k, v);
+            const __m128d stepped = SteppedLanes(a, b, k, v);
             const __m128d rare = _mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none));
             if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
                 break;
@@ -589,12 +589,12 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
     RecursionBatch::Job& three = *pThree;
     FormulaCell* r3 = three.r;
     double* kept3 = three.kept != NULL ? three.kept : pSpare;
-    const __m128d k3 = _mm_set_sd(three.k);
+    const __m128d k3 = _mm_set_sd(three.k), b3 = _mm_set_sd(three.b);
     __m128d a3 = _mm_set_sd(three.acc);
     for (; i < n; i++)
     {
         const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
-        const __m128d stepped = SteppedLanes(a, k, v);
+        const __m128d stepped = SteppedLanes(a, b, k, v);
         const __m128d d = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
         // d is the third one's value of the bar, as it reads it.
         const __m128d rare =
@@ -604,7 +604,7 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
         a = stepped;
         KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, d);
-        a3 = _mm_add_sd(a3, _mm_mul_sd(k3, _mm_sub_sd(d, a3)));
+        a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
         _mm_storel_pd(&r3[i].value, a3);
         _mm_storel_pd(&kept3[i], a3);
     }
@@ -712,7 +712,7 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
     const PairLanes lanes(one, two);
-    const __m128d none = lanes.none, k = lanes.k, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
+    const __m128d none = lanes.none, k = lanes.k, b = lanes.b, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
     __m128d a = lanes.a;
     const __m128d tc = _mm_set_sd(c);
     const __m128d divisors = LaneOp<Op>::Divisors();
@@ -723,7 +723,7 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
         // operator has a value to take and computes the bar unless one is
         // the mark of no value or the divisor 0 (then the rare bar's way).
         const __m128d hole = _mm_cmpeq_pd(v, none);
-        const __m128d stepped = SteppedLanes(a, k, v);
+        const __m128d stepped = SteppedLanes(a, b, k, v);
         const __m128d rare = _mm_or_pd(_mm_or_pd(hole, _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_pd(stepped, divisors));
         __m128d r;
         if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))

@@ -40,8 +40,9 @@ public:
     // n bars (owned: the batch frees it once the recursion ran; else it
     // outlives the batch) into the context's series r; from bar nFrom on (bars before it get no value) it is
     // seeded at the first value with (p + q) x X / d unless bStarted, then
-    // acc += k x (X - acc); kept (or null) takes the accumulator after every
-    // bar; the last one goes to the context's cell.
+    // acc = acc x b + X x k (b = p / d, k = q / d: two operations on the
+    // carried chain, X x k off it); kept (or null) takes the accumulator
+    // after every bar; the last one goes to the context's cell.
     struct Job
     {
         FormulaOperand* context;
@@ -50,7 +51,7 @@ public:
         FormulaCell* r;
         int n;
         int nFrom;
-        double p, q, d, k;
+        double p, q, d, k, b;
         double acc;
         bool bStarted;
         double* kept;

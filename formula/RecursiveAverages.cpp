@@ -26,10 +26,10 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 // bars: acc = (p x acc + q x X[i]) / d, seeded with (p + q) x X / d at the
 // first value (whose bar stays without value) and carried across bars
 // without value (which stay without value); the last average stays in the
-// context's cell. As p + q = d for both averages, each step is taken as
-// acc += q / d x (X[i] - acc): the carried value meets a multiplication
-// instead of a division (the two forms differ in the last bits of a double
-// at most). The recursion writes every bar of the result: no fill before
+// context's cell. Each step is taken as acc x (p / d) + X[i] x (q / d): the
+// carried value meets one multiplication and one addition instead of a
+// division (X[i] x (q / d) waits on nothing carried); the two forms differ
+// in the last bits of a double at most. The recursion writes every bar of the result: no fill before
 // it. With a recursion memory current, the call (known by its argument
 // list) hands it the accumulator after every bar, or, when the memory
 // carries the call over the last bars, goes on from the accumulator the
@@ -56,6 +56,7 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::
     job.q = q;
     job.d = d;
     job.k = q / d;
+    job.b = p / d;
     job.acc = FORMULA_NO_VALUE;
     job.bStarted = false;
     job.kept = NULL;

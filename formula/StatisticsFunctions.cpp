@@ -24,19 +24,22 @@ enum StatisticKind
 bool WindowValue(StatisticKind kind, double K, double Sx, double Sxx, int c, double* pOut)
 {
     // K x (K - 1) and K x K in floating point: no overflow for long windows.
+    // The quotient is taken as a product with the divisor's reciprocal
+    // (within one unit in the last place; the compiler folds the
+    // reciprocal out of a window's loop).
     switch (kind)
     {
     case STAT_STD:
     case STAT_VAR:
         if (Sx == 0.0 || Sxx == 0.0 || K <= 1.0)
             return false;
-        *pOut = (K * Sxx - Sx * Sx) / (K * (K - 1.0));
+        *pOut = (K * Sxx - Sx * Sx) * (1.0 / (K * (K - 1.0)));
         break;
     case STAT_STDP:
     case STAT_VARP:
         if (Sx == 0.0 || Sxx == 0.0)
             return false;
-        *pOut = (K * Sxx - Sx * Sx) / (K * K);
+        *pOut = (K * Sxx - Sx * Sx) * (1.0 / (K * K));
         break;
     case STAT_DEVSQ:
     {
@@ -68,19 +71,19 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
     if (kind == STAT_STD && K > 1)
     {
         // WindowValue's STD two bars at a time, with no branch (both bars'
-        // division and square root are computed, and a window without value
+        // product and square root are computed, and a window without value
         // drops them): the same operations, so the same values.
-        const double dDivisor = dK * (dK - 1.0);
-        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [dK, dDivisor, r](int i0, int m, const double* pSx,
+        const double dInverse = 1.0 / (dK * (dK - 1.0));
+        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [dK, dInverse, r](int i0, int m, const double* pSx,
                                                                          const double* pSxx) {
             FormulaCell* pOut = r + i0;
-            const __m128d k = _mm_set1_pd(dK), divisor = _mm_set1_pd(dDivisor);
+            const __m128d k = _mm_set1_pd(dK), inverse = _mm_set1_pd(dInverse);
             const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
             int j = 0;
             for (; j + 1 < m; j += 2)
             {
                 const __m128d sx = _mm_loadu_pd(pSx + j), sxx = _mm_loadu_pd(pSxx + j);
-                const __m128d v = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), divisor);
+                const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
                 // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
                 const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
                 const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));

@@ -87,17 +87,21 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
 // value at every bar, sliding from nStart on: the operations of WindowSums'
 // dense sums in their order (a bar leaves, the sum is taken afresh when
 // the window's first bar reaches a multiple of the stride, a bar enters),
-// without its general moves.
+// without its general moves. An average is the sum times the period's
+// reciprocal (within one unit in the last place of the quotient; a
+// division per bar would cost more than the sums).
 void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
 {
     const int lo = nStart - nBack > 0 ? nStart - nBack : 0;
     if (kind == TOTAL_AVERAGE)
     {
-        SlideDenseSums<false>(s, n, lo, nStart, [r, q](int i0, int m, const double* __restrict pSums, const double*) {
-            FormulaCell* __restrict pOut = r + i0;
-            for (int j = 0; j < m; j++)
-                pOut[j].value = pSums[j] / q;
-        });
+        const double dInverse = 1.0 / q;
+        SlideDenseSums<false>(s, n, lo, nStart,
+                              [r, dInverse](int i0, int m, const double* __restrict pSums, const double*) {
+                                  FormulaCell* __restrict pOut = r + i0;
+                                  for (int j = 0; j < m; j++)
+                                      pOut[j].value = pSums[j] * dInverse;
+                              });
     }
     else
     {
@@ -109,11 +113,12 @@ void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int
 }
 
 // The window of bars [i - dBack, i] sliding from nStart on; DENSE when
-// every bar of the series has a value.
+// every bar of the series has a value. Averages as SlideWholeWindow's.
 template <bool DENSE>
 void SlideTotals(TotalKind kind, const FormulaCell* s, int n, double q, double dBack, int nStart, FormulaCell* r)
 {
     WindowSums<false, DENSE> window(s, n);
+    const double dInverse = 1.0 / q;
     for (int i = nStart; i < n; i++)
     {
         const int k = dBack <= 0.0 ? 0 : (int)trunc(i - dBack);
@@ -128,7 +133,7 @@ void SlideTotals(TotalKind kind, const FormulaCell* s, int n, double q, double d
             }
         }
         if (window.Valid() > 0)
-            r[i].value = kind == TOTAL_AVERAGE ? window.Sum() / q : window.Sum();
+            r[i].value = kind == TOTAL_AVERAGE ? window.Sum() * dInverse : window.Sum();
     }
 }
 

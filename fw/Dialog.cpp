@@ -81,7 +81,10 @@ BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
 {
     LPCDLGTEMPLATE lpTemplate = (LPCDLGTEMPLATE)::LockResource(hDialogTemplate);
     if (lpTemplate == NULL)
+    {
+        PostNcDestroy();   // the window was never created, as for a template not found
         return FALSE;
+    }
     return CreateIndirect(lpTemplate, pParentWnd, NULL);
 }
 

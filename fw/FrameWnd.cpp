@@ -663,6 +663,35 @@ void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho)
         SetMessageText(m_nIDTracking);
 }
 
+namespace {
+
+// A window a top-level frame owns stays in front of it. A window system
+// that raises a top-level window over everything when one of its windows
+// takes the focus leaves the frame's shown pop-ups behind it; each such
+// pop-up comes back in front, without activation and keeping their order.
+void KeepOwnedWindowsInFront(CFrameWnd* pFrame)
+{
+    const HWND hFrame = pFrame->m_hWnd;
+    if (hFrame == NULL || (pFrame->GetStyle() & (WS_CHILD | WS_VISIBLE)) != WS_VISIBLE || pFrame->IsIconic())
+        return;
+    // The frame's pop-ups behind it, front first.
+    std::vector<HWND> behind;
+    bool bPastFrame = false;
+    for (HWND hWnd : _AfxTopLevelWindows())
+    {
+        if (hWnd == hFrame)
+            bPastFrame = true;
+        else if (bPastFrame && ::GetWindow(hWnd, GW_OWNER) == hFrame && ::IsWindowVisible(hWnd) && !::IsIconic(hWnd))
+            behind.push_back(hWnd);
+    }
+    // Each goes to the very front, where the window system restacks it as
+    // well; the backmost first, so that their order stays.
+    for (auto it = behind.rbegin(); it != behind.rend(); ++it)
+        ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
     if (m_nIdleFlags & idleMenu)
@@ -680,6 +709,7 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
     if (m_nIDTracking != m_nIDLastMessage)
         SetMessageText(m_nIDTracking);
     m_nIdleFlags = 0;
+    KeepOwnedWindowsInFront(this);
     return 0;
 }
 

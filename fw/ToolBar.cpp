@@ -223,6 +223,48 @@ BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
     return bResult;
 }
 
+namespace {
+
+// The three greys of a true-colour picture become the system's button
+// colours, as the loader does for a picture with a colour table (it leaves
+// true-colour pixels alone): the button face is the colour the toolbar
+// leaves transparent, so the picture's grey ground shows as the bar.
+void MapButtonGreys(HBITMAP hBitmap)
+{
+    DIBSECTION dib;
+    if (::GetObject(hBitmap, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBits == NULL ||
+        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32))
+        return;
+    const struct
+    {
+        COLORREF crGrey;
+        int nSysColor;
+    } greys[] = {{RGB(128, 128, 128), COLOR_3DSHADOW}, {RGB(192, 192, 192), COLOR_3DFACE},
+                 {RGB(223, 223, 223), COLOR_3DLIGHT}};
+    const int nBytes = dib.dsBm.bmBitsPixel / 8;
+    BYTE* pRow = (BYTE*)dib.dsBm.bmBits;
+    for (int y = 0; y < dib.dsBm.bmHeight; y++, pRow += dib.dsBm.bmWidthBytes)
+    {
+        for (BYTE* p = pRow; p < pRow + dib.dsBm.bmWidth * nBytes; p += nBytes)
+        {
+            const COLORREF cr = RGB(p[2], p[1], p[0]);
+            for (const auto& grey : greys)
+            {
+                if (cr != grey.crGrey)
+                    continue;
+                const COLORREF crNew = ::GetSysColor(grey.nSysColor);
+                p[0] = GetBValue(crNew);
+                p[1] = GetGValue(crNew);
+                p[2] = GetRValue(crNew);
+                break;
+            }
+        }
+    }
+    ::GdiFlush();
+}
+
+} // namespace
+
 BOOL CToolBar::LoadBitmap(LPCTSTR lpszResourceName)
 {
     m_hInstImageWell = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
@@ -231,7 +273,9 @@ BOOL CToolBar::LoadBitmap(LPCTSTR lpszResourceName)
         return FALSE;
     // Greys of the picture become the system's button colours.
     HBITMAP hbmImageWell = (HBITMAP)::LoadImage(m_hInstImageWell, lpszResourceName, IMAGE_BITMAP,
-                                                0, 0, LR_LOADMAP3DCOLORS);
+                                                0, 0, LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
+    if (hbmImageWell != NULL)
+        MapButtonGreys(hbmImageWell);
     if (!AddReplaceBitmap(hbmImageWell))
     {
         if (hbmImageWell != NULL)

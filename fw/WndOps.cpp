@@ -1047,7 +1047,10 @@ BOOL CWnd::ExecuteDlgInit(LPVOID lpResource)
 BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
 {
     if (lpDialogTemplate == NULL)
+    {
+        PostNcDestroy();   // the window was never created
         return FALSE;
+    }
     if (hInst == NULL)
         hInst = AfxGetResourceHandle();
     // templates may hold common controls

@@ -4,6 +4,7 @@
 #include "grid/KqGridCtrl.h"
 #include "grid/GridColors.h"
 #include "controls/PrintMargins.h"
+#include <algorithm>
 #include "base/PublicData.h"
 #include "fw/DC.h"
 #include "fw/PrintDialog.h"
@@ -135,8 +136,11 @@ void CKqGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetViewportExt(m.nDeviceWidth, m.nDeviceHeight);
     const int nLeft = -(pMargins->nLeft + 4 * m.nCharWidth);
     pDC->SetWindowOrg(nLeft, 0);
+    // The page's right edge in the shifted drawing: the header and footer
+    // (their rules) end there however far the left margin moves them.
+    const int nPageRight = std::max(0, m.nPageWidth + nLeft);
 
-    pInfo->m_rectDraw.SetRect(0, pMargins->nTop, m.nPageWidth - 4 * m.nCharWidth, pMargins->nTop + 2 * m.nCharHeight);
+    pInfo->m_rectDraw.SetRect(0, pMargins->nTop, nPageRight, pMargins->nTop + 2 * m.nCharHeight);
     PrintPageTop(pDC, pInfo);
 
     pDC->OffsetWindowOrg(0, -3 * m.nCharHeight);
@@ -181,7 +185,7 @@ void CKqGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         }
     }
 
-    pInfo->m_rectDraw.SetRect(0, 0, nPrintWidth, 2 * m.nCharHeight);
+    pInfo->m_rectDraw.SetRect(0, 0, std::min(nPrintWidth, nPageRight), 2 * m.nCharHeight);
     pDC->SetWindowOrg(nLeft, 2 * m.nCharHeight - m.nPageHeight);
     PrintPageBottom(pDC, pInfo);
     pDC->SetWindowOrg(0, 0);

@@ -276,7 +276,7 @@ void CKqGridTable::ShowPage(GridPageRange* pPage)
         const int nIndex = pPage->first + r - m_nFixedRows;
         StockEntry* pStock = GetStockAt(nIndex);
         for (int c = 0; c < m_nCols; c++)
-            FillCell(r, c, pStock, nIndex - m_nFixedRows + 1, FALSE);
+            RefillCell(r, c, pStock, nIndex - m_nFixedRows + 1);
     }
     if (m_hWnd != NULL)
         Invalidate(FALSE);
@@ -306,6 +306,14 @@ void CKqGridTable::ReplaceByCustomText(WORD wId, const StockEntry* pStock, CStri
     GetCustomColumnText(wId, pStock, strCustom);
     if (!strCustom.IsEmpty())
         strText = strCustom;
+}
+
+void CKqGridTable::RefillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber)
+{
+    const DWORD dwKept = GetItemState(nRow, nCol) & (GVIS_FOCUSED | GVIS_SELECTED | GVIS_HIGHLIGHT);
+    FillCell(nRow, nCol, pStock, nRowNumber, FALSE);
+    if (dwKept != 0)
+        SetItemState(nRow, nCol, GetItemState(nRow, nCol) | dwKept);
 }
 
 void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber, BOOL bRedraw)

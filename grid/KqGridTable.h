@@ -227,7 +227,8 @@ public:
     static int CountIdentityColumnsOfSet(const CWordArray& ids);
     // Sizes the columns that texts were written into to those texts, with
     // the characters the grid's width leaves over shared out; a column is
-    // never made narrower than the longest text its data rows show.
+    // never made narrower than the longest text its data rows show. Another
+    // page in the same columns and width only widens a column too narrow.
     void FitColumnWidths();
     // Sizes a column (bSingle: the column at that index, 0 when outside) or
     // every column of an id to its widest text plus the margin. 1; -2 when
@@ -364,6 +365,10 @@ public:
     // The cells that do not come from quotes (name, code, previous close,
     // row number, marks, finance values); nRowNumber -1 numbers by row.
     virtual void FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber, BOOL bRedraw);
+    // FillCell for a cell whose row shows another security of the page (a
+    // page answered or shown again): the focus and the row highlight stay
+    // where they were, so that the focus row stays the highlighted row.
+    void RefillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber);
     virtual void ResetRowCells(int nRow);
     // The rows of a page with only the marker column (雷) refilled.
     void RefreshMarkerColumn(const GridPageRange* pPage);
@@ -526,6 +531,12 @@ public:
     CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
     int m_nCalcColumns = 0;
     bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off
+    // The width of a column block, the data font's "0" and the column ids
+    // of the last full fit of the column widths (0 and none until one, and
+    // after ResetState).
+    int m_nFittedWidth = 0;
+    int m_nFittedCharWidth = 0;
+    std::vector<WORD> m_fittedColumns;
     // The number that stands for this grid in its requests' address field
     // (AddressToField32), taken once: it holds while the grid lives, and
     // the table of numbers is looked up under a lock.

@@ -212,12 +212,7 @@ void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYT
             if (nIndex >= 0 && nIndex < m_stocks.GetSize())
                 m_stocks[nIndex] = pStock;
             for (int c = 0; c < m_nCols; c++)
-            {
-                const BOOL bFocus = (GetItemState(nRow, c) & GVIS_FOCUSED) != 0;
-                FillCell(nRow, c, pStock, nIndex - m_nFixedRows + 1, FALSE);
-                if (bFocus)
-                    SetItemState(nRow, c, GetItemState(nRow, c) | GVIS_FOCUSED);
-            }
+                RefillCell(nRow, c, pStock, nIndex - m_nFixedRows + 1);
             FillRow(nRow, pStock, GetPriceUnit(&pStock->m_key), GetDisplayDecimals(&pStock->m_key),
                     pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
             nRow++;

@@ -153,6 +153,9 @@ void CKqGridTable::ResetState()
     m_sortCache.columnId = -1;
     m_sortCache.direction = -1;
     m_nReportMode = -1;
+    m_nFittedWidth = 0;
+    m_nFittedCharWidth = 0;
+    m_fittedColumns.clear();
 }
 
 int CKqGridTable::GetColumnIndexOf(const ColumnRecord* pRecord) const
@@ -255,6 +258,29 @@ void CKqGridTable::FitColumnWidths()
                 pRecord->m_nCharWidth = nLongest + 1;
         }
     }
+    // The same columns over the same width as at the last fit: another page
+    // of them (sorted, scrolled or asked again) keeps every heading where the
+    // user saw it, so that a second click on a heading hits that heading; a
+    // column only widens for a text it cannot hold.
+    RECT rc = {0, 0, 0, 0};
+    if (m_hWnd != NULL)
+        GetClientRect(&rc);
+    // Side-by-side column blocks share the width: each block has its part.
+    const int nBlocks = m_nColumnPages > 1 ? m_nColumnPages : 1;
+    const int nBlockWidth = (rc.right - rc.left) / nBlocks;
+    const int w = FontCharWidth(GetGridFont(GRIDFONT_DATA));
+    std::vector<WORD> columns((size_t)m_nCols, 0);
+    for (int c = 0; c < m_nCols; c++)
+        if (const ColumnRecord* pRecord = GetColumnRecord(c))
+            columns[(size_t)c] = pRecord->m_wColumnId;
+    if (m_nFittedWidth > 0 && nBlockWidth == m_nFittedWidth && w == m_nFittedCharWidth && columns == m_fittedColumns)
+    {
+        WidenColumnsToTexts();
+        for (int c = 0; c < m_nCols; c++)
+            if (ColumnRecord* pRecord = GetColumnRecord(c))
+                pRecord->m_nCharWidth = 0;
+        return;
+    }
     int nChars = 0;
     for (int c = 0; c < m_nCols; c++)
     {
@@ -263,16 +289,11 @@ void CKqGridTable::FitColumnWidths()
                                                                   : GetColumnCatalogueWidth(pRecord);
     }
     // The characters the grid's width leaves over are shared out.
-    const int w = FontCharWidth(GetGridFont(GRIDFONT_DATA));
     int nSpare = 0, nEach = 0;
     bool bOneEach = false;
     if (w > 0 && m_hWnd != NULL)
     {
-        RECT rc;
-        GetClientRect(&rc);
-        // Side-by-side column blocks share the width: each block has its part.
-        const int nBlocks = m_nColumnPages > 1 ? m_nColumnPages : 1;
-        nSpare = ((rc.right - rc.left) / nBlocks - w - w / 2) / w - nChars;
+        nSpare = (nBlockWidth - w - w / 2) / w - nChars;
         if (nSpare >= 1 && nSpare <= m_nCols - 1)
             bOneEach = true;
         else if (nSpare / m_nCols >= 1)
@@ -294,6 +315,12 @@ void CKqGridTable::FitColumnWidths()
         pRecord->m_nCharWidth = 0;
         SetColumnWidthFromRecord(c);
     }
+    if (nBlockWidth > 0)
+    {
+        m_nFittedWidth = nBlockWidth;
+        m_nFittedCharWidth = w;
+        m_fittedColumns.swap(columns);
+    }
     if (m_hWnd != NULL)
         UpdateScrollBars();
 }
@@ -313,8 +340,10 @@ BOOL CKqGridTable::WidenColumnsToTexts()
         default:
             break;
         }
+        // Held against the column as this grid shows it (the catalogue's
+        // width of the id is shared with the other grids).
         const int nWidth = std::min(pRecord->m_nCharWidth, kMaxCatalogueWidth);
-        if (nWidth <= GetColumnCatalogueWidth(pRecord))
+        if (nWidth * GetCharWidth(c) + 1 <= GetColumnWidth(c))
             continue;
         SetColumnCatalogueWidth(pRecord, nWidth);
         SetColumnWidthFromRecord(c);

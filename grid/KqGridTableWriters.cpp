@@ -193,7 +193,7 @@ void CKqGridTable::RefreshMarkerColumn(const GridPageRange* pPage)
         {
             const int nIndex = pPage->first + r - m_nFixedRows;
             StockEntry* pStock = bLocal ? GetRowStock(r) : GetStockAt(nIndex);
-            FillCell(r, nCol, pStock, nIndex - m_nFixedRows + 1, FALSE);
+            RefillCell(r, nCol, pStock, nIndex - m_nFixedRows + 1);
             if (r == m_focusCell.row)
                 if (CGridCell* pCell = GetCell(r, nCol))
                     pCell->m_dwState |= GVIS_FOCUSED;

@@ -2,6 +2,7 @@
 #include "html/HtmlLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 #include <functional>
 #include "html/HtmlColor.h"
@@ -162,7 +163,7 @@ std::wstring TypeOf(const CHtmlNode* p)
 
 CHtmlLayout::CHtmlLayout()
     : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_crBack(RGB(255, 255, 255)), m_crText(0),
-      m_crLink(RGB(0, 0, 255)), m_cxContent(0), m_cyContent(0)
+      m_crLink(RGB(0, 0, 255)), m_cxContent(0), m_cyContent(0), m_cyView(0), m_bMapsRead(false)
 {
 }
 
@@ -247,6 +248,8 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_nTextSize = std::max(0, std::min(4, nTextSize));
     m_items.clear();
     m_intrinsic.clear();
+    m_maps.clear();
+    m_bMapsRead = false;
     CHtmlNode* pBody = doc.Body();
     m_crBack = RGB(255, 255, 255);
     m_crText = RGB(0, 0, 0);
@@ -261,6 +264,21 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     CHtmlColor::Parse(back, m_crBack);
     ApplyAttributes(pBody, style);
     m_crText = style.color;
+    for (auto& child : pBody->m_children)
+    {
+        if (child->IsText() && Trim(child->m_strText).empty())
+            continue;
+        if (child->Is(L"frameset"))
+        {
+            // A page of frames fills the view and does not scroll.
+            const int cy = m_cyView > 0 ? m_cyView : cx;
+            Frames(child.get(), RECT{0, 0, cx, cy});
+            m_cxContent = cx;
+            m_cyContent = cy;
+            return;
+        }
+        break;
+    }
     int nMarginX = std::max(0, std::min(cx / 4, pBody->IntAttr(L"leftmargin", pBody->IntAttr(L"marginwidth", 8))));
     int nMarginY = std::max(0, std::min(1000, pBody->IntAttr(L"topmargin", pBody->IntAttr(L"marginheight", 8))));
     Ctx ctx;
@@ -333,7 +351,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
 {
     const std::wstring& tag = p->m_strTag;
     static const wchar_t* const HIDDEN[] = {L"script", L"style", L"head", L"title", L"meta", L"link", L"option",
-                                            L"map", L"area", L"iframe", L"object", L"applet", L"frameset",
+                                            L"map", L"area", L"noframes", L"object", L"applet", L"frameset",
                                             L"frame", L"noembed", L"param", L"embed", L"bgsound", L"col", L"colgroup"};
     for (const wchar_t* h : HIDDEN)
         if (tag == h)
@@ -346,6 +364,11 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
     if (tag == L"img")
     {
         Image(p, style, ctx);
+        return;
+    }
+    if (tag == L"iframe")
+    {
+        InlineFrame(p, style, ctx);
         return;
     }
     if (tag == L"input" || tag == L"select" || tag == L"textarea" || tag == L"button")
@@ -812,6 +835,21 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
         if (cy < 0)
             cy = 30;
     }
+    if (p->HasAttr(L"usemap") && !m_bMapsRead)
+    {
+        // The page's maps, read once when a picture names one.
+        m_bMapsRead = true;
+        m_pDoc->Body()->ForEach([&](CHtmlNode* q) {
+            if (!q->Is(L"map"))
+                return;
+            for (const wchar_t* pszKey : {L"name", L"id"})
+            {
+                std::wstring name = LowerW(q->Attr(pszKey));
+                if (!name.empty() && m_maps.find(name) == m_maps.end())
+                    m_maps[name] = q;
+            }
+        });
+    }
     int nBorder = std::max(0, std::min(20, p->IntAttr(L"border", 0)));
     int nSpaceX = std::max(0, std::min(100, p->IntAttr(L"hspace", 0)));
     Item item;
@@ -830,6 +868,124 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
     Box(cx + 2 * nSpaceX + 2 * nBorder, cy + 2 * nBorder, item, style, ctx);
     if (!ctx.bMeasure && nSpaceX > 0 && !ctx.line.frags.empty())
         ctx.line.frags.back().item.nWidth = nBorder | (nSpaceX << 8);
+}
+
+void CHtmlLayout::InlineFrame(CHtmlNode* p, const Style& style, Ctx& ctx)
+{
+    int cx = LengthAttr(p, L"width", ctx.width), cy = LengthAttr(p, L"height", ctx.width);
+    Item item;
+    item.kind = Item::WINDOW;
+    item.pNode = p;
+    item.nWidth = LowerW(p->Attr(L"frameborder", L"1")) == L"0" || LowerW(p->Attr(L"frameborder")) == L"no" ? 0 : 1;
+    if (ctx.bMeasure && IsPercent(p, L"width"))
+    {
+        Box(0, cy < 0 ? 150 : cy, item, style, ctx);
+        return;
+    }
+    Box(cx < 0 ? 300 : cx, cy < 0 ? 150 : cy, item, style, ctx);
+}
+
+namespace {
+
+// The sizes of a frameset's rows or columns ("100,*", "20%,80%", "*,2*")
+// within the total: pixels first, then percentages, the rest shared by the
+// starred ones; what is left over or missing is spread over all.
+std::vector<int> FrameSizes(const std::wstring& spec, int nTotal)
+{
+    struct Part
+    {
+        int nKind;   // 0 pixels, 1 percent, 2 relative
+        int nValue;
+    };
+    std::vector<Part> parts;
+    size_t start = 0;
+    while (start <= spec.size() && parts.size() < 100)
+    {
+        size_t end = spec.find(L',', start);
+        if (end == std::wstring::npos)
+            end = spec.size();
+        std::wstring s = Trim(spec.substr(start, end - start));
+        start = end + 1;
+        int v = std::max(0, std::min(100000, _wtoi(s.c_str())));
+        if (s.find(L'*') != std::wstring::npos)
+            parts.push_back({2, s[0] == L'*' ? 1 : std::max(1, v)});
+        else if (s.find(L'%') != std::wstring::npos)
+            parts.push_back({1, v});
+        else
+            parts.push_back({0, v});
+        if (end == spec.size())
+            break;
+    }
+    if (parts.empty())
+        parts.push_back({2, 1});
+    std::vector<int> sizes(parts.size(), 0);
+    long long nUsed = 0, nRelative = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        if (parts[i].nKind == 0)
+            sizes[i] = parts[i].nValue;
+        else if (parts[i].nKind == 1)
+            sizes[i] = (int)((long long)nTotal * parts[i].nValue / 100);
+        else
+            nRelative += parts[i].nValue;
+        nUsed += sizes[i];
+    }
+    long long nLeft = nTotal - nUsed;
+    if (nRelative > 0 && nLeft > 0)
+    {
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].nKind == 2)
+                sizes[i] = (int)(nLeft * parts[i].nValue / nRelative);
+    }
+    else if (nUsed > 0 && nLeft != 0)
+    {
+        for (int& size : sizes)
+            size = (int)((long long)size * nTotal / nUsed);
+    }
+    // Rounding goes to the last one.
+    long long nSum = 0;
+    for (int size : sizes)
+        nSum += size;
+    sizes.back() = std::max(0, (int)(sizes.back() + nTotal - nSum));
+    return sizes;
+}
+
+} // namespace
+
+void CHtmlLayout::Frames(CHtmlNode* pFrameset, const RECT& rc)
+{
+    const bool bCols = pFrameset->HasAttr(L"cols") && !pFrameset->HasAttr(L"rows");
+    const int nTotal = bCols ? rc.right - rc.left : rc.bottom - rc.top;
+    std::vector<int> sizes = FrameSizes(pFrameset->Attr(bCols ? L"cols" : L"rows", L"*"), std::max(0, nTotal));
+    const std::wstring border = LowerW(pFrameset->Attr(L"frameborder", pFrameset->Attr(L"border", L"1").c_str()));
+    const bool bBorder = border != L"0" && border != L"no";
+    size_t nNext = 0;
+    int nAt = bCols ? rc.left : rc.top;
+    for (auto& child : pFrameset->m_children)
+    {
+        if (nNext >= sizes.size())
+            break;
+        if (!child->Is(L"frame") && !child->Is(L"frameset"))
+            continue;
+        RECT rcPart = rc;
+        if (bCols)
+            rcPart.left = nAt, rcPart.right = nAt + sizes[nNext];
+        else
+            rcPart.top = nAt, rcPart.bottom = nAt + sizes[nNext];
+        nAt += sizes[nNext++];
+        if (child->Is(L"frameset"))
+        {
+            Frames(child.get(), rcPart);
+            continue;
+        }
+        Item item;
+        item.kind = Item::WINDOW;
+        item.pNode = child.get();
+        item.rc = rcPart;
+        const std::wstring own = LowerW(child->Attr(L"frameborder", bBorder ? L"1" : L"0"));
+        item.nWidth = own == L"0" || own == L"no" ? 0 : 1;
+        m_items.push_back(item);
+    }
 }
 
 void CHtmlLayout::Control(CHtmlNode* p, const Style& styleIn, Ctx& ctx)
@@ -1263,6 +1419,34 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
 
 void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtmlNode* pFocus) const
 {
+    Marks marks;
+    marks.pFocus = pFocus;
+    Paint(hDC, rcPaint, ptOrigin, marks);
+}
+
+int CHtmlLayout::TextX(const Item& item, size_t nChars) const
+{
+    // Every character of a laid text was measured: its advance is kept.
+    const FontEntry& font = m_fonts[item.nFont];
+    int x = 0;
+    nChars = std::min(nChars, item.text.size());
+    for (size_t i = 0; i < nChars; ++i)
+    {
+        short w = font.pWidths ? (*font.pWidths)[item.text[i]] : (short)-1;
+        x += w > 0 ? w : 0;
+    }
+    return x;
+}
+
+CHtmlTextField CHtmlLayout::FieldText(HDC hDC, const CHtmlNode* pField, int nScroll) const
+{
+    const Item* pItem = ItemOf(pField);
+    RECT rc = pItem != nullptr ? pItem->rc : RECT{0, 0, 0, 0};
+    return CHtmlTextField(hDC, Font(pItem != nullptr ? pItem->nFont : -1), rc, pField, nScroll);
+}
+
+void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Marks& marks) const
+{
     HBRUSH hBack = ::CreateSolidBrush(m_crBack);
     ::FillRect(hDC, &rcPaint, hBack);
     ::DeleteObject(hBack);
@@ -1272,8 +1456,10 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
         ::SetBkColor(hDC, cr);
         ::ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
     };
-    for (const Item& item : m_items)
+    const bool bSelection = marks.selFrom < marks.selTo;
+    for (size_t nItem = 0; nItem < m_items.size(); ++nItem)
     {
+        const Item& item = m_items[nItem];
         RECT rc = item.rc;
         OffsetRect(&rc, -ptOrigin.x, -ptOrigin.y);
         RECT rcHit;
@@ -1298,10 +1484,24 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
             }
             break;
         case Item::TEXT:
+        {
             ::SelectObject(hDC, Font(item.nFont));
             ::SetTextColor(hDC, item.color);
             ::ExtTextOutW(hDC, rc.left, rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            if (!bSelection || (int)nItem < marks.selFrom.nItem || (int)nItem > marks.selTo.nItem)
+                break;
+            // The selected characters on the selection's colours.
+            size_t a = (int)nItem == marks.selFrom.nItem ? (size_t)marks.selFrom.nChar : 0;
+            size_t b = (int)nItem == marks.selTo.nItem ? (size_t)marks.selTo.nChar : item.text.size();
+            if (a >= b)
+                break;
+            RECT rcSel = {rc.left + TextX(item, a), rc.top, rc.left + TextX(item, b), rc.bottom};
+            ::SetBkColor(hDC, ::GetSysColor(COLOR_HIGHLIGHT));
+            ::SetTextColor(hDC, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            ::ExtTextOutW(hDC, rc.left, rc.top, ETO_OPAQUE | ETO_CLIPPED, &rcSel, item.text.data(),
+                          (UINT)item.text.size(), nullptr);
             break;
+        }
         case Item::IMAGE:
         {
             int nBorder = item.nWidth & 0xFF, nSpace = item.nWidth >> 8;
@@ -1336,6 +1536,15 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
                 ::DrawEdge(hDC, &rcEdge, EDGE_SUNKEN, BF_RECT);
             }
             break;
+        case Item::WINDOW:
+            // The frame's own window covers its place; a page painted
+            // without windows (printing) shows the place's edge.
+            if (item.nWidth > 0)
+            {
+                RECT rcEdge = rc;
+                ::DrawEdge(hDC, &rcEdge, EDGE_SUNKEN, BF_RECT);
+            }
+            break;
         case Item::CONTROL:
         {
             const CHtmlNode* p = item.pNode;
@@ -1360,12 +1569,10 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
             {
                 Fill(rcField, RGB(255, 255, 255));
                 ::DrawEdge(hDC, &rcField, EDGE_SUNKEN, BF_RECT);
-                RECT rcText = {rcField.left + 4, rcField.top + 3, rcField.right - 3, rcField.bottom - 3};
-                std::wstring text = p->m_strValue;
-                if (type == L"password")
-                    text.assign(text.size(), (wchar_t)0x25CF);
                 if (type == L"select")
                 {
+                    RECT rcText = {rcField.left + 4, rcField.top + 3, rcField.right - 3, rcField.bottom - 3};
+                    std::wstring text;
                     int nIndex = 0;
                     const_cast<CHtmlNode*>(p)->ForEach([&](CHtmlNode* q) {
                         if (q->Is(L"option"))
@@ -1379,17 +1586,24 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
                                     rcField.right - 2, rcField.bottom - 2};
                     ::DrawFrameControl(hDC, &rcArrow, DFC_SCROLL, DFCS_SCROLLDOWN);
                     rcText.right = rcArrow.left;
+                    ::DrawTextW(hDC, text.c_str(), (int)text.size(), &rcText,
+                                DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
                 }
-                UINT nFormat = DT_LEFT | DT_NOPREFIX | (type == L"textarea" ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
-                ::DrawTextW(hDC, text.c_str(), (int)text.size(), &rcText, nFormat);
+                else
+                {
+                    const bool bTyping = marks.bCaretField && p == marks.pFocus;
+                    CHtmlTextField field(hDC, Font(item.nFont), item.rc, p, bTyping ? marks.nFieldScroll : 0);
+                    field.Paint(hDC, ptOrigin, bTyping ? marks.nFieldSelStart : 0, bTyping ? marks.nFieldSelEnd : 0);
+                    ::SetBkMode(hDC, TRANSPARENT);
+                }
             }
             break;
         }
         }
     }
-    if (pFocus != nullptr)
+    if (marks.pFocus != nullptr && !marks.bCaretField)
     {
-        RECT rcFocus = BoundsOf(pFocus);
+        RECT rcFocus = BoundsOf(marks.pFocus);
         if (!IsRectEmpty(&rcFocus))
         {
             OffsetRect(&rcFocus, -ptOrigin.x, -ptOrigin.y);
@@ -1404,13 +1618,200 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtm
 
 const CHtmlLayout::Item* CHtmlLayout::HitTest(POINT pt) const
 {
+    return HitAt(pt).pItem;
+}
+
+namespace {
+
+// The numbers of an area's coordinates.
+std::vector<int> Coords(const std::wstring& s)
+{
+    std::vector<int> v;
+    size_t i = 0;
+    while (i < s.size() && v.size() < 2000)
+    {
+        while (i < s.size() && !(iswdigit(s[i]) || s[i] == L'-'))
+            ++i;
+        if (i >= s.size())
+            break;
+        v.push_back(std::max(-100000, std::min(100000, _wtoi(s.c_str() + i))));
+        if (s[i] == L'-')
+            ++i;
+        while (i < s.size() && iswdigit(s[i]))
+            ++i;
+    }
+    return v;
+}
+
+bool InArea(const CHtmlNode* pArea, int x, int y)
+{
+    std::wstring shape = LowerW(pArea->Attr(L"shape", L"rect"));
+    std::vector<int> c = Coords(pArea->Attr(L"coords"));
+    if (shape == L"default")
+        return true;
+    if (shape == L"circle" || shape == L"circ")
+    {
+        if (c.size() < 3)
+            return false;
+        long long dx = x - c[0], dy = y - c[1];
+        return dx * dx + dy * dy <= (long long)c[2] * c[2];
+    }
+    if (shape == L"poly" || shape == L"polygon")
+    {
+        const size_t n = c.size() / 2;
+        bool bIn = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++)
+        {
+            int xi = c[2 * i], yi = c[2 * i + 1], xj = c[2 * j], yj = c[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (long long)(xj - xi) * (y - yi) / (yj - yi) + xi)
+                bIn = !bIn;
+        }
+        return n >= 3 && bIn;
+    }
+    if (c.size() < 4)
+        return false;
+    return x >= std::min(c[0], c[2]) && x < std::max(c[0], c[2]) && y >= std::min(c[1], c[3]) && y < std::max(c[1], c[3]);
+}
+
+} // namespace
+
+CHtmlNode* CHtmlLayout::AreaAt(const Item& image, POINT pt) const
+{
+    std::wstring name = LowerW(Trim(image.pNode->Attr(L"usemap")));
+    if (!name.empty() && name[0] == L'#')
+        name.erase(0, 1);
+    auto it = m_maps.find(name);
+    if (it == m_maps.end())
+        return nullptr;
+    int nBorder = image.nWidth & 0xFF, nSpace = image.nWidth >> 8;
+    const int x = pt.x - (image.rc.left + nSpace + nBorder), y = pt.y - (image.rc.top + nBorder);
+    CHtmlNode* pFound = nullptr;
+    it->second->ForEach([&](CHtmlNode* q) {
+        if (pFound == nullptr && q->Is(L"area") && InArea(q, x, y))
+            pFound = q;
+    });
+    return pFound != nullptr && pFound->HasAttr(L"href") && !pFound->HasAttr(L"nohref") ? pFound : nullptr;
+}
+
+CHtmlLayout::Hit CHtmlLayout::HitAt(POINT pt) const
+{
+    Hit hit;
     for (size_t i = m_items.size(); i-- > 0;)
     {
         const Item& item = m_items[i];
-        if ((item.pLink != nullptr || item.kind == Item::CONTROL) && PtInRect(&item.rc, pt))
-            return &item;
+        if (!PtInRect(&item.rc, pt))
+            continue;
+        if (item.kind == Item::IMAGE && item.pNode != nullptr && item.pNode->HasAttr(L"usemap"))
+        {
+            CHtmlNode* pArea = AreaAt(item, pt);
+            if (pArea != nullptr)
+            {
+                hit.pItem = &item;
+                hit.pLink = pArea;
+                return hit;
+            }
+        }
+        if (item.kind == Item::CONTROL)
+        {
+            hit.pItem = &item;
+            hit.pControl = item.pNode;
+            return hit;
+        }
+        if (item.pLink != nullptr)
+        {
+            hit.pItem = &item;
+            hit.pLink = item.pLink;
+            return hit;
+        }
     }
-    return nullptr;
+    return hit;
+}
+
+CHtmlLayout::TextPos CHtmlLayout::TextPosAt(POINT pt) const
+{
+    TextPos best;
+    long long nBest = LLONG_MAX;
+    for (size_t i = 0; i < m_items.size(); ++i)
+    {
+        const Item& item = m_items[i];
+        if (item.kind != Item::TEXT)
+            continue;
+        long long dy = pt.y < item.rc.top ? item.rc.top - pt.y : pt.y >= item.rc.bottom ? pt.y - item.rc.bottom + 1 : 0;
+        long long dx = pt.x < item.rc.left ? item.rc.left - pt.x : pt.x >= item.rc.right ? pt.x - item.rc.right + 1 : 0;
+        long long nScore = dy * 100000 + dx;
+        if (nScore < nBest)
+        {
+            nBest = nScore;
+            best.nItem = (int)i;
+        }
+    }
+    if (best.nItem < 0)
+        return best;
+    const Item& item = m_items[best.nItem];
+    const int x = pt.x - item.rc.left;
+    int nAt = 0, nChar = 0;
+    for (size_t k = 0; k < item.text.size(); ++k)
+    {
+        int w = TextX(item, k + 1) - nAt;
+        if (x < nAt + w / 2)
+            break;
+        nAt += w;
+        nChar = (int)k + 1;
+    }
+    best.nChar = nChar;
+    return best;
+}
+
+CHtmlLayout::TextPos CHtmlLayout::TextStart() const
+{
+    TextPos pos;
+    for (size_t i = 0; i < m_items.size() && pos.nItem < 0; ++i)
+        if (m_items[i].kind == Item::TEXT)
+            pos.nItem = (int)i;
+    return pos;
+}
+
+CHtmlLayout::TextPos CHtmlLayout::TextEnd() const
+{
+    TextPos pos;
+    for (size_t i = m_items.size(); i-- > 0 && pos.nItem < 0;)
+        if (m_items[i].kind == Item::TEXT)
+            pos.nItem = (int)i, pos.nChar = (int)m_items[i].text.size();
+    return pos;
+}
+
+std::wstring CHtmlLayout::TextBetween(TextPos from, TextPos to) const
+{
+    std::wstring text;
+    if (to < from)
+        std::swap(from, to);
+    if (from.nItem < 0 || to.nItem < 0)
+        return text;
+    const Item* pLast = nullptr;
+    for (int i = from.nItem; i <= to.nItem && i < (int)m_items.size(); ++i)
+    {
+        const Item& item = m_items[i];
+        if (item.kind != Item::TEXT)
+            continue;
+        size_t a = i == from.nItem ? (size_t)from.nChar : 0;
+        size_t b = i == to.nItem ? (size_t)to.nChar : item.text.size();
+        a = std::min(a, item.text.size());
+        b = std::min(b, item.text.size());
+        if (pLast != nullptr)
+        {
+            if (item.rc.top >= pLast->rc.bottom || item.rc.right <= pLast->rc.left)
+                text += L"\r\n";
+            else if (item.rc.left > pLast->rc.right + 1)
+                text += L'\t';
+        }
+        if (a < b)
+            text.append(item.text, a, b - a);
+        pLast = &item;
+    }
+    for (wchar_t& c : text)
+        if (c == 0xA0)
+            c = L' ';
+    return text;
 }
 
 std::vector<CHtmlNode*> CHtmlLayout::FocusOrder() const
@@ -1423,6 +1824,14 @@ std::vector<CHtmlNode*> CHtmlLayout::FocusOrder() const
             order.push_back(p);
     }
     return order;
+}
+
+const CHtmlLayout::Item* CHtmlLayout::ItemOf(const CHtmlNode* pNode) const
+{
+    for (const Item& item : m_items)
+        if (item.kind == Item::CONTROL && item.pNode == pNode)
+            return &item;
+    return nullptr;
 }
 
 RECT CHtmlLayout::BoundsOf(const CHtmlNode* pNode) const

@@ -1,11 +1,15 @@
 // CHtmlLayout: lays a parsed page out at a width and keeps the result as a
 // list of things to draw (fills, frames, text runs, pictures, form fields,
-// rules), then paints that list into any DC at a scroll position. Blocks
+// rules, the places of frames), then paints that list into any DC at a
+// scroll position, with what the page window marks on it (the focus, the
+// selection of the field being typed in, the selected text). Blocks
 // (p, div, h1-h6, lists, pre, center, blockquote, hr, forms) stack; inline
 // text breaks at spaces and between any two Chinese characters; tables
 // size their columns from their cells' narrowest and widest content and
 // their width, colspan and rowspan. Text is drawn with GDI in fonts the
-// layout makes and frees.
+// layout makes and frees. A page of frames (frameset) divides the view's
+// height and width among its frames; an iframe is a box in the flow. The
+// page window puts a page window of its own in each such place.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -13,6 +17,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "html/HtmlTextField.h"
 
 class CHtmlDocument;
 class CHtmlImage;
@@ -23,15 +29,44 @@ class CHtmlLayout
 public:
     struct Item
     {
-        enum Kind { FILL, FRAME, TEXT, IMAGE, CONTROL, RULE } kind = FILL;
+        // WINDOW: the place of a frame or an iframe (pNode), its page
+        // shown by a window of its own.
+        enum Kind { FILL, FRAME, TEXT, IMAGE, CONTROL, RULE, WINDOW } kind = FILL;
         RECT rc = {0, 0, 0, 0};
         COLORREF color = 0;
         int nFont = 0;            // TEXT, CONTROL
         int nWidth = 1;           // FRAME: line width
         std::wstring text;        // TEXT; IMAGE: the alternative text
-        CHtmlNode* pNode = nullptr;   // IMAGE, CONTROL: the element
+        CHtmlNode* pNode = nullptr;   // IMAGE, CONTROL, WINDOW: the element
         CHtmlNode* pLink = nullptr;   // the link the item belongs to
         const CHtmlImage* pImage = nullptr;
+    };
+
+    // A place in the page's text: a character boundary of a TEXT item.
+    struct TextPos
+    {
+        int nItem = -1;
+        int nChar = 0;
+        bool operator<(const TextPos& o) const { return nItem < o.nItem || (nItem == o.nItem && nChar < o.nChar); }
+        bool operator==(const TextPos& o) const { return nItem == o.nItem && nChar == o.nChar; }
+        bool operator!=(const TextPos& o) const { return !(*this == o); }
+    };
+    // What the page window marks on the page when it paints.
+    struct Marks
+    {
+        const CHtmlNode* pFocus = nullptr;    // the focused link or field
+        bool bCaretField = false;             // the focused field is being typed in
+        size_t nFieldSelStart = 0, nFieldSelEnd = 0;   // its selected characters
+        int nFieldScroll = 0;                 // its text's scroll
+        TextPos selFrom, selTo;               // the selected text, in order
+    };
+    // What lies under a point: the item, the link it belongs to (an image
+    // map's area over a picture), the form field.
+    struct Hit
+    {
+        const Item* pItem = nullptr;
+        CHtmlNode* pLink = nullptr;
+        CHtmlNode* pControl = nullptr;
     };
 
     CHtmlLayout();
@@ -45,6 +80,10 @@ public:
     // Paints the part of the page under the DC's clip box, the page's point
     // ptOrigin at the DC's (0, 0); the background first.
     void Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtmlNode* pFocus = nullptr) const;
+    void Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Marks& marks) const;
+    // The height a page of frames divides (the window's); without it such
+    // a page takes the width's height.
+    void SetViewHeight(int cy) { m_cyView = cy; }
 
     int Width() const { return m_cxContent; }
     int Height() const { return m_cyContent; }
@@ -52,6 +91,18 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
     // The link or form field under the page's point; null when none.
     const Item* HitTest(POINT pt) const;
+    Hit HitAt(POINT pt) const;
+    // The text place nearest the page's point (nItem -1 on a page without text).
+    TextPos TextPosAt(POINT pt) const;
+    // The text between two places, lines ended by CR LF, cells apart by tabs.
+    std::wstring TextBetween(TextPos from, TextPos to) const;
+    // The places at the start and the end of the page's text.
+    TextPos TextStart() const;
+    TextPos TextEnd() const;
+    // The field's text as laid in its box (the field must have an item).
+    CHtmlTextField FieldText(HDC hDC, const CHtmlNode* pField, int nScroll) const;
+    // The CONTROL item of a field; null when it has none.
+    const Item* ItemOf(const CHtmlNode* pNode) const;
     // Links and form fields in document order (what Tab walks).
     std::vector<CHtmlNode*> FocusOrder() const;
     // The box around the items of the node (a link or a field).
@@ -77,6 +128,10 @@ private:
     std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style);
     void Control(CHtmlNode* pNode, const Style& style, Ctx& ctx);
     void Image(CHtmlNode* pNode, const Style& style, Ctx& ctx);
+    void Frames(CHtmlNode* pFrameset, const RECT& rc);
+    void InlineFrame(CHtmlNode* pNode, const Style& style, Ctx& ctx);
+    CHtmlNode* AreaAt(const Item& image, POINT pt) const;
+    int TextX(const Item& item, size_t nChars) const;
     void ApplyAttributes(CHtmlNode* pNode, Style& style);
     void Shift(size_t nFrom, int dx, int dy);
     int Measure(const std::wstring& text, int nFont, std::vector<int>* pExtents);
@@ -97,4 +152,8 @@ private:
     std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
     COLORREF m_crBack, m_crText, m_crLink;
     int m_cxContent, m_cyContent;
+    int m_cyView;
+    // The image maps of the page by name, found when a picture names one.
+    std::unordered_map<std::wstring, CHtmlNode*> m_maps;
+    bool m_bMapsRead;
 };

@@ -6,6 +6,7 @@
 #include <process.h>
 #include <zlib.h>
 #include "html/HtmlDocument.h"
+#include "html/HtmlHttp.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlMhtReader.h"
 #include "html/HtmlUrl.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool Stopped(const CHtmlLoader::Request& r)
 {
-    return r.pStop && r.pStop->load();
+    return r.pStop && r.pStop->IsSet();
 }
 
 long MapInternetError(DWORD dwError)
@@ -111,82 +112,49 @@ long ReadResource(const CHtmlUrl& url, std::vector<BYTE>& body)
     return nError;
 }
 
-long FetchHttp(const CHtmlLoader::Request& request, std::vector<BYTE>& body, std::string& strFinalUrl,
-               std::string& strCharset)
+// One exchange over WinInet (https): the same answer as CHtmlHttp's; the
+// stop is seen between the body's parts.
+long SecureExchange(const CHtmlLoader::Request& request, const std::string& url, const std::string& verb,
+                    const std::vector<BYTE>& post, CHtmlHttp::Answer& answer)
 {
-    std::string url = request.strUrl, verb = request.strVerb;
-    std::vector<BYTE> post = request.post;
-    std::string headers = request.strHeaders;
+    answer = CHtmlHttp::Answer();
     try
     {
         CInternetSession session("Torqu");
-        for (int nHop = 0; nHop <= CHtmlLoader::MAX_REDIRECTS; ++nHop)
+        CHtmlUrl parsed(url);
+        if (!parsed.IsValid())
+            return CHtmlLoader::ERR_BAD_ADDRESS;
+        std::unique_ptr<CHttpConnection> pConnection(
+            session.GetHttpConnection(parsed.Host().c_str(), INTERNET_FLAG_SECURE, parsed.Port()));
+        DWORD dwFlags = INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                        INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_SECURE;
+        std::unique_ptr<CHttpFile> pFile(
+            pConnection->OpenRequest(verb.c_str(), parsed.Path().c_str(), NULL, 1, NULL, "HTTP/1.1", dwFlags));
+        std::string head = request.strHeaders;
+        if (!post.empty() && LowerAscii(head).find("content-type:") == std::string::npos)
+            head += "Content-Type: application/x-www-form-urlencoded\r\n";
+        head += "Accept-Encoding: gzip\r\n";
+        pFile->SendRequest(head.c_str(), (DWORD)head.size(), post.empty() ? NULL : (LPVOID)post.data(), (DWORD)post.size());
+        pFile->QueryInfoStatusCode(answer.dwStatus);
+        CString location, type, encoding;
+        pFile->QueryInfo(HTTP_QUERY_LOCATION, location);
+        pFile->QueryInfo(HTTP_QUERY_CONTENT_TYPE, type);
+        pFile->QueryInfo(HTTP_QUERY_CONTENT_ENCODING, encoding);
+        answer.strLocation = (LPCTSTR)location;
+        answer.strContentType = (LPCTSTR)type;
+        answer.strContentEncoding = (LPCTSTR)encoding;
+        BYTE buf[16384];
+        while (!Stopped(request))
         {
-            CHtmlUrl parsed(url);
-            if (!parsed.IsValid())
-                return CHtmlLoader::ERR_BAD_ADDRESS;
-            bool bSecure = parsed.GetScheme() == CHtmlUrl::HTTPS;
-            std::unique_ptr<CHttpConnection> pConnection(
-                session.GetHttpConnection(parsed.Host().c_str(), bSecure ? INTERNET_FLAG_SECURE : 0, parsed.Port()));
-            DWORD dwFlags = INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                            INTERNET_FLAG_NO_COOKIES | (bSecure ? INTERNET_FLAG_SECURE : 0);
-            std::unique_ptr<CHttpFile> pFile(
-                pConnection->OpenRequest(verb.c_str(), parsed.Path().c_str(), NULL, 1, NULL, "HTTP/1.1", dwFlags));
-            std::string head = headers;
-            if (!post.empty() && LowerAscii(head).find("content-type:") == std::string::npos)
-                head += "Content-Type: application/x-www-form-urlencoded\r\n";
-            head += "Accept-Encoding: gzip\r\n";
-            pFile->SendRequest(head.c_str(), (DWORD)head.size(), post.empty() ? NULL : post.data(), (DWORD)post.size());
-            DWORD dwStatus = 0;
-            pFile->QueryInfoStatusCode(dwStatus);
-            if (dwStatus == 301 || dwStatus == 302 || dwStatus == 303 || dwStatus == 307)
-            {
-                CString location;
-                if (!pFile->QueryInfo(HTTP_QUERY_LOCATION, location) || location.IsEmpty())
-                    return (long)dwStatus;
-                url = CHtmlUrl::Resolve(url, (LPCTSTR)location);
-                if (dwStatus != 307)
-                    verb = "GET", post.clear();
-                if (nHop == CHtmlLoader::MAX_REDIRECTS)
-                    return CHtmlLoader::ERR_CANNOT_CONNECT;   // too many
-                continue;
-            }
-            strFinalUrl = url;
-            CString type, encoding;
-            pFile->QueryInfo(HTTP_QUERY_CONTENT_TYPE, type);
-            pFile->QueryInfo(HTTP_QUERY_CONTENT_ENCODING, encoding);
-            std::string lowerType = LowerAscii((LPCTSTR)type);
-            size_t nCharset = lowerType.find("charset=");
-            if (nCharset != std::string::npos)
-            {
-                std::string cs = lowerType.substr(nCharset + 8);
-                size_t nEnd = cs.find_first_of("; \"");
-                strCharset = cs.substr(0, nEnd);
-            }
-            // The body, whatever length the server claims, up to the limit.
-            BYTE buf[16384];
-            for (;;)
-            {
-                if (Stopped(request))
-                    return 0;
-                UINT n = pFile->Read(buf, sizeof(buf));
-                if (n == 0)
-                    break;
-                size_t nRoom = CHtmlLoader::MAX_BYTES - body.size();
-                body.insert(body.end(), buf, buf + std::min<size_t>(n, nRoom));
-                if (body.size() >= CHtmlLoader::MAX_BYTES)
-                    break;
-            }
-            if (LowerAscii((LPCTSTR)encoding).find("gzip") != std::string::npos)
-            {
-                std::vector<BYTE> plain;
-                if (CHtmlLoader::Gunzip(body, plain))
-                    body.swap(plain);
-                else
-                    body.clear();
-            }
-            return dwStatus >= 400 ? (long)dwStatus : 0;
+            UINT n = pFile->Read(buf, sizeof(buf));
+            if (n == 0)
+                break;
+            size_t nRoom = CHtmlLoader::MAX_BYTES - answer.body.size();
+            answer.body.insert(answer.body.end(), buf, buf + std::min<size_t>(n, nRoom));
+            if (answer.body.size() >= CHtmlLoader::MAX_BYTES)
+                break;
         }
+        return 0;
     }
     catch (CInternetException* e)
     {
@@ -199,7 +167,58 @@ long FetchHttp(const CHtmlLoader::Request& request, std::vector<BYTE>& body, std
         e->Delete();
         return CHtmlLoader::ERR_CANNOT_CONNECT;
     }
-    return CHtmlLoader::ERR_CANNOT_CONNECT;
+}
+
+long FetchHttp(const CHtmlLoader::Request& request, std::vector<BYTE>& body, std::string& strFinalUrl,
+               std::string& strCharset)
+{
+    std::string url = request.strUrl, verb = request.strVerb;
+    std::vector<BYTE> post = request.post;
+    for (int nHop = 0; nHop <= CHtmlLoader::MAX_REDIRECTS; ++nHop)
+    {
+        CHtmlHttp::Answer answer;
+        long nError = CHtmlUrl::SchemeOf(url) == CHtmlUrl::HTTPS
+                          ? SecureExchange(request, url, verb, post, answer)
+                          : CHtmlHttp::Exchange(url, verb, post, request.strHeaders, request.pStop, answer);
+        if (nError != 0)
+            return nError;
+        if (Stopped(request))
+            return 0;
+        const DWORD dwStatus = answer.dwStatus;
+        if (dwStatus == 301 || dwStatus == 302 || dwStatus == 303 || dwStatus == 307)
+        {
+            if (answer.strLocation.empty())
+                return (long)dwStatus;
+            url = CHtmlUrl::Resolve(url, answer.strLocation);
+            CHtmlUrl::Scheme scheme = CHtmlUrl::SchemeOf(url);
+            if (scheme != CHtmlUrl::HTTP && scheme != CHtmlUrl::HTTPS)
+                return CHtmlLoader::ERR_BAD_ADDRESS;
+            if (dwStatus != 307)
+                verb = "GET", post.clear();
+            continue;
+        }
+        strFinalUrl = url;
+        std::string lowerType = LowerAscii(answer.strContentType);
+        size_t nCharset = lowerType.find("charset=");
+        if (nCharset != std::string::npos)
+        {
+            std::string cs = lowerType.substr(nCharset + 8);
+            if (!cs.empty() && (cs[0] == '"' || cs[0] == '\''))
+                cs.erase(0, 1);
+            strCharset = cs.substr(0, cs.find_first_of("; \"'"));
+        }
+        body.swap(answer.body);
+        if (LowerAscii(answer.strContentEncoding).find("gzip") != std::string::npos)
+        {
+            std::vector<BYTE> plain;
+            if (CHtmlLoader::Gunzip(body, plain))
+                body.swap(plain);
+            else
+                body.clear();
+        }
+        return dwStatus >= 400 ? (long)dwStatus : 0;
+    }
+    return CHtmlLoader::ERR_CANNOT_CONNECT;   // too many redirects
 }
 
 unsigned __stdcall LoadThread(void* pParam);

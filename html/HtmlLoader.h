@@ -30,6 +30,33 @@ public:
     static const long ERR_NO_SERVER = (long)0x800C0005;
     static const long ERR_NOT_FOUND = (long)0x800C0006;
 
+    // What stops a load: set once, from any thread; the worker's waits for
+    // a server end at once and it returns.
+    class StopSignal
+    {
+    public:
+        StopSignal() : m_hEvent(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_bSet(false) {}
+        ~StopSignal()
+        {
+            if (m_hEvent != NULL)
+                ::CloseHandle(m_hEvent);
+        }
+        StopSignal(const StopSignal&) = delete;
+        StopSignal& operator=(const StopSignal&) = delete;
+        void Set()
+        {
+            m_bSet = true;
+            if (m_hEvent != NULL)
+                ::SetEvent(m_hEvent);
+        }
+        bool IsSet() const { return m_bSet; }
+        HANDLE Event() const { return m_hEvent; }
+
+    private:
+        HANDLE m_hEvent;
+        std::atomic<bool> m_bSet;
+    };
+
     struct Request
     {
         std::string strUrl;
@@ -38,7 +65,7 @@ public:
         std::string strHeaders;
         std::string strCharset;     // the caller's charset; empty: the page's
         bool bOffline = false;      // offline: only local addresses load
-        std::shared_ptr<std::atomic<bool>> pStop;   // set: the load ends early
+        std::shared_ptr<StopSignal> pStop;   // set: the load ends at once
     };
 
     struct Result

@@ -7,6 +7,7 @@
 #include "html/HtmlLayout.h"
 #include "html/HtmlLoader.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlTextField.h"
 #include "html/HtmlUrl.h"
 
 IMPLEMENT_DYNAMIC(CHtmlWnd, CWnd)
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CHtmlWnd, CWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_CONTEXTMENU()
     ON_WM_SETCURSOR()
@@ -29,6 +31,7 @@ BEGIN_MESSAGE_MAP(CHtmlWnd, CWnd)
     ON_WM_KILLFOCUS()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_HTML_LOADED, OnLoaded)
+    ON_MESSAGE(WM_HTML_DROPCHOSEN, OnDropChosen)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,15 +56,27 @@ std::wstring FieldType(const CHtmlNode* p)
 
 bool IsTextField(const CHtmlNode* p)
 {
-    if (p == nullptr)
-        return false;
-    if (p->Is(L"textarea"))
-        return true;
-    if (!p->Is(L"input"))
-        return false;
-    std::wstring type = FieldType(p);
-    return type == L"text" || type == L"password" || type == L"file" || type == L"search" || type == L"email" ||
-           type == L"number" || type == L"tel" || type == L"url";
+    return CHtmlTextField::TakesText(p);
+}
+
+std::vector<CHtmlNode*> Options(CHtmlNode* pSelect)
+{
+    std::vector<CHtmlNode*> options;
+    pSelect->ForEach([&](CHtmlNode* q) {
+        if (q->Is(L"option"))
+            options.push_back(q);
+    });
+    return options;
+}
+
+std::wstring TrimW(const std::wstring& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && iswspace(s[a]))
+        ++a;
+    while (b > a && iswspace(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
 }
 
 } // namespace
@@ -69,8 +84,10 @@ bool IsTextField(const CHtmlNode* p)
 CHtmlWnd::CHtmlWnd()
     : m_pEvents(nullptr), m_pDocument(new CHtmlDocument), m_pLayout(new CHtmlLayout), m_nHistory(-1),
       m_nPendingHistory(-1), m_nCookie(0), m_strUrl("about:blank"), m_pFocus(nullptr), m_pHover(nullptr),
-      m_nScrollY(0), m_nTextSize(DEFAULT_TEXT_SIZE), m_nLayoutWidth(-1), m_bOffline(false), m_bBusy(false),
-      m_bSelectAll(false), m_bBarShown(false), m_bInLayout(false), m_nLeadByte(0)
+      m_nScrollY(0), m_nTextSize(DEFAULT_TEXT_SIZE), m_nLayoutWidth(-1), m_nLayoutHeight(-1), m_bOffline(false),
+      m_bBusy(false), m_bBarShown(false), m_bInLayout(false), m_bFramesPage(false), m_bScrollBar(true),
+      m_nLeadByte(0), m_nCaret(0), m_nAnchor(0), m_nFieldScroll(0), m_bCaret(false), m_drag(DRAG_NONE),
+      m_pDropSelect(nullptr), m_pOuter(nullptr), m_nDepth(0)
 {
     LiveWindows().insert(this);
 }
@@ -78,7 +95,7 @@ CHtmlWnd::CHtmlWnd()
 CHtmlWnd::~CHtmlWnd()
 {
     if (m_pStop)
-        m_pStop->store(true);
+        m_pStop->Set();
     LiveWindows().erase(this);
 }
 
@@ -91,7 +108,7 @@ CHtmlWnd* CHtmlWnd::FromApplication(LPDISPATCH pDisp)
 BOOL CHtmlWnd::Create(CWnd* pParent, const RECT& rect, UINT nID, DWORD dwStyle)
 {
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW), NULL, NULL);
-    return CWnd::Create(lpszClass, "", dwStyle | WS_VSCROLL | WS_CLIPCHILDREN, rect, pParent, nID);
+    return CWnd::Create(lpszClass, "", dwStyle | (m_bScrollBar ? WS_VSCROLL : 0) | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 
 bool CHtmlWnd::IsTextFieldFocused() const
@@ -104,6 +121,26 @@ CString CHtmlWnd::GetLocationName() const
     return m_strTitle.IsEmpty() ? m_strUrl : m_strTitle;
 }
 
+CHtmlWnd* CHtmlWnd::Top()
+{
+    CHtmlWnd* p = this;
+    while (p->m_pOuter != nullptr)
+        p = p->m_pOuter;
+    return p;
+}
+
+CHtmlWnd* CHtmlWnd::FindFrame(const CString& strName)
+{
+    for (Frame& frame : m_frames)
+    {
+        if (frame.pWnd->m_strFrameName.CompareNoCase(strName) == 0)
+            return frame.pWnd.get();
+        if (CHtmlWnd* p = frame.pWnd->FindFrame(strName))
+            return p;
+    }
+    return nullptr;
+}
+
 void CHtmlWnd::Navigate(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders,
                         LPVOID lpvPostData, DWORD dwPostDataLen)
 {
@@ -113,28 +150,53 @@ void CHtmlWnd::Navigate(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameN
         strUrl = CHtmlUrl::Resolve((LPCTSTR)m_strUrl, (LPCTSTR)strUrl).c_str();
     CString strTarget = lpszTargetFrameName != NULL ? lpszTargetFrameName : "";
     CString strHeaders = lpszHeaders != NULL ? lpszHeaders : "";
+    // A target naming a frame of the page (or the page around a frame)
+    // opens the address there.
+    CString strLowerTarget = strTarget;
+    strLowerTarget.MakeLower();
+    CHtmlWnd* pThere = nullptr;
+    if (strLowerTarget == "_top" && m_pOuter != nullptr)
+        pThere = Top();
+    else if (strLowerTarget == "_parent" && m_pOuter != nullptr)
+        pThere = m_pOuter;
+    else if (!strTarget.IsEmpty() && strTarget[0] != '_')
+    {
+        pThere = Top()->FindFrame(strTarget);
+        if (pThere == nullptr && Top()->m_strFrameName.CompareNoCase(strTarget) == 0)
+            pThere = Top();
+    }
+    if (pThere != nullptr && pThere != this)
+    {
+        pThere->Navigate(strUrl, dwFlags, NULL, lpszHeaders, lpvPostData, dwPostDataLen);
+        return;
+    }
+    if (pThere == this)
+        strTarget.Empty();
     CByteArray post;
     if (lpvPostData != NULL && dwPostDataLen > 0)
     {
         post.SetSize(dwPostDataLen);
         memcpy(post.GetData(), lpvPostData, dwPostDataLen);
     }
+    // The host hears a frame's navigation too, with the frame's name.
+    CHtmlEvents* pHost = Top()->m_pEvents;
     BOOL bCancel = FALSE;
-    if (m_pEvents != nullptr)
-        m_pEvents->OnBeforeNavigate2(strUrl, dwFlags, strTarget, post, strHeaders, &bCancel);
+    if (pHost != nullptr)
+        pHost->OnBeforeNavigate2(strUrl, dwFlags, m_pOuter != nullptr && strTarget.IsEmpty() ? m_strFrameName : strTarget,
+                                 post, strHeaders, &bCancel);
     if (bCancel)
         return;
     CHtmlUrl::Scheme scheme = CHtmlUrl::SchemeOf((LPCTSTR)strUrl);
     if (scheme == CHtmlUrl::OTHER || strUrl.IsEmpty())
         return;   // "javascript:", "mailto:" and the like go nowhere
-    CString strLowerTarget = strTarget;
+    strLowerTarget = strTarget;
     strLowerTarget.MakeLower();
     if (!strTarget.IsEmpty() && strLowerTarget != "_self" && strLowerTarget != "_top" && strLowerTarget != "_parent")
     {
         LPDISPATCH pDisp = NULL;
         BOOL bNewCancel = FALSE;
-        if (m_pEvents != nullptr)
-            m_pEvents->OnNewWindow2(&pDisp, &bNewCancel);
+        if (pHost != nullptr)
+            pHost->OnNewWindow2(&pDisp, &bNewCancel);
         if (bNewCancel)
             return;
         CHtmlWnd* pOther = FromApplication(pDisp);
@@ -156,8 +218,8 @@ void CHtmlWnd::Navigate(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameN
 void CHtmlWnd::StartLoad(const Entry& entry, int nHistoryTarget)
 {
     if (m_pStop)
-        m_pStop->store(true);
-    m_pStop = std::make_shared<std::atomic<bool>>(false);
+        m_pStop->Set();
+    m_pStop = std::make_shared<CHtmlLoader::StopSignal>();
     ++m_nCookie;
     m_pending = entry;
     m_nPendingHistory = nHistoryTarget;
@@ -170,7 +232,7 @@ void CHtmlWnd::StartLoad(const Entry& entry, int nHistoryTarget)
     request.strVerb = (LPCTSTR)entry.strVerb;
     request.post = entry.post;
     request.strHeaders = (LPCTSTR)entry.strHeaders;
-    request.bOffline = m_bOffline;
+    request.bOffline = Top()->m_bOffline;
     request.pStop = m_pStop;
     if (m_hWnd == NULL)
     {
@@ -196,7 +258,7 @@ LRESULT CHtmlWnd::OnLoaded(WPARAM wParam, LPARAM lParam)
     {
         BOOL bCancel = FALSE;
         if (m_pEvents != nullptr)
-            m_pEvents->OnNavigateError(strUrl, "", (DWORD)pResult->nError, &bCancel);
+            m_pEvents->OnNavigateError(strUrl, m_strFrameName, (DWORD)pResult->nError, &bCancel);
         if (bCancel)
             return 0;
         if (pResult->body.empty())
@@ -212,11 +274,17 @@ LRESULT CHtmlWnd::OnLoaded(WPARAM wParam, LPARAM lParam)
             pResult->pDocument->m_strUrl = (LPCTSTR)strUrl;
         }
     }
+    m_dropList.Close();
+    m_pDropSelect = nullptr;
+    DestroyFrames();
+    // The old tree goes with its layout: nothing may point into it.
+    m_pLayout.reset(new CHtmlLayout);
     m_pDocument = std::move(pResult->pDocument);
     m_source.swap(pResult->body);
     m_pFocus = nullptr;
     m_pHover = nullptr;
-    m_bSelectAll = false;
+    m_selAnchor = m_selFocus = CHtmlLayout::TextPos();
+    m_drag = DRAG_NONE;
     m_nScrollY = 0;
     m_strUrl = strUrl;
     Entry entry = m_pending;
@@ -234,7 +302,10 @@ LRESULT CHtmlWnd::OnLoaded(WPARAM wParam, LPARAM lParam)
     m_nLayoutWidth = -1;
     Relayout();
     if (m_hWnd != NULL)
+    {
         Invalidate(FALSE);
+        UpdateCaret();
+    }
     if (m_pEvents != nullptr)
         m_pEvents->OnNavigateComplete2(strUrl);
     CString strTitle = CHtmlDocument::Narrow(m_pDocument->Title()).c_str();
@@ -263,7 +334,7 @@ void CHtmlWnd::LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL)
     pResult->pDocument->ParseText(strHtml);
     pResult->pDocument->m_strUrl = pResult->strUrl;
     if (m_pStop)
-        m_pStop->store(true);
+        m_pStop->Set();
     ++m_nCookie;
     m_pending = Entry();
     m_pending.strUrl = pResult->strUrl.c_str();
@@ -299,12 +370,21 @@ void CHtmlWnd::GoForward()
         StartLoad(entry, m_nHistory + 1);
 }
 
+void CHtmlWnd::StopFrames()
+{
+    for (Frame& frame : m_frames)
+        frame.pWnd->Stop();
+}
+
 void CHtmlWnd::Stop()
 {
+    StopFrames();
     if (!m_bBusy)
         return;
+    // The worker's waits end now; its result, if it still posts one, is
+    // dropped by its number.
     if (m_pStop)
-        m_pStop->store(true);
+        m_pStop->Set();
     ++m_nCookie;
     m_bBusy = false;
     if (m_pEvents != nullptr)
@@ -320,6 +400,8 @@ void CHtmlWnd::Refresh()
 void CHtmlWnd::SetTextSize(int nSize)
 {
     m_nTextSize = std::max(0, std::min(4, nSize));
+    for (Frame& frame : m_frames)
+        frame.pWnd->SetTextSize(nSize);
     m_nLayoutWidth = -1;
     Relayout();
     if (m_hWnd != NULL)
@@ -333,7 +415,7 @@ void CHtmlWnd::Relayout()
     m_bInLayout = true;
     // The vertical scroll bar always keeps its place (greyed while the page
     // fits), so the page never lies under it.
-    if (!m_bBarShown)
+    if (!m_bBarShown && m_bScrollBar)
     {
         m_bBarShown = true;
         ShowScrollBar(SB_VERT, TRUE);
@@ -341,12 +423,73 @@ void CHtmlWnd::Relayout()
     CRect rc;
     GetClientRect(&rc);
     HDC hDC = ::GetDC(m_hWnd);
+    // Text places point into the items: a new layout drops the selection.
+    m_selAnchor = m_selFocus = CHtmlLayout::TextPos();
     m_pLayout.reset(new CHtmlLayout);
+    m_pLayout->SetViewHeight(rc.Height());
     m_pLayout->Layout(*m_pDocument, hDC, std::max(1, rc.Width()), m_nTextSize);
     ::ReleaseDC(m_hWnd, hDC);
     m_nLayoutWidth = rc.Width();
+    m_nLayoutHeight = rc.Height();
+    m_bFramesPage = false;
+    for (const CHtmlLayout::Item& item : m_pLayout->Items())
+        m_bFramesPage = m_bFramesPage || (item.kind == CHtmlLayout::Item::WINDOW && item.pNode->Is(L"frame"));
     m_bInLayout = false;
     UpdateScrollBar();
+    SyncFrames();
+    ShowField(true);
+}
+
+void CHtmlWnd::SyncFrames()
+{
+    if (m_hWnd == NULL)
+        return;
+    UINT nId = 1000;
+    for (const CHtmlLayout::Item& item : m_pLayout->Items())
+    {
+        if (item.kind != CHtmlLayout::Item::WINDOW || m_nDepth >= MAX_FRAME_DEPTH)
+            continue;
+        RECT rc = item.rc;
+        OffsetRect(&rc, 0, -m_nScrollY);
+        auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const Frame& f) { return f.pNode == item.pNode; });
+        if (it != m_frames.end())
+        {
+            CRect rcNow;
+            it->pWnd->GetWindowRect(&rcNow);
+            ScreenToClient(&rcNow);
+            if (rcNow != CRect(rc))
+                it->pWnd->MoveWindow(&rc);
+            ++nId;
+            continue;
+        }
+        Frame frame;
+        frame.pNode = item.pNode;
+        frame.pWnd.reset(new CHtmlWnd);
+        CHtmlWnd* pFrame = frame.pWnd.get();
+        pFrame->m_pOuter = this;
+        pFrame->m_nDepth = m_nDepth + 1;
+        pFrame->m_nTextSize = m_nTextSize;
+        pFrame->m_strFrameName = CHtmlDocument::Narrow(item.pNode->Attr(L"name", item.pNode->Attr(L"id").c_str())).c_str();
+        std::wstring scrolling = item.pNode->Attr(L"scrolling");
+        pFrame->m_bScrollBar = _wcsicmp(scrolling.c_str(), L"no") != 0;
+        if (!pFrame->Create(this, rc, nId++, WS_CHILD | WS_VISIBLE | (item.nWidth > 0 ? WS_BORDER : 0)))
+            continue;
+        std::wstring src = TrimW(item.pNode->Attr(L"src"));
+        std::string url = src.empty() ? std::string("about:blank") : m_pDocument->Resolve(src);
+        m_frames.push_back(std::move(frame));
+        if (url == "about:blank")
+            pFrame->LoadFromText(L"");
+        else
+            pFrame->StartLoad(Entry{url.c_str(), "GET", {}, ""}, -1);
+    }
+}
+
+void CHtmlWnd::DestroyFrames()
+{
+    for (Frame& frame : m_frames)
+        if (frame.pWnd->m_hWnd != NULL)
+            frame.pWnd->DestroyWindow();
+    m_frames.clear();
 }
 
 void CHtmlWnd::UpdateScrollBar()
@@ -357,6 +500,8 @@ void CHtmlWnd::UpdateScrollBar()
     GetClientRect(&rc);
     int nMax = std::max(0, m_pLayout->Height() - rc.Height());
     m_nScrollY = std::max(0, std::min(m_nScrollY, nMax));
+    if (!m_bScrollBar)
+        return;
     SCROLLINFO si = {sizeof(si)};
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
@@ -378,9 +523,27 @@ void CHtmlWnd::ScrollTo(int y)
         return;
     int dy = m_nScrollY - y;
     m_nScrollY = y;
-    // The picture moves; only the strip uncovered is painted.
-    ::ScrollWindowEx(m_hWnd, 0, dy, NULL, NULL, NULL, NULL, SW_INVALIDATE);
-    ::SetScrollPos(m_hWnd, SB_VERT, m_nScrollY, TRUE);
+    // The picture moves (iframes with it); only the strip uncovered is painted.
+    ::ScrollWindowEx(m_hWnd, 0, dy, NULL, NULL, NULL, NULL, SW_INVALIDATE | (m_frames.empty() ? 0 : SW_SCROLLCHILDREN));
+    if (m_bScrollBar)
+        ::SetScrollPos(m_hWnd, SB_VERT, m_nScrollY, TRUE);
+    if (!m_frames.empty())
+        SyncFrames();
+    UpdateCaret();
+}
+
+CHtmlLayout::Marks CHtmlWnd::MarksNow() const
+{
+    CHtmlLayout::Marks marks;
+    const bool bFocused = m_hWnd != NULL && ::GetFocus() == m_hWnd;
+    marks.pFocus = bFocused ? m_pFocus : nullptr;
+    marks.bCaretField = bFocused && IsTextField(m_pFocus);
+    marks.nFieldSelStart = GetFieldSelStart();
+    marks.nFieldSelEnd = GetFieldSelEnd();
+    marks.nFieldScroll = m_nFieldScroll;
+    marks.selFrom = std::min(m_selAnchor, m_selFocus);
+    marks.selTo = std::max(m_selAnchor, m_selFocus);
+    return marks;
 }
 
 void CHtmlWnd::OnPaint()
@@ -397,7 +560,7 @@ void CHtmlWnd::OnPaint()
     HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
     RECT rcLocal = {0, 0, rc.Width(), rc.Height()};
     POINT ptOrigin = {rc.left, rc.top + m_nScrollY};
-    m_pLayout->Paint(hMem, rcLocal, ptOrigin, ::GetFocus() == m_hWnd ? m_pFocus : nullptr);
+    m_pLayout->Paint(hMem, rcLocal, ptOrigin, MarksNow());
     ::BitBlt(dc.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
     ::SelectObject(hMem, hOld);
     ::DeleteObject(hBitmap);
@@ -414,7 +577,8 @@ void CHtmlWnd::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (m_bInLayout)
         return;
-    if (cx != m_nLayoutWidth)
+    m_dropList.Close();
+    if (cx != m_nLayoutWidth || (m_bFramesPage && cy != m_nLayoutHeight))
         Relayout();
     else
         UpdateScrollBar();
@@ -445,17 +609,28 @@ void CHtmlWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     default: return;
     }
     (void)nPos;
+    m_dropList.Close();
     ScrollTo(y);
 }
 
 BOOL CHtmlWnd::OnMouseWheel(UINT, short zDelta, CPoint)
 {
+    if (m_dropList.IsOpen())
+    {
+        m_dropList.Wheel(zDelta);
+        return TRUE;
+    }
     ScrollTo(m_nScrollY - zDelta / WHEEL_DELTA * 3 * LINE_STEP);
     return TRUE;
 }
 
 void CHtmlWnd::SetStatusText(const CString& strText)
 {
+    if (m_pOuter != nullptr)
+    {
+        Top()->SetStatusText(strText);
+        return;
+    }
     if (strText == m_strStatus)
         return;
     m_strStatus = strText;
@@ -463,11 +638,42 @@ void CHtmlWnd::SetStatusText(const CString& strText)
         m_pEvents->OnStatusTextChange(m_strStatus);
 }
 
+CHtmlLayout::TextPos CHtmlWnd::PagePoint(CPoint point, POINT* pPage) const
+{
+    POINT pt = {point.x, point.y + m_nScrollY};
+    if (pPage != nullptr)
+        *pPage = pt;
+    return m_pLayout->TextPosAt(pt);
+}
+
 void CHtmlWnd::OnMouseMove(UINT, CPoint point)
 {
     POINT pt = {point.x, point.y + m_nScrollY};
-    const CHtmlLayout::Item* pItem = m_pLayout->HitTest(pt);
-    CHtmlNode* pLink = pItem != nullptr ? pItem->pLink : nullptr;
+    if (m_drag == DRAG_FIELD && IsTextField(m_pFocus))
+    {
+        CClientDC dc(this);
+        CHtmlTextField field = m_pLayout->FieldText(dc.m_hDC, m_pFocus, m_nFieldScroll);
+        SetCaret(field.IndexAt(pt), true);
+        return;
+    }
+    if (m_drag == DRAG_TEXT)
+    {
+        // Past the window's top or bottom the page follows the mouse.
+        CRect rc;
+        GetClientRect(&rc);
+        if (point.y < 0)
+            ScrollTo(m_nScrollY + point.y);
+        else if (point.y > rc.bottom)
+            ScrollTo(m_nScrollY + point.y - rc.bottom);
+        CHtmlLayout::TextPos pos = PagePoint(point);
+        if (pos != m_selFocus)
+        {
+            m_selFocus = pos;
+            Invalidate(FALSE);
+        }
+        return;
+    }
+    CHtmlNode* pLink = m_pLayout->HitAt(pt).pLink;
     if (pLink != m_pHover)
     {
         m_pHover = pLink;
@@ -482,17 +688,50 @@ BOOL CHtmlWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         ::SetCursor(::LoadCursor(NULL, IDC_HAND));
         return TRUE;
     }
+    if (nHitTest == HTCLIENT)
+    {
+        // Over text and text fields the cursor is the text cursor.
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        POINT pt = {point.x, point.y + m_nScrollY};
+        CHtmlLayout::Hit hit = m_pLayout->HitAt(pt);
+        bool bText = IsTextField(hit.pControl);
+        if (hit.pItem == nullptr)
+            for (const CHtmlLayout::Item& item : m_pLayout->Items())
+                if (item.kind == CHtmlLayout::Item::TEXT && PtInRect(&item.rc, pt))
+                {
+                    bText = true;
+                    break;
+                }
+        if (bText)
+        {
+            ::SetCursor(::LoadCursor(NULL, IDC_IBEAM));
+            return TRUE;
+        }
+    }
     return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CHtmlWnd::SetFocusNode(CHtmlNode* pNode)
 {
+    bool bChanged = pNode != m_pFocus;
     m_pFocus = pNode;
     m_nLeadByte = 0;
+    if (bChanged)
+    {
+        // A field taken by Tab or by the program has its whole text selected.
+        m_nAnchor = 0;
+        m_nCaret = IsTextField(pNode) ? pNode->m_strValue.size() : 0;
+        m_nFieldScroll = 0;
+    }
     if (m_hWnd == NULL || pNode == nullptr)
     {
         if (m_hWnd != NULL)
+        {
             Invalidate(FALSE);
+            UpdateCaret();
+        }
         return;
     }
     // The field or link comes into view.
@@ -503,6 +742,7 @@ void CHtmlWnd::SetFocusNode(CHtmlNode* pNode)
         ScrollTo(rc.top);
     else if (rc.bottom > m_nScrollY + rcClient.Height())
         ScrollTo(rc.bottom - rcClient.Height());
+    ShowField(true);
     Invalidate(FALSE);
 }
 
@@ -554,29 +794,89 @@ void CHtmlWnd::Activate(CHtmlNode* pNode)
     }
     else if (type == L"select")
     {
-        int nOptions = 0;
-        pNode->ForEach([&](CHtmlNode* q) { nOptions += q->Is(L"option") ? 1 : 0; });
-        if (nOptions > 0)
-            pNode->m_nSelected = (pNode->m_nSelected + 1) % nOptions;
+        OpenDropList(pNode);
+        return;
     }
     if (m_hWnd != NULL)
         Invalidate(FALSE);
 }
 
-void CHtmlWnd::OnLButtonDown(UINT, CPoint point)
+void CHtmlWnd::OpenDropList(CHtmlNode* pSelect)
+{
+    const CHtmlLayout::Item* pItem = m_pLayout->ItemOf(pSelect);
+    if (m_hWnd == NULL || pItem == nullptr)
+        return;
+    if (m_dropList.IsOpen() && m_pDropSelect == pSelect)
+    {
+        m_dropList.Close();
+        return;
+    }
+    std::vector<std::wstring> texts;
+    for (CHtmlNode* pOption : Options(pSelect))
+        texts.push_back(TrimW(pOption->InnerText()));
+    CRect rc(pItem->rc);
+    rc.OffsetRect(0, -m_nScrollY);
+    ClientToScreen(&rc);
+    m_pDropSelect = pSelect;
+    m_dropList.Open(this, rc, texts, pSelect->m_nSelected, m_pLayout->Font(pItem->nFont), WM_HTML_DROPCHOSEN);
+}
+
+LRESULT CHtmlWnd::OnDropChosen(WPARAM wParam, LPARAM)
+{
+    // Only a field still on the page takes the choice.
+    if (m_pDropSelect == nullptr || m_pLayout->ItemOf(m_pDropSelect) == nullptr)
+        return 0;
+    int nOptions = (int)Options(m_pDropSelect).size();
+    if ((int)wParam < nOptions)
+        m_pDropSelect->m_nSelected = (int)wParam;
+    Invalidate(FALSE);
+    return 0;
+}
+
+void CHtmlWnd::OnLButtonDown(UINT nFlags, CPoint point)
 {
     SetFocus();
     POINT pt = {point.x, point.y + m_nScrollY};
-    const CHtmlLayout::Item* pItem = m_pLayout->HitTest(pt);
-    if (pItem == nullptr)
+    CHtmlLayout::Hit hit = m_pLayout->HitAt(pt);
+    const bool bShift = (nFlags & MK_SHIFT) != 0;
+    if (hit.pItem == nullptr)
     {
+        // On the page: a drag over its text selects it.
         SetFocusNode(nullptr);
+        CHtmlLayout::TextPos pos = PagePoint(point);
+        if (!bShift || m_selAnchor.nItem < 0)
+            m_selAnchor = pos;
+        m_selFocus = pos;
+        m_drag = DRAG_TEXT;
+        SetCapture();
+        Invalidate(FALSE);
         return;
     }
-    CHtmlNode* pNode = pItem->kind == CHtmlLayout::Item::CONTROL ? pItem->pNode : pItem->pLink;
+    m_selAnchor = m_selFocus = CHtmlLayout::TextPos();
+    CHtmlNode* pNode = hit.pControl != nullptr ? hit.pControl : hit.pLink;
+    bool bWasFocus = pNode == m_pFocus;
     SetFocusNode(pNode);
-    if (!IsTextField(pNode))
-        Activate(pNode);
+    if (IsTextField(pNode))
+    {
+        CClientDC dc(this);
+        CHtmlTextField field = m_pLayout->FieldText(dc.m_hDC, pNode, bWasFocus ? m_nFieldScroll : 0);
+        m_nFieldScroll = bWasFocus ? m_nFieldScroll : 0;
+        SetCaret(field.IndexAt(pt), bShift && bWasFocus);
+        m_drag = DRAG_FIELD;
+        SetCapture();
+        return;
+    }
+    Activate(pNode);
+}
+
+void CHtmlWnd::OnLButtonUp(UINT, CPoint)
+{
+    if (m_drag != DRAG_NONE)
+    {
+        m_drag = DRAG_NONE;
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+    }
 }
 
 void CHtmlWnd::OnContextMenu(CWnd*, CPoint point)
@@ -595,8 +895,7 @@ void CHtmlWnd::ShowContextMenu(CPoint ptScreen)
     CPoint ptClient = ptScreen;
     ScreenToClient(&ptClient);
     POINT pt = {ptClient.x, ptClient.y + m_nScrollY};
-    const CHtmlLayout::Item* pItem = m_pLayout->HitTest(pt);
-    CHtmlNode* pLink = pItem != nullptr ? pItem->pLink : nullptr;
+    CHtmlNode* pLink = m_pLayout->HitAt(pt).pLink;
     if (m_pEvents != nullptr)
     {
         POINT ptAsked = {ptScreen.x, ptScreen.y};
@@ -613,7 +912,7 @@ void CHtmlWnd::ShowContextMenu(CPoint ptScreen)
     if (pLink != nullptr)
         ::AppendMenuA(hMenu, MF_STRING, MENU_OPEN_LINK, "打开链接(&L)");
     ::AppendMenuA(hMenu, MF_STRING, MENU_SELECT_ALL, "全选(&A)");
-    ::AppendMenuA(hMenu, MF_STRING | (m_bSelectAll ? 0 : MF_GRAYED), MENU_COPY, "复制(&C)");
+    ::AppendMenuA(hMenu, MF_STRING | (CanCopy() ? 0 : MF_GRAYED), MENU_COPY, "复制(&C)");
     ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
     ::AppendMenuA(hMenu, MF_STRING, MENU_REFRESH, "刷新(&R)");
     const CHtmlDocument* pShown = m_pDocument.get();
@@ -667,11 +966,184 @@ void CHtmlWnd::MoveFocus(bool bForward)
     SetFocusNode(order[i]);
 }
 
+// Text fields ---------------------------------------------------------------
+
+void CHtmlWnd::UpdateCaret()
+{
+    if (m_hWnd == NULL)
+        return;
+    const CHtmlLayout::Item* pItem = IsTextField(m_pFocus) ? m_pLayout->ItemOf(m_pFocus) : nullptr;
+    if (::GetFocus() != m_hWnd || pItem == nullptr)
+    {
+        if (m_bCaret)
+        {
+            ::DestroyCaret();
+            m_bCaret = false;
+        }
+        return;
+    }
+    CClientDC dc(this);
+    CHtmlTextField field = m_pLayout->FieldText(dc.m_hDC, m_pFocus, m_nFieldScroll);
+    if (!m_bCaret)
+    {
+        ::CreateCaret(m_hWnd, NULL, 1, field.LineHeight());
+        m_bCaret = true;
+    }
+    POINT pt = field.CaretPoint(m_nCaret);
+    // Outside the field's text box the caret hides.
+    const RECT& rcText = field.TextRect();
+    bool bInside = pt.x >= rcText.left && pt.x <= rcText.right && pt.y + field.LineHeight() > rcText.top &&
+                   pt.y < rcText.bottom;
+    ::SetCaretPos(pt.x, pt.y - m_nScrollY);
+    if (bInside)
+        ::ShowCaret(m_hWnd);
+    else
+        ::HideCaret(m_hWnd);
+}
+
+void CHtmlWnd::ShowField(bool bScrollToCaret)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (bScrollToCaret && IsTextField(m_pFocus) && m_pLayout->ItemOf(m_pFocus) != nullptr)
+    {
+        m_nCaret = std::min(m_nCaret, m_pFocus->m_strValue.size());
+        m_nAnchor = std::min(m_nAnchor, m_pFocus->m_strValue.size());
+        CClientDC dc(this);
+        m_nFieldScroll = m_pLayout->FieldText(dc.m_hDC, m_pFocus, m_nFieldScroll).ScrollFor(m_nCaret);
+    }
+    UpdateCaret();
+}
+
+void CHtmlWnd::SetCaret(size_t nIndex, bool bExtend)
+{
+    if (!IsTextField(m_pFocus))
+        return;
+    m_nCaret = std::min(nIndex, m_pFocus->m_strValue.size());
+    if (!bExtend)
+        m_nAnchor = m_nCaret;
+    ShowField(true);
+    Invalidate(FALSE);
+}
+
+void CHtmlWnd::ReplaceSelection(const std::wstring& textIn)
+{
+    if (!IsTextField(m_pFocus) || m_pFocus->HasAttr(L"readonly") || m_pFocus->HasAttr(L"disabled"))
+        return;
+    std::wstring& value = m_pFocus->m_strValue;
+    size_t a = std::min(GetFieldSelStart(), value.size()), b = std::min(GetFieldSelEnd(), value.size());
+    std::wstring text;
+    // A box keeps one line; a text area keeps its lines with line feeds.
+    for (size_t i = 0; i < textIn.size(); ++i)
+    {
+        wchar_t c = textIn[i];
+        if (c == L'\r')
+        {
+            if (i + 1 < textIn.size() && textIn[i + 1] == L'\n')
+                continue;
+            c = L'\n';
+        }
+        if (c == L'\n' && !CHtmlTextField::IsMultiLine(m_pFocus))
+            continue;
+        if (c < 0x20 && c != L'\n' && c != L'\t')
+            continue;
+        text += c;
+    }
+    size_t nRoom = 65536 - std::min<size_t>(65536, value.size() - (b - a));
+    int nMax = m_pFocus->IntAttr(L"maxlength", -1);
+    if (nMax >= 0)
+        nRoom = std::min(nRoom, (size_t)std::max(0, nMax - (int)(value.size() - (b - a))));
+    if (text.size() > nRoom)
+        text.resize(nRoom);
+    if (a == b && text.empty())
+        return;
+    value.replace(a, b - a, text);
+    m_nCaret = m_nAnchor = a + text.size();
+    ShowField(true);
+    Invalidate(FALSE);
+}
+
+bool CHtmlWnd::FieldKey(UINT nChar)
+{
+    if (!IsTextField(m_pFocus) || m_pLayout->ItemOf(m_pFocus) == nullptr)
+        return false;
+    const bool bShift = ::GetKeyState(VK_SHIFT) < 0, bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool bPassword = m_pFocus->Is(L"input") && FieldType(m_pFocus) == L"password";
+    CClientDC dc(this);
+    CHtmlTextField field = m_pLayout->FieldText(dc.m_hDC, m_pFocus, m_nFieldScroll);
+    const size_t n = m_pFocus->m_strValue.size();
+    const size_t a = GetFieldSelStart(), b = GetFieldSelEnd();
+    switch (nChar)
+    {
+    case VK_LEFT:
+        SetCaret(!bShift && a != b ? a : m_nCaret > 0 ? m_nCaret - 1 : 0, bShift);
+        return true;
+    case VK_RIGHT:
+        SetCaret(!bShift && a != b ? b : std::min(n, m_nCaret + 1), bShift);
+        return true;
+    case VK_UP:
+    case VK_DOWN:
+        if (!CHtmlTextField::IsMultiLine(m_pFocus))
+            return false;
+        SetCaret(field.IndexOnLine(m_nCaret, nChar == VK_DOWN ? 1 : -1), bShift);
+        return true;
+    case VK_HOME:
+        SetCaret(bCtrl ? 0 : field.LineStart(m_nCaret), bShift);
+        return true;
+    case VK_END:
+        SetCaret(bCtrl ? n : field.LineEnd(m_nCaret), bShift);
+        return true;
+    case VK_DELETE:
+        if (a == b && a < n)
+            m_nAnchor = a, m_nCaret = a + 1;
+        ReplaceSelection(std::wstring());
+        return true;
+    case VK_BACK:
+        if (a == b && a > 0)
+            m_nAnchor = a - 1, m_nCaret = a;
+        ReplaceSelection(std::wstring());
+        return true;
+    case 'A':
+        if (!bCtrl)
+            return false;
+        m_nAnchor = 0;
+        SetCaret(n, true);
+        return true;
+    case 'C':
+    case 'X':
+        if (!bCtrl)
+            return false;
+        // A password is not copied.
+        if (a != b && !bPassword && PutOnClipboard(m_pFocus->m_strValue.substr(a, b - a)) && nChar == 'X')
+            ReplaceSelection(std::wstring());
+        return true;
+    case 'V':
+        if (!bCtrl)
+            return false;
+        ReplaceSelection(ClipboardText());
+        return true;
+    case VK_INSERT:
+        if (bShift)
+            ReplaceSelection(ClipboardText());
+        else if (bCtrl && a != b && !bPassword)
+            PutOnClipboard(m_pFocus->m_strValue.substr(a, b - a));
+        return true;
+    }
+    return false;
+}
+
 void CHtmlWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (m_dropList.IsOpen())
+    {
+        if (m_dropList.Key(nChar))
+            return;
+    }
     CRect rc;
     GetClientRect(&rc);
     bool bText = IsTextField(m_pFocus);
+    if (bText && FieldKey(nChar))
+        return;
     switch (nChar)
     {
     case VK_TAB:
@@ -682,6 +1154,8 @@ void CHtmlWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             TypeChar(L'\n');
         else if (bText)
             Submit(m_pFocus->Closest(L"form"), nullptr);
+        else if (m_pFocus != nullptr && m_pFocus->Is(L"select"))
+            OpenDropList(m_pFocus);
         else
             Activate(m_pFocus);
         return;
@@ -692,19 +1166,23 @@ void CHtmlWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         }
         break;
-    case VK_BACK:
-        if (bText && !m_pFocus->m_strValue.empty())
+    case VK_F4:
+        if (m_pFocus != nullptr && m_pFocus->Is(L"select"))
         {
-            m_pFocus->m_strValue.pop_back();
-            Invalidate(FALSE);
+            OpenDropList(m_pFocus);
+            return;
         }
-        return;
+        break;
     case VK_UP:
     case VK_DOWN:
         if (m_pFocus != nullptr && m_pFocus->Is(L"select"))
         {
-            int nOptions = 0;
-            m_pFocus->ForEach([&](CHtmlNode* q) { nOptions += q->Is(L"option") ? 1 : 0; });
+            if (::GetKeyState(VK_MENU) < 0)
+            {
+                OpenDropList(m_pFocus);
+                return;
+            }
+            int nOptions = (int)Options(m_pFocus).size();
             int n = m_pFocus->m_nSelected + (nChar == VK_DOWN ? 1 : -1);
             if (n >= 0 && n < nOptions)
                 m_pFocus->m_nSelected = n;
@@ -736,6 +1214,7 @@ void CHtmlWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     case 'C':
+    case VK_INSERT:
         if (::GetKeyState(VK_CONTROL) < 0)
         {
             Copy();
@@ -748,13 +1227,7 @@ void CHtmlWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CHtmlWnd::TypeChar(wchar_t ch)
 {
-    if (!IsTextField(m_pFocus) || m_pFocus->m_strValue.size() >= 65536)
-        return;
-    int nMax = m_pFocus->IntAttr(L"maxlength", -1);
-    if (nMax >= 0 && (int)m_pFocus->m_strValue.size() >= nMax)
-        return;
-    m_pFocus->m_strValue += ch;
-    Invalidate(FALSE);
+    ReplaceSelection(std::wstring(1, ch));
 }
 
 void CHtmlWnd::OnChar(UINT nChar, UINT, UINT)
@@ -799,19 +1272,31 @@ void CHtmlWnd::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
     Invalidate(FALSE);
+    UpdateCaret();
 }
 
 void CHtmlWnd::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
+    m_dropList.Close();
     Invalidate(FALSE);
+    UpdateCaret();
 }
 
 void CHtmlWnd::OnDestroy()
 {
     if (m_pStop)
-        m_pStop->store(true);
+        m_pStop->Set();
     ++m_nCookie;
+    m_dropList.Close();
+    if (m_dropList.m_hWnd != NULL)
+        m_dropList.DestroyWindow();
+    DestroyFrames();
+    if (m_bCaret)
+    {
+        ::DestroyCaret();
+        m_bCaret = false;
+    }
     // Results already posted are freed here, not lost with the queue.
     MSG msg;
     while (::PeekMessageA(&msg, m_hWnd, WM_HTML_LOADED, WM_HTML_LOADED, PM_REMOVE))
@@ -850,20 +1335,21 @@ std::string CHtmlWnd::FormData(CHtmlNode* pForm, CHtmlNode* pSubmitter) const
             Add(name, type == L"checkbox" || type == L"radio" ? p->Attr(L"value", L"on") : p->m_strValue);
         }
         else if (p->Is(L"textarea"))
-            Add(name, p->m_strValue);
+        {
+            // Lines go as CR LF.
+            std::wstring value;
+            for (wchar_t c : p->m_strValue)
+                value += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+            Add(name, value);
+        }
         else if (p->Is(L"select"))
         {
-            int nIndex = 0;
-            p->ForEach([&](CHtmlNode* q) {
-                if (!q->Is(L"option"))
-                    return;
-                if (nIndex++ == p->m_nSelected)
-                {
-                    const std::wstring* pValue = q->FindAttr(L"value");
-                    std::wstring text = q->InnerText();
-                    Add(name, pValue != nullptr ? *pValue : text);
-                }
-            });
+            std::vector<CHtmlNode*> options = Options(p);
+            if (p->m_nSelected >= 0 && p->m_nSelected < (int)options.size())
+            {
+                const std::wstring* pValue = options[p->m_nSelected]->FindAttr(L"value");
+                Add(name, pValue != nullptr ? *pValue : options[p->m_nSelected]->InnerText());
+            }
         }
         else if (p->Is(L"button") && p == pSubmitter)
             Add(name, p->Attr(L"value"));
@@ -891,38 +1377,86 @@ void CHtmlWnd::Submit(CHtmlNode* pForm, CHtmlNode* pSubmitter)
     Navigate((action + "?" + data).c_str(), 0, strTarget);
 }
 
+// Selection and the clipboard ----------------------------------------------
+
 void CHtmlWnd::SelectAll()
 {
-    m_bSelectAll = true;
+    m_selAnchor = m_pLayout->TextStart();
+    m_selFocus = m_pLayout->TextEnd();
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+std::wstring CHtmlWnd::GetSelectedText() const
+{
+    return m_pLayout->TextBetween(m_selAnchor, m_selFocus);
+}
+
+bool CHtmlWnd::CanCopy() const
+{
+    if (IsTextField(m_pFocus) && GetFieldSelStart() != GetFieldSelEnd())
+        return !(m_pFocus->Is(L"input") && FieldType(m_pFocus) == L"password");
+    return m_selAnchor != m_selFocus;
 }
 
 BOOL CHtmlWnd::Copy()
 {
-    if (!m_bSelectAll)
+    if (!CanCopy())
         return FALSE;
-    std::wstring text;
-    for (const CHtmlLayout::Item& item : m_pLayout->Items())
-        if (item.kind == CHtmlLayout::Item::TEXT)
-        {
-            if (!text.empty())
-                text += L' ';
-            text += item.text;
-        }
-    std::string bytes = CHtmlDocument::Narrow(text);
+    if (IsTextField(m_pFocus) && GetFieldSelStart() != GetFieldSelEnd())
+        return PutOnClipboard(m_pFocus->m_strValue.substr(GetFieldSelStart(), GetFieldSelEnd() - GetFieldSelStart()));
+    return PutOnClipboard(GetSelectedText());
+}
+
+bool CHtmlWnd::PutOnClipboard(const std::wstring& text)
+{
     if (!::OpenClipboard(m_hWnd))
-        return FALSE;
+        return false;
     ::EmptyClipboard();
+    // The text both as Unicode and in the program's code page.
+    bool bOk = false;
+    HGLOBAL hWide = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (hWide != NULL)
+    {
+        memcpy(::GlobalLock(hWide), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        ::GlobalUnlock(hWide);
+        if (::SetClipboardData(CF_UNICODETEXT, hWide) == NULL)
+            ::GlobalFree(hWide);
+        else
+            bOk = true;
+    }
+    std::string bytes = CHtmlDocument::Narrow(text);
     HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
     if (hData != NULL)
     {
-        char* p = (char*)::GlobalLock(hData);
-        memcpy(p, bytes.c_str(), bytes.size() + 1);
+        memcpy(::GlobalLock(hData), bytes.c_str(), bytes.size() + 1);
         ::GlobalUnlock(hData);
         if (::SetClipboardData(CF_TEXT, hData) == NULL)
             ::GlobalFree(hData);
+        else
+            bOk = true;
     }
     ::CloseClipboard();
-    return hData != NULL;
+    return bOk;
+}
+
+std::wstring CHtmlWnd::ClipboardText()
+{
+    std::wstring text;
+    if (!::OpenClipboard(m_hWnd))
+        return text;
+    if (HANDLE h = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        const wchar_t* p = (const wchar_t*)::GlobalLock(h);
+        if (p != nullptr)
+        {
+            size_t nMax = ::GlobalSize(h) / sizeof(wchar_t);
+            text.assign(p, wcsnlen(p, nMax));
+        }
+        ::GlobalUnlock(h);
+    }
+    ::CloseClipboard();
+    return text;
 }
 
 BOOL CHtmlWnd::SaveAs(LPCTSTR lpszPath) const
@@ -941,6 +1475,7 @@ int CHtmlWnd::PrintTo(HDC hDC, int cxPage, int cyPage)
     if (cxPage <= 0 || cyPage <= 0)
         return 0;
     CHtmlLayout layout;
+    layout.SetViewHeight(cyPage);
     layout.Layout(*m_pDocument, hDC, cxPage, m_nTextSize);
     int nPages = std::max(1, (layout.Height() + cyPage - 1) / cyPage);
     for (int i = 0; i < nPages; ++i)

@@ -7,14 +7,17 @@
 // history for back and forward. Its host hears it through CHtmlEvents.
 #pragma once
 #include "fw/afxwin.h"
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+#include "html/HtmlDropList.h"
 #include "html/HtmlEvents.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlLoader.h"
 
 class CHtmlDocument;
-class CHtmlLayout;
 class CHtmlNode;
 
 class CHtmlWnd : public CWnd
@@ -24,6 +27,8 @@ public:
     enum
     {
         WM_HTML_LOADED = WM_USER + 0x310,   // wParam the load's number, lParam its result
+        WM_HTML_DROPCHOSEN = WM_USER + 0x311,   // wParam the option chosen in the drop-down list
+        MAX_FRAME_DEPTH = 4,                // frames inside frames, at most this deep
         LINE_STEP = 20,                     // pixels of one scroll line
         DEFAULT_TEXT_SIZE = 2,
         // The page window's own context menu.
@@ -63,9 +68,28 @@ public:
     int GetTextSize() const { return m_nTextSize; }
     void SetOffline(bool bOffline) { m_bOffline = bOffline; }
     bool GetOffline() const { return m_bOffline; }
-    // Selects the whole page; Copy puts what is selected on the clipboard.
+    // Selects the whole page; Copy puts what is selected on the clipboard
+    // (the selected characters of the field typed in, else the page's
+    // selected text).
     void SelectAll();
     BOOL Copy();
+    bool CanCopy() const;
+    // The page's selected text (lines ended by CR LF).
+    std::wstring GetSelectedText() const;
+    // The field typed in: its caret and its selected characters.
+    size_t GetCaret() const { return m_nCaret; }
+    size_t GetFieldSelStart() const { return std::min(m_nCaret, m_nAnchor); }
+    size_t GetFieldSelEnd() const { return std::max(m_nCaret, m_nAnchor); }
+    // The drop-down list of the page's select fields.
+    CHtmlDropList& GetDropList() { return m_dropList; }
+    // The page windows of the page's frames, in the page's order.
+    int GetFrameCount() const { return (int)m_frames.size(); }
+    CHtmlWnd* GetFrame(int i) const { return m_frames[i].pWnd.get(); }
+    // The frame of this page or of its frames with the name; null when none.
+    CHtmlWnd* FindFrame(const CString& strName);
+    // The page window this frame lies in; null for the outermost.
+    CHtmlWnd* GetOuterPage() const { return m_pOuter; }
+    const CString& GetFrameName() const { return m_strFrameName; }
     // Writes the page's bytes as they were loaded.
     BOOL SaveAs(LPCTSTR lpszPath) const;
     // Paints the whole page into a printer's (or any) DC, page by page of
@@ -101,13 +125,34 @@ protected:
         std::vector<BYTE> post;
         CString strHeaders;
     };
+    struct Frame
+    {
+        CHtmlNode* pNode;
+        std::unique_ptr<CHtmlWnd> pWnd;
+    };
+    enum Drag { DRAG_NONE, DRAG_FIELD, DRAG_TEXT };
+
     void StartLoad(const Entry& entry, int nHistoryTarget);
     void Relayout();
+    CHtmlWnd* Top();
+    void SyncFrames();
+    void DestroyFrames();
+    void StopFrames();
+    void UpdateCaret();
+    void ShowField(bool bScrollToCaret);
+    void SetCaret(size_t nIndex, bool bExtend);
+    void ReplaceSelection(const std::wstring& text);
+    bool FieldKey(UINT nChar);
+    void OpenDropList(CHtmlNode* pSelect);
+    CHtmlLayout::Marks MarksNow() const;
+    bool PutOnClipboard(const std::wstring& text);
+    std::wstring ClipboardText();
     void UpdateScrollBar();
     void SetStatusText(const CString& strText);
     void MoveFocus(bool bForward);
     void Activate(CHtmlNode* pNode);
     void TypeChar(wchar_t ch);
+    CHtmlLayout::TextPos PagePoint(CPoint point, POINT* pPage = nullptr) const;
 
     CHtmlEvents* m_pEvents;
     std::unique_ptr<CHtmlDocument> m_pDocument;
@@ -118,16 +163,34 @@ protected:
     int m_nPendingHistory;          // the entry the load in progress goes to; -1 a new one
     Entry m_pending;
     WPARAM m_nCookie;
-    std::shared_ptr<std::atomic<bool>> m_pStop;
+    std::shared_ptr<CHtmlLoader::StopSignal> m_pStop;
     CString m_strUrl, m_strTitle, m_strStatus;
     CHtmlNode* m_pFocus;
     CHtmlNode* m_pHover;
     int m_nScrollY;
     int m_nTextSize;
     int m_nLayoutWidth;
-    bool m_bOffline, m_bBusy, m_bSelectAll;
+    int m_nLayoutHeight;
+    bool m_bOffline, m_bBusy;
     bool m_bBarShown, m_bInLayout;
+    bool m_bFramesPage;             // the page is a page of frames
+    bool m_bScrollBar;              // a frame with scrolling=no has none
     BYTE m_nLeadByte;               // the first byte of a two-byte character typed
+    // The field typed in: the caret, the other end of its selection, the
+    // scroll of its text; whether the caret is made.
+    size_t m_nCaret, m_nAnchor;
+    int m_nFieldScroll;
+    bool m_bCaret;
+    // The page's selected text, from where the drag began to where it is.
+    CHtmlLayout::TextPos m_selAnchor, m_selFocus;
+    Drag m_drag;
+    CHtmlDropList m_dropList;
+    CHtmlNode* m_pDropSelect;       // the field whose list is open
+    // Frames: the page window this one lies in, its name there, and its own.
+    CHtmlWnd* m_pOuter;
+    CString m_strFrameName;
+    int m_nDepth;
+    std::vector<Frame> m_frames;
 
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -136,6 +199,7 @@ protected:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
@@ -146,5 +210,6 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnLoaded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropChosen(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

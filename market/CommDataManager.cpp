@@ -124,13 +124,11 @@ int CCommDataManager::AddEntry(int nKind, HWND hNotifyWnd, int nLoginType, WORD 
 {
     if (hNotifyWnd == NULL)
         return 0;
-    CommThreadData* pEntry = new CommThreadData(nKind, hNotifyWnd, nLoginType, wPrerequisite, pLogin, this);
+    // A kind keeps its first entry: a second one would open a link (and
+    // take its login) only to be dropped.
     if (GetEntry(nKind) != NULL)
-    {
-        delete pEntry;
         return 1;
-    }
-    m_mapEntries.SetAt((WORD)nKind, pEntry);
+    m_mapEntries.SetAt((WORD)nKind, new CommThreadData(nKind, hNotifyWnd, nLoginType, wPrerequisite, pLogin, this));
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "market/CommPaths.h"
 #include "market/IENetSettings.h"
+#include "base/DamagedFileReport.h"
 #include "base/LetterPairs.h"
 #include "market/StoredPassword.h"
 #include <stddef.h>
@@ -35,6 +36,28 @@ bool FileExists(LPCSTR lpszPath)
 bool BeginsWith(LPCSTR lpszText, LPCSTR lpszWord)
 {
     return strncmp(lpszText, lpszWord, strlen(lpszWord)) == 0;
+}
+
+// What is wrong with a stored server record: its letter-pair text (every
+// byte two characters of the encoders' range '2'..'P') and the texts of the
+// record it decodes to, each ending within its field. "" when whole.
+CString RecordDamage(const CString& strText, const ServerRecord& record)
+{
+    CString strWhy;
+    if (strText.GetLength() != 2 * (int)sizeof(ServerRecord))
+    {
+        strWhy.Format("长度为 %d 个字符,应为 %d", strText.GetLength(), 2 * (int)sizeof(ServerRecord));
+        return strWhy;
+    }
+    for (int i = 0; i < strText.GetLength(); i++)
+        if (strText[i] < '2' || strText[i] > 'P')
+            return "含有字母对编码以外的字符";
+    const ServerConfigBlock& block = record.block;
+    if (memchr(block.szServerName, 0, sizeof(block.szServerName)) == NULL ||
+        memchr(block.szAddress, 0, sizeof(block.szAddress)) == NULL ||
+        memchr(block.szUserId, 0, sizeof(block.szUserId)) == NULL)
+        return "名称、地址或用户名没有结尾";
+    return CString();
 }
 
 // Copies a text into a fixed field, cut to leave its terminator.
@@ -203,10 +226,16 @@ bool CCommSiteConfig::LoadServerRecord(LPCSTR lpszName, ServerRecord* pRecord, i
     if (CString(lpszName).CompareNoCase(SITE_INFO_SECTION) == 0 || BeginsWith(lpszName, "代理"))
         return false;
     CString strFile = FileOrIni(lpszFile);
-    if (GetPrivateProfileBlock(lpszName, lpszName, pRecord, sizeof(*pRecord), strFile) == 0)
+    m_strRecordDamage.Empty();
+    const CString strText = GetIniString(lpszName, lpszName, "", strFile);
+    memset(pRecord, 0, sizeof(*pRecord));
+    if (strText.IsEmpty())
+        return false;
+    DecodeLetterPairs(strText, pRecord, sizeof(*pRecord));
+    m_strRecordDamage = RecordDamage(strText, *pRecord);
+    if (!m_strRecordDamage.IsEmpty())
         return false;
     ServerConfigBlock& block = pRecord->block;
-    block.szServerName[sizeof(block.szServerName) - 1] = '\0';
     if (nKind != SERVER_KIND_ANY)
     {
         LPCSTR lpszWord = GetServerKindWord(nKind);
@@ -239,6 +268,14 @@ int CCommSiteConfig::ListServersOfKind(CStringArray& arrNames, int nKind, LPCSTR
     }
     ::SecureZeroMemory(&record, sizeof(record));
     return (int)arrNames.GetSize();
+}
+
+bool CCommSiteConfig::LoadFirstWholeServer(ServerRecord* pRecord, int nKind, LPCSTR lpszFile)
+{
+    if (!FileExists(lpszFile))
+        return false;
+    CStringArray arrNames;
+    return ListServersOfKind(arrNames, nKind, lpszFile) > 0 && LoadServerRecord(arrNames[0], pRecord, nKind, lpszFile);
 }
 
 bool CCommSiteConfig::PickRandomServer(ServerRecord* pRecord, int nKind, LPCSTR lpszFile)
@@ -281,7 +318,36 @@ bool CCommSiteConfig::LoadServerConfig(ServerConfigBlock* pLink, int nKind, Site
     if (LoadSiteInfo(pUse, strFile) == 0)
         return false;
     ServerRecord record;
-    bool bLoaded = LoadServerRecord(GetCurrentServerName(pUse, nKind), &record, nKind, strFile);
+    const CString strCurrent = GetCurrentServerName(pUse, nKind);
+    bool bLoaded = LoadServerRecord(strCurrent, &record, nKind, strFile);
+    if (!bLoaded && !m_strRecordDamage.IsEmpty())
+    {
+        // The current server's record is damaged: never handed to the link
+        // (it would fail there as a network fault). Another whole server of
+        // the kind takes its place, that of the default file last.
+        CString strInstead;
+        strInstead.Format("服务器记录\"%s\"已损坏(%s),", (LPCSTR)strCurrent, (LPCSTR)m_strRecordDamage);
+        const CString strDefault = GetDefaultCommIniPath(strFile);
+        bLoaded = LoadFirstWholeServer(&record, nKind, strFile);
+        if (!bLoaded && strDefault.CompareNoCase(strFile) != 0 && LoadFirstWholeServer(&record, nKind, strDefault))
+        {
+            // The default file's server goes into the file, where the link
+            // finds it from now on.
+            bLoaded = true;
+            SaveServerRecord(&record.block, strFile);
+        }
+        if (bLoaded)
+        {
+            const CString strName = TextOfField(record.block.szServerName, sizeof(record.block.szServerName));
+            strInstead += "改用服务器\"" + strName + "\"";
+            SetCurrentServerName(strName, nKind, strFile);
+            if (nKind >= 1 && nKind <= 6)
+                SetField(pUse->szCurrentServer[nKind - 1], 128, strName);
+        }
+        else
+            strInstead += "没有其他可用的服务器,请在\"通讯设置\"中重新设置服务器";
+        ReportDamagedFile(strFile, "", strInstead);
+    }
     if (bLoaded)
         CopyServerRecord(pLink, &record, pUse);
     ::SecureZeroMemory(&record, sizeof(record));
@@ -350,7 +416,7 @@ int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pP
 {
     if (pProxy == NULL)
         return 0;
-    if (GetProfileInt(QUOTE_SITE_SECTION, "使用IE网络设置", 0) == 1)
+    if (IsUseIENetSettings())
         return GetIEProxy(pProxy, IE_PROXY_EITHER);
     int nUse = GetProfileInt(lpszSection, Key("%s_UseProxy"), 0);
     pProxy->strAddress = GetProfileString(lpszSection, Key("%s_ProxyAddr"));
@@ -365,6 +431,17 @@ int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pP
             pProxy->strPassword = UnprotectStoredPassword(strStored);
     }
     return nUse;
+}
+
+int CCommSiteConfig::ReadDialUpSettings(SiteDialUpSettings* pDialUp)
+{
+    if (pDialUp == NULL)
+        return 0;
+    pDialUp->strConnection.Empty();
+    pDialUp->dwNoNetDial = 0;
+    if (!IsUseIENetSettings())
+        return 0;
+    return GetIEAutodial(pDialUp->dwNoNetDial, pDialUp->strConnection);
 }
 
 int CCommSiteConfig::ReadUserLogin(LPCSTR lpszSection, SiteUserLogin* pLogin, int nIndex)

@@ -45,6 +45,13 @@ struct SiteProxySettings
     int nType;
 };
 
+// The dial-up connection a link uses before it connects.
+struct SiteDialUpSettings
+{
+    CString strConnection;   // the connection's name
+    DWORD dwNoNetDial;       // dial only without a network connection
+};
+
 struct SiteUserLogin
 {
     CString strUserId;
@@ -83,12 +90,22 @@ public:
     BOOL SaveSiteInfo(const SiteInfoBlock* pSite, LPCSTR lpszFile = NULL);
     int SetCurrentServerName(LPCSTR lpszName, int nKind, LPCSTR lpszFile = NULL);
 
-    // Server records. A record's password comes from its protected key.
+    // Server records. A record's password comes from its protected key. A
+    // damaged record (not 1660 letter-pair characters, or a name, address
+    // or user id without its end) is never accepted: false, and
+    // GetRecordDamage says what is wrong with it.
     bool LoadServerRecord(LPCSTR lpszName, ServerRecord* pRecord, int nKind, LPCSTR lpszFile = NULL);
+    // What was wrong with the last record LoadServerRecord read ("" when it
+    // was whole or missing).
+    const CString& GetRecordDamage() const { return m_strRecordDamage; }
     int ListServersOfKind(CStringArray& arrNames, int nKind, LPCSTR lpszFile = NULL);
     bool PickRandomServer(ServerRecord* pRecord, int nKind, LPCSTR lpszFile = NULL);
     bool PickNextServer(LPCSTR lpszName, ServerRecord* pRecord, int nKind, LPCSTR lpszFile = NULL);
-    // The kind's current server into a link block.
+    // The kind's current server into a link block. When the current
+    // server's record is damaged, the first whole server of the kind in the
+    // file, else in Communication_Default.ini beside it, takes its place
+    // (made the current server); the damage is reported (ReportDamagedFile)
+    // with what the link does instead.
     bool LoadServerConfig(ServerConfigBlock* pLink, int nKind, SiteInfoBlock* pSite, LPCSTR lpszFile = NULL);
     // Writes the record of the block under its name; the password goes to
     // the protected key (when it is to be saved), never into the record.
@@ -97,6 +114,10 @@ public:
     // Keyed site sections; index -1 is the section's current server.
     int ReadServerEntry(LPCSTR lpszSection, SiteServerEntry* pEntry, int nIndex);
     int ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pProxy);
+    // The dial-up connection to use: with 使用IE网络设置 on, the browser's
+    // automatic dial-up and its default connection (1), else none (the
+    // site keeps no dial-up keys of its own): 0.
+    int ReadDialUpSettings(SiteDialUpSettings* pDialUp);
     int ReadUserLogin(LPCSTR lpszSection, SiteUserLogin* pLogin, int nIndex);
     // The writing counterpart of ReadUserLogin: the password protected, and
     // only when it is to be saved.
@@ -111,9 +132,12 @@ private:
     CString FileOrIni(LPCSTR lpszFile);
     CString Key(LPCSTR lpszPattern, int nIndex = 0) const;
     CString ResolveSection(LPCSTR lpszSection, int& nIndex);
+    // The first whole server of the kind in the file; false when none.
+    bool LoadFirstWholeServer(ServerRecord* pRecord, int nKind, LPCSTR lpszFile);
 
     HMODULE m_hDialUp;
     CString m_strIniPath;
+    CString m_strRecordDamage;
 
     CCommSiteConfig(const CCommSiteConfig&) = delete;
     CCommSiteConfig& operator=(const CCommSiteConfig&) = delete;

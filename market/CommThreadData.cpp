@@ -1,4 +1,5 @@
 #include "market/CommThreadData.h"
+#include "market/IENetSettings.h"
 #include "base/RunLog.h"
 #include "market/CommDataManager.h"
 #include "market/CommPaths.h"
@@ -195,10 +196,15 @@ void CommThreadData::OnTimerTick()
     SiteInfoBlock& site = GetProgramSiteInfo();
     CCommSiteConfig config;
     ServerRecord record = {};
+    // A dial-up connection the settings name is the one the link goes through.
+    SiteDialUpSettings dialUp;
+    if (config.ReadDialUpSettings(&dialUp) == 1)
+        WriteRunLog("拨号连接:" + dialUp.strConnection);
     if (!m_bFirstPick && site.cAutoConnect != 0)
     {
         m_bFirstPick = 1;
-        if (GetSitePickFlag(&site, m_nServerKind) != 0)
+        // The site's own choice, or 自动选择站点: a server picked by itself.
+        if (GetSitePickFlag(&site, m_nServerKind) != 0 || IsAutoSelectSite())
         {
             if (config.PickRandomServer(&record, m_nServerKind))
             {

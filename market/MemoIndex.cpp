@@ -18,6 +18,19 @@ void FreeMemoIndex(CPtrArray& arrRecords)
     arrRecords.RemoveAll();
 }
 
+int SplitMemoIndexRecords(const BYTE* pData, size_t nSize, CPtrArray& arrRecords)
+{
+    const size_t nRecords = pData != NULL ? nSize / MEMO_INDEX_RECORD_SIZE : 0;
+    arrRecords.SetSize(0, (INT_PTR)nRecords);
+    for (size_t i = 0; i < nRecords; i++)
+    {
+        BYTE* pRecord = new BYTE[MEMO_INDEX_RECORD_SIZE];
+        memcpy(pRecord, pData + i * MEMO_INDEX_RECORD_SIZE, MEMO_INDEX_RECORD_SIZE);
+        arrRecords.Add(pRecord);
+    }
+    return (int)nRecords;
+}
+
 int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords)
 {
     if (pKey == NULL)
@@ -49,13 +62,7 @@ int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords)
         const UINT nRecords = (UINT)(nLength / MEMO_INDEX_RECORD_SIZE);
         std::vector<BYTE> bytes((size_t)nRecords * MEMO_INDEX_RECORD_SIZE);
         const UINT nRead = bytes.empty() ? 0 : file.Read(bytes.data(), (UINT)bytes.size());
-        arrRecords.SetSize(0, nRecords);
-        for (UINT i = 0; (i + 1) * (UINT)MEMO_INDEX_RECORD_SIZE <= nRead; i++)
-        {
-            BYTE* pRecord = new BYTE[MEMO_INDEX_RECORD_SIZE];
-            memcpy(pRecord, bytes.data() + (size_t)i * MEMO_INDEX_RECORD_SIZE, MEMO_INDEX_RECORD_SIZE);
-            arrRecords.Add(pRecord);
-        }
+        SplitMemoIndexRecords(bytes.data(), nRead, arrRecords);
     }
     catch (const std::bad_alloc&)
     {

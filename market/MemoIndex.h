@@ -24,5 +24,9 @@ CString GetMemoIndexPath(LPCSTR lpszCode);
 // set aside as <file>.bad and reported (ReportDamagedFile), and one that
 // the memory cannot hold (reported in the run log).
 int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords);
+// The same from the file's bytes in memory: one new block per whole record
+// (the rest ignored); the number of records. Throws std::bad_alloc (the
+// array then holds the blocks made so far).
+int SplitMemoIndexRecords(const BYTE* pData, size_t nSize, CPtrArray& arrRecords);
 // Frees the blocks of the array and empties it.
 void FreeMemoIndex(CPtrArray& arrRecords);

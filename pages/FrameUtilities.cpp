@@ -1,6 +1,7 @@
 #include "pages/FrameUtilities.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "uilib/docking/UxMenuControlBar.h"
 
 CutPageMarketTypeFn g_pfnCutPageMarketType = NULL;
 
@@ -142,4 +143,20 @@ BOOL IsSafeShellTarget(const CString& strText)
             return FALSE;
     }
     return strLower.Find("://") < 0;
+}
+
+HMENU GetMainMenuHandle()
+{
+    CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    if (pMain == NULL || pMain->GetSafeHwnd() == NULL)
+        return NULL;
+    if (HMENU hMenu = ::GetMenu(pMain->m_hWnd))
+        return hMenu;
+    for (POSITION pos = pMain->m_listControlBars.GetHeadPosition(); pos != NULL;)
+    {
+        CUxMenuControlBar* pBar = DYNAMIC_DOWNCAST(CUxMenuControlBar, (CObject*)pMain->m_listControlBars.GetNext(pos));
+        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && pBar->GetCurrentMenu() != NULL)
+            return pBar->GetCurrentMenu();
+    }
+    return NULL;
 }

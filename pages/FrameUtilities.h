@@ -34,6 +34,10 @@ extern BYTE g_abPageSetupSwitches[2];
 // else "打开页面设置！" (a message box).
 void ToggleAutoPageSetup(CFrameWnd* pMainFrame);
 
+// The menu the main window shows: its native menu, else the menu of its
+// menu bar (the menu library's); null without either.
+HMENU GetMainMenuHandle();
+
 // Whether the text may go to the shell: web addresses (http, https) and
 // documents, never a program, a script or another scheme.
 BOOL IsSafeShellTarget(const CString& strText);

@@ -19,11 +19,9 @@ InfoSiteRecord s_site;
 
 const char SITE_NAME[] = "资讯站点";
 const char SITE_TITLE[] = "资讯";
-const char FALLBACK_PATH[] = "info/Info.dll?";
-
 CString FallbackUrl(LPCSTR lpszWord)
 {
-    return CString("http://127.0.0.1/") + FALLBACK_PATH + lpszWord + "&";
+    return CString("http://127.0.0.1/") + INFO_SITE_ENTRY_PATH + lpszWord + "&";
 }
 
 } // namespace

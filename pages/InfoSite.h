@@ -33,6 +33,8 @@ void ReleaseInfoSiteDownloader();
 // "http://127.0.0.1/info/Info.dll?GetInfo&"; without a server with an
 // address "...?Info&". The result is also put into strUrl.
 CString GetInfoSiteUrl(CString& strUrl, const CString& strCommand, const CString& strPath);
+// The path of the server's HTTP entry.
+#define INFO_SITE_ENTRY_PATH "info/Info.dll?"
 
 // Hands the item to the component: flag A 1, text 1 the address, text 2
 // and text 4 the download-data folder, the main window as owner, flag B 1,

@@ -74,12 +74,37 @@ enum
     PAGE_WINDOW_LIST = 29157,      // the place of the page-window list
     PAGE_WINDOW_FIRST = 29158,
     PAGE_WINDOW_LAST = 29178,
+    CLASSIFICATION_FIRST = 28763,  // 沪深分类, 港股分类, 期货分类, 外盘报价, 外汇分类
+    CLASSIFICATION_LAST = 28767,
+    INFO_TREE_SIDE_COMMAND = 29251, // the information-tree bar shown or hidden
+    PERIOD_POPUP_COMMAND = 29252,  // the period popup
+    SPECIAL_INDICATOR_FIRST = 29253, // 红绿灯, 红白圈, 通道线, 薛斯通道, 彩虹线
+    SPECIAL_INDICATOR_LAST = 29257,
+    HK_INDEX_LIST = 40822,         // the place of the Hong Kong index list
+    HK_INDEX_FIRST = 40831,
+    HK_INDEX_LAST = 40930,
+    HK_INDEX_ITEMS = HK_INDEX_LAST - HK_INDEX_FIRST + 1,
 };
 
 enum
 {
     STARTUP_MODE_FORCED = 2,   // BuildStartupRequests: archives asked for in full
 };
+
+// The help download's wait window while it exists, else null; closed when
+// the file answer of help.chm comes or a new download replaces it.
+CWaitProgressDlg* GetHelpWaitWindow();
+void CloseHelpWaitWindow();
+// Whether a file answer (0x0505) carries help.chm.
+BOOL IsHelpFileAnswer(const BYTE* pAnswer, long lReceived);
+
+// The background link window's queue: the batch (packets made with
+// new BYTE[]) merged and sent on the window's own link, the arrays emptied;
+// FALSE (nothing taken) without the window or when the batch cannot be
+// merged. Installed by the background link window when it is made.
+typedef BOOL (*QueueBackgroundRequestsFn)(CPtrArray& packets, CDWordArray& lengths, int nOption);
+extern QueueBackgroundRequestsFn g_pfnQueueBackgroundRequests;
+enum { BACKGROUND_BATCH_OPTION = 4096 };
 
 // The program's connection progress window while it exists, else null.
 CWaitProgressDlg* GetConnectProgressWindow();
@@ -176,6 +201,16 @@ public:
     // names none); 0 for a packet shorter than its head or over 64 KB.
     int OnInfoDataRequest(const void* pPacket, int nLength, int nIgnored);
 
+    // Commands the charts hand up (KqChildFrameChartCommands.cpp): a pane's
+    // formula commands with its line record (28720 用法注释, 28721 调整参数,
+    // 28723 修改公式, 28735 快速新建) open the formula library's window for
+    // the formula (a name marked "-公式未定义" taken without the mark), 28719
+    // answers 1 for a known formula; 3344 answers 1; any other command
+    // without a record runs as a main command (0). 0 for an unknown formula.
+    virtual int RunPageCommand(UINT nCommand, WPARAM wParam, LPARAM lParam);
+    // The formula commands while the formula library is there; 3344.
+    virtual BOOL CanRunPageCommand(UINT nCommand);
+
     // --- answers ----------------------------------------------------------
     // Link events; a data event first shows its transfer share.
     virtual int OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord);
@@ -238,7 +273,8 @@ public:
     // Sub-command 100: the index strip's requests with the pages' gathered
     // requests, submitted with serial 0; nothing when the strip asks none.
     void SendInitRequests();
-    // Timer 10: the scrolling-news and prompt files asked for again.
+    // Timer 10: the scrolling-news and prompt files asked for again, through
+    // the background link window when there is one.
     void RequestPushedFiles();
     // Sends the start-up batch of a link (258 quotes, 264 futures, 267
     // information, 265 foreign exchange, 263 Hong Kong, 266 overseas) when
@@ -266,6 +302,12 @@ public:
     virtual void InvokeCommSettings();
     // Stops every connection timer and disconnects every link.
     virtual void DisconnectAll();
+    // 29933: the quote link's library option 5 with the link's handle and
+    // the local link's; "与服务器的连接已断开" without the library.
+    void SetQuoteLinkOption();
+    // 30055: the information site's download component runs an item of
+    // flag word 0x800000 owned by this frame.
+    void RunInfoSiteItem();
     // Clears *pOut; 0: the page's view host lays its page out through the
     // splitter and answers no layout query of its own.
     virtual int QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f);
@@ -294,6 +336,10 @@ public:
     // 1 the frame handles the choice, 0 the active page view, 29797 the
     // drawing-toolbar command.
     int ClassifyWizardChoice(int nCode, DragDataParam* pChoice);
+    // Wizard number 15: asks the information server (0x0502) for the
+    // exchange's information entry of InfoTree.ini (上证信息 or 深证信息) of
+    // the frame's current security.
+    void SendExchangeInfoRequest();
     // The period shortcut ",D7", ",M15", ",S10" ...: technical analysis,
     // then the period command of the active page frame (of the main frame
     // that holds this one).
@@ -340,7 +386,7 @@ public:
     // paging (30027-30032), field chooser (30033), stock export (30064) and
     // the current stock taken out of the report and its block (30044),
     // splitting the page (30002, 30003), closing (29986) and zooming (30001)
-    // its pane, the comparison page (29899) and the search page (30054).
+    // its pane, the unit menu's inserts and unit zoom (29982-29985, 29987), the comparison page (29899) and the search page (30054).
     // FALSE for other commands.
     BOOL RunPageViewCommand(UINT nID);
     // The commands RunPageViewCommand runs.
@@ -383,7 +429,8 @@ public:
     // --- page types (KqChildFramePageTypes.cpp) ---------------------------
     // The page-type commands the frame runs itself: 27190 (the stock pool),
     // 26227 (nothing), the block commands 26257-26262 and 26565-26575, and
-    // 27331, 27191, 27189 while the library of their window is installed.
+    // 27331, 27191, 27189 and 27220 (the ranking items' editor) while the
+    // library of their window is installed.
     BOOL IsFramePageTypeCommand(UINT nID);
     // The menu state rules of the page types on a cut page: 26233 grey on
     // a block, 26263 gives its place to the categories' block lists of
@@ -434,6 +481,8 @@ public:
     // hidden (made when missing) and hidden when shown; shown, it brings its
     // information page forward and is asked to open the current item.
     BOOL ToggleInfoTreeBar();
+    // Whether the main frame's information-tree bar shows.
+    BOOL IsInfoTreeBarShown();
 
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41
@@ -461,6 +510,28 @@ public:
     // range do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
 
+    // --- market popups (KqChildFrameMarketPopups.cpp) ----------------------
+    // 28763-28767 in a menu: their popup (the item's own, or the one the
+    // placeholder stands first in) lists the sub-markets of the market
+    // class. FALSE for other commands.
+    BOOL FillClassificationPopup(CCmdUI* pCmdUI);
+    // 30036 the futures menu, 30037 the market menus, and the popups of
+    // 30047 (the ranking items), 30048 and 30049 (the comprehensive rankings
+    // of Shanghai and Shenzhen, of Hong Kong); 30049 as an item of its own
+    // is enabled while Hong Kong has sub-markets. FALSE for other commands.
+    BOOL FillMarketPopup(CCmdUI* pCmdUI);
+    // Whether the Hong Kong tables name a sub-market.
+    BOOL HasHkSubMarkets();
+    // 30049: the Hong Kong sub-markets at the cursor; the chosen one's
+    // quote board opens.
+    void PopUpHkSubMarkets();
+    // 40822: the Hong Kong index list (market 0x2300) in place of the
+    // menu's items, ids 40831 and up ("无" without a security); the menu is
+    // left alone while the list cannot be read.
+    afx_msg void OnUpdateHkIndexList(CCmdUI* pCmdUI);
+    // 40831-40930: the security of that item opens ("Compile Drag Data" 4096).
+    afx_msg void OnHkIndexCommand(UINT nID);
+
     // --- lists and indicator groups (KqChildFrameFrameLists.cpp) -----------
     // 28775-28777: the group's indicators of Setting\TechList.ini (key: the
     // text, value: the formula) in a popup at the cursor; the chosen one goes
@@ -470,6 +541,15 @@ public:
     // (its record's page code), the pages that take the keys.
     BOOL TakesZoomKeys();
     void SendZoomKey(UINT nID);
+    // 29251 the information-tree bar shown or hidden (checked while shown);
+    // 29252 the period popup (menu 26033, 180分钟线 only for foreign
+    // exchange) at the cursor; 29253-29257 the special indicators 红绿灯,
+    // 红白圈, 通道线, 薛斯通道 and 彩虹线 of the formula table onto the
+    // active page's chart ("Compile Drag Data" 0x1002), grey while the
+    // table lacks them.
+    afx_msg void OnSideCommand(UINT nID);
+    afx_msg void OnUpdateSideCommand(CCmdUI* pCmdUI);
+    void PopUpPeriods();
     // 28794 主页: the address of string 26111 opened by the shell.
     afx_msg void OnHomePage();
     // 29116-29156: the n-th stored user page shown in the main menu opens.
@@ -485,11 +565,18 @@ public:
     // halves of a title with "-", else "%i、%s" with the page name), the
     // active frame's checked.
     afx_msg void OnUpdatePageWindowList(CCmdUI* pCmdUI);
+    // An item's text: "%i、[%s]%s" with the two halves of a title with "-",
+    // else "%i、%s" with the page name.
+    static CString PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName);
     // The information menu's entries 28513-28690 (InfoTree.ini entry
     // id - 28514; 28575-28586 the profile's link sections, 28585 the
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the
     // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
     afx_msg void OnInfoMenuCommand(UINT nID);
+    // The update of 28513-28691: 外部超连接设置 (28574) and 外部委托设置
+    // (28580) in a menu give their place to the keys of their profile
+    // section (ids 28575 and 28581 up), at the end of the popup.
+    afx_msg void OnUpdateInfoMenuCommand(CCmdUI* pCmdUI);
     // Menu items 41237-41437 of the menu library's records open the page
     // their text names ("Compile Drag Data" 0x1005); others are ignored.
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
@@ -513,6 +600,21 @@ public:
     // page, opened as an information link.
     afx_msg void OnOnlineHelp();
     CString FindOnlineHelpLink();
+    // 30448 帮助主题: Setting\help.chm opened; without it the question
+    // "帮助文件不存在，是否下载？" and, on Yes with a connected link, its
+    // request and a wait window until it comes (else the warning that the
+    // server is not connected).
+    afx_msg void OnHelpTopics();
+    // 网上帮助 (30449) in a menu reads as [system] 网上帮助 of the profile
+    // names it (indented by two blanks before a Chinese name, else three).
+    afx_msg void OnUpdateOnlineHelp(CCmdUI* pCmdUI);
+    // 57669 上下文相关帮助: the what's-this mode switched; switched on with
+    // Shift held, the report grid (else the page) under the cursor explains
+    // itself at once.
+    afx_msg void OnContextHelp();
+    // 57606-57609 (printing): grey on a multi-chart or menu page; on other
+    // page views as their print handlers say; untouched without a page.
+    afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     // 30450: the forum link of InfoTree.ini, else the client's own forum
     // page, opened with the shell when it is a web address or a file.
     afx_msg void OnForum();
@@ -560,8 +662,9 @@ public:
     // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
     // the chosen one opened as an information link of that section.
     afx_msg void OnInfoToolCommand(UINT nID);
-    // 28490 浏览器 and, on a cut page, 28500 (the trading bar), 28502,
-    // 28509, 28510 (资讯收藏夹) and 28512 (实时解盘).
+    // 28490 浏览器 and, on a cut page, 28497 (论坛资讯浏览: the blank split
+    // page of that type), 28500 (the trading bar), 28502, 28509, 28510
+    // (资讯收藏夹), 28512 (实时解盘) and 28503-28505 (聊天精灵).
     afx_msg void OnInfoPageCommand(UINT nID);
     BOOL RunInfoPageCommand(UINT nID);
     // The built ones of 28490-28512 and 28692-28712 are enabled, the others grey.
@@ -583,8 +686,8 @@ public:
     int GatherViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks);
     // A view given as pSkip is left out (its requests are in the batch
     // already).
-    int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
-                           CWnd* pSkip = NULL);
+    virtual int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
+                                   CWnd* pSkip = NULL);
     // The page asks its data again (nothing while requests are switched
     // off): a split page's active cut page reloads its stock, or without
     // one the panes' requests go out as one cycle; any other page's top
@@ -735,6 +838,10 @@ private:
     // open the multi-window page in its securities layout; 多周期组合 (29857)
     // in its periods layout. The new frame, or null.
     CKqChildFrame* OpenSecuritiesPage(UINT nCommand);
+    // 30062: the multi-window page (29856) in its securities layout for the
+    // watch-list block "自选板块" (selection kind 0x300) with the page's
+    // record and current security. The new frame, or null.
+    CKqChildFrame* OpenWatchListPage();
 
 public:
     long m_nPageType;          // the page type the frame shows
@@ -747,6 +854,7 @@ public:
     CView* m_pRememberedPane;
     int m_nRightPanelMode;     // ShowRightPanel's remembered choice (1 shown)
     UINT m_nLastPageTypeCommand;   // the last page-type command the frame took
+    StockKey m_currentStockKey = {};   // the active cut page's security, kept while there is none
     CWnd* m_pDataWindow;       // owned, made by GetDataWindow
     // The answers of the link event being taken, held for the listeners
     // that take them together, and how deep link events nest.

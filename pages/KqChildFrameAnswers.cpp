@@ -356,6 +356,9 @@ void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& 
                                                   ? (int)(answer.lReceived - PUSHED_FILE_NAME_OFFSET)
                                                   : (int)PUSHED_FILE_NAME_SIZE);
                 MarkMarketTextFileReceived(strName);
+                // The help file asked for has come: its wait ends.
+                if (IsHelpFileAnswer(answer.pPacket, answer.lReceived))
+                    CloseHelpWaitWindow();
             }
         }
     }

@@ -1,8 +1,14 @@
 // The page frame's side of the communication settings: the settings
 // dialog of the quote link and the reconnection after it, disconnecting
 // every link, the last login link of the site, the login user id and
-// password of a link, and the status bar's information-page option.
+// password of a link, the status bar's information-page option, the quote
+// link's handle option (29933) and the information site's frame item
+// (30055).
 #include "pages/KqChildFrame.h"
+#include "pages/InfoSite.h"
+#include "pages/PageFrames.h"
+#include "base/DownloadDll.h"
+#include "base/DownloadFileItem.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
@@ -23,6 +29,8 @@ namespace {
 enum
 {
     COMM_OPTION_SETTINGS_DIALOG = 1,
+    COMM_OPTION_LINK_HANDLES = 5,    // a list of two link handles
+    DOWNLOAD_FRAME_ITEM = 0x800000,
     LOGIN_FIELD_SIZE = 64,    // user id and password of a server block
 };
 
@@ -40,6 +48,26 @@ void SetAllConnectionTimers(BOOL bOn)
 }
 
 } // namespace
+
+void CKqChildFrame::SetQuoteLinkOption()
+{
+    CCommConnection* pLink = GetCommDataManager()->GetConnection(SERVER_KIND_QUOTE);
+    if (pLink == NULL || pLink->GetLoader() == NULL)
+    {
+        MessageBox("与服务器的连接已断开", "提示", MB_ICONWARNING);
+        return;
+    }
+    long handles[2] = {pLink->GetHandle(), g_lLocalLinkHandle};
+    pLink->GetLoader()->SetCommOptions(0, NULL, handles, COMM_OPTION_LINK_HANDLES, NULL);
+}
+
+void CKqChildFrame::RunInfoSiteItem()
+{
+    DownloadFileItem item;
+    item.nFlags = DOWNLOAD_FRAME_ITEM;
+    item.hOwner = m_hWnd;
+    GetInfoSiteDownloader()->Operator(&item);
+}
 
 void CKqChildFrame::OnCommSettings()
 {

@@ -147,6 +147,7 @@ bool IsRunningMainCommand(UINT nID)
     case 29927:   // 高级复权
     case 29928:   // 不复权
     case 29929:
+    case 29933:
     case COMMAND_FULL_SCREEN:
     case 29997:   // 加入到自选
     case 30004:   // 连接主站
@@ -165,6 +166,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30043:   // 缩小
     case 30046:
     case 30050:   // 历史同步回忆
+    case 30055:
     case 30063:
     case 30066:   // 从文件导入...
     case 30121:   // 主菜单 (the menu page)
@@ -207,6 +209,12 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
 {
     if (IsRunningMainCommand(nID) || IsAnalysisMenuCommand(nID) || IsPageViewCommand(nID))
         return TRUE;
+    // 10%分时图坐标 while the frame shows a trend figure.
+    if (nID == TEN_PERCENT_AXIS)
+        return g_pageCommandHooks.pfnTenPercentAxis != NULL && g_pageCommandHooks.pfnTenPercentAxis(this, TRUE) >= 0;
+    // 港股综合排名 pops up the Hong Kong sub-markets while there are any.
+    if (nID == 30049)
+        return HasHkSubMarkets();
     // 右边信息栏 shows and hides the panel of a cut page.
     if (nID == RIGHT_PANEL_COMMAND)
         return GetActiveCutPage() != NULL;
@@ -277,6 +285,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     // 多股票组合 once the multi-window page is installed.
     if (nID == COMMAND_MULTI_SECURITIES)
         return g_pageCommandHooks.pfnShowSecuritiesPage != NULL;
+    if (nID == COMMAND_WATCH_LIST_PAGE)
+        return g_pageCommandHooks.pfnShowSecuritiesPage != NULL;
     if (nID == COMMAND_MULTI_PERIODS)
         return g_pageCommandHooks.pfnShowPeriodsPage != NULL;
     return FALSE;
@@ -297,6 +307,9 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     info.pTarget = NULL;
     if (nID == COMMAND_DRAW_TOOLBAR || CMDIChildWnd::OnCmdMsg(nID, CN_COMMAND, NULL, &info))
         return FALSE;
+    // The popups that fill as they open.
+    if (FillMarketPopup(pCmdUI))
+        return TRUE;
     // A command that does nothing yet stays grey whatever its rule says.
     const BOOL bBuilt = HasMainCommandAction(nID);
     PageState page;
@@ -346,6 +359,9 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         break;
     case 29873:
         bRule = page.bRecord;
+        break;
+    case TEN_PERCENT_AXIS:
+        pCmdUI->SetCheck(bBuilt && g_pageCommandHooks.pfnTenPercentAxis(this, TRUE) == 1);
         break;
     case COMMAND_EXPORT_FILE:
         bRule = IsExportablePageCode(page.PageCode());
@@ -469,6 +485,21 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
                     (page.nKind == 3 && g_pageStateHooks.pfnHasCurrentFigure != NULL &&
                      g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
         break;
+    case 29982:
+    case 29983:
+    case 29984:
+    case 29985:
+    case 29986:
+    case 29987:
+    {
+        // The unit menu: inserts beside a unit that can take them, closing
+        // and zooming a unit that is a pane of a split.
+        const int nUnit = page.pPage != NULL && g_pageCommandHooks.pfnUnitState != NULL
+                              ? g_pageCommandHooks.pfnUnitState(page.pPage)
+                              : 0;
+        bRule = (nUnit & (nID == 29986 || nID == 29987 ? UNIT_IN_SPLIT : UNIT_CAN_INSERT)) != 0;
+        break;
+    }
     case 30070:
         if (page.pPage != NULL)
             bRule = !page.bKindKnown || (page.nKind >= 3 && page.nKind <= 9);

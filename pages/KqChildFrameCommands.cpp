@@ -275,6 +275,13 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30066:
         ImportBlockFromText(CString());
         return TRUE;
+    case 30049:
+        PopUpHkSubMarkets();
+        return TRUE;
+    case TEN_PERCENT_AXIS:
+        if (g_pageCommandHooks.pfnTenPercentAxis != NULL)
+            g_pageCommandHooks.pfnTenPercentAxis(this, FALSE);
+        return TRUE;
     case COMMAND_EXPORT_FILE:
         // The active page view exports its content.
         if (g_pageCommandHooks.pfnExportView != NULL && pPage != NULL)
@@ -372,6 +379,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case COMMAND_MULTI_SECURITIES:
     case COMMAND_MULTI_PERIODS:
         OpenSecuritiesPage(nID);
+        return TRUE;
+    case COMMAND_WATCH_LIST_PAGE:
+        OpenWatchListPage();
         return TRUE;
     case 29882:
         SendKey(GetActivePageView(), VK_DELETE, 0);
@@ -531,6 +541,12 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         return TRUE;
     case 30022:
         ReloadCommSettings();
+        return TRUE;
+    case 29933:
+        SetQuoteLinkOption();
+        return TRUE;
+    case 30055:
+        RunInfoSiteItem();
         return TRUE;
     case 30034:
         // 连接到资讯...: the grade wizard whatever the profile says.
@@ -731,7 +747,8 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         OnUpdatePageTypeCommand((CCmdUI*)pExtra))
         return TRUE;
     // The windows of later libraries: nothing, and grey, until installed.
-    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189) && !IsFramePageTypeCommand(nID))
+    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189 || nID == 27220) &&
+        !IsFramePageTypeCommand(nID))
         return pHandlerInfo == NULL;
     if (nCode == CN_COMMAND && IsFramePageTypeCommand(nID))
     {

@@ -3,10 +3,13 @@
 // pages), the open page windows (29157 the list's place, 29158 and up the
 // windows), the indicator-group popups 趋势指标, 摆动指标 and 量仓指标
 // (28775-28777, from Setting\TechList.ini), the zoom keys of the chart
-// pages (28773, 28774) and 主页 (28794).
+// pages (28773, 28774), 主页 (28794), and the side commands: the
+// information tree (29251), the period popup (29252) and the special
+// indicators (29253-29257).
 #include "pages/KqChildFrame.h"
 #include "pages/InfoCommandHooks.h"
 #include "pages/InfoTreeItems.h"
+#include "pages/MarketMenus.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
@@ -15,12 +18,14 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "formula/ExpValue.h"
+#include "pages/WizardViewHooks.h"
+#include "uilib/docking/UxCommandItem.h"
+#include "uilib/docking/UxCommandManager.h"
 #include <shellapi.h>
 #include <vector>
 
 namespace {
 
-const char* const INDICATOR_GROUPS[] = {"趋势指标", "摆动指标", "量仓指标"};
 const UINT HOME_PAGE_STRING = 26111;
 const WPARAM DRAG_CODE_FORMULA = 0x1002;   // "Compile Drag Data": a formula for the chart page
 
@@ -81,6 +86,21 @@ int RemoveListItems(CMenu* pMenu, UINT nFirst, UINT nLast)
     return nPlace;
 }
 
+// Puts a list's item into the menu at the position; the menu bar shows only
+// the commands its profile knows, so the item's command is made known there.
+void InsertListItem(CWnd* pFrame, CMenu* pMenu, int nPosition, UINT nFlags, UINT nID, const CString& strText)
+{
+    pMenu->InsertMenu((UINT)nPosition, MF_BYPOSITION | MF_STRING | nFlags, nID, strText);
+    CUxCommandManager* pManager = UxCommandManager();
+    if (LPCTSTR lpszProfile = pManager->ProfileNameFromWnd(pFrame->m_hWnd))
+    {
+        CUxCommandItem item(nID);
+        item.m_strMenuText = strText;
+        item.m_strToolbarText = strText;
+        pManager->SetupCommand(lpszProfile, item, true);
+    }
+}
+
 // The framework's walk over the menu goes on after the list.
 void ContinueAfter(CCmdUI* pCmdUI, int nNextIndex)
 {
@@ -97,33 +117,95 @@ CExpression* FormulaOfItem(const CString& strItem)
     return nTab >= 0 ? FindTechFormula(strItem.Mid(nTab + 1)) : NULL;
 }
 
+// The special indicators of 29253-29257: name and formula kind.
+struct SpecialIndicator
+{
+    const char* pszName;
+    int nKind;
+};
+const SpecialIndicator SPECIAL_INDICATORS[] = {
+    {"红绿灯", 8}, {"红白圈", 1}, {"通道线", 1}, {"薛斯通道", 1}, {"彩虹线", 1},
+};
+const UINT PERIOD_MENU = 26033;
+const UINT PERIOD_180_MINUTES = 29853;
+
+CExpression* SpecialIndicatorOf(UINT nID)
+{
+    if (nID < SPECIAL_INDICATOR_FIRST || nID > SPECIAL_INDICATOR_LAST)
+        return NULL;
+    const SpecialIndicator& indicator = SPECIAL_INDICATORS[nID - SPECIAL_INDICATOR_FIRST];
+    CPublicData* pData = GetDisplaySettings();
+    return pData != NULL ? pData->FindExpression(indicator.pszName, indicator.nKind) : NULL;
+}
+
 } // namespace
+
+void CKqChildFrame::OnSideCommand(UINT nID)
+{
+    if (nID == INFO_TREE_SIDE_COMMAND)
+    {
+        ToggleInfoTreeBar();
+        return;
+    }
+    if (nID == PERIOD_POPUP_COMMAND)
+    {
+        PopUpPeriods();
+        return;
+    }
+    // A special indicator goes onto the chart of the active page.
+    CExpression* pFormula = SpecialIndicatorOf(nID);
+    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+    if (pFormula != NULL && pActive != NULL && pActive->m_hWnd != NULL)
+        pActive->SendMessage(g_nMsgCompileDragData, DRAG_CODE_FORMULA, (LPARAM)pFormula);
+}
+
+void CKqChildFrame::OnUpdateSideCommand(CCmdUI* pCmdUI)
+{
+    const UINT nID = pCmdUI->m_nID;
+    if (nID == INFO_TREE_SIDE_COMMAND)
+        pCmdUI->SetCheck(IsInfoTreeBarShown());
+    else if (nID == PERIOD_POPUP_COMMAND)
+        pCmdUI->Enable(GetActiveCutPage() != NULL);
+    else
+        // Grey while the formula table does not hold the indicator.
+        pCmdUI->Enable(GetActiveCutPage() != NULL && SpecialIndicatorOf(nID) != NULL);
+}
+
+void CKqChildFrame::PopUpPeriods()
+{
+    CMenu menu;
+    if (!menu.LoadMenu(PERIOD_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return;
+    // 180分钟线 is for foreign exchange only.
+    CView* pPage = GetActiveCutPage();
+    StockInfoRecord record;
+    const BOOL bForex = pPage != NULL && g_wizardViewHooks.pfnGetStockRecord != NULL &&
+                        g_wizardViewHooks.pfnGetStockRecord(pPage, &record) &&
+                        (record.key.wMarketType & 0xF000) == 0x8000;
+    if (!bForex)
+        pPopup->DeleteMenu(PERIOD_180_MINUTES, MF_BYCOMMAND);
+    CPoint point;
+    ::GetCursorPos(&point);
+    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
 
 void CKqChildFrame::RunIndicatorGroup(UINT nID)
 {
     if (nID < INDICATOR_GROUP_FIRST || nID > INDICATOR_GROUP_LAST)
         return;
-    CStringArray keys, values;
-    ListSettingPairs("TechList.ini", INDICATOR_GROUPS[nID - INDICATOR_GROUP_FIRST], keys, values);
     CMenu popup;
-    if (!popup.CreatePopupMenu())
-        return;
-    CStringArray items;
-    for (int i = 0; i < keys.GetSize(); i++)
-    {
-        if (values[i].IsEmpty())
-            continue;
-        items.Add(keys[i] + "\t" + values[i]);
-        popup.AppendMenu(MF_STRING, (UINT_PTR)items.GetSize(), items[items.GetSize() - 1]);
-    }
-    if (items.GetSize() == 0)
+    if (!popup.CreatePopupMenu() || BuildIndicatorListMenu(&popup, nID) == 0)
         return;
     CPoint pt;
     ::GetCursorPos(&pt);
     const int nChosen = (int)popup.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this);
-    if (nChosen < 1 || nChosen > items.GetSize())
+    CString strItem;
+    if (nChosen < 1 || popup.GetMenuString((UINT)nChosen, strItem, MF_BYCOMMAND) <= 0)
         return;
-    CExpression* pFormula = FormulaOfItem(items[nChosen - 1]);
+    CExpression* pFormula = FormulaOfItem(strItem);
     if (pFormula == NULL)
         return;
     // The security of the current page in technical analysis, then the
@@ -190,9 +272,20 @@ void CKqChildFrame::OnUpdateUserPageList(CCmdUI* pCmdUI)
     {
         CString strText;
         strText.Format("%i、%s\t%s", (int)i + 1, (LPCSTR)pages[i].strName, (LPCSTR)pages[i].strHotKey);
-        pMenu->InsertMenu((UINT)(nPlace + (int)i), MF_BYPOSITION | MF_STRING, USER_PAGE_FIRST + (UINT)i, strText);
+        InsertListItem(this, pMenu, nPlace + (int)i, 0, USER_PAGE_FIRST + (UINT)i, strText);
     }
     ContinueAfter(pCmdUI, nPlace + (int)pages.size());
+}
+
+CString CKqChildFrame::PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName)
+{
+    CString strText;
+    const int nDash = strTitle.Find('-');
+    if (nDash >= 0)
+        strText.Format("%i、[%s]%s", nNumber, (LPCSTR)strTitle.Left(nDash), (LPCSTR)strTitle.Mid(nDash + 1));
+    else
+        strText.Format("%i、%s", nNumber, (LPCSTR)strName);
+    return strText;
 }
 
 void CKqChildFrame::OnPageWindowCommand(UINT nID)
@@ -203,6 +296,7 @@ void CKqChildFrame::OnPageWindowCommand(UINT nID)
         return;
     CKqChildFrame* pFrame = frames[nIndex];
     pFrame->ActivateFrame(-1);
+    RememberFramePageName(pFrame);
     pFrame->ReloadPageData();
 }
 
@@ -225,15 +319,9 @@ void CKqChildFrame::OnUpdatePageWindowList(CCmdUI* pCmdUI)
     {
         CString strTitle;
         frames[i]->GetWindowText(strTitle);
-        const int nDash = strTitle.Find('-');
-        CString strText;
-        if (nDash >= 0)
-            strText.Format("%i、[%s]%s", (int)i + 1, (LPCSTR)strTitle.Left(nDash), (LPCSTR)strTitle.Mid(nDash + 1));
-        else
-            strText.Format("%i、%s", (int)i + 1, (LPCSTR)frames[i]->GetPageDefineRef().name);
-        const UINT nFlags =
-            MF_BYPOSITION | MF_STRING | ((CWnd*)frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED);
-        pMenu->InsertMenu((UINT)(nAt + (int)i), nFlags, PAGE_WINDOW_FIRST + (UINT)i, strText);
+        InsertListItem(this, pMenu, nAt + (int)i, (CWnd*)frames[i] == pActive ? MF_CHECKED : MF_UNCHECKED,
+                       PAGE_WINDOW_FIRST + (UINT)i,
+                       PageWindowItemText((int)i + 1, strTitle, frames[i]->GetPageDefineRef().name));
     }
     ContinueAfter(pCmdUI, nAt + (int)frames.size());
 }

@@ -41,6 +41,31 @@ CString ProfileValue(LPCSTR lpszSection, LPCSTR lpszKey)
 
 } // namespace
 
+void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
+{
+    // 外部超连接设置 (28574) and 外部委托设置 (28580) give their place to the
+    // keys of their profile section, at the end of the popup. (28574 is
+    // also the first entry of the custom menu: only the item of that text
+    // is the placeholder.)
+    const UINT nID = pCmdUI->m_nID;
+    LPCSTR lpszSection = nID == 28574 ? "外部超连接设置" : nID == 28580 ? "外部委托设置" : NULL;
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    if (lpszSection == NULL || pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+        return;
+    CString strText;
+    pMenu->GetMenuString(pCmdUI->m_nIndex, strText, MF_BYPOSITION);
+    if (strText.Find(lpszSection) != 0)
+        return;
+    CStringArray keys, values;
+    ListSettingPairs("Torquelin.ini", lpszSection, keys, values);
+    pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+    for (INT_PTR i = 0; i < keys.GetSize(); i++)
+        pMenu->AppendMenu(MF_STRING, nID + 1 + (UINT)i, keys[i]);
+    // The walk goes on with the item that took the placeholder's place.
+    pCmdUI->m_nIndex--;
+    pCmdUI->m_nIndexMax = (UINT)pMenu->GetMenuItemCount();
+}
+
 void CKqChildFrame::OnInfoMenuCommand(UINT nID)
 {
     RunInfoMenuCommand((int)nID);

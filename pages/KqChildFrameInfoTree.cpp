@@ -5,6 +5,13 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DockBarHost.h"
 
+BOOL CKqChildFrame::IsInfoTreeBarShown()
+{
+    DockBarHost* pHost = dynamic_cast<DockBarHost*>(AfxGetMainWnd());
+    CControlBar* pBar = pHost != NULL ? FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE) : NULL;
+    return pBar != NULL && pBar->GetSafeHwnd() != NULL && pBar->IsWindowVisible();
+}
+
 BOOL CKqChildFrame::ToggleInfoTreeBar()
 {
     CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());

@@ -170,6 +170,8 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
 
 void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
 {
+    if (FillClassificationPopup(pCmdUI))
+        return;
     if (pCmdUI->m_nID >= INDICATOR_GROUP_FIRST && pCmdUI->m_nID <= INDICATOR_GROUP_LAST)
     {
         pCmdUI->Enable(TRUE);

@@ -59,6 +59,11 @@ BOOL CKqChildFrame::IsPageViewCommand(UINT nID)
     case 30003:
     case 29986:
     case 30001:
+    case 29982:
+    case 29983:
+    case 29984:
+    case 29985:
+    case 29987:
     case PAGE_TYPE_COMPARE:
     case 30054:
         return TRUE;
@@ -115,6 +120,14 @@ BOOL CKqChildFrame::RunPageViewCommand(UINT nID)
     case 30001:
         if (pPage != NULL && hooks.pfnZoomPane != NULL)
             hooks.pfnZoomPane(pPage);
+        return TRUE;
+    case 29982:
+    case 29983:
+    case 29984:
+    case 29985:
+    case 29987:
+        if (pPage != NULL && hooks.pfnUnitCommand != NULL)
+            hooks.pfnUnitCommand(pPage, nID);
         return TRUE;
     case PAGE_TYPE_COMPARE:
         OpenComparePage();

@@ -34,6 +34,7 @@ enum : UINT
     QUOTE_BOARD_PAGE = 26201,
     COMMAND_NOTHING = 26227,
     COMMAND_SERVER_SCREENING = 27189,
+    COMMAND_RANKING_ITEMS = 27220,    // 显示字段: the ranking menu's items
     COMMAND_STOCK_POOL = 27190,
     COMMAND_SCREEN_CAPTURE = 27191,
     COMMAND_MENU_PAGE_ITEM = 27331,
@@ -129,6 +130,8 @@ BOOL CKqChildFrame::IsFramePageTypeCommand(UINT nID)
         return g_frameWindowHooks.pfnCaptureScreen != NULL;
     case COMMAND_SERVER_SCREENING:
         return g_frameWindowHooks.pfnOpenServerScreening != NULL;
+    case COMMAND_RANKING_ITEMS:
+        return g_frameWindowHooks.pfnEditRankingItems != NULL;
     default:
         return FALSE;
     }
@@ -198,6 +201,16 @@ BOOL CKqChildFrame::RunFramePageTypeCommand(UINT nID)
     case COMMAND_STOCK_POOL:
         RequestStockPool();
         break;
+    case COMMAND_RANKING_ITEMS:
+    {
+        // Like the other page commands it needs a page: without one the
+        // quote board opens first.
+        CView* pPage = GetActiveCutPage();
+        if (pPage == NULL || IsViewNamed(pPage, "CViewInfo"))
+            CreatePageFrame(QUOTE_BOARD_PAGE, 1, NULL, NULL, NULL);
+        g_frameWindowHooks.pfnEditRankingItems(this);
+        break;
+    }
     default:
         break;
     }

@@ -318,6 +318,8 @@ void CKqChildFrame::OnTimer(UINT_PTR nIDEvent)
     CMDIChildWnd::OnTimer(nIDEvent);
 }
 
+QueueBackgroundRequestsFn g_pfnQueueBackgroundRequests = NULL;
+
 void CKqChildFrame::RequestPushedFiles()
 {
     const CString strProfile = GetAppProfilePath();
@@ -341,5 +343,11 @@ void CKqChildFrame::RequestPushedFiles()
         packets.Add(pRequest);
         lengths.Add((DWORD)nLength);
     }
+    if (packets.GetSize() == 0)
+        return;
+    // The background link window sends them on its own link; without it
+    // they go with the page's requests.
+    if (g_pfnQueueBackgroundRequests != NULL && g_pfnQueueBackgroundRequests(packets, lengths, BACKGROUND_BATCH_OPTION))
+        return;
     SubmitBatch(cSerial, packets, lengths, 0);
 }

@@ -2,6 +2,7 @@
 // opener of service links, the information tools (the information sending
 // dialog, the 网上F10 pop-up) and the information commands 28490-28512.
 #include "pages/KqChildFrame.h"
+#include "pages/ChatClientCommand.h"
 #include "pages/InfoCommandHooks.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/FrameUtilities.h"
@@ -16,6 +17,7 @@
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
 #include "base/ZizeDavDll.h"
+#include "formula/ExpValue.h"
 #include "datastore/DataPaths.h"
 #include "datastore/RealtimeNotice.h"
 #include "toolbars/DockBarCache.h"
@@ -34,6 +36,7 @@ const int BROWSE_KIND_COMMENTARY = 45;
 const char COMMENTARY_TITLE[] = "实时解盘";
 const char F10_SECTION_MARK[] = "网上个股资料";
 const char F10_SEPARATOR_KEY[] = "菜单分割条";
+const UINT NEW_SPLIT_PAGE_COMMAND = 28497;   // 论坛资讯浏览: the page type it opens
 
 // The real-time commentary favourites of the folder: the records of every
 // commentary item's "<name>.fav".
@@ -100,19 +103,22 @@ void CKqChildFrame::OpenServiceLink(CString strValue, CString strSection, CStrin
             return;
         if (g_infoCommandHooks.pfnOpenTechAnalysis != NULL)
             g_infoCommandHooks.pfnOpenTechAnalysis(pView);
+        // The technical analysis may have opened in a page frame of its own:
+        // the formula goes to the frame active now.
+        CKqChildFrame* pNowActive = GetActiveChildFrame();
+        if (pNowActive != NULL && pNowActive->m_hWnd != NULL)
+            pActive = pNowActive;
         CZizeDavDll* pDll = GetZizeDavDll();
         if (pDll != NULL)
             pDll->Load();
         if (fields.GetSize() >= 3 && fields[2].CompareNoCase("Tech") == 0)
         {
-            const int nFound = pDll != NULL ? pDll->FindExpression(fields[0]) : 0;
-            if (nFound != 0)
-            {
-                DragDataParam param;
-                param.lKind = nFound;
-                param.SetText(fields[0]);
-                pActive->SendMessage(g_nMsgCompileDragData, CODE_FORMULA, (LPARAM)&param);
-            }
+            // The library knows the formula: the program's formula goes to
+            // the chart page.
+            CExpression* pFormula =
+                pDll != NULL && pDll->FindExpression(fields[0]) != 0 ? FindTechFormula(fields[0]) : NULL;
+            if (pFormula != NULL)
+                pActive->SendMessage(g_nMsgCompileDragData, CODE_FORMULA, (LPARAM)pFormula);
         }
         else if (fields.GetSize() >= 3 && fields[2].CompareNoCase("Select") == 0)
         {
@@ -140,8 +146,7 @@ void CKqChildFrame::OnServiceMenuCommand(UINT nID)
 {
     if (nID == 41122)
         return;
-    CWnd* pMain = AfxGetMainWnd();
-    HMENU hMenu = pMain != NULL && pMain->GetSafeHwnd() != NULL ? ::GetMenu(pMain->m_hWnd) : NULL;
+    HMENU hMenu = GetMainMenuHandle();
     if (hMenu == NULL)
         return;
     char szText[256] = "";
@@ -254,6 +259,19 @@ BOOL CKqChildFrame::RunInfoPageCommand(UINT nID)
     case 28512:
         ShowCommentary(this, COMMENTARY_TITLE, COMMENTARY_TITLE);
         return TRUE;
+    case NEW_SPLIT_PAGE_COMMAND:
+    {
+        // 论坛资讯浏览: the blank split page, opened or brought forward.
+        CKqChildFrame* pFrame = CreatePageFrame(NEW_SPLIT_PAGE_COMMAND, 1, NULL, NULL, NULL);
+        if (pFrame != NULL && pFrame->m_hWnd != NULL)
+            pFrame->ActivateFrame(-1);
+        return TRUE;
+    }
+    case CHAT_CLIENT_FIRST:
+    case CHAT_CLIENT_FIRST + 1:
+    case CHAT_CLIENT_LAST:
+        RunChatClient(this);
+        return TRUE;
     default:
         return TRUE;
     }
@@ -269,22 +287,46 @@ void CKqChildFrame::OnUpdateInfoPageCommand(CCmdUI* pCmdUI)
     BOOL bEnable = FALSE;
     switch (pCmdUI->m_nID)
     {
-    case 28490:
-    case 28500:
     case 28508:
+        pCmdUI->SetCheck(IsInfoTreeBarShown());
+        bEnable = TRUE;
+        break;
+    case 28490:
+    case NEW_SPLIT_PAGE_COMMAND:
+    case 28500:
     case 28510:
     case 28512:
     case 28696:
         bEnable = TRUE;
         break;
     case 28502:
-        bEnable = g_infoCommandHooks.pfnRunProviderDialog != NULL;
+    {
+        // 更换当前资讯商 while Setting\infopath.ini names more than one provider.
+        CStringArray sections;
+        bEnable = g_infoCommandHooks.pfnRunProviderDialog != NULL && ListSettingSections("infopath.ini", sections) > 1;
         break;
+    }
     case 28509:
         bEnable = g_infoCommandHooks.pfnOpenInfoSearch != NULL;
         break;
     case 28694:
         bEnable = g_infoCommandHooks.pfnOpenInfoSend != NULL;
+        break;
+    case CHAT_CLIENT_FIRST:
+        // 聊天精灵 is no entry of a menu while the client is not offered.
+        if (!IsChatClientOffered() && pCmdUI->m_pMenu != NULL && pCmdUI->m_pSubMenu == NULL)
+        {
+            // The walk over the menu goes on with the item that took its place.
+            pCmdUI->m_pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+            pCmdUI->m_nIndex--;
+            pCmdUI->m_nIndexMax = (UINT)pCmdUI->m_pMenu->GetMenuItemCount();
+            return;
+        }
+        bEnable = IsChatClientOffered();
+        break;
+    case CHAT_CLIENT_FIRST + 1:
+    case CHAT_CLIENT_LAST:
+        bEnable = IsChatClientOffered();
         break;
     default:
         break;

@@ -3,6 +3,10 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/InputMultiPeriod.h"
+#include "pages/InfoTreeItems.h"
+#include "market/InfoRequests.h"
+#include "market/ServerKind.h"
+#include "base/AddressField.h"
 #include "market/PimMain.h"
 #include "base/MarketHelpers.h"
 #include "pages/FrameUtilities.h"
@@ -37,6 +41,8 @@ long PageCodeOfView(CWnd* pView)
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {
+
+const WORD INFO_ENTRY_REQUEST_TYPE = 0x0502;
 
 BOOL IsCtrlDown()
 {
@@ -160,7 +166,7 @@ int CKqChildFrame::ClassifyWizardChoice(int nCode, DragDataParam* pChoice)
         return nPage == 26201 || bBlock || nPage == -1 ? 0 : 1;
     if (nPage == 26201 || bBlock)
         return 1;
-    if (IsViewClassNamed(GetRuntimeClass(), "CChildFrameSplit"))
+    if (IsSplitFrame())
         return 0;
     return IsShanghaiShenzhenStock(pChoice->key.wMarketType) ? 1 : 0;
 }
@@ -195,7 +201,7 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
         // chosen with Ctrl is overlaid: the page keeps its own).
         if (!pChoice->HasText() && pChoice->key.wMarketType != 0 && !IsCtrlDown())
             *GetCurrentStockKey() = pChoice->key;
-        if ((pChoice->HasText() && atoi(pChoice->szText) > 0) || IsCtrlDown())
+        if (pChoice->IsShortcutChoice() || IsCtrlDown())
             return ShowWizardChoice(nCode, pChoice);
         StockEntry* pEntry = pChoice->HasText() ? NULL : FindStockByKeyOrCurrent(&pChoice->key, FALSE);
         if (pEntry == NULL)
@@ -284,6 +290,31 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
     }
 }
 
+void CKqChildFrame::SendExchangeInfoRequest()
+{
+    // The exchange's information entry of the current security: 上证信息
+    // for Shanghai, 深证信息 for Shenzhen; other markets have none.
+    StockInfoRecord record;
+    CView* pPage = GetActiveCutPage();
+    if (pPage != NULL && g_wizardViewHooks.pfnGetStockRecord != NULL && g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        m_currentStockKey = record.key;
+    const StockKey key = m_currentStockKey;
+    CString strName;
+    if ((key.wMarketType & 0xF000) == 0x1000)
+        strName = (key.wMarketType & 0x0F00) == 0x0100 ? "上证信息" : "深证信息";
+    CString strLink, strKey, strSection;
+    if (!strName.IsEmpty())
+        FindInfoTreeItem(strLink, "InfoTree.ini", -1, strKey, strSection, &strName);
+    int nLength = 0;
+    BYTE* pPacket = BuildInfoRequest(&key, AdvanceRequestIndex(1), nLength, INFO_ENTRY_REQUEST_TYPE, "%s特色资讯路径",
+                                     (long)AddressToField32(this), NULL, strSection, strKey, "InfoTree.ini");
+    if (pPacket == NULL)
+        return;
+    if (nLength > 0)
+        SendPacket(pPacket, nLength, 1, GetServerKindOfPacket(pPacket, nLength));
+    delete[] pPacket;
+}
+
 int CKqChildFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
 {
     CView* pView = GetActivePageView();
@@ -298,9 +329,16 @@ int CKqChildFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
         LastWizardChoice().CopyFrom(pChoice);
         int v = atoi(pChoice->szText);
         if (v >= 71 && v <= 76)
-            return 1;   // the information menus run their command once built
+        {
+            // 上证信息 ... 紧急公告 of InfoTree.ini.
+            RunInfoMenuCommand(-v);
+            return 1;
+        }
         if (v == 15)
-            return 1;   // the exchange information request, once built
+        {
+            SendExchangeInfoRequest();
+            return 1;
+        }
         if (IsNamed(pView, "CViewInfo"))
         {
             CString strText = pChoice->szText;

@@ -217,6 +217,11 @@ BOOL CKqDoc::SavePageFile(const CPageDefine* pDefine, int nMode)
     return TRUE;
 }
 
+BOOL CKqDoc::CanSavePage(CString*)
+{
+    return TRUE;
+}
+
 void CKqDoc::OnFileClose()
 {
     if (SaveModified())

@@ -43,6 +43,10 @@ public:
 
     // Saves the page to the definition's page file (modes above); 1 saved.
     BOOL SavePageFile(const CPageDefine* pDefine, int nMode);
+    // Whether a save would write the page as it is now (a page document may
+    // keep its page only in some states); when not, *pstrWhy (if given)
+    // tells the user why and what to do.
+    virtual BOOL CanSavePage(CString* pstrWhy = NULL);
 
     int m_nLoadOk;   // 0 once a page file did not fit the views
 

@@ -1,4 +1,5 @@
 #include "pages/MarketMenus.h"
+#include "pages/InfoTreeItems.h"
 #include "base/BlockDefConversion.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
@@ -197,4 +198,109 @@ void BuildMarketMenus(CCmdUI* pItem)
     int nOverseas = FillMarketClassMenu(pMenu, -32768, 0, 1, 1);
     pItem->m_nIndex += nShares + nHongKong + nFutures + nForex + nOverseas - 1;
     pItem->m_nIndexMax = pMenu->GetMenuItemCount();
+}
+
+namespace {
+
+void EmptyMenu(CMenu* pMenu)
+{
+    while (pMenu->GetMenuItemCount() > 0 && pMenu->DeleteMenu(0, MF_BYPOSITION))
+        ;
+}
+
+struct SubMarketItem
+{
+    CString strName;
+    UINT nCommand;
+};
+
+// The named sub-markets of a table (with stocks when bWithStocks), copied
+// under the tables lock; false without the table.
+bool ReadSubMarkets(WORD wType, bool bWithStocks, std::vector<SubMarketItem>& items)
+{
+    CMarketTablesLock lock;
+    MarketTable* pTable = FindMarketTable(wType);
+    if (pTable == NULL || pTable->m_wMarketType != wType)
+        return false;
+    const int nCount = pTable->m_nSubMarketCount < MAX_SUB_MARKETS ? pTable->m_nSubMarketCount : MAX_SUB_MARKETS;
+    for (int i = 0; i < nCount; i++)
+    {
+        CString strName = TextOfField(pTable->m_szSubMarketNames[i], MarketTable::SUB_MARKET_NAME_SIZE);
+        strName.Trim();
+        if (strName.IsEmpty() || (bWithStocks && pTable->m_subMarkets[i].nStockCount <= 0))
+            continue;
+        items.push_back({strName, (UINT)pTable->m_lCommandIds[i]});
+    }
+    return true;
+}
+
+} // namespace
+
+int BuildHongKongMarketMenus(CMenu* pPopup, BOOL bHongKong)
+{
+    if (pPopup == NULL)
+        return 0;
+    EmptyMenu(pPopup);
+    std::vector<SubMarketItem> first, second;
+    if (!ReadSubMarkets(bHongKong ? 0x2100 : 0x1100, true, first) ||
+        !ReadSubMarkets(bHongKong ? 0x2200 : 0x1200, true, second) || first.size() + second.size() == 0)
+        return 0;
+    int nMade = 0;
+    for (const SubMarketItem& item : first)
+        pPopup->AppendMenu(MF_STRING, item.nCommand + COMPREHENSIVE_RANKING_OFFSET, item.strName), nMade++;
+    if (bHongKong && !first.empty() && !second.empty())
+        pPopup->AppendMenu(MF_SEPARATOR), nMade++;
+    for (const SubMarketItem& item : second)
+        pPopup->AppendMenu(MF_STRING, item.nCommand + COMPREHENSIVE_RANKING_OFFSET, item.strName), nMade++;
+    return nMade;
+}
+
+int BuildHkSubMarketMenu(CMenu* pMenu)
+{
+    if (pMenu == NULL)
+        return 0;
+    int nMade = 0;
+    for (WORD wType : {(WORD)0x2100, (WORD)0x2200})
+    {
+        std::vector<SubMarketItem> items;
+        ReadSubMarkets(wType, false, items);
+        for (const SubMarketItem& item : items)
+        {
+            CString strText;
+            strText.Format("%s", (LPCSTR)item.strName);
+            pMenu->AppendMenu(MF_STRING, item.nCommand, strText);
+            nMade++;
+        }
+    }
+    return nMade;
+}
+
+int BuildIndicatorListMenu(CMenu* pMenu, UINT nButton)
+{
+    static const char* const GROUPS[] = {"趋势指标", "摆动指标", "量仓指标"};
+    if (pMenu == NULL)
+        return 0;
+    if (nButton == HK_RANKING_POPUP_COMMAND)
+        return BuildHkSubMarketMenu(pMenu);
+    if (nButton < INDICATOR_LIST_FIRST || nButton > INDICATOR_LIST_FIRST + 2)
+        return 0;
+    CStringArray keys, values;
+    ListSettingPairs("TechList.ini", GROUPS[nButton - INDICATOR_LIST_FIRST], keys, values);
+    int nMade = 0;
+    for (int i = 0; i < keys.GetSize(); i++)
+    {
+        if (values[i].IsEmpty())
+            continue;
+        nMade++;
+        pMenu->AppendMenu(MF_STRING, (UINT_PTR)nMade, keys[i] + "\t" + values[i]);
+    }
+    return nMade;
+}
+
+int BuildClassificationMenu(CMenu* pPopup, WORD wClass)
+{
+    if (pPopup == NULL)
+        return 0;
+    EmptyMenu(pPopup);
+    return FillMarketClassMenu(pPopup, (short)wClass, 0, wClass != 0x5000, 0);
 }

@@ -35,6 +35,20 @@ struct PageCommandHooks
     // The pane that holds the view is removed from its split; 0 when the
     // view is no pane of a split.
     int (*pfnClosePane)(CWnd* pView);
+    // The unit menu on the analysis unit that holds the view: 左插入 (29982),
+    // 右插入 (29984), 上插入 (29983) and 下插入 (29985) put a new empty unit
+    // beside it, 放大/缩小单元 (29987) lets it fill its split or shows the
+    // hidden pane again; 0 when the view lies in no unit that can.
+    int (*pfnUnitCommand)(CWnd* pView, UINT nCommand);
+    // What the unit menu can do there: UNIT_CAN_INSERT when a unit holds
+    // the view and can take a unit beside it, UNIT_IN_SPLIT when that unit
+    // is a pane of a split (it can close and zoom); 0 for neither.
+    int (*pfnUnitState)(CWnd* pView);
+    // 10%分时图坐标 (29881) in the frame's quote view (the active page view
+    // when it is one, else the first of the frame's): its trend figure's
+    // axis switches (bQueryOnly FALSE: 1 when switched) or tells whether it
+    // is on (1) or off (0); -1 when the frame shows no trend figure.
+    int (*pfnTenPercentAxis)(CWnd* pFrame, BOOL bQueryOnly);
     // Every page view that encloses the view gives its whole split area to
     // the pane holding the view; the number of splits changed.
     int (*pfnZoomPane)(CWnd* pView);
@@ -67,6 +81,12 @@ struct PageCommandHooks
 
 extern PageCommandHooks g_pageCommandHooks;
 
+enum
+{
+    UNIT_CAN_INSERT = 1,
+    UNIT_IN_SPLIT = 2,
+};
+
 // 多股票组合 (the page type of the multi-window page as well).
 enum : UINT
 {
@@ -74,6 +94,8 @@ enum : UINT
     COMMAND_EXPORT_FILE = 30040,
     COMMAND_MULTI_SECURITIES = 29856,
     COMMAND_MULTI_PERIODS = 29857,
+    // The multi-window page of the watch-list block (pfnShowSecuritiesPage).
+    COMMAND_WATCH_LIST_PAGE = 30062,
     // 套利分析: the arbitrage dialog (FrameWindowHooks::pfnOpenArbitrage).
     COMMAND_ARBITRAGE = 30058,
     // 数据下载(&L)...: the data download dialog.
@@ -90,6 +112,8 @@ enum : UINT
     COMMAND_SEND_FEEDBACK = 28793,
     // 港股经纪追踪...: the Hong Kong broker queue dialog.
     COMMAND_BROKER_LIST = 29991,
+    // 10%分时图坐标: the trend figure's axis of ±10%.
+    TEN_PERCENT_AXIS = 29881,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
     // The index strip dialog "指数条设置" (pfnShowIndexStripSettings).
@@ -130,6 +154,8 @@ struct FrameWindowHooks
     void (*pfnCaptureScreen)(CWnd* pFrame);
     // 27189: the single server-screening window, made on first use.
     void (*pfnOpenServerScreening)(CWnd* pFrame);
+    // 27220 显示字段: the modal editor of the ranking menu's items.
+    void (*pfnEditRankingItems)(CWnd* pFrame);
     // 28792: the single A-to-Hong-Kong comparison window, made on first use.
     void (*pfnOpenStockToHongKong)(CWnd* pFrame);
     // 28793 发送反馈意见: the feedback dialog.
@@ -181,6 +207,10 @@ struct FrameWindowHooks
     // 29802 页面管理条, after the display setting's switch turned: the main
     // frame closes its page management bar (the MDI tab bar) when it has one.
     void (*pfnCloseTabBar)(CWnd* pFrame);
+    // A window style applied: the main frame stores the value as its
+    // page-bar setting (the frame-mode flags) and closes its page
+    // management bar when it has one.
+    void (*pfnSetPageBarSetting)(CWnd* pFrame, WORD wValue);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -4,6 +4,7 @@
 #include "pages/KqDoc.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PageOpening.h"
 #include "pages/PimDlgNewPage.h"
@@ -35,6 +36,7 @@ enum
     ID_STYLE_PLACEHOLDER = 40612,
     ID_STYLE_FIRST = 40613,     // the first 21 styles switch
     ID_STYLE_LAST = 40633,
+    STYLE_PAGE_BAR_SETTING = 5, // the main frame's page-bar setting of a style
 };
 
 BOOL IsUnitCommand(UINT nID)
@@ -233,6 +235,8 @@ void ApplyPageStyle(CKqChildFrame* pFrame)
     CView* pPage = pFrame->GetActiveCutPage();
     const BOOL bCurrent = pPage != NULL && g_pageMenuHooks.pfnGetViewStock != NULL &&
                           g_pageMenuHooks.pfnGetViewStock(pPage, &current) && current.wMarketType != 0;
+    if (g_frameWindowHooks.pfnSetPageBarSetting != NULL)
+        g_frameWindowHooks.pfnSetPageBarSetting(pFrame, STYLE_PAGE_BAR_SETTING);
     if (g_pageMenuHooks.pfnCloseOtherPageFrames != NULL)
         g_pageMenuHooks.pfnCloseOtherPageFrames(pFrame);
     WindowStyleInfo info;
@@ -270,6 +274,16 @@ void SavePageAs(CKqChildFrame* pFrame)
     const CPageDefine current(pFrame->GetPageDefineRef());
     if (current.name.IsEmpty())
         return;
+    // Saving under a new name closes the page and opens the new one: a page
+    // that its document would not write now is refused before anything
+    // changes (else the page would close and its new name have no file).
+    CKqDoc* pDoc = PageDocumentOf(pFrame);
+    CString strWhy;
+    if (pDoc != NULL && !pDoc->CanSavePage(&strWhy))
+    {
+        ShowPageMessage(strWhy, MB_OK | MB_ICONWARNING);
+        return;
+    }
     CPimDlgNewPage dialog(AfxGetMainWnd());
     dialog.m_nMode = NEWPAGE_MODE_SAVE_AS;
     dialog.m_strCaption = "页面另保存为...";
@@ -296,18 +310,21 @@ void SavePageAs(CKqChildFrame* pFrame)
         CPageDefine otherDefine(pOther->GetPageDefineRef());
         pOtherDoc->SavePageFile(&otherDefine, PAGE_SAVE_AND_CLOSE);
     }
-    // The new page is the user's own copy: written even when the page it
-    // came from is not overwritable.
-    GetPageConfig()->WritePageDefine(&define, TRUE);
-    pFrame->SetPageDefine(define, TRUE);
-    CKqDoc* pDoc = PageDocumentOf(pFrame);
     if (pDoc == NULL)
     {
         ShowPageMessage("未知错误！", MB_OK | MB_ICONWARNING);
         return;
     }
+    // The page file of the new name first: when it cannot be written (the
+    // user has been told why), the page stays open under its own name and
+    // the store is as it was.
+    if (!pDoc->SavePageFile(&define, PAGE_SAVE_ALWAYS))
+        return;
+    // The new page is the user's own copy: written even when the page it
+    // came from is not overwritable.
+    GetPageConfig()->WritePageDefine(&define, TRUE);
+    pFrame->SetPageDefine(define, TRUE);
     const CString strName = define.name;
-    pDoc->SavePageFile(&define, PAGE_SAVE_ALWAYS);
     // Closes the frame: nothing of it is used after.
     pDoc->SavePageFile(&define, PAGE_SAVE_AND_CLOSE);
     OpenPage(strName, TRUE);

@@ -27,7 +27,10 @@ void SavePage(CKqChildFrame* pFrame);
 // 40505: the page dialog names the copy ("页面另保存为..."); the page's own
 // name is refused ("不能保存和当前相同的页面!") before a taken name is
 // asked about; the page is saved under the new name, closed and opened
-// again under it.
+// again under it. A page its document would not write now is refused (the
+// document says why) before the dialog; a page file of the new name that
+// cannot be written leaves the page open under its name and the store as
+// it was.
 void SavePageAs(CKqChildFrame* pFrame);
 // The style of that index becomes current ([页面风格] 当前风格); applied
 // when the display settings report a change; an index beyond the list is

@@ -1,5 +1,6 @@
 // The page store.
 #include "pages/PageConfig.h"
+#include "datastore/DataFiles.h"
 #include "pages/PageFrames.h"
 #include "pages/KqChildFrame.h"
 #include "pages/SystemPages.h"
@@ -246,7 +247,12 @@ BOOL CPageConfig::DeletePage(const CPageDefine* pDefine, int nHow)
     if (!IsSafePageName(pDefine->name))
         return FALSE;
     if (nHow == PAGE_DELETE_FILE)
-        ::DeleteFileA(GetPageFilePath(*pDefine, ".qte"));
+    {
+        // The bytes of a damaged page file set aside go with the page.
+        const CString strFile = GetPageFilePath(*pDefine, ".qte");
+        ::DeleteFileA(strFile);
+        ::DeleteFileA(GetDamagedFileAsidePath(strFile));
+    }
     CString strPath = GetIniPath();
     if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
         return FALSE;
@@ -284,9 +290,14 @@ BOOL CPageConfig::RenamePage(LPCSTR lpszOld, LPCSTR lpszNew)
     CPageDefine newDefine(oldDefine);
     newDefine.name = lpszNew;
     CString strOldFile = GetPageFilePath(oldDefine, ".qte");
-    if (GetFileAttributesA(strOldFile) != INVALID_FILE_ATTRIBUTES &&
-        !::MoveFileA(strOldFile, GetPageFilePath(newDefine, ".qte")))
+    const CString strNewFile = GetPageFilePath(newDefine, ".qte");
+    if (GetFileAttributesA(strOldFile) != INVALID_FILE_ATTRIBUTES && !::MoveFileA(strOldFile, strNewFile))
         return FALSE;
+    // The bytes of a damaged page file set aside follow the page's name (a
+    // copy left under the new name by an earlier page of that name goes).
+    const CString strOldAside = GetDamagedFileAsidePath(strOldFile);
+    if (GetFileAttributesA(strOldAside) != INVALID_FILE_ATTRIBUTES)
+        ::MoveFileExA(strOldAside, GetDamagedFileAsidePath(strNewFile), MOVEFILE_REPLACE_EXISTING);
     WritePageDefine(&newDefine, TRUE);
     DeletePage(&oldDefine, PAGE_DROP_SECTION);
     return TRUE;

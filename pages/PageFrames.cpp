@@ -24,6 +24,14 @@ CMapStringToPtr& NameMap()
     return *s_pMap;
 }
 
+const int VISITED_PAGES_KEPT = 20;
+
+CStringArray& VisitedPages()
+{
+    static CStringArray* s_pNames = new CStringArray;
+    return *s_pNames;
+}
+
 CString NameKey(LPCSTR lpszName)
 {
     CString strKey = lpszName != NULL ? lpszName : "";
@@ -59,6 +67,7 @@ CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame)
 
 CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
 {
+    RememberPageName(pFrame, lpszName);
     // A name another open frame holds stays with that frame.
     CKqChildFrame* pHolder = FindPageFrameByName(lpszName);
     if (pHolder != NULL && pHolder != pFrame)
@@ -68,6 +77,34 @@ CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
         return NULL;
     NameMap().SetAt(NameKey(lpszName), pFrame);
     return pFrame;
+}
+
+void RememberPageName(CKqChildFrame* pFrame, LPCSTR lpszName)
+{
+    CStringArray& names = VisitedPages();
+    const CString strName = lpszName != NULL ? lpszName : "";
+    if (pFrame == NULL || (names.GetSize() > 0 && names[names.GetSize() - 1] == strName))
+        return;
+    if (names.GetSize() > VISITED_PAGES_KEPT)
+        names.RemoveAt(0);
+    names.Add(strName);
+}
+
+void RememberFramePageName(CKqChildFrame* pFrame)
+{
+    CPtrArray frames;
+    GetRegisteredPageFrames(frames);
+    for (INT_PTR i = 0; i < frames.GetSize(); i++)
+        if (frames[i] == pFrame && pFrame != NULL)
+        {
+            RememberPageName(pFrame, pFrame->GetPageDefineRef().name);
+            return;
+        }
+}
+
+void GetVisitedPageNames(CStringArray& names)
+{
+    names.Copy(VisitedPages());
 }
 
 void GetRegisteredPageFrames(CPtrArray& frames)

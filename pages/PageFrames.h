@@ -28,11 +28,19 @@ CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame = NULL);
 // The page-name registry: one frame per page name (any case). A frame
 // registered again leaves its old name; a name another open frame holds
 // stays with that frame. The frame registered under the name (null for an
-// empty name).
+// empty name). The name of a frame goes to the visited pages first.
 CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame);
 void UnregisterPageFrame(CKqChildFrame* pFrame);
 // The open page frame registered under the name, or null.
 CKqChildFrame* FindPageFrameByName(LPCSTR lpszName);
+// The visited pages: the names of the pages shown, oldest first; a name
+// is appended unless it is the last one (exact comparison) or the frame is
+// null, the oldest going first once the list holds more than 20.
+void RememberPageName(CKqChildFrame* pFrame, LPCSTR lpszName);
+// The frame's name in the page-name registry remembered (nothing while it
+// has none).
+void RememberFramePageName(CKqChildFrame* pFrame);
+void GetVisitedPageNames(CStringArray& names);
 // The number of live page frames.
 int CountPageFrames();
 // The frames of the page-name registry (each once).

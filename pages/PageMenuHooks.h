@@ -31,6 +31,9 @@ struct PageMenuHooks
     // The program's "插入内容" popup for a page view's context menu; null
     // when it cannot be built. The caller owns the menu it gets.
     HMENU (*pfnBuildInsertContentMenu)(CWnd* pView);
+    // The ranking items of [排名菜单项目] put into the popup for the frame's
+    // report (its current ranking checked); FALSE when nothing was put.
+    BOOL (*pfnFillRankingMenu)(CKqChildFrame* pFrame, CMenu* pPopup);
 };
 
 extern PageMenuHooks g_pageMenuHooks;

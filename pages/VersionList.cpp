@@ -50,15 +50,20 @@ int MakeVersionList(CPtrArray& arrRecords, BOOL bReport, LPCSTR lpszFolder, LPCS
     ScanModuleVersionList(strFolder + "*.dll", &arrRecords);
     const CString strAddress = VERSION_LIST_UPDATE_ADDRESS;
     const CString strBase = strAddress.Left(strAddress.ReverseFind('/') + 1);
-    CProfileBatch batch;   // the list written in one replacement of the file
-    for (int i = 0; bMade && i < arrRecords.GetSize(); ++i)
     {
-        const ModuleVersionEntry* pEntry = (const ModuleVersionEntry*)arrRecords[i];
-        const CString strVersion(pEntry->szVersion, (int)strnlen(pEntry->szVersion, sizeof(pEntry->szVersion)));
-        WriteIniString("version", pEntry->strFile, strVersion.GetLength() > 3 ? strVersion.Mid(3) : "",
-                                     strPath);
-        WriteIniString("HTTP", pEntry->strFile, strBase + pEntry->strFile, strPath);
-        WriteIniString("TCP", pEntry->strFile, pEntry->strFile, strPath);
+        // The list written in one replacement of the file, which is in place
+        // before the box says it is made.
+        CProfileBatch batch;
+        for (int i = 0; bMade && i < arrRecords.GetSize(); ++i)
+        {
+            const ModuleVersionEntry* pEntry = (const ModuleVersionEntry*)arrRecords[i];
+            const CString strVersion(pEntry->szVersion,
+                                     (int)strnlen(pEntry->szVersion, sizeof(pEntry->szVersion)));
+            WriteIniString("version", pEntry->strFile, strVersion.GetLength() > 3 ? strVersion.Mid(3) : "",
+                           strPath);
+            WriteIniString("HTTP", pEntry->strFile, strBase + pEntry->strFile, strPath);
+            WriteIniString("TCP", pEntry->strFile, pEntry->strFile, strPath);
+        }
     }
     if (bReport)
         AfxMessageBox("文件产生成功: " + strPath);

@@ -400,11 +400,28 @@ bool CKqMinuteFigure::HasKeyText(LPCSTR lpszText) const
     return lpszText != NULL && *lpszText != 0 && m_strKeyName.Find(lpszText) >= 0;
 }
 
-double CKqMinuteFigure::ScaleByUnit(double v, double* pOut) const
+double CKqMinuteFigure::ScaleByUnit(double dSpan, double* pStep, int nRows) const
 {
-    if (m_nDivisionCount > 0 && pOut != NULL)
-        *pOut = v / m_nDivisionCount;
-    return v;
+    if (nRows <= 0)
+        nRows = (int)m_nDivisionCount;
+    if (nRows <= 0 || dSpan <= 0.0)
+    {
+        if (pStep != NULL)
+            *pStep = nRows > 0 ? dSpan / nRows : 0.0;
+        return dSpan;
+    }
+    const double dRow = ceil(dSpan / nRows / SmallestStep() - 1e-9) * SmallestStep();
+    if (pStep != NULL)
+        *pStep = dRow;
+    return dRow * nRows;
+}
+
+double CKqMinuteFigure::SmallestStep() const
+{
+    double dUnit = m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
+    for (long i = 0; i < m_nDecimals && i < 9; ++i)
+        dUnit /= 10.0;
+    return dUnit;
 }
 
 // --- range scans ----------------------------------------------------------------

@@ -112,7 +112,14 @@ public:
     RECT DataToPoint(const FigureDataRect& data);
     void SetValueUnit(int nUnit, int nDecimals, int bCapDecimals);
     bool HasKeyText(LPCSTR lpszText) const;
-    double ScaleByUnit(double v, double* pOut) const;
+    // The span of the value axis grown so that each of nRows grid rows
+    // (the figure's own rows when 0) spans a whole number of the smallest
+    // step the axis shows (the value unit over ten to the decimals): every
+    // row's label then differs. pStep (optional) gets a row's span. A span
+    // or a row count of 0 stays as it is.
+    double ScaleByUnit(double dSpan, double* pStep, int nRows = 0) const;
+    // The smallest step the value axis shows, in value units.
+    double SmallestStep() const;
     int IndexAtPoint(int x, int y) { return PointToIndex(x, y, 1) + 1; }
 
     // Range scans.

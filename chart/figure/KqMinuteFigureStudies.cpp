@@ -386,5 +386,5 @@ int CKqMinuteFigure::SerializeLineStudies(StockEntry* pStock, int bSave)
     if (!bSave)
         DeleteLineStudies();
     LineStudyArchive object(this);
-    return SaveOrLoadObjectFile(&object, strPath, bSave ? FALSE : TRUE);
+    return SaveOrLoadObjectFile(&object, strPath, bSave ? FALSE : TRUE, "该证券的画线只保留已读出的部分");
 }

@@ -10,7 +10,7 @@
 #include "chart/objects/DrawCursorLabel.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -585,7 +585,7 @@ void CCutStarField::RequestSidePanel(StockEntry* pEntry)
     const BYTE cIndex = AdvanceRequestIndex(1);
     CPtrArray packets, stocks;
     CDWordArray lengths;
-    CCutRBottom::AddCompanionRequests(m_pView, cIndex, packets, lengths);
+    CCutRMainManager::AddCompanionRequests(m_pView, cIndex, packets, lengths, &stocks);
     if (packets.GetSize() == 0)
         return;
     stocks.Add(pEntry);
@@ -707,7 +707,7 @@ void CCutStarField::CheckMenuItems(CMenu* pMenu)
             const CString strName = ColumnName(nValue);
             if (nValue == 0 || strName.IsEmpty())
                 continue;
-            UINT nFlags = MF_STRING | (nAdded > 0 && nAdded % 10 == 0 ? MF_MENUBARBREAK : 0);
+            UINT nFlags = MF_STRING | (nAdded > 0 && nAdded % 10 == 0 ? MF_MENUBREAK : 0);
             if (IsPageCommandChecked((UINT)(s_anFirstKey[nAxis] + k)))
                 nFlags |= MF_CHECKED;
             pOwner->InsertMenu(nPosition + nAdded, MF_BYPOSITION | nFlags, (UINT_PTR)(s_anFirstKey[nAxis] + k), strName);

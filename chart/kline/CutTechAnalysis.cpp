@@ -55,6 +55,13 @@ CCutTechAnalysis::CCutTechAnalysis(const PageCreation& creation) : CCutBase(NULL
     RECT rect = EMPTY_RECT;
     if (creation.pHost != NULL)
         creation.pHost->GetViewRect(&rect);
+    if (creation.pIndicators != NULL && creation.pIndicators->GetSize() > 0)
+    {
+        m_rect = rect;
+        BuildFromPageDefinition(creation, *creation.pIndicators);
+        SetMainChartType("");
+        return;
+    }
     BuildDefault(&rect, creation.pEntry, creation.nMode, creation.nPeriod);
 }
 
@@ -346,9 +353,14 @@ int CCutTechAnalysis::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     if (pRect == NULL)
         return 0;
     const bool bChanged = !::EqualRect(pRect, &m_rect);
+    const bool bResized = bChanged && !::IsRectEmpty(&m_rect);
     CKqDrawObj::SetRect(pRect, pNotifyTarget);
     if (bChanged)
         LayoutChildren(pRect, pNotifyTarget, 0);
+    // Each figure keeps its cursor (the last bar) in view; a wider area
+    // than the bars held asks for older ones.
+    if (bResized)
+        FillAreaWithOlderBars();
     return 1;
 }
 
@@ -559,6 +571,16 @@ void CCutTechAnalysis::RefreshPaneRanges()
             if (!bAny || t > dTop)
                 dTop = t;
             bAny = true;
+        }
+        // A pane of prices keeps its rows whole price steps.
+        for (int k = 0; k < pGroup->GetMemberCount() && bAny; ++k)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));
+            if (pFigure != NULL && pFigure->IsVisible() && pFigure->IsPriceFigure())
+            {
+                dTop = pFigure->WholeStepTop(dBottom, dTop, true);
+                break;
+            }
         }
         for (int k = 0; k < pGroup->GetMemberCount(); ++k)
         {

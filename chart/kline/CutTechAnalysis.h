@@ -88,8 +88,9 @@ public:
     // page file's record is read.
     CCutTechAnalysis();
     // The page of a creation record: its security, period (1..9, else 6),
-    // the pane count (its third creation byte; 1..3, else 3), the display
-    // mode and the view's saved combination (not read yet).
+    // the pane count (its third creation byte; 1..3, else 3) and the display
+    // mode; with the view's saved combination the page shows that instead
+    // (BuildFromPageDefinition) in the profile's main chart type.
     explicit CCutTechAnalysis(const PageCreation& creation);
     // The default build in a rectangle, for the same arguments.
     CCutTechAnalysis(const RECT* pRect, CKqView* pView, StockEntry* pEntry, int nPaneCount, int nPeriod,
@@ -249,8 +250,14 @@ public:
     // each name that is not empty gets a pane of its own. Mode 1 keeps the
     // list the page holds already (a list is applied only to a page that has
     // none). 0 without a list; 1 when the page holds the list.
-    int ApplyIndicatorList(int nMode, const CStringArray* pNames);
-    const CStringArray& GetIndicatorList() const { return m_indicatorList; }
+    // The page of a creation record in the panes of a combination
+    // (IndicatorGroup*): display mode 0, the record's option byte and
+    // period (1..9, else 6), one holder for its security; then the period
+    // is applied (the data asked for).
+    void BuildFromPageDefinition(const PageCreation& creation, const CPtrArray& groups);
+    // Each name the current indicator figure does not show already is drawn
+    // over the main pane, while the main pane holds fewer than two figures.
+    void AddMainPaneFormulas(const CStringArray& names);
     // A choice of the keyboard wizard or a drop: code 4096 applies the
     // combination (a CPtrArray of IndicatorGroup*); otherwise pChoice is an
     // IndicatorDropRecord. A formula drawn over the prices that the main
@@ -261,7 +268,8 @@ public:
     // security is overlaid with KLINE. Items of kinds 4, 11, 12 and 13 are
     // taken only from the view's own window with an item.
     int OnWizardChoice(int nCode, const void* pChoice);
-    // The selected indicator figure (null when none is).
+    // The first visible figure other than the main one that is selected,
+    // else the first visible one other than the main one; null when none.
     CDrawTechKLine* FindCurrentIndicator() const;
     bool IsShowingMainPaneAlone() const { return m_nUseDefaultCombination != 0; }
 
@@ -282,6 +290,12 @@ public:
     // or, for 13, a stock entry) dropped at a point: on the pane there, or
     // on the main pane when no pane holds the point. OnWizardChoice's result.
     int DropItemAt(int x, int y, long lKind, void* pPayload);
+    // The drop target under the mouse: DROP_TOP in the page's top 20
+    // pixels, DROP_BOTTOM in its bottom 24, else the id of a splitter under
+    // it, else of the last figure under it; -1 for none. With bHighlight a
+    // frame is drawn round the target (the page repaints otherwise, and when
+    // the target differs from *plPrevious).
+    virtual long GetPaneAtCursor(int bHighlight, const long* plPrevious);
     // The title strip of a pane under the mouse makes its formula's smart
     // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
     virtual int OnMouseMove(int nSource, int x, int y, int nFlags);
@@ -336,12 +350,25 @@ public:
     // The rest of a request cycle: the side panel's requests for what it
     // shows, the page's own quote (0x0201) and what the main data object
     // keeps pending.
-    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
+    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks);
     // A new request batch for the holder's security, also while one is
     // pending (the page's own holder when null).
     int Rerequest(KLineDataHolder* pHolder);
     int GetOlderBarCount();
+    // A request for older bars of the own security: nCount base bars (at
+    // most 32000), or, without a count, one step of the period
+    // (GetOlderBarCount). 0 when nothing was sent.
     int RequestOlderBars();
+    int RequestOlderBars(int nCount);
+    // The bars the main pane's area asks for: its visible bars and as many
+    // before them as the formulas look back.
+    int GetRequestCount() const;
+    // An area wider than the bars held (its visible bars and, with
+    // bLookBack, the formulas' look-back): older bars are asked for, as many
+    // as are missing (one step of the period at least), and again when they
+    // come until the area is filled or the server has no more. Not before
+    // the server's first bars. 1 when a request went out.
+    int FillAreaWithOlderBars(bool bLookBack = true);
     bool IsRequestPending() const { return m_bRequestPending; }
 
     // Answers: a bar answer of the server or the local link; 0x020C, 0x0206.
@@ -533,8 +560,13 @@ public:
     // other command.
     int IsKLineCommandEnabled(UINT nId) const;
     // The chart type (28724 K-line ... 28731 point and figure) of the main
-    // figure and of every overlay figure.
+    // figure and of every overlay figure; type 0 (a name that is no chart
+    // type) changes none and reports each to the run log.
     void ApplyMainChartType(int nChartType);
+    // The chart type by name ("KLINE", "CLOSE", "BAR", "TWR", "CNDEQV",
+    // "XO"); an empty name takes the profile's 主图类型 of
+    // [日线初始指标组合], and without one nothing changes.
+    void SetMainChartType(LPCSTR lpszName);
 
     // The period box in the scale-side corner of the bottom pane's time
     // axis: yellow with the period name; empty in display mode 1.
@@ -597,6 +629,8 @@ private:
     void MergeAnswerBars(KLineDataHolder* pHolder, std::vector<KLineRecord>& bars, bool bLocal);
     // Every figure shows the main figure's first bar; the pane ranges follow.
     void SyncFirstBars();
+    // Every figure's cursor on the bar (each keeps its cursor bar in view).
+    void MoveFigureCursors(int nBar);
     void RefreshPaneRanges();
     void ApplyPriceScales();
     int FirstTradingHhmm() const;
@@ -621,6 +655,7 @@ private:
     PeriodRequest m_requestBlock;
     BYTE m_cPageOption;
     int m_nOlderBarsPending;
+    bool m_bAreaShort = false;   // the main pane's area wants more bars than are held
     CPtrArray m_paneGroups;
     int m_nBarMode;
     StockEntry m_hiddenOverlay;
@@ -648,7 +683,6 @@ private:
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
     long m_lCurrentFigure;  // id of the figure of the last press; 0 none
     CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
-    CStringArray m_indicatorList;   // the names given by ApplyIndicatorList
     int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
     int m_nPaneCursor;              // the drag cursor (PANE_CURSOR_...), 0 none
     CString m_strTipTitle;          // smart tip of the pane title under the mouse

@@ -4,6 +4,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KLinePeriods.h"
 #include "chart/kline/KqPaneSplitter.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
@@ -12,8 +13,6 @@
 #include "formula/IndicatorGroup.h"
 #include "fw/WinApp.h"
 #include "fw/afxwin.h"
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -197,23 +196,44 @@ int CCutTechAnalysis::ApplyCombination(int, const CPtrArray* pGroups)
     return 1;
 }
 
-int CCutTechAnalysis::ApplyIndicatorList(int nMode, const CStringArray* pNames)
+void CCutTechAnalysis::BuildFromPageDefinition(const PageCreation& creation, const CPtrArray& groups)
 {
-    if (pNames == NULL || pNames->GetSize() == 0)
-        return 0;
-    if (nMode == 1 && m_indicatorList.GetSize() > 0)
-        return 1;
-    m_indicatorList.RemoveAll();
-    m_indicatorList.Append(*pNames);
-    std::vector<std::unique_ptr<IndicatorGroup> > panes;
-    CPtrArray groups;
-    for (INT_PTR i = 0; i < pNames->GetSize(); ++i)
-        if (!pNames->GetAt(i).IsEmpty())
-        {
-            panes.emplace_back(new IndicatorGroup);
-            panes.back()->name = pNames->GetAt(i);
-            groups.Add(panes.back().get());
-        }
+    m_cDisplayMode = 0;
+    m_cPageOption = (BYTE)creation.nPageType;
+    const int nPeriod = creation.nPeriod >= 1 && creation.nPeriod <= 9 ? creation.nPeriod : KLINE_PERIOD_DAY;
+    m_nPeriod = nPeriod;
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    if (creation.pEntry != NULL)
+        key = creation.pEntry->m_key;
+    m_pCurHolder = new KLineDataHolder(this, 0, key);
+    m_holders.insert(m_holders.begin(), m_pCurHolder);
     ApplyCombination(0, &groups);
-    return 1;
+    ChangePeriod(nPeriod, creation.pEntry, m_pView, 0);
+}
+
+void CCutTechAnalysis::AddMainPaneFormulas(const CStringArray& names)
+{
+    CKqFigureGroup* pMainPane = GetPane(0);
+    if (pMainPane == NULL || pMainPane->GetMemberCount() >= 2)
+        return;
+    CDrawTechKLine* pCurrent = FindCurrentIndicator();
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+    {
+        if (m_pTopFigure == NULL)
+            break;
+        const CString& strName = names[i];
+        if (strName.IsEmpty() || (pCurrent != NULL && pCurrent->GetKeyName().Find(strName) >= 0))
+            continue;
+        CDrawTechKLine* pFigure = AddTechFigure(strName, m_pCurHolder, 0, true, true);
+        if (pFigure != NULL)
+            MoveFigure(pFigure->GetId(), m_pTopFigure->GetId());
+    }
+    FeedAllFigures();
+    m_rectRepaint = m_rect;
+    if (m_pView != NULL)
+    {
+        RegisterWithView(m_pView, 1);
+        m_pView->OnObjectChanged(this);
+    }
 }

@@ -52,19 +52,21 @@ void CCutTechAnalysis::MoveCursor(int nBar, int y, CDC* pDC)
         const int nBottom = m_rect.bottom - m_pBottomFigure->GetPainter()->GetMargins().bottom;
         y = y < nTop ? nTop : (y > nBottom ? nBottom : y);
     }
-    if (nBar == m_nCursorBar && y == m_nCrossY)
+    // The same place again changes nothing (a hidden cross-hair still puts
+    // the figures' cursors back on the last bar).
+    if (nBar >= 0 && nBar == m_nCursorBar && y == m_nCrossY)
         return;
     if (pDC != NULL)
         DrawCrossLines(pDC);   // erases the old lines
     const int nFirstBefore = pMain != NULL ? pMain->GetFirstBar() : 0;
     m_nCursorBar = nBar;
     m_nCrossY = nBar < 0 ? -1 : y;
-    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
-    {
-        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-        if (pFigure != NULL)
-            pFigure->MoveCursorTo(nBar, NULL, NULL);
-    }
+    // The figures follow the bar; without one (the cross-hair hidden) their
+    // cursors go back to the last bar, which each keeps in view.
+    if (nBar >= 0)
+        MoveFigureCursors(nBar);
+    else if (m_pCurHolder != NULL && m_pCurHolder->GetWorkingCount() > 0)
+        MoveFigureCursors(m_pCurHolder->GetWorkingCount() - 1);
     // A cursor past either end scrolled the bars: the panes follow.
     if (pMain != NULL && pMain->GetFirstBar() != nFirstBefore)
         SyncFirstBars();

@@ -14,6 +14,7 @@
 #include "chart/kline/KLineBarTime.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/KLinePeriods.h"
+#include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
@@ -50,6 +51,9 @@ enum
     QUOTE_AMOUNT = 20,
     QUOTE_BODY_MIN = 24,
 };
+
+// Formula parameters of this many bars and more are not waited for.
+const int LOOK_BACK_LIMIT = 360;
 
 long ReadLong(const BYTE* p)
 {
@@ -193,6 +197,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
     m_requestBlock.wHeld = 0;
     SetHeldBarCount(m_requestBlock, 0);
     m_nOlderBarsPending = 0;
+    m_bAreaShort = false;
     ApplyNetValueTest();
     const int nResult = SetZoomLevel(0, 1);
     if (m_cDisplayMode == 1)
@@ -265,9 +270,9 @@ int CCutTechAnalysis::SendKLineRequests(int nSerial)
     }
     if (packets.GetSize() == 0)
         return 0;
-    AddCompanionRequests(cSerial, packets, lengths);
     if (m_pStock != NULL)
         stocks.Add(m_pStock);
+    AddCompanionRequests(cSerial, packets, lengths, stocks);
     SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
     for (INT_PTR i = 0; i < packets.GetSize(); ++i)
         delete[] static_cast<BYTE*>(packets[i]);
@@ -275,13 +280,13 @@ int CCutTechAnalysis::SendKLineRequests(int nSerial)
     return 1;
 }
 
-void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks)
 {
     if (m_pView == NULL || m_pStock == NULL)
         return;
     // The side panel beside the page asks for what it shows in the same
     // cycle: answers of an older cycle are not taken.
-    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
+    CCutRMainManager::AddCompanionRequests(m_pView, cSerial, packets, lengths, &stocks);
     // The page's own quote: the running values of its securities.
     BYTE* pQuote = new BYTE[sizeof(PacketHead) + sizeof(StockKey)];
     memset(pQuote, 0, sizeof(PacketHead) + sizeof(StockKey));
@@ -294,8 +299,6 @@ void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CD
     memcpy(pQuote + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
     packets.Add(pQuote);
     lengths.Add((DWORD)(sizeof(PacketHead) + sizeof(StockKey)));
-    CPtrArray stocks;
-    stocks.Add(m_pStock);
     if (CPimMain* pMain = GetPimMain(m_pView))
         pMain->AddBatchRequests(&stocks, &packets, &lengths);
 }
@@ -308,6 +311,7 @@ void CCutTechAnalysis::RequestData()
     m_requestBlock.wHeld = 0;
     SetHeldBarCount(m_requestBlock, 0);
     m_nOlderBarsPending = 0;
+    m_bAreaShort = false;
     const long lFirst = m_pCurHolder->m_lFirstRequest;
     m_pCurHolder->m_lFirstRequest = 0;
     SendKLineRequests(-1);
@@ -337,12 +341,57 @@ int CCutTechAnalysis::GetOlderBarCount()
 
 int CCutTechAnalysis::RequestOlderBars()
 {
-    const int nCount = GetOlderBarCount();
+    return RequestOlderBars(GetOlderBarCount());
+}
+
+int CCutTechAnalysis::RequestOlderBars(int nCount)
+{
     if (nCount <= 0)
         return 0;
-    m_requestBlock.wWanted = (WORD)nCount;
+    m_requestBlock.wWanted = (WORD)(nCount < KLINE_WANTED_MAX ? nCount : KLINE_WANTED_MAX);
     m_bRequestPending = false;
     return SendKLineRequests(-1);
+}
+
+int CCutTechAnalysis::GetRequestCount() const
+{
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    if (pMain == NULL)
+        return 0;
+    // The formulas look back as far as their largest parameter (a day count
+    // of a year and more is not waited for).
+    int nLookBack = 0;
+    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
+        CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+        if (pObject != NULL && pFigure->m_cKind == 0)
+            nLookBack = std::max(nLookBack, pObject->GetLargestParam(LOOK_BACK_LIMIT));
+    }
+    return pMain->GetVisibleCount() + nLookBack;
+}
+
+int CCutTechAnalysis::FillAreaWithOlderBars(bool bLookBack)
+{
+    m_bAreaShort = false;
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    const long lHeld = GetHeldBarCount(m_requestBlock);
+    // Only the server's bars are counted on (none yet: the first request
+    // is on its way).
+    if (m_cDisplayMode == 1 || pMain == NULL || pMain->GetVisibleCount() <= 0 || lHeld <= 0)
+        return 0;
+    const int nShort = (bLookBack ? GetRequestCount() : pMain->GetVisibleCount()) - pMain->GetDataCount();
+    if (nShort <= 0)
+        return 0;
+    // Looked at again when the bars come (one request at a time).
+    m_bAreaShort = true;
+    const int nStep = GetOlderBarCount();
+    if (nStep <= 0)
+        return 0;
+    // The missing bars in base bars, at least one step of the period.
+    const int nMultiplier = m_requestBlock.wMultiplier > 0 ? m_requestBlock.wMultiplier : 1;
+    const long long llMissing = (long long)nShort * nMultiplier;
+    return RequestOlderBars((int)std::min<long long>(std::max<long long>(nStep, llMissing), KLINE_WANTED_MAX));
 }
 
 int CCutTechAnalysis::CyclePeriod()
@@ -475,6 +524,11 @@ void CCutTechAnalysis::TakeAnswer(const BYTE* pPacket, int nLength, bool bLocal)
     else if (!bars.empty())
         CorrectServerMinuteBars(bars, FirstTradingHhmm());
     MergeAnswerBars(pHolder, bars, bLocal);
+    // Bars that do not fill the area (a first request sized before the
+    // page was laid out, say) are followed by older ones; a grown area's
+    // fill goes on as its bars come (an answer without bars ends it).
+    if (!bLocal && bOwn && answer.nCount > 0)
+        FillAreaWithOlderBars(m_bAreaShort);
 }
 
 void CCutTechAnalysis::TakeRealTimeValues(const BYTE* pPacket, int nLength)
@@ -643,6 +697,8 @@ void CCutTechAnalysis::FeedAllFigures()
     CKqDataSource* pSource = InstallMainDataSource();
     for (size_t h = m_holders.size(); h-- > 0;)
         FeedHolderFigures(m_holders[h], h == 0 ? pSource : NULL, false);
+    // The figures made anew take the cursor at the last bar.
+    MoveFigureCursors(m_holders[0]->GetWorkingCount() - 1);
     m_nCursorBar = -1;
     SyncFirstBars();
 }
@@ -684,12 +740,32 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
         FeedHolderFigures(pEach, h == 0 ? pSource : NULL, bRunning && h == 0);
     }
     AskForReferencedBars();
-    // Without an active cross-hair no bar is the cursor bar.
-    m_nCursorBar = -1;
+    // New bars put every figure's cursor on the last bar (the cross-hair's
+    // bar while it is shown): each figure keeps its cursor in view whatever
+    // its width, so the newest bar stays at the right edge. Without an
+    // active cross-hair no bar is the page's cursor bar.
+    if (m_nMoveCursorOnData)
+    {
+        if (!IsCrossHairActive())
+            m_nCursorBar = pOwn->GetWorkingCount() - 1;
+        MoveFigureCursors(m_nCursorBar);
+    }
+    if (!IsCrossHairActive())
+        m_nCursorBar = -1;
     SyncFirstBars();
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
+}
+
+void CCutTechAnalysis::MoveFigureCursors(int nBar)
+{
+    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
+        if (pFigure != NULL)
+            pFigure->MoveCursorTo(nBar, NULL, NULL);
+    }
 }
 
 void CCutTechAnalysis::FeedHolderFigures(KLineDataHolder* pHolder, CKqDataSource* pSource, bool bRunning)

@@ -8,6 +8,7 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/IndicatorDropRecord.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KqPaneSplitter.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/pageview/ViewCutPage.h"
@@ -55,6 +56,8 @@ int ShownKind(CDrawTechKLine* pFigure)
 }
 
 const WPARAM LINK_CODE_FORMULA = 4098;   // a formula of the tabs, menus or the wizard
+const WPARAM LINK_CODE_CHART_FORMULA = 4099;   // a formula for the chart page (a service link)
+const WPARAM LINK_CODE_MERGED_FORMULA = 4100;  // the same, merged into the current indicator
 
 } // namespace
 
@@ -73,17 +76,81 @@ void CCutTechAnalysis::OnLinkNotify(WPARAM wParam, LPARAM lParam)
             m_pView->OnObjectChanged(this);
         return;
     }
-    if (wParam != LINK_CODE_FORMULA || pWrapper == NULL || pWrapper->pRecord == NULL)
+    const bool bFormula =
+        wParam == LINK_CODE_FORMULA || wParam == LINK_CODE_CHART_FORMULA || wParam == LINK_CODE_MERGED_FORMULA;
+    if (!bFormula || pWrapper == NULL || pWrapper->pRecord == NULL)
     {
         CCutBase::OnLinkNotify(wParam, lParam);
         return;
     }
     // The formula as a wizard choice of kind 14 (no owner window).
     IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, const_cast<void*>(pWrapper->pRecord));
-    OnWizardChoice((int)LINK_CODE_FORMULA, &record);
+    OnWizardChoice((int)wParam, &record);
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
+}
+
+long CCutTechAnalysis::GetPaneAtCursor(int bHighlight, const long* plPrevious)
+{
+    HWND hWnd = m_pView != NULL ? m_pView->GetHwnd() : NULL;
+    if (hWnd == NULL)
+        return -1;
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(hWnd, &pt);
+    m_pView->DeviceToLogicalPoint(&pt);
+    if (m_children.GetSize() == 0)
+    {
+        m_pView->OnObjectChanged(this);
+        return -1;
+    }
+    long lTarget = -1;
+    RECT rcTarget = {0, 0, 0, 0};
+    bool bSplitter = false;
+    for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
+    {
+        CKqBase* pChild = static_cast<CKqBase*>(m_children[i]);
+        if (pChild == NULL || dynamic_cast<CKqFigureGroup*>(pChild) != NULL)
+            continue;
+        if (pt.y <= 19)
+        {
+            lTarget = DROP_TOP;
+            break;
+        }
+        if (pt.y > m_rect.bottom - 24)
+        {
+            lTarget = DROP_BOTTOM;
+            break;
+        }
+        if (!pChild->m_rect.PtInRect(pt))
+            continue;
+        lTarget = pChild->GetId();
+        rcTarget = pChild->m_rect;
+        if (dynamic_cast<CKqPaneSplitter*>(pChild) != NULL)
+        {
+            bSplitter = true;
+            break;
+        }
+    }
+    if (bHighlight && lTarget >= 0 && !::IsRectEmpty(&rcTarget))
+    {
+        CRect frame(rcTarget.left + 70, rcTarget.top, rcTarget.right - 2, rcTarget.bottom - (bSplitter ? 0 : 20));
+        m_pView->LogicalToDeviceRect(&frame);
+        if (HDC hDC = ::GetDC(hWnd))
+        {
+            CDC* pDC = CDC::FromHandle(hDC);
+            // Light on the page's dark ground.
+            const COLORREF crFrame = RGB(192, 192, 192);
+            pDC->Draw3dRect(&frame, crFrame, crFrame);
+            ::ReleaseDC(hWnd, hDC);
+        }
+    }
+    else
+        m_pView->OnObjectChanged(this);
+    if (plPrevious != NULL && *plPrevious != lTarget)
+        m_pView->OnObjectChanged(this);
+    return lTarget;
 }
 
 int CCutTechAnalysis::DropItemAt(int x, int y, long lKind, void* pPayload)
@@ -112,14 +179,19 @@ int CCutTechAnalysis::DropItemAt(int x, int y, long lKind, void* pPayload)
 
 CDrawTechKLine* CCutTechAnalysis::FindCurrentIndicator() const
 {
+    CDrawTechKLine* pFirstVisible = NULL;
     for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
     {
         CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-        if (pFigure != NULL && pFigure->GetAnalysisObject() != NULL &&
+        if (pFigure == NULL || pFigure->GetId() == TECH_ID_KLINE || !pFigure->IsVisible())
+            continue;
+        if (pFigure->GetAnalysisObject() != NULL &&
             pFigure->GetAnalysisObject()->GetInfo().TestFlags(ANALYSIS_FLAG_SELECTED) != 0)
             return pFigure;
+        if (pFirstVisible == NULL)
+            pFirstVisible = pFigure;
     }
-    return NULL;
+    return pFirstVisible;
 }
 
 int CCutTechAnalysis::OnWizardChoice(int nCode, const void* pChoice)
@@ -185,6 +257,11 @@ int CCutTechAnalysis::OnWizardChoice(int nCode, const void* pChoice)
             lTarget = pSame != NULL ? pSame->GetId() : TECH_ID_KLINE;
             bReplace = pSame != NULL;
         }
+        else if (nCode == DROP_CODE_AT_POINT)
+        {
+            lTarget = GetPaneAtCursor(0, NULL);
+            bReplace = lTarget != TECH_ID_KLINE;
+        }
         else
         {
             CDrawTechKLine* pCurrent = FindCurrentIndicator();
@@ -215,7 +292,7 @@ int CCutTechAnalysis::OnWizardChoice(int nCode, const void* pChoice)
         SaveCombination();
         return 0;
     }
-    CDrawTechKLine* pTarget = GetFigureById(lTarget);
+    CDrawTechKLine* pTarget = lTarget >= 0 ? GetFigureById(lTarget) : NULL;
     if (pTarget == NULL)
         return 0;
     if (bReplace && lKind != DROP_KIND_MERGE && lKind != DROP_KIND_FORMULA_ON_PANE)

@@ -72,6 +72,10 @@ int CCutTechAnalysis::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* p
     case VK_LEFT:
     case VK_RIGHT:
         return OnArrowKey(nKey == VK_LEFT, nRepeat, nFlags);
+    case VK_UP:
+    case VK_DOWN:
+        // The zoom steps of the page's own keys.
+        return OnKey((int)nKey, (int)nRepeat, nFlags);
     case VK_MULTIPLY:
     case VK_DECIMAL:
     case VK_OEM_PERIOD:
@@ -339,14 +343,21 @@ int CCutTechAnalysis::OnFrameKey(int nKey, int nLow, int nHigh)
         if (m_nZoomLevel < 0)
             m_nZoomLevel = 0;
         SetZoomLevel(1, 0);
+        // The cursor bar's window again.
+        if (m_nCursorBar > 0)
+            UpdateCursorInfo();
         return 0;
     case VK_DOWN:
     {
+        // Wider views show older bars: one step of them is asked for with
+        // the zoom step (and more while the area is still short of bars).
         const int nOlder = GetOlderBarCount();
-        const int nLevel = m_nZoomLevel;
-        const int nStep = SetZoomLevel(-1, 0);
-        if ((nStep != 0 || m_nZoomLevel != nLevel) && nOlder > 0)
-            RequestOlderBars();
+        SetZoomLevel(-1, 0);
+        if (m_nCursorBar > 0)
+            UpdateCursorInfo();
+        if (nOlder > 0)
+            RequestOlderBars(nOlder);
+        FillAreaWithOlderBars();
         return 0;
     }
     case VK_F1:

@@ -8,6 +8,9 @@
 #include "chart/dataedit/DlgKLineMaintain.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "pages/ViewCommandParam.h"
+#include "base/RunLog.h"
+#include "fw/WinApp.h"
+#include <vector>
 
 namespace {
 
@@ -112,17 +115,42 @@ int CCutTechAnalysis::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHos
 
 void CCutTechAnalysis::ApplyMainChartType(int nChartType)
 {
+    // The main figure first, then the overlays.
+    std::vector<CDrawTechKLine*> figures;
+    if (CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE))
+        figures.push_back(pMain);
     for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
     {
         CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-        if (pFigure == NULL || (pFigure->GetId() != TECH_ID_KLINE && !pFigure->IsStyle(TECH_FIGURE_STYLE_OVERLAY)))
+        if (pFigure != NULL && pFigure->GetId() != TECH_ID_KLINE && pFigure->IsStyle(TECH_FIGURE_STYLE_OVERLAY))
+            figures.push_back(pFigure);
+    }
+    for (CDrawTechKLine* pFigure : figures)
+    {
+        if (nChartType == 0)
+        {
+            const bool bMain = pFigure->GetId() == TECH_ID_KLINE;
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_DRAWBASELIB, "CutTechAnalysisData", bMain ? 3792 : 3809,
+                                          "内存分配错误"));
             continue;
+        }
         CTechAnalysisKLine* pPrice = dynamic_cast<CTechAnalysisKLine*>(pFigure->GetAnalysisObject());
         if (pPrice != NULL)
             pPrice->SetChartType(nChartType);
     }
     if (m_pView != NULL)
         m_pView->Invalidate();
+}
+
+void CCutTechAnalysis::SetMainChartType(LPCSTR lpszName)
+{
+    CString strName = lpszName != NULL ? lpszName : "";
+    CWinApp* pApp = AfxGetApp();
+    if (strName.IsEmpty() && pApp != NULL)
+        strName = pApp->GetProfileString("日线初始指标组合", "主图类型", "");
+    if (strName.IsEmpty())
+        return;
+    ApplyMainChartType(ChartTypeOfName(strName));
 }
 
 int CCutTechAnalysis::OpenDataMaintenance()

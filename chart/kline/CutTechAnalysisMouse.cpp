@@ -110,12 +110,7 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
             pData->SetDisplayOptions(dwOptions & ~CHART_OPTION_CROSS_HAIR);
         const int nLast = m_pCurHolder != NULL ? m_pCurHolder->GetWorkingCount() - 1 : -1;
         if (nLast >= 0)
-            for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
-            {
-                CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
-                if (pFigure != NULL)
-                    pFigure->MoveCursorTo(nLast, NULL, NULL);
-            }
+            MoveFigureCursors(nLast);
         m_cursorInfoLines.RemoveAll();
         ShowDataWindow(NULL, 0);
     }

@@ -397,7 +397,8 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     // On the percentage axis the bounds follow the bars shown now; the
     // labels count from the figure's reference price.
     double dReference = 0.0;
-    if (GetPercentAxisValue(0.0, dReference))
+    const bool bPercent = GetPercentAxisValue(0.0, dReference);
+    if (bPercent)
     {
         if (CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent))
             pPage->RecalcPercentRange();
@@ -405,6 +406,8 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     else
         dReference = 0.0;
     double dBottom = GetBottomValue(), dTop = GetTopValue();
+    // A price axis draws the grid rows its span fills in whole price steps.
+    m_pPainter->SetRowCount(bPercent ? (int)m_nDivisionCount : WholeStepRows(fabs(dTop - dBottom), NULL));
     if (m_wKindWord & TECH_KIND_FLIPPED)
         std::swap(dBottom, dTop);
     m_valueMin.value = dBottom;

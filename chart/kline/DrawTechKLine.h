@@ -289,6 +289,17 @@ public:
     }
     // The figure's own range in real values; false without one.
     bool GetRealRange(double& dBottom, double& dTop) const;
+    // A price axis shows prices the security can trade at, one a row: the
+    // top of the span from dBottom that holds dTop in whole price steps a
+    // row (real values with bReal, else price units). dTop for a figure
+    // that is not a K-line price figure on a plain axis.
+    double WholeStepTop(double dBottom, double dTop, bool bReal) const;
+    // The grid rows of such an axis over a span (price units): of the rows
+    // from half the figure's rows to all of them (fewer when the span holds
+    // fewer price steps), the count that takes the least span in whole
+    // steps a row; pSpan gets that span. The figure's own rows for any
+    // other figure.
+    int WholeStepRows(double dSpan, double* pSpan) const;
     // The open of the first visible bar that holds a bar of the figure's
     // security (stored units); CELL_HIGH without one.
     double GetReferencePrice() const;

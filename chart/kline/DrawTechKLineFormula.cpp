@@ -254,7 +254,44 @@ double CDrawTechKLine::GetTopValue() const
     if (m_bGroupRange)
         return m_dGroupTop * dFactor;
     const double d = m_pObject->GetTop();
-    return d == CELL_LOW ? 0.0 : d;
+    if (d == CELL_LOW)
+        return 0.0;
+    const double dBottom = m_pObject->GetBottom();
+    return dBottom != CELL_HIGH ? WholeStepTop(dBottom, d, false) : d;
+}
+
+double CDrawTechKLine::WholeStepTop(double dBottom, double dTop, bool bReal) const
+{
+    if (!IsPriceFigure() || IsTimeAxis() || dTop <= dBottom || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+        return dTop;
+    const double dFactor = bReal && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
+    double dSpan = 0.0;
+    WholeStepRows((dTop - dBottom) * dFactor, &dSpan);
+    return dBottom + dSpan / dFactor;
+}
+
+int CDrawTechKLine::WholeStepRows(double dSpan, double* pSpan) const
+{
+    const int nRows = (int)m_nDivisionCount;
+    if (pSpan != NULL)
+        *pSpan = dSpan;
+    if (!IsPriceFigure() || IsTimeAxis() || nRows <= 0 || dSpan <= 0.0 || !m_pPainter->IsAxisKind(FP_AXIS_LINEAR))
+        return nRows;
+    const int nSteps = (int)std::min((double)nRows, ceil(dSpan / SmallestStep() - 1e-9));
+    int nBest = nRows;
+    double dBest = ScaleByUnit(dSpan, NULL, nRows);
+    for (int n = std::max(1, std::min(nSteps, (nRows + 1) / 2)); n < nRows; ++n)
+    {
+        const double d = ScaleByUnit(dSpan, NULL, n);
+        if (d < dBest - 1e-9)
+        {
+            dBest = d;
+            nBest = n;
+        }
+    }
+    if (pSpan != NULL)
+        *pSpan = dBest;
+    return nBest;
 }
 
 void CDrawTechKLine::DrawFormula(CDC* pDC)

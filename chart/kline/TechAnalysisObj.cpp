@@ -173,26 +173,42 @@ int CTechAnalysisObj::EditParams()
     return OnCommand(ANALYSIS_CMD_EDIT_PARAMS, 0);
 }
 
-CString CTechAnalysisObj::GetParamText() const
+std::vector<double> CTechAnalysisObj::GetParamValues() const
 {
-    CString strText;
+    std::vector<double> values;
     CExpression* pFormula = GetExpression();
     FormulaLineMap* pParams = pFormula != NULL ? pFormula->GetParameters() : NULL;
     const CPtrArray* pOrder = pParams != NULL ? pParams->GetOrder() : NULL;
-    if (pOrder == NULL)
-        return strText;
-    for (INT_PTR i = 0; i < pOrder->GetSize(); ++i)
+    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); ++i)
     {
         CValue* pValue = static_cast<CValue*>(pOrder->GetAt(i));
-        if (pValue == NULL)
-            continue;
+        if (pValue != NULL)
+            values.push_back(pValue->GetValue(NULL));
+    }
+    return values;
+}
+
+CString CTechAnalysisObj::GetParamText() const
+{
+    CString strText;
+    for (double dValue : GetParamValues())
+    {
         CString strValue;
-        strValue.Format("%.3f", pValue->GetValue(NULL));
+        strValue.Format("%.3f", dValue);
         if (!strText.IsEmpty())
             strText += ",";
         strText += StripTrailingZeros(strValue);
     }
     return strText;
+}
+
+int CTechAnalysisObj::GetLargestParam(int nBelow) const
+{
+    int nLargest = 0;
+    for (double dValue : GetParamValues())
+        if (dValue < nBelow && dValue > nLargest)
+            nLargest = (int)dValue;
+    return nLargest;
 }
 
 int CTechAnalysisObj::Calc(CKqDataSource* pSource, int nCount)

@@ -89,6 +89,9 @@ public:
     int EditParams();
     // "12,26,9" of the formula's parameters; empty without any.
     CString GetParamText() const;
+    // The largest parameter below the limit (how many bars the formula
+    // looks back); 0 without any.
+    int GetLargestParam(int nBelow) const;
 
     // Computes the output lines over the data source's bars; the number of
     // lines, -1 when the formula is missing or does not compile.
@@ -162,6 +165,8 @@ public:
     BYTE m_cListAll;
 
 protected:
+    // The formula's parameter values in their order.
+    std::vector<double> GetParamValues() const;
     // The values listed after the line's output expression (CExpValue*), or null.
     const CPtrArray* ListedValuesOf(const FormulaLine* pLine) const;
     // Clipboard cells: every line's head, and every line's value at a bar

@@ -386,9 +386,9 @@ int CKqBase::DropIndicator(int, void*)
     return 0;
 }
 
-CKqBase* CKqBase::GetPaneAtCursor(int, CKqBase*)
+long CKqBase::GetPaneAtCursor(int, const long*)
 {
-    return NULL;
+    return 0;
 }
 
 int CKqBase::LineStudyCommand(CKqView*, int, int)

@@ -123,7 +123,9 @@ public:
     virtual int IsMyStockAnswer(const BYTE* pPacket, StockEntry* pStock);
     virtual int IsMyRequest(const void* pPacket);
     virtual int DropIndicator(int nCode, void* pRecord);
-    virtual CKqBase* GetPaneAtCursor(int bHighlight, CKqBase* pPrevious);
+    // The id of the pane under the mouse while something is dragged over
+    // the page (pages that take drops answer; the base 0).
+    virtual long GetPaneAtCursor(int bHighlight, const long* plPrevious);
     virtual int LineStudyCommand(CKqView* pViewHost, int nCommand, int nFlag);
     virtual int ShowTipWindow(int nA, int nB, int nC, int nD, int nE);
     virtual int GetDataWindowText(CStringArray* pOut, int nA, int nB);

@@ -82,6 +82,10 @@ const Row KLINE_ROWS[] = {{"时间", VALUE_TIME},   {"开盘", VALUE_SIGNED},   
                           {"最低", VALUE_SIGNED}, {"收盘", VALUE_SIGNED},   {"总量", VALUE_VOLUME},
                           {"金额", VALUE_AMOUNT}, {"涨跌", VALUE_SIGNED},   {"换手", VALUE_WHOLE},
                           {"净值", VALUE_WHOLE}};
+// The K-line's change row: the change against the previous close in percent
+// ("涨幅"), for market word 0x5900 in price units (the row's own "涨跌").
+const int KLINE_CHANGE_ROW = 7;
+
 const Row INDEX_ROWS[] = {{"时间", VALUE_TIME}, {"指数", VALUE_SIGNED}, {"涨跌", VALUE_MARKED},
                           {"手数", VALUE_VOLUME}};
 const Row STOCK_ROWS[] = {{"时间", VALUE_TIME}, {"最新", VALUE_SIGNED}, {"涨跌", VALUE_MARKED},
@@ -413,7 +417,14 @@ CString CCutPageBox::GetRowText(int nRow) const
     if (i >= nCount)
         return CString();
     if (nRow % 2 == 0)
-        return i == 9 && !(nKind & CUTBOX_FUND_KLINE) ? CString("利息") : CString(pRows[i].pszLabel);
+    {
+        if (i == 9 && !(nKind & CUTBOX_FUND_KLINE))
+            return "利息";
+        if (IsKLineKind(nKind) && i == KLINE_CHANGE_ROW && i < m_values.GetSize() &&
+            m_values[i].Right(1) == "%")
+            return "涨幅";
+        return pRows[i].pszLabel;
+    }
     if (i >= m_values.GetSize())
         return CString();
     return DrawnValue(m_values[i], pRows[i].style, IsKLineKind(nKind));

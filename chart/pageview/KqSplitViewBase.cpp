@@ -2,6 +2,9 @@
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/InsertContentItems.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/UnitLinks.h"
+#include "grid/DlgDisplayField.h"
+#include "grid/GridDialogsRes.h"
 #include "chart/views/TabRight.h"
 #include "base/StockEntry.h"
 #include "market/PimMain.h"
@@ -25,6 +28,10 @@ const DWORD UNIT_OPTION_LOCKED = 0x800;        // 锁定单元
 const DWORD UNIT_OPTION_FIXED_WIDTH = 0x2000;   // 锁定宽度
 const DWORD UNIT_OPTION_FIXED_HEIGHT = 0x4000;  // 锁定高度
 const DWORD UNIT_OPTION_LINK_CODE = 0x8000;     // 代码联动
+const DWORD UNIT_OPTION_CAPTION = 256;          // the caption bar shown
+const DWORD UNIT_OPTION_CAPTION_HIGHLIGHT = 512;
+const DWORD UNIT_OPTION_LINK_DIALOG = 1024;     // while the links are set
+const int UNIT_CAPTION_HEIGHT = 21;
 const UINT FIXED_WIDTH_REQUEST = 0x2000;
 const UINT FIXED_HEIGHT_REQUEST = 0x4000;
 const int LOCK_KIND_HEIGHT = 0;
@@ -145,10 +152,84 @@ int CKqSplitViewBase::OnUnitCommand(UINT nCommand)
     case UNIT_COMMAND_LINK_CODE:
         m_dwOptions ^= UNIT_OPTION_LINK_CODE;
         return 1;
+    case UNIT_COMMAND_LINKS:
+        EditLinks();
+        return 1;
     default:
-        // 40509 (关联设置...) waits for the unit links of the page store.
         return 0;
     }
+}
+
+void CKqSplitViewBase::EditLinks()
+{
+    // Every unit of the page shows its caption while the chooser is open,
+    // this one highlighted.
+    CPtrArray views;
+    GetPageViews(views);
+    auto mark = [&views](BOOL bOn) {
+        for (INT_PTR i = 0; i < views.GetSize(); i++)
+        {
+            CViewCutPage* pView = (CViewCutPage*)views[i];
+            if (pView == NULL || pView->m_hWnd == NULL)
+                continue;
+            if (bOn)
+                pView->m_dwOptions |= UNIT_OPTION_CAPTION | UNIT_OPTION_LINK_DIALOG;
+            else
+                pView->m_dwOptions &= ~(UNIT_OPTION_CAPTION | UNIT_OPTION_LINK_DIALOG);
+            pView->CWnd::Invalidate();
+        }
+    };
+    mark(TRUE);
+    m_dwOptions |= UNIT_OPTION_CAPTION_HIGHLIGHT;
+    CWnd::Invalidate();
+    CUnitLinks links(this);
+    CDlgDisplayField dialog(this, IDD_LINKED_PAGES);
+    dialog.SetLinkedPagesSource(&links);
+    dialog.DoModal();
+    m_dwOptions &= ~UNIT_OPTION_CAPTION_HIGHLIGHT;
+    mark(FALSE);
+    CWnd::Invalidate();
+}
+
+CString CKqSplitViewBase::GetPageTitle()
+{
+    if (m_dwOptions & UNIT_OPTION_CAPTION)
+        return CUnitLinks::UnitName(m_wUnitNumber);
+    return CKqTabManagerView::GetPageTitle();
+}
+
+int CKqSplitViewBase::InsertUnit(int nKind, BOOL bBefore)
+{
+    if (HasSplitPanes() || !IsEmptyPane())
+        return 0;
+    const BOOL bContent = GetViewCount() > 0;
+    CViewCutPage* pNew = SplitEvenly(nKind, !bBefore);
+    if (pNew == NULL)
+        return 0;
+    CKqSplitViewBase* pKeep =
+        DYNAMIC_DOWNCAST(CKqSplitViewBase, pNew == GetFirstPane() ? GetSecondPane() : GetFirstPane());
+    if (bContent && pKeep != NULL)
+    {
+        MoveViewsTo(pKeep);
+        pKeep->PlaceChildren();
+        pKeep->CWnd::Invalidate();
+    }
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (pFrame != NULL)
+        pFrame->ActivatePageView(pNew);
+    pNew->CWnd::Invalidate();
+    return 1;
+}
+
+int CKqSplitViewBase::ToggleZoom()
+{
+    ST_SplitterWnd* pSplitter = DYNAMIC_DOWNCAST(ST_SplitterWnd, GetParent());
+    if (pSplitter == NULL || pSplitter->m_hWnd == NULL)
+        return 0;
+    const int nWasEnabled = SetRequestSendEnabled(0);
+    pSplitter->ToggleMaximize(this);
+    SetRequestSendEnabled(nWasEnabled);
+    return 1;
 }
 
 void CKqSplitViewBase::RequestFixedSize(int* pSize, UINT nFlags, BOOL bWidth)
@@ -168,6 +249,18 @@ void CKqSplitViewBase::OnDraw(CDC* pDC)
 {
     if (GetActiveTabView() == NULL)
         CViewCutPage::OnDraw(pDC);
+    if ((m_dwOptions & UNIT_OPTION_CAPTION) == 0 || HasSplitPanes())
+        return;
+    // The caption bar: the unit's name in the top strip, highlighted for
+    // the unit whose links are being set.
+    CRect rc;
+    GetClientRect(&rc);
+    rc.bottom = rc.top + UNIT_CAPTION_HEIGHT;
+    const BOOL bHighlight = (m_dwOptions & UNIT_OPTION_CAPTION_HIGHLIGHT) != 0;
+    pDC->FillSolidRect(&rc, ::GetSysColor(bHighlight ? COLOR_INFOBK : COLOR_BTNFACE));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(::GetSysColor(bHighlight ? COLOR_INFOTEXT : COLOR_BTNTEXT));
+    pDC->DrawText(GetPageTitle(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 CString CKqSplitViewBase::GetEmptyText()

@@ -42,9 +42,23 @@ public:
     void NotifySplitterLock(DWORD dwValue, int nKind);
     // The unit's own commands: 40508 closes the current tab (the size
     // locks released first), 40510-40513 toggle 锁定单元, 锁定宽度, 锁定高度
-    // and 代码联动. Nothing (0) for a split unit or one that shows a table
-    // or chart page of its own; 1 when done.
+    // and 代码联动, 40509 sets the unit's links. Nothing (0) for a split
+    // unit or one that shows a table or chart page of its own; 1 when done.
     int OnUnitCommand(UINT nCommand);
+    // A new empty unit beside this one (nKind SPLIT_COLUMNS: left or right,
+    // SPLIT_ROWS: above or below; bBefore: left or above): the unit becomes
+    // a split of two units, the one on the other side taking its tab views;
+    // the new unit becomes the frame's current pane. 0 for a split unit or
+    // one that shows a table or chart page of its own.
+    int InsertUnit(int nKind, BOOL bBefore);
+    // The unit fills the split that holds it, or the pane hidden for it
+    // shows again; requests are held meanwhile. 0 when no split holds it.
+    int ToggleZoom();
+    // 关联设置...: the linked-pages chooser for this unit, every unit of the
+    // page showing its caption meanwhile; the links go to the page store.
+    void EditLinks();
+    // "分析单元：<number>" while the caption bar is shown, else the page's.
+    virtual CString GetPageTitle();
     // The program-wide counter that numbers new units (starts at 1).
     static WORD GetNextUnitNumber();
     // Passes a fixed-size request to the splitter that holds this unit.

@@ -4,6 +4,9 @@
 #include "chart/pageview/PageCommandLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "chart/objects/CutBase.h"
+#include "chart/views/ViewQuote.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/PageCommandHooks.h"
@@ -97,6 +100,77 @@ int ClosePane(CWnd* pView)
     return pPage != NULL ? pPage->ClosePane() : 0;
 }
 
+int UnitCommand(CWnd* pView, UINT nCommand)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return 0;
+    switch (nCommand)
+    {
+    case 29982: return pPage->SplitColumnsHere(1);
+    case 29984: return pPage->SplitColumnsHere(0);
+    case 29983: return pPage->SplitRowsHere(1);
+    case 29985: return pPage->SplitRowsHere(0);
+    case UNIT_ZOOM_COMMAND: return pPage->SplitColumnsHere(UNIT_ZOOM_COMMAND);
+    default: return 0;
+    }
+}
+
+int UnitState(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    CKqSplitViewBase* pUnit = pPage != NULL ? pPage->GetEnclosingUnit() : NULL;
+    if (pUnit == NULL || pUnit->m_hWnd == NULL)
+        return 0;
+    int nState = 0;
+    if (!pUnit->HasSplitPanes() && pUnit->IsEmptyPane())
+        nState |= UNIT_CAN_INSERT;
+    if (DYNAMIC_DOWNCAST(ST_SplitterWnd, pUnit->GetParent()) != NULL)
+        nState |= UNIT_IN_SPLIT;
+    return nState;
+}
+
+// The first quote view among the window's descendants, in window order.
+CViewQuote* FirstQuoteView(CWnd* pParent)
+{
+    for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild != NULL; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        CViewQuote* pQuote = DYNAMIC_DOWNCAST(CViewQuote, CWnd::FromHandlePermanent(pChild->m_hWnd));
+        if (pQuote != NULL)
+            return pQuote;
+        if (CViewQuote* pInner = FirstQuoteView(pChild))
+            return pInner;
+    }
+    return NULL;
+}
+
+// The frame's quote view: the active page view when it is one, else the
+// first of the frame's page views that is one.
+CViewQuote* FrameQuoteView(CWnd* pFrame)
+{
+    CFrameWnd* pFrameWnd = DYNAMIC_DOWNCAST(CFrameWnd, pFrame);
+    if (pFrameWnd == NULL || pFrameWnd->m_hWnd == NULL)
+        return NULL;
+    CViewQuote* pQuote = DYNAMIC_DOWNCAST(CViewQuote, pFrameWnd->GetActiveView());
+    if (pQuote != NULL && pQuote->m_hWnd != NULL)
+        return pQuote;
+    return FirstQuoteView(pFrameWnd);
+}
+
+int TenPercentAxis(CWnd* pFrame, BOOL bQueryOnly)
+{
+    const UINT nCommand = 29881;
+    CViewQuote* pQuote = FrameQuoteView(pFrame);
+    CCutBase* pPage = pQuote != NULL ? pQuote->GetCurrentPage() : NULL;
+    if (pPage == NULL || pPage->IsPageCommandEnabled(nCommand) == 0)
+        return -1;
+    if (bQueryOnly)
+        return pPage->OnCommand(nCommand, (int)nCommand) != 0 ? 1 : 0;
+    pPage->OnCommand(nCommand, 2);
+    pQuote->RefreshPage();
+    return 1;
+}
+
 // Each enclosing page view gives its whole split area to the pane that
 // holds the inner view; the other row or column gets size 0.
 int ZoomPane(CWnd* pView)
@@ -184,6 +258,9 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnSplitPage = &SplitPage;
     g_pageCommandHooks.pfnClosePane = &ClosePane;
     g_pageCommandHooks.pfnZoomPane = &ZoomPane;
+    g_pageCommandHooks.pfnUnitCommand = &UnitCommand;
+    g_pageCommandHooks.pfnUnitState = &UnitState;
+    g_pageCommandHooks.pfnTenPercentAxis = &TenPercentAxis;
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;

@@ -68,6 +68,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_COMMAND_RANGE(28858, 28877, OnIndicatorMenuCommand)
     // The market-analysis pages as the frame routes them (menu, navigation bar).
     ON_COMMAND_RANGE(28465, 28483, OnIndexRanking)
+    ON_COMMAND_RANGE(PANEL_COMMAND_FIRST, PANEL_COMMAND_LAST, OnBrokerNameCommand)
 END_MESSAGE_MAP()
 
 namespace {

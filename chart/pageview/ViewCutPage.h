@@ -28,6 +28,7 @@ enum
     SPLIT_NONE = 0,
     SPLIT_ROWS = 1,
     SPLIT_COLUMNS = 2,
+    UNIT_ZOOM_COMMAND = 29987,   // 放大/缩小单元
     PAGE_SPLIT_DEPTH_LIMIT = 32,     // nested split nodes a page file may hold
     PAGE_TURN_TIMER = 29803,
     OPTION_AUTO_PAGE_TURN = 26165,   // "自动换页(秒)"
@@ -51,6 +52,8 @@ enum
     PAGE_TAB_MENU = 0x1000,          // a command tab's flag: its data is a menu resource
     PAGE_TAB_GROUP = -4,             // a tab's id: a formula group (also -5)
     PAGE_TAB_GROUP2 = -5,
+    PANEL_COMMAND_FIRST = 29988,     // 中文经纪名, English Broker Name, 经纪代码
+    PANEL_COMMAND_LAST = 29990,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -116,6 +119,13 @@ public:
     // analysis units and renumbers the frame's views; the second pane when
     // bSecond, else the first; null when the view is split or not empty.
     virtual CViewCutPage* SplitEvenly(int nKind, BOOL bSecond = TRUE);
+    // The unit menu's 左插入 (1) and 右插入 (0): a new empty analysis unit
+    // beside the enclosing unit, which keeps its content; with
+    // UNIT_ZOOM_COMMAND (放大/缩小单元) the enclosing unit fills its split,
+    // or the pane hidden for it shows again. 1 when done.
+    virtual int SplitColumnsHere(int nArgument);
+    // 上插入 (1) and 下插入 (0): the new unit above or below.
+    virtual int SplitRowsHere(int nArgument);
     // A multi-chart layout of panes of the class by command (26227/27331
     // 3 x 3, 29856 from option 26187, 29857 2 x 4); 0 for other commands.
     virtual int CreateSplitPanes(CRuntimeClass* pClass, UINT nCommand, int nValue, int nParam);
@@ -253,6 +263,17 @@ public:
     // other units (and for '"' and ')' the own one) are collected into
     // pLists when given. The number of units that took the entry.
     virtual int BroadcastStockChange(int nCode, StockEntry* pEntry, int bNotify, CPtrArray* pLists = NULL);
+    // Passes a panel command to the analysis units linked with this one
+    // (found as for a security change): each gives it to its right-hand
+    // panel. The number of units whose panel took it.
+    virtual int BroadcastPanelCommand(UINT nId);
+    // 29988-29990 (the broker pages' names in Chinese or English, the
+    // numbers) go to the right-hand panel of the chart host when it has
+    // one: 1 then, else 0.
+    virtual int OnPanelCommand(UINT nId);
+    // 29988-29990 chosen on the page: to the linked units' panels (to its
+    // own when no unit took it).
+    afx_msg void OnBrokerNameCommand(UINT nID);
     // The unit numbers linked with this view's unit: all frame views
     // without option 2048 (the link registry of the units comes later).
     void GetLinkedUnitNumbers(CWordArray& numbers);
@@ -291,6 +312,11 @@ public:
     class CCutPageBox* GetCursorBox() { return GetDataBox(FALSE); }
     // A page switch hides the data window.
     void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint) override;
+    // The application profile's value of the section and key as an
+    // indicator combination: a pane for every ";" part that is not empty,
+    // its first name the pane's formula, the others drawn over it. The
+    // number of panes.
+    int ReadIndicatorSetting(CString strSection, CString strKey, CPtrArray* pGroups) override;
     // Hands an answer to the page; -2 for answers the page passes on. While
     // the view hands the parts of a packet on together, those its table
     // takes are held for it.

@@ -726,9 +726,11 @@ LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
     return 5;
 }
 
-LRESULT CViewCutPage::OnChartPageMessage(WPARAM, LPARAM)
+LRESULT CViewCutPage::OnChartPageMessage(WPARAM wParam, LPARAM lParam)
 {
-    return GetCurrentPage() == NULL ? -1 : 0;
+    // The drag feedback: the page's pane under the mouse.
+    CCutBase* pPage = GetCurrentPage();
+    return pPage == NULL ? -1 : (LRESULT)pPage->GetPaneAtCursor((int)wParam, reinterpret_cast<const long*>(lParam));
 }
 
 LRESULT CViewCutPage::OnReloadPage(WPARAM, LPARAM)

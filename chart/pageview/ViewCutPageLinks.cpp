@@ -3,6 +3,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/UnitLinks.h"
 #include "chart/objects/CutBase.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "base/StockEntry.h"
@@ -19,6 +20,18 @@ CKqView* CViewCutPage::GetLinkedViewHost()
 void CViewCutPage::GetLinkedUnitNumbers(CWordArray& numbers)
 {
     numbers.RemoveAll();
+    // The units linked with this one (关联设置...), after itself; without
+    // links every unit of the page.
+    const WORD wOwn = GetUnitNumber();
+    CWordArray links;
+    if (CUnitLinks::ReadLinks(GetChildFrame(), wOwn, links) > 0)
+    {
+        numbers.Add(wOwn);
+        for (INT_PTR i = 0; i < links.GetSize(); i++)
+            if (links[i] != wOwn)
+                numbers.Add(links[i]);
+        return;
+    }
     CPtrArray views;
     GetPageViews(views);
     for (int i = 0; i < views.GetSize(); i++)
@@ -28,6 +41,23 @@ void CViewCutPage::GetLinkedUnitNumbers(CWordArray& numbers)
             numbers.Add(pView->GetUnitNumber());
     }
 }
+
+namespace {
+
+// The first of the frame's views without option 2048 that carries the unit
+// number, or NULL.
+CViewCutPage* FindUnit(const CPtrArray& views, WORD wNumber)
+{
+    for (int i = 0; i < views.GetSize(); i++)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        if (!pView->TestOptions(VIEW_OPTION_NO_UNIT) && pView->GetUnitNumber() == wNumber)
+            return pView;
+    }
+    return NULL;
+}
+
+} // namespace
 
 int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrArray* pLists)
 {
@@ -41,13 +71,7 @@ int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrA
     int nChanged = 0;
     for (int n = 0; n < numbers.GetSize(); n++)
     {
-        CViewCutPage* pUnit = NULL;
-        for (int i = 0; i < views.GetSize() && pUnit == NULL; i++)
-        {
-            CViewCutPage* pView = (CViewCutPage*)views[i];
-            if (!pView->TestOptions(VIEW_OPTION_NO_UNIT) && pView->GetUnitNumber() == numbers[n])
-                pUnit = pView;
-        }
+        CViewCutPage* pUnit = FindUnit(views, numbers[n]);
         if (pUnit == NULL)
             continue;
         if (nCode != ')' && pUnit->ChangeStock(pEntry, 1, 0, NULL))
@@ -57,6 +81,39 @@ int CViewCutPage::BroadcastStockChange(int nCode, StockEntry* pEntry, int, CPtrA
             pLists->Add(pUnit->GetStockList());
     }
     return nChanged;
+}
+
+int CViewCutPage::BroadcastPanelCommand(UINT nId)
+{
+    CWordArray numbers;
+    GetLinkedUnitNumbers(numbers);
+    CPtrArray views;
+    GetPageViews(views);
+    int nTaken = 0;
+    for (int n = 0; n < numbers.GetSize(); n++)
+    {
+        CViewCutPage* pUnit = FindUnit(views, numbers[n]);
+        if (pUnit != NULL)
+            nTaken += pUnit->OnPanelCommand(nId);
+    }
+    return nTaken;
+}
+
+int CViewCutPage::OnPanelCommand(UINT nId)
+{
+    CCutBase* pPanel = GetRightPanelPage();
+    if (nId < PANEL_COMMAND_FIRST || nId > PANEL_COMMAND_LAST || pPanel == NULL)
+        return 0;
+    pPanel->OnCommand(nId, 0);
+    return 1;
+}
+
+void CViewCutPage::OnBrokerNameCommand(UINT nID)
+{
+    // A view that is no linked unit (outside the frame's list) still gives
+    // the command to its own panel.
+    if (BroadcastPanelCommand(nID) == 0)
+        OnPanelCommand(nID);
 }
 
 void CViewCutPage::RefreshPage()

@@ -12,6 +12,8 @@
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
+#include "formula/IndicatorCombinations.h"
+#include "fw/WinApp.h"
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
 #include "pages/BoxCaptions.h"
@@ -53,6 +55,15 @@ CViewCutPage* MainPageViewOf(CKqChildFrame* pFrame)
 }
 
 } // namespace
+
+int CViewCutPage::ReadIndicatorSetting(CString strSection, CString strKey, CPtrArray* pGroups)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || pGroups == NULL)
+        return 0;
+    ParseIndicatorCombination(pApp->GetProfileString(strSection, strKey, ""), *pGroups);
+    return (int)pGroups->GetSize();
+}
 
 CViewCutPage* CViewCutPage::GetMainPageView()
 {

@@ -118,6 +118,22 @@ CViewCutPage* CViewCutPage::SplitEvenly(int nKind, BOOL bSecond)
     return bSecond ? m_pSecondPane : m_pFirstPane;
 }
 
+int CViewCutPage::SplitColumnsHere(int nArgument)
+{
+    CKqSplitViewBase* pUnit = GetEnclosingUnit();
+    if (pUnit == NULL)
+        return 0;
+    if (nArgument == UNIT_ZOOM_COMMAND)
+        return pUnit->ToggleZoom();
+    return pUnit->InsertUnit(SPLIT_COLUMNS, nArgument != 0);
+}
+
+int CViewCutPage::SplitRowsHere(int nArgument)
+{
+    CKqSplitViewBase* pUnit = GetEnclosingUnit();
+    return pUnit != NULL ? pUnit->InsertUnit(SPLIT_ROWS, nArgument != 0) : 0;
+}
+
 BOOL CViewCutPage::GetSplitPanesLayout(UINT nCommand, int& nRows, int& nCols, DWORD& dwStyle)
 {
     nRows = nCols = 3;

@@ -246,6 +246,9 @@ struct CurveRequest
 {
     const FigurePosition* pPositions;
     const long* pValues;        // DrawMarkedCurve: 10-byte minute records
+    // DrawCurve: the values drawn, in the units of pValues but finer
+    // (the gaps and breaks still read from pValues); null: pValues.
+    const double* pExactValues;
     int nCount;
     long lMax;
     long lMin;

@@ -107,7 +107,8 @@ static void WalkCurve(CFigurePainter& painter, CDC* pDC, const CurveRequest& req
         const float x = request.pPositions[i].x;
         if (!IsValidX(x))
             continue;
-        const float y = (float)(long)((double)(v - request.lMin) * painter.m_nDrawHeight / (request.lMax - request.lMin));
+        const double dValue = request.pExactValues != NULL ? request.pExactValues[i] : (double)v;
+        const float y = (float)(long)((dValue - request.lMin) * painter.m_nDrawHeight / (request.lMax - request.lMin));
         const POINT pt = painter.ValueToPoint(x - painter.m_nDrawLeft, y);
         if (!bInRun)
         {

@@ -144,8 +144,11 @@ CString CPimGridTableSpe::FormatRankingValue(long lValue, const StockEntry* pSto
         break;
     case 2:
     case 5:
-    case 6:
         FormatQuoteDouble((double)m * lValue, 0, 100, 2, sz, 4);
+        break;
+    case 6:
+        // The day's amplitude is a size, never a rise: no plus sign.
+        FormatQuoteDouble((double)m * lValue, 0, 100, 2, sz, QUOTE_PERCENT | QUOTE_NO_PLUS);
         break;
     default:
         FormatQuoteValue(lValue, 0, 100, 2, sz, 0);

@@ -61,6 +61,7 @@ bool RequestBatch::HasGroupOfIndex(int nIndex) const
 void RequestBatch::TakeOtherRequesters(RequestBatch& older)
 {
     std::set<long> requesters;
+    bool bTook = false;
     for (const RequestGroup* pGroup : m_groups)
         for (INT_PTR i = 0; i < pGroup->packets.GetSize(); i++)
             requesters.insert(RequesterOf(pGroup->packets[i], pGroup->lengths[i]));
@@ -82,6 +83,7 @@ void RequestBatch::TakeOtherRequesters(RequestBatch& older)
         }
         if (taken.GetSize() == 0)
             continue;
+        bTook = true;
         const bool bNew = GroupOfKindIfAny(pOld->nServerKind) == NULL;
         RequestGroup* pGroup = GroupOfKind(pOld->nServerKind);
         if (bNew)
@@ -94,6 +96,10 @@ void RequestBatch::TakeOtherRequesters(RequestBatch& older)
         pGroup->lengths.InsertAt(0, &takenLengths);
     }
     m_nRoutingBits |= older.m_nRoutingBits;
+    // The requests taken along keep their securities pushed (after this
+    // cycle's own).
+    if (bTook)
+        m_stocks.insert(m_stocks.end(), older.m_stocks.begin(), older.m_stocks.end());
 }
 
 void RequestBatch::DropRequester(long lRequester)

@@ -31,7 +31,9 @@ public:
     // Takes over the requests of the older batch whose requesters (the
     // field at +4) ask nothing in this one, into the groups of their kinds
     // before this batch's own; the older batch keeps the rest. A request is
-    // replaced only by a later one of its own requester.
+    // replaced only by a later one of its own requester. When it takes any,
+    // the older batch's securities are registered for pushing after this
+    // batch's own.
     void TakeOtherRequesters(RequestBatch& older);
     // Frees the requests of one requester (its object went before the
     // batch left) and the groups left without a request.

@@ -90,6 +90,8 @@ void CCutRBottom::InitFields()
     m_pTrend = NULL;
     m_pIndexTrend = NULL;
     m_pCost = NULL;
+    m_pCost2 = NULL;
+    m_hHtml = NULL;
     m_pAverages = NULL;
     m_pLadder = NULL;
     m_apFutures[0] = m_apFutures[1] = m_apFutures[2] = NULL;
@@ -121,7 +123,7 @@ void CCutRBottom::RemoveAll()
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         if (m_pView != NULL)
         {
-            if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
+            if (IsHostedPage(pObject))
                 static_cast<CCutBase*>(pObject)->DetachFiguresFromView(NULL, 1);
             m_pView->RemoveFigure(pObject);
         }
@@ -131,6 +133,9 @@ void CCutRBottom::RemoveAll()
     m_figures.RemoveAll();
     m_pageChildren.RemoveAll();
     m_children.RemoveAll();
+    // The web window is the view's: the view destroys it.
+    if (m_hHtml != NULL && m_pView != NULL)
+        m_pView->OnPageCommand(SMALL_FIGURE_HTML, HTML_WINDOW_DESTROY);
     const int nPanelType = m_nPanelType;
     const int nCurrentId = m_nCurrentId;
     InitFields();
@@ -509,20 +514,40 @@ CCutStockTrend* CCutRBottom::NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPC
     return pPage;
 }
 
-CCutRCostDistribution* CCutRBottom::MakeCostPage()
+CCutRCostDistribution* CCutRBottom::MakeCostPage(int nMode)
 {
-    if (m_pCost != NULL)
-        return m_pCost;
-    CCutRCostDistribution* pPage = new (std::nothrow) CCutRCostDistribution(m_pStock, m_pView, 0);
+    CCutRCostDistribution*& pSlot = nMode == 0 ? m_pCost : m_pCost2;
+    if (pSlot != NULL)
+        return pSlot;
+    CCutRCostDistribution* pPage = new (std::nothrow) CCutRCostDistribution(m_pStock, m_pView, nMode);
     if (pPage == NULL)
         return NULL;
-    pPage->SetName("[个股-右小图成]");
+    if (nMode == 0)
+        pPage->SetName("[个股-右小图成]");
     pPage->SetParent(this);
-    pPage->CreateFigure(SMALL_FIGURE_COST, NULL);
+    pPage->CreateFigure(nMode == 0 ? SMALL_FIGURE_COST : SMALL_FIGURE_COST_2, NULL);
     m_created.Add(pPage);
     if (m_pView != NULL)
         pPage->RegisterWithView(m_pView, 1);
-    return m_pCost = pPage;
+    return pSlot = pPage;
+}
+
+bool CCutRBottom::IsHostedPage(const CKqBase* pObject) const
+{
+    return pObject != NULL &&
+           (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost || pObject == m_pCost2);
+}
+
+HWND CCutRBottom::MakeHtmlWindow()
+{
+    if (m_hHtml != NULL && ::IsWindow(m_hHtml))
+        return m_hHtml;
+    m_hHtml = NULL;
+    HWND hView = m_pView != NULL ? m_pView->GetHwnd() : NULL;
+    if (hView == NULL || m_pView->OnPageCommand(SMALL_FIGURE_HTML, HTML_WINDOW_CREATE) == 0)
+        return NULL;
+    m_hHtml = ::GetDlgItem(hView, HTML_WINDOW_ID);
+    return m_hHtml;
 }
 
 void CCutRBottom::SelectTables()
@@ -611,7 +636,7 @@ int CCutRBottom::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     return nTaken;
 }
 
-void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const RECT&)
+void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int nId, const RECT&)
 {
     const BOOL bSplit = IsSplitHost();
     for (INT_PTR i = 0; i < m_created.GetSize(); i++)
@@ -619,7 +644,7 @@ void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const REC
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         const BOOL bShow = pObject == pUpper || pObject == pFigure || pObject == m_pExtra ||
                            (pObject == m_pTitle && !bSplit);
-        if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
+        if (IsHostedPage(pObject))
         {
             // A hosted page shows and hides with its figures.
             CCutBase* pPage = static_cast<CCutBase*>(pObject);
@@ -629,7 +654,11 @@ void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const REC
         pObject->Show(bShow, NULL);
     }
     if (m_pView != NULL)
+    {
+        if (m_hHtml != NULL)
+            m_pView->OnPageCommand(SMALL_FIGURE_HTML, nId == SMALL_FIGURE_HTML ? HTML_WINDOW_SHOW : HTML_WINDOW_HIDE);
         m_pView->OnObjectChanged(this);
+    }
 }
 
 int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
@@ -728,7 +757,7 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     }
     case SMALL_FIGURE_COST:
     {
-        if (MakeCostPage() == NULL)
+        if (MakeCostPage(0) == NULL)
             return 1;
         W.top = R.top;
         W.bottom = std::max(W.top, W.bottom - 3);
@@ -740,6 +769,35 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         }
         else
             ShowChildren(m_pUpper, m_pCost, m_nCurrentId, W);
+        return 1;
+    }
+    case SMALL_FIGURE_COST_2:
+    {
+        if (MakeCostPage(1) == NULL)
+            return 1;
+        W.top = R.top;
+        W.bottom = std::max(W.top, W.bottom - 3);
+        if (!IsSplitHost())
+            W.top = std::min(W.bottom, (LONG)nTitleBottom);
+        m_pCost2->SetRect(&W, NULL);
+        ShowChildren(NULL, m_pCost2, m_nCurrentId, W);
+        if (m_pTitle != NULL)
+            m_pTitle->Show(0, NULL);
+        if (IsSplitHost())
+            m_pCost2->GetHostedFigure(1);
+        return 1;
+    }
+    case SMALL_FIGURE_HTML:
+    {
+        if (m_hHtml == NULL || !::IsWindow(m_hHtml) || !::IsWindowVisible(m_hHtml))
+            return 1;
+        W.top = R.top + (m_pTitle != NULL ? m_pTitle->GetTitleHeight() : 0);
+        W.bottom = std::max(W.top, W.bottom - 3);
+        CRect window(W);
+        if (m_pView != NULL)
+            m_pView->LogicalToDeviceRect(&window);
+        ::MoveWindow(m_hHtml, window.left, window.top, window.Width(), window.Height(), TRUE);
+        ShowChildren(NULL, NULL, m_nCurrentId, W);
         return 1;
     }
     case SMALL_FIGURE_TITLE_ONLY:
@@ -845,7 +903,13 @@ int CCutRBottom::ShowFigure(int nId)
         m_pExtra = MakeIndexTrendPage();
         break;
     case SMALL_FIGURE_COST:
-        m_pExtra = MakeCostPage();
+        m_pExtra = MakeCostPage(0);
+        break;
+    case SMALL_FIGURE_COST_2:
+        m_pExtra = MakeCostPage(1);
+        break;
+    case SMALL_FIGURE_HTML:
+        MakeHtmlWindow();
         break;
     case SMALL_FIGURE_FUTURES_POSITIONS:
         MakeFuturesTableD();
@@ -918,6 +982,8 @@ CKqBase* CCutRBottom::GetFigureForCommand(int nId)
         return MakeIndexTrendPage();
     if (m_nCurrentId == SMALL_FIGURE_COST)
         return m_pCost != NULL ? m_pCost->GetHostedFigure(nId) : NULL;
+    if (m_nCurrentId == SMALL_FIGURE_COST_2)
+        return m_pCost2 != NULL ? m_pCost2->GetHostedFigure(nId) : NULL;
     return NULL;
 }
 
@@ -1116,15 +1182,10 @@ int CCutRBottom::SubmitPageRequests()
     return 1;
 }
 
-void CCutRBottom::AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+void CCutRBottom::AddQuoteRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
 {
-    CKqView* pSide = pView != NULL ? pView->GetLinkedViewHost() : NULL;
-    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
-    CCutRBottom* pPanel = pManager != NULL ? dynamic_cast<CCutRBottom*>(pManager->GetCurrentPage()) : NULL;
-    if (pPanel == NULL)
-        return;
     int nLength = 0;
-    BYTE* pPacket = pPanel->MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
+    BYTE* pPacket = MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
     if (pPacket != NULL && nLength > 0)
     {
         packets.Add(pPacket);

@@ -57,10 +57,23 @@ enum
     SMALL_FIGURE_FUTURES_TICKS = 40025,
     SMALL_FIGURE_FUTURES_POSITIONS = 40028,
     SMALL_FIGURE_TITLE = 40040,
+    SMALL_FIGURE_COST_2 = 40041,
     SMALL_FIGURE_LAST = 40041,
 };
 
 struct PanelCommandInfo;
+
+// What the page asks the view of its web window (the view's page command
+// 40007 with one of these instead of a record); the window's control id.
+enum
+{
+    HTML_WINDOW_SHOW_DEFAULT = 0,
+    HTML_WINDOW_DESTROY = 1,
+    HTML_WINDOW_CREATE = 2,
+    HTML_WINDOW_SHOW = 3,
+    HTML_WINDOW_HIDE = 4,
+    HTML_WINDOW_ID = 10163,
+};
 
 // The record of a small-figure id handed to the view host's page command: a
 // placement, or (pRequest) the request of the id's side table.
@@ -121,10 +134,9 @@ public:
     // Gathers the requests of what is shown and submits them; 0 when none
     // went out.
     int SubmitPageRequests();
-    // The side panel beside a chart page (the panel of the view linked to
-    // pView) adds what it shows to the page's batch, with the page's serial:
-    // answers of an older serial are not taken. Nothing without a panel.
-    static void AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
+    // The requests of the quote table and the figure shown, added to a
+    // chart page's batch (CCutRMainManager::AddCompanionRequests).
+    void AddQuoteRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
 
     CDrawRTable* GetUpperTable() const { return m_pUpper; }
     CDrawRDetailList* GetLowerList() const { return m_pLower; }
@@ -132,6 +144,9 @@ public:
     CCutStockTrend* GetTrendPage() const { return m_pTrend; }
     CCutStockTrend* GetIndexTrendPage() const { return m_pIndexTrend; }
     CCutRCostDistribution* GetCostPage() const { return m_pCost; }
+    CCutRCostDistribution* GetSecondCostPage() const { return m_pCost2; }
+    // The view's web window of 40007 (null until it is made).
+    HWND GetHtmlWindow() const { return m_hHtml; }
     CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
     CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
     CDrawRFuturesQuoteTable* GetFuturesTable(int n) const { return n >= 0 && n < 3 ? m_apFutures[n] : NULL; }
@@ -186,7 +201,12 @@ protected:
     CCutStockTrend* MakeIndexTrendPage();
     StockEntry* IndexStockOfMarket() const;
     CCutStockTrend* NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPCSTR lpszName);
-    CCutRCostDistribution* MakeCostPage();
+    // The cost page of the mode (0: 40008, 1: 40041), made on first use.
+    CCutRCostDistribution* MakeCostPage(int nMode);
+    // The trend and cost pages, which show and hide with their figures.
+    bool IsHostedPage(const CKqBase* pObject) const;
+    // The view's web window, asked for once (HTML_WINDOW_CREATE).
+    HWND MakeHtmlWindow();
     void ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int nId, const RECT& rectWork);
     BOOL IsSplitHost() const;
     int MaximisedBit(int nId) const;
@@ -205,6 +225,8 @@ public:
     CCutStockTrend* m_pTrend;
     CCutStockTrend* m_pIndexTrend;
     CCutRCostDistribution* m_pCost;
+    CCutRCostDistribution* m_pCost2;  // the second cost page (40041)
+    HWND m_hHtml;                     // the view's web window (40007), made by the view
     CDrawRAverageTable* m_pAverages;
     CDrawRPriceLadder* m_pLadder;
     CDrawRFuturesQuoteTable* m_apFutures[3];   // futures tables A, B, C

@@ -207,11 +207,18 @@ int CCutRIndexListPage::SubmitPageRequests()
     if (m_pList == NULL)
         return 0;
     return SubmitSideBatch(m_pView, m_pStock, [this](BYTE cIndex, CPtrArray& packets, CDWordArray& lengths) {
-        int nLength = 0;
-        BYTE* pTable = m_pTable != NULL ? m_pTable->MakeRealTimeRequest(cIndex, &nLength) : NULL;
-        AppendPacket(pTable, nLength, packets, lengths);
-        nLength = 0;
-        BYTE* pList = m_pList->MakeRelatedRequest(cIndex, RELATED_ASKED, &nLength, NULL);
-        AppendPacket(pList, nLength, packets, lengths);
+        AddPageRequests(cIndex, packets, lengths, NULL);
     });
+}
+
+void CCutRIndexListPage::AddPageRequests(BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks)
+{
+    if (m_pList == NULL)
+        return;
+    int nLength = 0;
+    BYTE* pTable = m_pTable != NULL ? m_pTable->MakeRealTimeRequest(cIndex, &nLength) : NULL;
+    AppendPacket(pTable, nLength, packets, lengths);
+    nLength = 0;
+    BYTE* pList = m_pList->MakeRelatedRequest(cIndex, RELATED_ASKED, &nLength, pStocks);
+    AppendPacket(pList, nLength, packets, lengths);
 }

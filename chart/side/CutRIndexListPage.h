@@ -34,6 +34,9 @@ public:
     virtual int OnLButtonDown(int nFlags, POINT point);
     // The index table's record and the list's related securities.
     int SubmitPageRequests();
+    // The same requests added to a batch of the given serial; pStocks
+    // (optional) gets the related securities, to be pushed.
+    void AddPageRequests(BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks);
 
     CDrawRIndexTable* GetIndexTable() const { return m_pTable; }
     CDrawTitle* GetTitle() const { return m_pTitle; }

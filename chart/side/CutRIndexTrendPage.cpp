@@ -209,11 +209,18 @@ int CCutRIndexTrendPage::SubmitPageRequests()
     if (m_pTrend == NULL)
         return 0;
     return SubmitSideBatch(m_pView, m_pStock, [this](BYTE cIndex, CPtrArray& packets, CDWordArray& lengths) {
-        int nLength = 0;
-        BYTE* pTable = m_pTable != NULL ? m_pTable->MakeRealTimeRequest(cIndex, &nLength) : NULL;
-        AppendPacket(pTable, nLength, packets, lengths);
-        nLength = 0;
-        BYTE* pTrend = m_pTrend->MakeTrendRequest(0, cIndex, &nLength, &packets, &lengths);
-        AppendPacket(pTrend, nLength, packets, lengths);
+        AddPageRequests(cIndex, packets, lengths);
     });
+}
+
+void CCutRIndexTrendPage::AddPageRequests(BYTE cIndex, CPtrArray& packets, CDWordArray& lengths)
+{
+    if (m_pTrend == NULL)
+        return;
+    int nLength = 0;
+    BYTE* pTable = m_pTable != NULL ? m_pTable->MakeRealTimeRequest(cIndex, &nLength) : NULL;
+    AppendPacket(pTable, nLength, packets, lengths);
+    nLength = 0;
+    BYTE* pTrend = m_pTrend->MakeTrendRequest(0, cIndex, &nLength, &packets, &lengths);
+    AppendPacket(pTrend, nLength, packets, lengths);
 }

@@ -34,6 +34,8 @@ public:
     int OnLButtonDown(int nFlags, POINT point);
     // The requests of the trend page (and the index table's record).
     int SubmitPageRequests();
+    // The same requests added to a batch of the given serial.
+    void AddPageRequests(BYTE cIndex, CPtrArray& packets, CDWordArray& lengths);
 
     BOOL IsFullMode() const { return m_bFull; }
     CDrawRTitleTable* GetTitle() const { return m_pTitle; }

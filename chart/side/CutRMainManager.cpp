@@ -93,6 +93,20 @@ CCutBase* CCutRMainManager::PageOfType(int nType)
     return *ppSlot;
 }
 
+void CCutRMainManager::AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths,
+                                            CPtrArray* pStocks)
+{
+    CKqView* pSide = pView != NULL ? pView->GetLinkedViewHost() : NULL;
+    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
+    CCutBase* pPage = pManager != NULL ? pManager->GetCurrentPage() : NULL;
+    if (CCutRBottom* pBottom = dynamic_cast<CCutRBottom*>(pPage))
+        pBottom->AddQuoteRequests(cSerial, packets, lengths);
+    else if (CCutRIndexTrendPage* pA = dynamic_cast<CCutRIndexTrendPage*>(pPage))
+        pA->AddPageRequests(cSerial, packets, lengths);
+    else if (CCutRIndexListPage* pB = dynamic_cast<CCutRIndexListPage*>(pPage))
+        pB->AddPageRequests(cSerial, packets, lengths, pStocks);
+}
+
 void CCutRMainManager::SubmitIndexRequests()
 {
     if (CCutRIndexTrendPage* pA = dynamic_cast<CCutRIndexTrendPage*>(m_pCurrent))

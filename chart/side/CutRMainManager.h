@@ -47,6 +47,13 @@ public:
     int CompareStock(const StockEntry* pEntry);
     int GetPanelType() const { return m_nPanelType; }
     CCutBase* GetCurrentPage() const { return m_pCurrent; }
+    // The page the right panel beside a chart page shows (the panel of the
+    // view linked to pView) adds what it shows to the chart page's batch,
+    // with the page's serial: answers of an older serial are not taken.
+    // pStocks (optional) gets the securities it wants pushed beside the
+    // page's own (an index's related securities). Nothing without a panel.
+    static void AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths,
+                                     CPtrArray* pStocks);
 
 protected:
     void CreatePages(StockEntry* pStock);

@@ -364,21 +364,27 @@ void CDrawRDetailList::OnRealTimePush(const BYTE* pPacket, int nLength)
     }
     else if (tick.lPrice == m_lLastPrice && tick.dwVolume == m_dwLastVolume)
         return;
-    // Before the list knows the day's ticks a quote's running volume is no
-    // trade of its own: it becomes the volume the next trades count from.
-    if (wClass == MARKET_CLASS_SHSZ && !m_bTicksKnown)
-    {
-        m_dwLastVolume = tick.dwVolume;
-        m_lLastPrice = tick.lPrice;
-        m_lLastBid = tick.lBid;
-        m_lLastAsk = tick.lAsk;
-        m_lLastTrade = tick.lTrade;
-        m_nLastMinute = tick.nMinute;
-        m_bTicksKnown = TRUE;
+    if (TakeRunningVolume(tick))
         return;
-    }
     AppendTickRow(tick, -1, 0, FALSE);
     ScrollToEnd();
+}
+
+BOOL CDrawRDetailList::TakeRunningVolume(const TickRecord& tick)
+{
+    // Before the list knows the day's ticks a pushed share's volume is the
+    // day's running total, no trade of its own: it becomes the volume the
+    // next trades count from.
+    if (m_bTicksKnown || m_pStock == NULL || MarketClassOf(m_pStock->m_key.wMarketType) != MARKET_CLASS_SHSZ)
+        return FALSE;
+    m_dwLastVolume = tick.dwVolume;
+    m_lLastPrice = tick.lPrice;
+    m_lLastBid = tick.lBid;
+    m_lLastAsk = tick.lAsk;
+    m_lLastTrade = tick.lTrade;
+    m_nLastMinute = tick.nMinute;
+    m_bTicksKnown = TRUE;
+    return TRUE;
 }
 
 void CDrawRDetailList::OnTickPush(const BYTE* pPacket, int nLength)
@@ -413,7 +419,7 @@ void CDrawRDetailList::OnTickPush(const BYTE* pPacket, int nLength)
             {
                 TickRecord tick;
                 memcpy(&tick, &pTicks[i], sizeof(tick));
-                if (bEvery || tick.dwVolume != 0)
+                if ((bEvery || tick.dwVolume != 0) && !TakeRunningVolume(tick))
                     AppendTickRow(tick, -1, 0, FALSE);
             }
             ScrollToEnd();

@@ -67,6 +67,9 @@ protected:
     void ScrollToEnd();
     void OnRealTimePush(const BYTE* pPacket, int nLength);
     void OnTickPush(const BYTE* pPacket, int nLength);
+    // A Shanghai/Shenzhen tick pushed before the day's ticks are known
+    // sets the running volume and adds no row: TRUE when it was taken so.
+    BOOL TakeRunningVolume(const TickRecord& tick);
     // The records of a real-time answer that update related rows: pushed
     // ones of the index's market group, or answered ones with a price.
     int TakeRelatedRecords(const BYTE* pPacket, int nLength, BOOL bPushed);

@@ -20,6 +20,7 @@ namespace {
 enum
 {
     RELATED_KEYS_MAX = 20,
+    RELATED_COLUMN_GAP = 6,     // pixels between a column's widest text and the one before
     SELECTION_RELATED = 0x100,
 };
 
@@ -97,6 +98,9 @@ int CDrawRDetailList::TakeRelatedRecords(const BYTE* pPacket, int nLength, BOOL 
         if (UpdateRelatedRow(pRecord, nBody, -1, pEntry) >= 0)
             nWritten++;
     }
+    // The names take the room the prices and changes leave them.
+    if (nWritten > 0)
+        FitColumnsToTexts(RELATED_COLUMN_GAP);
     return nWritten;
 }
 

@@ -406,6 +406,40 @@ void CDrawRTable::GetTextRect(RECT* pRect, int nIndex, CDC* pDC) const
     ::OffsetRect(pRect, 0, 1);
 }
 
+int CDrawRTable::FitColumnsToTexts(int nGap)
+{
+    const int MARK_ROOM = 12;   // a mark and its distance from the text
+    MeasureDC dc(TableFont());
+    bool bChanged = false;
+    for (int c = 0; c < m_nColumns && c < m_columnDefs.GetSize(); c++)
+    {
+        RTableCell* pColumn = static_cast<RTableCell*>(m_columnDefs[c]);
+        if (pColumn->wFlags & RCELL_FILLER)
+            continue;
+        int nWidest = 0;
+        for (int r = 0; r < m_nRowCount && c + r * m_nColumns < m_texts.GetSize(); r++)
+        {
+            const CString& strText = m_texts[c + r * m_nColumns];
+            if (!strText.IsEmpty())
+                nWidest = std::max(nWidest, (int)TextSize(dc.m_hDC, DisplayText(strText, *pColumn)).cx);
+        }
+        if (nWidest == 0)
+            continue;
+        const int nWidth = nWidest + nGap + ((pColumn->wFlags & RCELL_MARK_RIGHT) ? MARK_ROOM : 0) +
+                           ((pColumn->wFlags & RCELL_MARK_LEFT) ? MARK_ROOM : 0);
+        if (nWidth == pColumn->lSize && !(pColumn->wFlags & (RCELL_SHARE | RCELL_PERCENT)))
+            continue;
+        pColumn->lSize = nWidth;
+        pColumn->wFlags &= (WORD)~(RCELL_SHARE | RCELL_PERCENT);
+        bChanged = true;
+    }
+    if (!bChanged)
+        return 0;
+    CRect rect = m_rect;
+    SetRect(&rect, NULL);
+    return 1;
+}
+
 void CDrawRTable::SetCellText(int nColumn, int nRow, LPCSTR lpszText)
 {
     if (nColumn < 0 || nRow < 0 || nColumn >= m_nColumns)

@@ -97,6 +97,12 @@ public:
     // The rectangle the label of a row is painted in (the font of pDC);
     // FALSE for a row without a label.
     BOOL GetLabelRect(int nRow, CDC* pDC, RECT* pOut) const;
+    // Sizes each column but the filler by the widest text it holds as
+    // painted, nGap pixels more (and the room of its marks): such a column
+    // no longer takes a share of the width, and the filler keeps the rest.
+    // Columns without a text keep their size. Lays the table out again
+    // when a width changed; 1 then, else 0.
+    int FitColumnsToTexts(int nGap);
     void SetCellText(int nColumn, int nRow, LPCSTR lpszText);
     CString GetCellText(int nIndex) const;
     void IndexToCell(int nIndex, int* pnColumn, int* pnRow) const;

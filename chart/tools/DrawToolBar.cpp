@@ -203,10 +203,9 @@ int ToggleDrawToolBar(CWnd* pPageView, CWnd* pFrame)
     pParent->GetClientRect(&rcClient);
     pParent->ClientToScreen(&rcClient);
     pBar->GetWindowRect(&rcBar);
-    // A palette: it stays above the chart it draws on, also while the
-    // main window is activated by a click on the chart.
-    pBar->SetWindowPos(&CWnd::wndTopMost, rcClient.right - PLACE_RIGHT_INSET - rcBar.Width(),
-                       rcClient.top + PLACE_TOP_OFFSET, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // An owned window: it stays in front of the main window by itself.
+    pBar->SetWindowPos(NULL, rcClient.right - PLACE_RIGHT_INSET - rcBar.Width(), rcClient.top + PLACE_TOP_OFFSET,
+                       0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pBar->CPimBaseDialog::ShowWindow(SW_SHOW);
     pBar->StartCheck();
     return 1;

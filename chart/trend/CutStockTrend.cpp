@@ -65,6 +65,7 @@ void CCutStockTrend::InitMembers()
     m_nPointCapacity = 0;
     m_pPoints = NULL;
     m_plMinuteVolume = m_plAveragePrice = m_plVolumeRatio = NULL;
+    m_pdExactAverage = NULL;
     m_plBuyVolume = m_plSellVolume = m_plOpenInterest = NULL;
     m_pBarRecords = NULL;
     m_nPointCount = 0;

@@ -326,6 +326,8 @@ public:
     const TrendPoint* GetPoints() const { return m_pPoints; }
     const long* GetMinuteVolume() const { return m_plMinuteVolume; }
     const long* GetAveragePrice() const { return m_plAveragePrice; }
+    // The same averages unrounded, as the price pane draws its line.
+    const double* GetExactAverage() const { return m_pdExactAverage; }
     const long* GetVolumeRatio() const { return m_plVolumeRatio; }
     const long* GetBuyVolume() const { return m_plBuyVolume; }
     const long* GetSellVolume() const { return m_plSellVolume; }
@@ -394,6 +396,10 @@ protected:
                   long lAnswerPrevClose, const BYTE* pBody);
     // Fills points n..m-1 from point n-1 (gap of a push).
     void FillGap(int nFrom, int nTo);
+    // The average of point k: whole price units for the texts, the exact
+    // value for the line; the copy takes point k - 1's.
+    void StoreAverage(int k, long lWhole, double dExact);
+    void CopyAverage(int k);
     // The volume ratio x 100 at point k: the day's lots so far against the
     // average day's lots (the stock entry's) for the same share of the day.
     long VolumeRatioAt(int k) const;
@@ -418,6 +424,7 @@ private:
     TrendPoint* m_pPoints;
     long* m_plMinuteVolume;
     long* m_plAveragePrice;
+    double* m_pdExactAverage;    // the averages before rounding to price units
     long* m_plVolumeRatio;
     long* m_plBuyVolume;
     long* m_plSellVolume;

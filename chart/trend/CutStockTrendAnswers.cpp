@@ -184,19 +184,27 @@ void CCutStockTrend::FullLoad(const BYTE* pRecords, int nCount, int nStride, int
         }
         m_dCumAmount += v * point.lPrice;
         long lAverage;
+        double dAverage;
         if (nRatioOffset >= 0 && m_cIndexLeadingLine)
         {
             float fRatio;
             memcpy(&fRatio, pRecord + nRatioOffset, 4);
-            lAverage = (long)((fRatio * 0.0001 + 1.0) * lAnswerPrevClose);
+            dAverage = (fRatio * 0.0001 + 1.0) * lAnswerPrevClose;
+            lAverage = (long)dAverage;
         }
         else if (m_dLastCumVolume > 0 && !bForex)
-            lAverage = (long)(m_dCumAmount / m_dLastCumVolume + 0.5);
-        else if (wAnswer == 0x0301 && bShsz && point.lPrice > 0)
-            lAverage = point.lPrice;
+        {
+            dAverage = m_dCumAmount / m_dLastCumVolume;
+            lAverage = (long)(dAverage + 0.5);
+        }
         else
-            lAverage = lFallback > 0 ? lFallback : m_lPrevClose;
-        m_plAveragePrice[k] = lAverage;
+        {
+            lAverage = wAnswer == 0x0301 && bShsz && point.lPrice > 0 ? point.lPrice
+                       : lFallback > 0                                ? lFallback
+                                                                      : m_lPrevClose;
+            dAverage = lAverage;
+        }
+        StoreAverage(k, lAverage, dAverage);
         if (bRatio)
             m_plVolumeRatio[k] = VolumeRatioAt(k);
     }
@@ -357,6 +365,7 @@ void CCutStockTrend::OnHistoryAnswer(const BYTE* pPacket, int nLength, WORD wTyp
     memset(m_pPoints, 0, (size_t)m_nPointCapacity * sizeof(TrendPoint));
     memset(m_plMinuteVolume, 0, (size_t)m_nPointCapacity * sizeof(long));
     memset(m_plAveragePrice, 0, (size_t)m_nPointCapacity * sizeof(long));
+    memset(m_pdExactAverage, 0, (size_t)m_nPointCapacity * sizeof(double));
     const long lAnswerPrev = Long(pPacket + HISTORY_PREV_CLOSE);
     const long lBodyFallback = Long(pPacket + HISTORY_BODY + BODY_FALLBACK);
     m_cIndexLeadingLine = wType == 0x0309 ? 1 : 0;
@@ -382,6 +391,7 @@ void CCutStockTrend::OnRecalledDayAnswer(const BYTE* pPacket, int nLength)
     memset(m_pPoints, 0, (size_t)m_nPointCapacity * sizeof(TrendPoint));
     memset(m_plMinuteVolume, 0, (size_t)m_nPointCapacity * sizeof(long));
     memset(m_plAveragePrice, 0, (size_t)m_nPointCapacity * sizeof(long));
+    memset(m_pdExactAverage, 0, (size_t)m_nPointCapacity * sizeof(double));
     FullLoad(pPacket + RECALLED_RECORDS, m_nPointCount, 8, -1, 0x0703, Long(pPacket + RECALLED_FALLBACK),
              m_lPrevClose, NULL);
     UpdateTrendFigure(0, 0, 0, 1, 0);
@@ -398,8 +408,19 @@ void CCutStockTrend::FillGap(int nFrom, int nTo)
         m_pPoints[k] = m_pPoints[k - 1];
         m_plMinuteVolume[k] = 0;
         m_plVolumeRatio[k] = VolumeRatioAt(k);
-        m_plAveragePrice[k] = m_plAveragePrice[k - 1];
+        CopyAverage(k);
     }
+}
+
+void CCutStockTrend::StoreAverage(int k, long lWhole, double dExact)
+{
+    m_plAveragePrice[k] = lWhole;
+    m_pdExactAverage[k] = dExact;
+}
+
+void CCutStockTrend::CopyAverage(int k)
+{
+    StoreAverage(k, m_plAveragePrice[k - 1], m_pdExactAverage[k - 1]);
 }
 
 void CCutStockTrend::OnMinutePush(const BYTE* pPacket, int nLength)
@@ -446,11 +467,11 @@ void CCutStockTrend::OnMinutePush(const BYTE* pPacket, int nLength)
         m_plMinuteVolume[a] += (long)dIncrement;
     }
     if (m_dLastCumVolume > 0)
-        m_plAveragePrice[a] = (long)(m_dCumAmount / m_dLastCumVolume + 0.5);
+        StoreAverage(a, (long)(m_dCumAmount / m_dLastCumVolume + 0.5), m_dCumAmount / m_dLastCumVolume);
     else if (a >= n)
-        m_plAveragePrice[a] = m_pStock->m_lRefPrice;
+        StoreAverage(a, m_pStock->m_lRefPrice, m_pStock->m_lRefPrice);
     else if (a > 0)
-        m_plAveragePrice[a] = m_plAveragePrice[a - 1];
+        CopyAverage(a);
     m_lPrevClose = m_pStock->m_lRefPrice;
     UpdateTrendFigure(n - 1, 0, 0, 2, 0);
     UpdateVolumeFigures(n - 1);
@@ -538,11 +559,14 @@ void CCutStockTrend::OnRealtimePush(const BYTE* pPacket, int nLength)
     else
         m_plMinuteVolume[a] += (long)dIncrement;
     if (m_cIndexLeadingLine)
-        m_plAveragePrice[a] = (long)((Short(pRecord + PUSH_RATIO) * 0.0001 + 1.0) * m_lPrevClose);
+    {
+        const double dLeading = (Short(pRecord + PUSH_RATIO) * 0.0001 + 1.0) * m_lPrevClose;
+        StoreAverage(a, (long)dLeading, dLeading);
+    }
     else if (m_dLastCumVolume > 0 && !bForex)
-        m_plAveragePrice[a] = (long)(m_dCumAmount / m_dLastCumVolume + 0.5);
+        StoreAverage(a, (long)(m_dCumAmount / m_dLastCumVolume + 0.5), m_dCumAmount / m_dLastCumVolume);
     else
-        m_plAveragePrice[a] = m_lPrevClose;
+        StoreAverage(a, m_lPrevClose, m_lPrevClose);
     if (wClass != MARKET_CLASS_FUTURES)
     {
         m_plBuyVolume[a] = SumOfFive(pRecord + PUSH_BIDS);

@@ -20,6 +20,8 @@ void CCutStockTrend::FreeArrays()
         FreeTrendBuffer(*pp);
         *pp = NULL;
     }
+    FreeTrendBuffer(m_pdExactAverage);
+    m_pdExactAverage = NULL;
     FreeTrendBuffer(m_pBarRecords);
     m_pBarRecords = NULL;
     // The data source borrows the bars: it lets them go with them.
@@ -40,8 +42,9 @@ bool CCutStockTrend::AllocArrays(int n)
         *pp = (long*)AllocTrendBuffer((size_t)n * sizeof(long));
         bOk = bOk && *pp != NULL;
     }
+    m_pdExactAverage = (double*)AllocTrendBuffer((size_t)n * sizeof(double));
     m_pBarRecords = (TrendBarRecord*)AllocTrendBuffer((size_t)n * sizeof(TrendBarRecord));
-    if (!bOk || m_pBarRecords == NULL)
+    if (!bOk || m_pdExactAverage == NULL || m_pBarRecords == NULL)
     {
         FreeArrays();
         return false;
@@ -89,6 +92,7 @@ void CCutStockTrend::GrowPoints(int nAdd, int nReserve, int nAt)
     } aBuffers[] = {{(void**)&m_pPoints, sizeof(TrendPoint)},
                     {(void**)&m_plMinuteVolume, sizeof(long)},
                     {(void**)&m_plAveragePrice, sizeof(long)},
+                    {(void**)&m_pdExactAverage, sizeof(double)},
                     {(void**)&m_plVolumeRatio, sizeof(long)},
                     {(void**)&m_plBuyVolume, sizeof(long)},
                     {(void**)&m_plSellVolume, sizeof(long)},
@@ -225,6 +229,7 @@ void CCutStockTrend::UpdateTrendFigure(int nFirst, long lHigh, long lLow, int nS
         update.lArrayCount = 1;
     else if (nSlots == 4)
         update.lArrayCount = 4;
+    m_pTrendFigure->SetExactAverage(update.lArrayCount >= 2 && apArrays[1] != NULL ? m_pdExactAverage : NULL);
     m_pTrendFigure->OnUpdate(&update, &m_dAxisRatio, m_pView);
 }
 

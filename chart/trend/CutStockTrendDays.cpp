@@ -405,7 +405,8 @@ void CCutStockTrend::DropOldestDay()
         void* p;
         size_t nSize;
     } aBuffers[] = {{m_pPoints, sizeof(TrendPoint)},          {m_plMinuteVolume, sizeof(long)},
-                    {m_plAveragePrice, sizeof(long)},         {m_plVolumeRatio, sizeof(long)},
+                    {m_plAveragePrice, sizeof(long)},         {m_pdExactAverage, sizeof(double)},
+                    {m_plVolumeRatio, sizeof(long)},
                     {m_plBuyVolume, sizeof(long)},            {m_plSellVolume, sizeof(long)},
                     {m_plOpenInterest, sizeof(long)},         {m_pBarRecords, sizeof(TrendBarRecord)}};
     const int nKeep = m_nPointCapacity - d;
@@ -556,6 +557,7 @@ void CCutStockTrend::MergeDay(const BYTE* pPacket, int nLength, WORD)
     memset(m_pPoints + g, 0, (size_t)n * sizeof(TrendPoint));
     memset(m_plMinuteVolume + g, 0, (size_t)n * sizeof(long));
     memset(m_plAveragePrice + g, 0, (size_t)n * sizeof(long));
+    memset(m_pdExactAverage + g, 0, (size_t)n * sizeof(double));
     const long lAnswerPrev = Long(pPacket + DAY_PREV_CLOSE);
     const long lPrev = lAnswerPrev > 0 ? lAnswerPrev : m_pStock->m_lRefPrice;
     double dRunning = 0.0, dAmount = 0.0;
@@ -577,7 +579,8 @@ void CCutStockTrend::MergeDay(const BYTE* pPacket, int nLength, WORD)
             point.lPrice = k > 0 ? m_pPoints[g + k - 1].lPrice : lPrev;
         m_plMinuteVolume[g + k] = (long)v;
         dAmount += v * point.lPrice;
-        m_plAveragePrice[g + k] = dRunning > 0 ? (long)(dAmount / dRunning + 0.5) : lPrev;
+        const double dAverage = dRunning > 0 ? dAmount / dRunning : (double)lPrev;
+        StoreAverage(g + k, dRunning > 0 ? (long)(dAverage + 0.5) : lPrev, dAverage);
     }
     // Filled points after the new day moved by a whole day; otherwise the
     // filled points end with this day's.

@@ -2,7 +2,7 @@
 #include <vector>
 #include "base/StockEntry.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -99,7 +99,7 @@ void CCutStockTrend::RequestData()
     // The side panel beside the page asks with the same serial (not for a
     // recalled day of history-day mode, which has its own panel requests).
     if (!IsStyle(TREND_STYLE_HISTORY_DAY))
-        CCutRBottom::AddCompanionRequests(m_pView, cIndex, packets, lengths);
+        CCutRMainManager::AddCompanionRequests(m_pView, cIndex, packets, lengths, &stocks);
     stocks.Add(m_pStock);
     // The frame object adds what it needs for the batch's stocks.
     pMain->AddBatchRequests(&stocks, &packets, &lengths);

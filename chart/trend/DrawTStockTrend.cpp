@@ -22,7 +22,7 @@ long PointDeviation(const TrendPoint* pPoints, int nFrom, int nTo, long lBase)
 
 CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, DWORD dwExtraPainterFlags)
     : CDrawTechKLine(rect, -1, 2), m_lDeviation(0), m_lBasePrice(0), m_lPointCount(0), m_pPoints(NULL),
-      m_pAverage(NULL), m_pAxisRatio(NULL), m_pAxisMode(NULL), m_dValueStep(0.0), m_lDrawnBottom(0), m_lDrawnTop(0)
+      m_pAverage(NULL), m_pExactAverage(NULL), m_pAxisRatio(NULL), m_pAxisMode(NULL), m_dValueStep(0.0), m_lDrawnBottom(0), m_lDrawnTop(0)
 {
     SetGridMode(2);
     m_pPainter->AddFlags(0x4700 | dwExtraPainterFlags);
@@ -237,11 +237,32 @@ long CDrawTStockTrend::DrawnHalf(double dHalf, int nRows, bool bWholePrices) con
         return (long)dHalf;
     // Each grid row a whole number of the smallest price step shown, so
     // that every label is a price the stock can trade at and its
-    // percentage is that price's distance from the base.
+    // percentage is that price's distance from the base. The rows hold at
+    // least the least range (one step a row) and keep a row of room beyond
+    // the prices drawn; prices within the least range need no more.
     const long lStep = SmallestPriceStep();
-    const double dRow = 2.0 * dHalf / nRows;
-    const long lRow = (long)ceil(dRow / lStep - 1e-9) * lStep;
-    return (lRow > 0 ? lRow : lStep) * (nRows / 2);
+    const int nHalf = nRows / 2;
+    const long lLeast = MinDeviation(m_nValueUnit, (int)m_nDecimals, nRows, m_lBasePrice);
+    const long lPrices = m_lDeviation > lLeast ? m_lDeviation : DrawnExtreme();
+    auto stepsFor = [lStep](long lValue, int nRowsFor) {
+        const long lPerRow = (long)nRowsFor * lStep;
+        return lValue > 0 && lPerRow > 0 ? (lValue + lPerRow - 1) / lPerRow : 0L;
+    };
+    const long lSteps =
+        std::max(1L, std::max(stepsFor(lLeast, nHalf), stepsFor(lPrices, nHalf > 1 ? nHalf - 1 : nHalf)));
+    return lSteps * lStep * nHalf;
+}
+
+long CDrawTStockTrend::DrawnExtreme() const
+{
+    long lExtreme = 0;
+    for (long i = 0; m_pPoints != NULL && i < m_lPointCount; ++i)
+        if (m_pPoints[i].lPrice > 0)
+            lExtreme = std::max(lExtreme, labs(m_pPoints[i].lPrice - m_lBasePrice));
+    for (long i = 0; m_pAverage != NULL && i < m_lPointCount; ++i)
+        if (m_pAverage[i] > 0 && m_pAverage[i] != TREND_NO_VALUE)
+            lExtreme = std::max(lExtreme, labs(m_pAverage[i] - m_lBasePrice));
+    return lExtreme;
 }
 
 void CDrawTStockTrend::CentreValueRange()
@@ -293,8 +314,13 @@ void CDrawTStockTrend::Draw(CDC* pDC, int nA, int nB)
     {
         const int nFirst = GetFirstBar();
         if (m_pAverage != NULL)
-            m_pPainter->DrawCurve(
-                TrendCurve(*this, m_pAverage + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_AVERAGE));
+        {
+            CurveRequest average =
+                TrendCurve(*this, m_pAverage + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_AVERAGE);
+            if (m_pExactAverage != NULL)
+                average.pExactValues = m_pExactAverage + nFirst;
+            m_pPainter->DrawCurve(average);
+        }
         m_pPainter->DrawMarkedCurve(
             TrendCurve(*this, m_pPoints + nFirst, n, m_lDrawnBottom, m_lDrawnTop, TREND_COLOR_PRICE));
     }

@@ -26,6 +26,10 @@ public:
     // Takes the arrays of an update, finds the axis and notifies the view;
     // pAxisRatio (may be null) gets the page's common ratio.
     void OnUpdate(const TrendSeriesUpdate* pUpdate, double* pAxisRatio, CKqView* pView);
+    // The averages of the update's second array before their rounding to
+    // price units (the page's, as long as its arrays): the average line is
+    // drawn through them; null draws the rounded ones.
+    void SetExactAverage(const double* pExact) { m_pExactAverage = pExact; }
     void SetBasePrice(long lPrice) { m_lBasePrice = lPrice; }
     // The page's scale share: its ratio and mode (null: the figure scales alone).
     void SetAxisShare(double* pRatio, BYTE* pMode)
@@ -67,6 +71,7 @@ public:
     long m_lPointCount;
     const TrendPoint* m_pPoints;
     const long* m_pAverage;
+    const double* m_pExactAverage;   // the page's unrounded averages, or null
 
 protected:
     int HalfRows() const { return (int)GetRowCount() / 2; }
@@ -76,8 +81,11 @@ protected:
     // The smallest price step shown, in price units (at least 1).
     long SmallestPriceStep() const;
     // Half the drawn range in whole price units, the same on both sides of
-    // the base; with bWholePrices each grid row spans whole price steps.
+    // the base; with bWholePrices each grid row spans whole price steps
+    // (dHalf is then not read: the rows follow the deviation).
     long DrawnHalf(double dHalf, int nRows, bool bWholePrices) const;
+    // The largest distance of a price or an average drawn from the base.
+    long DrawnExtreme() const;
     void NotifyView(CKqView* pView, bool bWhole);
     double* m_pAxisRatio;
     BYTE* m_pAxisMode;

@@ -2,7 +2,7 @@
 #include "chart/objects/KqBase.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/trend/TrendTypes.h"
 #include "market/PimMain.h"
 #include "chart/trend/PacketFields.h"
@@ -73,7 +73,7 @@ void SubmitIndexBatch(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordAr
                       bool bCompanion, bool bMainData)
 {
     if (bCompanion)
-        CCutRBottom::AddCompanionRequests(pView, cSerial, packets, lengths);
+        CCutRMainManager::AddCompanionRequests(pView, cSerial, packets, lengths, &stocks);
     CPimMain* pMain = bMainData ? GetPimMain(pView) : NULL;
     if (pMain != NULL)
         pMain->AddBatchRequests(&stocks, &packets, &lengths);
@@ -183,7 +183,8 @@ int MakeIndexTitle(const StockEntry& entry, int nPointCount, long lLastPrice, lo
     // indexes, 1000 for others): a fixed factor would be right for one only.
     const int nUnit = std::max(1, GetPriceUnit(&entry.m_key));
     const int nColor = lLastPrice > lBasePrice ? (int)TREND_COLOR_RISE : lLastPrice == lBasePrice ? (int)COLOR_FLAT : (int)TREND_COLOR_FALL;
-    const double adValues[2] = {(double)lLastPrice / nUnit, (double)std::abs((long long)lLastPrice - lBasePrice) / nUnit};
+    // The change keeps its sign: the marker after it points down for a fall.
+    const double adValues[2] = {(double)lLastPrice / nUnit, (double)((long long)lLastPrice - lBasePrice) / nUnit};
     for (int i = 1; i < 3; ++i)
     {
         items[i].strText.Empty();

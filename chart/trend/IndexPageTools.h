@@ -81,8 +81,8 @@ int ZoomStepOfKey(int nKey);
 int NextZoomLevel(int nLevel, int nStep);
 
 // The title row of one index figure: the name, and with points the last
-// value and its distance from the previous close in the index's price unit
-// (the distance's marker always points up), coloured rising, flat or
-// falling. Returns the item count (1 or 3).
+// value and its change from the previous close in the index's price unit
+// (signed: the change's marker points up for a rise, down for a fall),
+// coloured rising, flat or falling. Returns the item count (1 or 3).
 int MakeIndexTitle(const StockEntry& entry, int nPointCount, long lLastPrice, long lBasePrice,
                    TitleValueItem items[3]);

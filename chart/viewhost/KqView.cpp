@@ -38,9 +38,21 @@ void InstallChartHooks()
     g_pfnGridAnswerFilter = &IsAnswerOfLastRequest;
 }
 
+void InstallMissingChartHooks()
+{
+    if (g_pfnSubmitRequests == NULL)
+        InstallRequestSubmitter();
+    if (g_pfnGetViewHostMain == NULL)
+        g_pfnGetViewHostMain = &HostMain;
+    if (g_pfnGetViewHostStock == NULL)
+        g_pfnGetViewHostStock = &HostStock;
+    if (g_pfnGridAnswerFilter == NULL)
+        g_pfnGridAnswerFilter = &IsAnswerOfLastRequest;
+}
+
 CKqView::CKqView() : m_figures(10), m_figures2(10)
 {
-    InstallChartHooks();
+    InstallMissingChartHooks();
     m_dwToolState = 0;
     m_nStockPosition = -1;
     m_nMouseMessage = 0;
@@ -570,7 +582,7 @@ CKqView* CKqView::GetLinkedViewHost()
     return NULL;
 }
 
-int CKqView::ReadIndicatorSetting(CString, CString, CStringArray*)
+int CKqView::ReadIndicatorSetting(CString, CString, CPtrArray*)
 {
     return 0;
 }

@@ -140,7 +140,10 @@ public:
     virtual int IsCurrentPageOneOf(CCutBase* pA, CCutBase* pB, CCutBase* pPage);
     virtual CKqView* GetDataViewHost();
     virtual CKqView* GetLinkedViewHost();
-    virtual int ReadIndicatorSetting(CString strSection, CString strKey, CStringArray* pList);
+    // The saved indicator combination of the profile's section and key as
+    // panes (IndicatorGroup*, the caller frees them); the number of panes.
+    // None in the base: page views read it.
+    virtual int ReadIndicatorSetting(CString strSection, CString strKey, CPtrArray* pGroups);
     virtual int TestOptions(DWORD dwBits);
     virtual int AddOptions(DWORD dwBits, int bNotify);
     virtual int RemoveOptions(DWORD dwBits, int bNotify);
@@ -265,9 +268,11 @@ public:
 };
 
 // Installs the chart library's hooks of the main data object: the request
-// submitter and the view host's main data object and current stock. Run by
-// every view host's constructor; the program's start-up may run it earlier.
+// submitter and the view host's main data object and current stock; the
+// program's start-up runs it. A view host made before (a library used on
+// its own) installs those still missing, never replacing one installed.
 void InstallChartHooks();
+void InstallMissingChartHooks();
 
 // Hides the page frame's history-recall window when it is visible; the page
 // frame installs it. A view host's page switch calls it unless the view's

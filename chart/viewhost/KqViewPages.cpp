@@ -7,6 +7,7 @@
 #include "base/StockEntry.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
+#include "formula/IndicatorCombinations.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
@@ -299,8 +300,8 @@ int CKqView::ShowKLinePage(StockEntry* pEntry, int nExtra)
     }
     else
     {
-        CStringArray list;
-        int nCount = ReadIndicatorSetting("日线初始指标组合", "日线初始指标组合", &list);
+        CPtrArray groups;
+        const int nCount = ReadIndicatorSetting("日线初始指标组合", "日线初始指标组合", &groups);
         PageCreation creation;
         creation.nClass = PAGE_CLASS_TECH_ANALYSIS;
         creation.pHost = this;
@@ -309,8 +310,9 @@ int CKqView::ShowKLinePage(StockEntry* pEntry, int nExtra)
         creation.nPeriod = nPeriod;
         creation.nPageType = m_nPageType & 0xFF;
         creation.nExtra = nExtra;
-        creation.pIndicators = nCount > 0 ? &list : NULL;
+        creation.pIndicators = nCount > 0 ? &groups : NULL;
         m_pKLinePage = NewPage(creation);
+        FreeIndicatorGroups(groups);
         if (m_pKLinePage == NULL)
             return 0;
         MakeCurrent(m_pKLinePage, pEntry, FALSE);

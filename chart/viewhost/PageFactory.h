@@ -45,7 +45,7 @@ struct PageCreation
     int nPeriod;
     int nPageType;                  // K-line page: low byte of the page type; right panel: the type
     int nExtra;
-    CStringArray* pIndicators;      // K-line page: initial indicator combination, or null
+    const CPtrArray* pIndicators;   // K-line page: the saved combination (IndicatorGroup*), or null
     int nPageCode;                  // ADL/BBI page: low 16 bits of the page code
     int nStyle;                     // trend and star-field pages: 0x3000
 };

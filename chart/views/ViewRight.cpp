@@ -8,6 +8,8 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
+#include "base/SysPath.h"
+#include "html/HtmlWnd.h"
 #include "grid/rightpanel/DefRightBase.h"
 #include "market/StockLookup.h"
 #include "market/StockOfKey.h"
@@ -24,8 +26,8 @@ BEGIN_MESSAGE_MAP(CViewRight, CViewCutPage)
     ON_WM_MOUSEWHEEL()
     ON_WM_GETDLGCODE()
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnChangeActiveTab)
-    ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnPanelCommand)
-    ON_COMMAND_RANGE(29988, 29990, OnBrokerNameCommand)
+    ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnRightViewCommand)
+    ON_COMMAND_RANGE(PANEL_COMMAND_FIRST, PANEL_COMMAND_LAST, OnBrokerNameCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -61,7 +63,7 @@ void DestroyAndDelete(CWnd* pWnd)
 
 } // namespace
 
-CViewRight::CViewRight() : m_tabWindows(10), m_nTabCommand(RIGHT_VIEW_FIRST_COMMAND)
+CViewRight::CViewRight() : m_tabWindows(10), m_pWeb(NULL), m_nTabCommand(RIGHT_VIEW_FIRST_COMMAND)
 {
     m_nPageType = RIGHT_VIEW_PAGE_TYPE;
 }
@@ -169,6 +171,7 @@ void CViewRight::OnDestroy()
         DestroyAndDelete((CWnd*)p);
     }
     m_tabWindows.RemoveAll();
+    WebWindowCommand(HTML_WINDOW_DESTROY);
     CViewCutPage::OnDestroy();
 }
 
@@ -224,13 +227,12 @@ int CViewRight::OnLinkedViewCommand(UINT nCommand)
 
 void CViewRight::OnBrokerNameCommand(UINT nID)
 {
-    if (CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage()))
-        pManager->OnCommand(nID, 0);
+    OnPanelCommand(nID);
     if (m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
 }
 
-BOOL CViewRight::OnPanelCommand(UINT nID)
+BOOL CViewRight::OnRightViewCommand(UINT nID)
 {
     OnLinkedViewCommand(nID);
     return TRUE;
@@ -269,8 +271,52 @@ int CViewRight::OnTabSelected(int nIndex, int nCode)
     return 1;
 }
 
+int CViewRight::WebWindowCommand(LPARAM lRequest)
+{
+    switch (lRequest)
+    {
+    case HTML_WINDOW_CREATE:
+    {
+        if (IsLiveWindow(m_pWeb))
+            return 1;
+        DestroyAndDelete(m_pWeb);
+        m_pWeb = NULL;
+        if (m_hWnd == NULL)
+            return 0;
+        CString strFile;
+        GetFilterMenuPath(strFile);
+        CString strPage = GetIniString("选项", "右边小图htm", "right.htm", strFile);
+        if (strPage.Find(':') < 0 && strPage.Find('\\') < 0 && strPage.Find('/') < 0)
+            strPage = GetSysPath(SYSPATH_SETTING) + strPage;
+        CHtmlWnd* pWeb = new CHtmlWnd;
+        const RECT rect = {0, 0, 0, 0};
+        if (!pWeb->Create(this, rect, HTML_WINDOW_ID, WS_CHILD | WS_VISIBLE))
+        {
+            delete pWeb;
+            return 0;
+        }
+        m_pWeb = pWeb;
+        m_pWeb->Navigate(strPage);
+        return 1;
+    }
+    case HTML_WINDOW_DESTROY:
+        DestroyAndDelete(m_pWeb);
+        m_pWeb = NULL;
+        return 0;
+    default:
+        // 0, HTML_WINDOW_SHOW and the page's record of a switch to the web
+        // figure show it.
+        if (IsLiveWindow(m_pWeb))
+            m_pWeb->ShowWindow(lRequest == HTML_WINDOW_HIDE ? SW_HIDE : SW_SHOW);
+        break;
+    }
+    return IsLiveWindow(m_pWeb) ? 1 : 0;
+}
+
 int CViewRight::OnPageCommand(int nCode, LPARAM lObject)
 {
+    if (nCode == SMALL_FIGURE_HTML)
+        return WebWindowCommand(lObject);
     if (!IsWindowCommand((UINT)nCode))
         return CViewCutPage::OnPageCommand(nCode, lObject);
     CWnd* pWnd = FindTabWindow((UINT)nCode);

@@ -84,7 +84,7 @@ protected:
     // Down move the price ladder's cursor).
     afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnPanelCommand(UINT nID);
+    afx_msg BOOL OnRightViewCommand(UINT nID);
     // 29988-29990 of the broker pages' menu: to the pane's page.
     afx_msg void OnBrokerNameCommand(UINT nID);
     DECLARE_MESSAGE_MAP()
@@ -100,8 +100,17 @@ protected:
     // the panel's).
     void TellPanel(UINT nCommand, StockEntry* pStock);
 
+    // The small web window (40007): HTML_WINDOW_CREATE makes it (control id
+    // HTML_WINDOW_ID) on the page that [选项] 右边小图htm of FilterMenu.cfg
+    // names (right.htm; a name without a folder lies in Setting),
+    // HTML_WINDOW_HIDE hides it, HTML_WINDOW_DESTROY destroys it, anything
+    // else (0, HTML_WINDOW_SHOW, the page's record of the switch) shows it.
+    // 1 while the window exists.
+    int WebWindowCommand(LPARAM lRequest);
+
 public:
     CMapStringToPtr m_tabWindows;    // "%i" of a tab command -> side window, owned
+    class CHtmlWnd* m_pWeb;          // the small web window, owned
     UINT m_nTabCommand;              // the current tab command
 };
 #pragma pack(pop)

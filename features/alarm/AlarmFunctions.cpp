@@ -6,6 +6,7 @@
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
+#include "pages/ErrorNotice.h"
 #include <mmsystem.h>
 
 int g_nAlarmPopup = 0;
@@ -132,5 +133,5 @@ void PlayAlarmSound()
 void ShowAlarmErrorNotice(LPCSTR lpszText)
 {
     WriteRunLog(lpszText);
-    AfxMessageBox(lpszText, MB_OK | MB_ICONWARNING);
+    ShowErrorNotice(lpszText);
 }

@@ -42,6 +42,6 @@ typedef void (*AlarmSoundFn)(LPCSTR lpszPath);
 extern AlarmSoundFn g_pfnPlayAlarmSound;
 void PlayAlarmSound();
 
-// Shows an error text of the alarm code: in a message box with the
-// caption "提示", and in the run log.
+// Shows an error text of the alarm code: in the page frame's notice window
+// (a message box while no page frame is open), and in the run log.
 void ShowAlarmErrorNotice(LPCSTR lpszText);

@@ -4,6 +4,7 @@
 #include "calc/ArbitrageFormulaText.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/viewhost/KqView.h"
+#include "pages/KeyboardWizard.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
@@ -92,6 +93,29 @@ BOOL CTLFXdlg::OnInitDialog()
     SetDlgItemText(IDC_ARB_EXPRESSION1, "d1");
     SetDlgItemText(IDC_ARB_EXPRESSION2, "d2");
     return TRUE;
+}
+
+BOOL CTLFXdlg::PreTranslateMessage(MSG* pMsg)
+{
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) && pMsg->hwnd != NULL)
+    {
+        CEdit* pEdit = pMsg->hwnd == m_firstEdit.m_hWnd ? &m_firstEdit
+                       : pMsg->hwnd == m_secondEdit.m_hWnd ? &m_secondEdit
+                                                           : NULL;
+        if (pEdit != NULL)
+        {
+            // The wizard may answer while it opens: the target first.
+            CEdit* pKeptEdit = m_pActiveEdit;
+            StockEntry** ppKeptTarget = m_ppTarget;
+            m_pActiveEdit = pEdit;
+            m_ppTarget = pEdit == &m_firstEdit ? &m_pFirstStock : &m_pSecondStock;
+            if (OpenKeyboardWizardForKey(this, pMsg) != NULL)
+                return TRUE;
+            m_pActiveEdit = pKeptEdit;
+            m_ppTarget = ppKeptTarget;
+        }
+    }
+    return CPimBaseDialog::PreTranslateMessage(pMsg);
 }
 
 void CTLFXdlg::ShowStock(StockEntry* pEntry)

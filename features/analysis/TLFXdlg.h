@@ -20,6 +20,9 @@ public:
     virtual ~CTLFXdlg();
 
     virtual BOOL OnInitDialog();
+    // A key typed in either security's edit opens the keyboard wizard; its
+    // choice goes to that edit's security.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     StockEntry* GetFirstStock() const { return m_pFirstStock; }
     StockEntry* GetSecondStock() const { return m_pSecondStock; }

@@ -108,11 +108,12 @@ BOOL ParseBlockIndexDefinition(const char* pText, size_t nLength, BlockIndexDefi
     }
     if (lines.empty())
         return FALSE;
-    const std::vector<std::string> head = SplitFields(lines[0]);
-    if (head.size() < 2)
+    // The date follows the last comma: a name may hold commas of its own.
+    const size_t nComma = lines[0].rfind(',');
+    if (nComma == std::string::npos)
         return FALSE;
-    definition.strName = head[0].c_str();
-    definition.lBaseDate = atol(head[1].c_str());
+    definition.strName = lines[0].substr(0, nComma).c_str();
+    definition.lBaseDate = atol(lines[0].c_str() + nComma + 1);
     for (size_t i = 1; i < lines.size(); i++)
     {
         const std::vector<std::string> fields = SplitFields(lines[i]);

@@ -48,7 +48,8 @@ CString NextBlockIndexCode(LPCSTR lpszFolder);
 bool IsBlockIndexMemberType(WORD wMarketType);
 // The definition file's text, lines ending in "\r\n".
 std::string FormatBlockIndexDefinition(const BlockIndexDefinition& definition);
-// The text read back; FALSE when the first line is no "name,date". Member
+// The text read back; FALSE when the first line is no "name,date" (the
+// name runs to the line's last comma, so it may hold commas). Member
 // lines with fewer than four fields are passed over.
 BOOL ParseBlockIndexDefinition(const char* pText, size_t nLength, BlockIndexDefinition& definition);
 // The base record of a history: the second record on or after the base

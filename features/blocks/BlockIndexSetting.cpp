@@ -1,4 +1,5 @@
 #include "features/blocks/BlockIndexSetting.h"
+#include "base/LeftoverFiles.h"
 #include "features/blocks/BlockIndexBars.h"
 #include "features/blocks/BlocksRes.h"
 #include "features/blocks/DlgSelectStock.h"
@@ -286,7 +287,9 @@ void CBlockIndexSetting::ListDefinitions(CStringArray& labels, CStringArray& pat
         return;
     do
     {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        // A save cut short leaves its new text beside the definition: no
+        // definition of its own.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsLeftoverFileName(found.cFileName))
             continue;
         const CString strPath = strFolder + found.cFileName;
         std::string strText;

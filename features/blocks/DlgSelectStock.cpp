@@ -485,6 +485,9 @@ LRESULT CDlgSelectStock::OnCompileDragData(WPARAM, LPARAM lParam)
     if (lParam == 0 || GetActiveChildFrame() == NULL)
         return 0;
     const DragDataParam* pChoice = (const DragDataParam*)lParam;
+    // A shortcut of the wizard chooses no security: the dialog stays.
+    if (pChoice->IsShortcutChoice())
+        return 0;
     StockEntry* pEntry = FindStockByKeyOrCurrent(&pChoice->key, TRUE);
     const bool bEnds = (m_wMode & SELECTSTOCK_MODE_ONE) && !(m_wMode & (SELECTSTOCK_MODE_OVERLAY |
                                                                         SELECTSTOCK_MODE_SWITCH |

@@ -1,5 +1,6 @@
 // The background link window: queued batches, its own link, relayed answers.
 #include "features/download/DataDownloadTempl.h"
+#include "pages/KqChildFrame.h"
 #include "features/download/LinkWaitPump.h"
 #include "features/download/DataDownloadThread.h"
 #include "base/CommEventRecord.h"
@@ -33,6 +34,17 @@ BEGIN_MESSAGE_MAP(CDataDownloadTempl, CPimBaseDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+namespace {
+
+// The page frames' batches of information requests go to the one window.
+BOOL QueueOnBackgroundLink(CPtrArray& packets, CDWordArray& lengths, int nOption)
+{
+    CDataDownloadTempl* pWindow = CDataDownloadTempl::GetInstance();
+    return pWindow != NULL && pWindow->QueueRequests(packets, lengths, nOption);
+}
+
+} // namespace
+
 CDataDownloadTempl::CDataDownloadTempl(CWnd* pParent)
     : CPimBaseDialog(IDD_DOWNLOAD_BACKGROUND, pParent), m_nOption(0), m_nServerKind(SERVER_KIND_QUOTE),
       m_nConnectDelay(DOWNLOAD_CONNECT_DELAY_MS), m_nIdleDropDelay(DOWNLOAD_IDLE_DROP_MS)
@@ -41,6 +53,7 @@ CDataDownloadTempl::CDataDownloadTempl(CWnd* pParent)
     // The link opens only when a batch asks for it.
     m_connections.m_bAutoStart = 0;
     s_pInstance = this;
+    g_pfnQueueBackgroundRequests = &QueueOnBackgroundLink;
 }
 
 CDataDownloadTempl::~CDataDownloadTempl()

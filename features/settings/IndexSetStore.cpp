@@ -90,7 +90,11 @@ int IndexSetStore::Load(LPCSTR lpszPath)
 {
     FreeSets();
     const CString strPath = lpszPath != NULL ? CString(lpszPath) : GetFilePath();
-    return LoadSaveArchiveFile(this, strPath, TRUE);
+    // A damaged file is set aside (the user told) and leaves no sets.
+    const int nResult = LoadSaveArchiveFile(this, strPath, TRUE, "指数组合改为空");
+    if (nResult != 1)
+        FreeSets();
+    return nResult;
 }
 
 int IndexSetStore::Save(LPCSTR lpszPath)

@@ -825,6 +825,12 @@ void SetMemoBookStock(CPimBaseDialog* pMemoBook, const StockKey* pKey, int nMode
         pDialog->SetMemoStock(pKey, nMode);
 }
 
+void AddMemoBookMemo(CPimBaseDialog* pMemoBook, LPCSTR lpszTitle, LPCSTR lpszText)
+{
+    if (CMemoInfoDataBrowseDlg* pDialog = dynamic_cast<CMemoInfoDataBrowseDlg*>(pMemoBook))
+        pDialog->AddMemoFromText(lpszTitle, lpszText);
+}
+
 // 29804: the memo book of the active page's security.
 void OpenMemoBook(CWnd* pFrame)
 {
@@ -844,6 +850,7 @@ void CMemoInfoDataBrowseDlg::Install()
 {
     g_memoBookMaker.pfnCreate = &MakeMemoBook;
     g_memoBookMaker.pfnSetStock = &SetMemoBookStock;
+    g_memoBookMaker.pfnAddMemo = &AddMemoBookMemo;
     g_frameWindowHooks.pfnOpenMemoBook = &OpenMemoBook;
 }
 

@@ -1,5 +1,6 @@
 // CDlgToolBarInfoXiaDan: the container, its commands and the answers it gets.
 #include "features/trading/DlgToolBarInfoXiaDan.h"
+#include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/FormulaDllMessage.h"
 #include "base/RegisteredMessages.h"
@@ -197,8 +198,14 @@ CDlgToolBarInfoXiaDan::~CDlgToolBarInfoXiaDan()
 {
     delete m_pStockList;
     delete m_pStockList2;
+    ReleaseAddressField32(this);
     if (s_pBar == this)
         s_pBar = NULL;
+}
+
+long CDlgToolBarInfoXiaDan::RequesterField() const
+{
+    return (long)AddressToField32(this);
 }
 
 SIZE* CDlgToolBarInfoXiaDan::GetDefaultSize(SIZE* pSize)
@@ -287,7 +294,7 @@ BYTE* CDlgToolBarInfoXiaDan::MakeQuoteRequest(StockEntry** ppStock, BYTE nIndex,
     CPtrArray one;
     one.Add(*ppStock);
     short nSize = 0;
-    BYTE* pPacket = MakeKeyPacket(QUOTE_TYPE, &one, nIndex, (long)(LONG_PTR)this, &nSize);
+    BYTE* pPacket = MakeKeyPacket(QUOTE_TYPE, &one, nIndex, RequesterField(), &nSize);
     *pnSize = nSize;
     return pPacket;
 }
@@ -297,7 +304,7 @@ BYTE* CDlgToolBarInfoXiaDan::MakeKeyListRequest(CPtrArray* pList, BYTE nIndex, s
     *pnSize = 0;
     if (pList == NULL)
         return NULL;
-    return MakeKeyPacket(KEY_LIST_TYPE, pList, nIndex, (long)(LONG_PTR)this, pnSize);
+    return MakeKeyPacket(KEY_LIST_TYPE, pList, nIndex, RequesterField(), pnSize);
 }
 
 int CDlgToolBarInfoXiaDan::CheckAnswer(const BYTE* pPacket, void** ppData, int, CPtrArray* pArray, int)
@@ -330,7 +337,7 @@ int CDlgToolBarInfoXiaDan::AddFuturesRequest(CPtrArray* pList, BYTE nIndex, shor
     if (!bWanted)
         return 0;
     short nSize = 0;
-    BYTE* pPacket = MakeKeyPacket(FUTURES_TYPE, pList, nIndex, (long)(LONG_PTR)this, &nSize);
+    BYTE* pPacket = MakeKeyPacket(FUTURES_TYPE, pList, nIndex, RequesterField(), &nSize);
     AddPacket(pPacket, nSize, *pPackets, *pSizes);
     return 0;
 }
@@ -459,7 +466,7 @@ LRESULT CDlgToolBarInfoXiaDan::RunCodeList(const BYTE* pCommand, int nLength, CP
     CPtrArray packets, futures;
     CDWordArray sizes;
     short nSize = 0;
-    BYTE* pQuote = CKqGridTable::MakeRealTimeRequest(batch, cIndex, nSize, (long)(LONG_PTR)this, NULL);
+    BYTE* pQuote = CKqGridTable::MakeRealTimeRequest(batch, cIndex, nSize, RequesterField(), NULL);
     AddPacket(pQuote, nSize, packets, sizes);
     nSize = 0;
     BYTE* pKeys = MakeKeyListRequest(&batch, cIndex, &nSize);
@@ -517,7 +524,7 @@ LRESULT CDlgToolBarInfoXiaDan::OnCommData(WPARAM, LPARAM lParam)
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
     const long lBytes = CompleteAnswerBytes(pEvent);
     XiaDanBlock block;
-    if (lBytes > 0 && ReadXiaDanAnswer(pEvent->pPacket, lBytes, (long)(LONG_PTR)this, m_nRequestIndex,
+    if (lBytes > 0 && ReadXiaDanAnswer(pEvent->pPacket, lBytes, RequesterField(), m_nRequestIndex,
                                        m_nLastCommand, block))
         SendBlock(block.nKind, block.nCount, block.nSize, pEvent->pPacket + HEAD_SIZE);
     return 0;

@@ -97,6 +97,9 @@ public:
     int GetLastCommand() const { return m_nLastCommand; }
     CPtrArray* GetStockList() const { return m_pStockList; }
     CPtrArray* GetStockList2() const { return m_pStockList2; }
+    // The bar in the requester field of its requests and answers: its
+    // address as the fixed-width field keeps it (both builds alike).
+    long RequesterField() const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

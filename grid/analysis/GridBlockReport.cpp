@@ -195,23 +195,16 @@ DWORD CGridBlockReport::GetTitleFlags(LPCSTR lpszTitle)
     } const MAPPINGS[] = {
         {"涨幅(%)", 10057, 0x60800},   {"权涨幅(%)", 10057, 0x60800}, {"成交量", 10051, 0x10100},
         {"成交金额", 10067, 0x10100},  {"成交比率(%)", 0, 0x10100},   {"换手率(%)", 10122, 0x10100},
-        {"市盈率(%)", 10124, 0x10100}, {TITLE_RISER, 0, 0x10100},     {TITLE_FALLER, 0, 0x10100},
+        {"市盈率(%)", 10124, 0x10800}, {TITLE_RISER, 0, 0x10100},     {TITLE_FALLER, 0, 0x10100},
         {TITLE_COUNT, 0, 0x10100},
     };
     for (const Mapping& m : MAPPINGS)
         if (strTitle == m.title)
         {
-            ColProperty* pProperty = m.catalogue != 0 ? GetColProperty(m.catalogue) : NULL;
-            if (pProperty == NULL)
-                return (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
-            // A catalogue mask without sign handling of its own (the cells of
-            // 涨幅% have none: the board keeps their sign through its heading)
-            // takes the title's: 涨幅(%) and 权涨幅(%) keep their sign, so a
-            // fall reads "-0.09", not "0.09".
-            DWORD dwFlags = pProperty->m_dwCellMask;
-            if ((dwFlags & COLMASK_SIGN_HANDLING) == 0)
-                dwFlags |= m.extra & COLMASK_SIGN_HANDLING;
-            return dwFlags;
+            // 涨幅(%) and 权涨幅(%) keep their sign: a fall reads "-0.09", not "0.09";
+            // so does 市盈率(%): a block of losses reads "-559.91", not a green 559.91.
+            return m.catalogue != 0 ? CatalogueColumnFlags(m.catalogue, m.extra)
+                                    : (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
         }
     return CGridReportAnalysisBase::GetTitleFlags(lpszTitle);
 }

@@ -188,16 +188,11 @@ int CGridIntensityReport::CanChangeSettings(UINT nCommand)
 DWORD CGridIntensityReport::GetTitleFlags(LPCSTR lpszTitle)
 {
     const CString strTitle = lpszTitle != NULL ? lpszTitle : "";
+    // Strengths and changes as 涨幅% (a fall keeps its minus), turnovers as 换手率.
     if (strTitle.Find("日强度") >= 0 || strTitle.Find("日涨跌") >= 0)
-    {
-        ColProperty* pProperty = GetColProperty(10057);
-        return pProperty != NULL ? pProperty->m_dwCellMask : (DWORD)COLPROP_DEFAULT_CELL_MASK | 0x60800;
-    }
+        return CatalogueColumnFlags(10057, 0x60800);
     if (strTitle.Find("日换手") >= 0)
-    {
-        ColProperty* pProperty = GetColProperty(10122);
-        return pProperty != NULL ? pProperty->m_dwCellMask : (DWORD)COLPROP_DEFAULT_CELL_MASK | 0x10100;
-    }
+        return CatalogueColumnFlags(10122, 0x10100);
     return CGridReportAnalysisBase::GetTitleFlags(lpszTitle);
 }
 

@@ -195,8 +195,8 @@ DWORD CGridPhaseReport::GetTitleFlags(LPCSTR lpszTitle)
         return COLPROP_DEFAULT_CELL_MASK | 0x10100;
     else
         return CGridReportAnalysisBase::GetTitleFlags(lpszTitle);
-    ColProperty* pProperty = GetColProperty(wId);
-    return pProperty != NULL ? pProperty->m_dwCellMask : (DWORD)COLPROP_DEFAULT_CELL_MASK | dwMissing;
+    // 涨跌(%) keeps its sign as 涨幅% does: a fall reads "-0.98".
+    return CatalogueColumnFlags(wId, dwMissing);
 }
 
 long CGridPhaseReport::GetTitleFormat(LPCSTR lpszTitle)

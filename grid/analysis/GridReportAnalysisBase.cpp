@@ -239,6 +239,17 @@ DWORD CGridReportAnalysisBase::GetTitleFlags(LPCSTR lpszTitle)
     return COLPROP_DEFAULT_CELL_MASK | 0x60100;
 }
 
+DWORD CGridReportAnalysisBase::CatalogueColumnFlags(WORD wId, DWORD dwTitleFlags)
+{
+    ColProperty* pProperty = GetColProperty(wId);
+    if (pProperty == NULL)
+        return (DWORD)COLPROP_DEFAULT_CELL_MASK | dwTitleFlags;
+    DWORD dwFlags = pProperty->m_dwCellMask;
+    if ((dwFlags & COLMASK_SIGN_HANDLING) == 0)
+        dwFlags |= dwTitleFlags & COLMASK_SIGN_HANDLING;
+    return dwFlags;
+}
+
 long CGridReportAnalysisBase::GetTitleFormat(LPCSTR lpszTitle)
 {
     const WORD wId = CatalogueIdOfTitle(lpszTitle != NULL ? lpszTitle : "");

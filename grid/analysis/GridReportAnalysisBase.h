@@ -120,6 +120,12 @@ public:
     virtual long GetTitleFormat(LPCSTR lpszTitle);
 
     // --- non-virtual ------------------------------------------------------------------
+    // The display flags a report column takes from the catalogue column wId:
+    // its cell flags, which take the sign handling of dwTitleFlags when they
+    // have none of their own (the cells of 涨幅% have none: the board keeps
+    // their sign through its heading); the default cell flags with
+    // dwTitleFlags when the catalogue has no such column.
+    static DWORD CatalogueColumnFlags(WORD wId, DWORD dwTitleFlags);
     ReportRowCells* GetOrAddRowValues(StockEntry* pStock);
     ReportRowCells* FindRowValues(StockEntry* pStock) const;
     int GetResultCount() const { return (int)m_rowValues.GetCount(); }

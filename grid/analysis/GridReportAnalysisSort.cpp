@@ -178,11 +178,24 @@ void CGridReportAnalysisBase::SortRows(long nColumnId)
     else
         SortRecordsDescending(&param);
 
+    // Securities without a result (a block without members) keep their
+    // rows after the sorted ones, in the order they had: the page counts
+    // them, and a row without its security would show no name.
+    std::vector<StockEntry*> unvalued;
+    for (INT_PTR i = nFixed; i < m_stocks.GetSize(); ++i)
+    {
+        StockEntry* pStock = (StockEntry*)m_stocks[i];
+        ReportRowCells* pCells = NULL;
+        if (pStock != NULL && !m_rowValues.Lookup(pStock, pCells))
+            unvalued.push_back(pStock);
+    }
     m_stocks.RemoveAll();
     for (int i = 0; i < nFixed; ++i)
         m_stocks.Add(NULL);
     for (const SortItem& item : items)
         m_stocks.Add(item.stock);
+    for (StockEntry* pStock : unvalued)
+        m_stocks.Add(pStock);
     ShowPage(GetCurPageRange());
 }
 

@@ -3,12 +3,16 @@
 #include "grid/tablewnd/ReportTabHost.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/reports/RankingMenuItem.h"
+#include "grid/DlgDisplayField.h"
+#include "grid/GridDialogsRes.h"
 #include "grid/KqGridTable.h"
 #include "base/PublicData.h"
 #include "market/MarketTables.h"
 #include "pages/KqChildFrame.h"
 #include "pages/MarketMenus.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PageCommandHooks.h"
+#include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
 #include "pages/ThemedPopupMenu.h"
 #include <string.h>
@@ -72,10 +76,31 @@ BOOL StockMenuHandler(int nMode, int x, int y, CKqChildFrame* pFrame, const CDWo
     return PopupBlockTabMenu(nMode, x, y, pFrame, pTypes, pSecond, lpszText != NULL ? lpszText : "");
 }
 
+// The page frames' ranking popup (30047): the ranking items alone, without
+// the separator that parts them from a menu's own items.
+BOOL FillFrameRankingMenu(CKqChildFrame* pFrame, CMenu* pPopup)
+{
+    RankingMenuInsertion insertion = {RANKING_FIRST_COMMAND, 0, pPopup, 0};
+    if (!PopupRankingMenu(0, 0, pFrame, &insertion))
+        return FALSE;
+    if (pPopup->GetMenuItemCount() > 0 && (pPopup->GetMenuState(0, MF_BYPOSITION) & MF_SEPARATOR))
+        pPopup->DeleteMenu(0, MF_BYPOSITION);
+    return pPopup->GetMenuItemCount() > 0;
+}
+
+// 27220: the ranking menu's items edited in the field chooser.
+void EditRankingItems(CWnd* pFrame)
+{
+    CDlgDisplayField dialog(pFrame, IDD_RANKING_FIELDS);
+    dialog.DoModal();
+}
+
 } // namespace
 
 void InstallReportStripMenus()
 {
+    g_pageMenuHooks.pfnFillRankingMenu = &FillFrameRankingMenu;
+    g_frameWindowHooks.pfnEditRankingItems = &EditRankingItems;
     CoolTabStockMenu pPrevious = SetCoolTabStockMenu(&StockMenuHandler);
     if (pPrevious != NULL && pPrevious != &StockMenuHandler)
         SetCoolTabStockMenu(pPrevious);

@@ -31,5 +31,6 @@ BOOL AppendSubMarketItems(CMenu* pMenu, int nMarketType, short nCheckedType, con
 int AppendMarketMenus(CMenu* pMenu, int nMarketClass, BOOL bNewColumn, BOOL bSeparatorsBetween,
                       BOOL bLeadingSeparator);
 // Makes the tab strip's market, block and ranking buttons open these menus
-// (unless another handler is installed).
+// (unless another handler is installed); the page frames fill their
+// ranking popup and edit its items (27220) here.
 void InstallReportStripMenus();

@@ -9,6 +9,7 @@
 #include "base/PublicData.h"
 #include "base/CommEventRecord.h"
 #include "base/SysOptionItem.h"
+#include "base/SysPath.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/RegisteredMessages.h"
 #include "controls/DisplayColors.h"
@@ -97,6 +98,7 @@ BEGIN_MESSAGE_MAP(CInfoTextCtrl, CRichEditView)
     ON_COMMAND(INFOTEXT_CMD_TEXT_COLOR, OnTextColorCommand)
     ON_COMMAND(INFOTEXT_CMD_BACK_COLOR, OnBackColorCommand)
     ON_COMMAND(INFOTEXT_CMD_FULL_SCREEN, OnFullScreenCommand)
+    ON_COMMAND(INFOTEXT_CMD_MEMO, OnMemoCommand)
     ON_WM_LBUTTONDBLCLK()
     ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_COPY, OnUpdateCopy)
     ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_SCROLL_UP_LINE, OnUpdateScrollUp)
@@ -258,7 +260,9 @@ void CInfoTextCtrl::ApplyF10TextColor(BOOL bPrint)
     SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
     g_InfoTextCharFormat = cf;
     cf.dwEffects = 0;
-    cf.crTextColor = bPrint ? RGB(0, 0, 0) : DisplayColorMember(KIT_COLOR_INFO_TEXT);
+    cf.crTextColor = bPrint ? RGB(0, 0, 0)
+                            : ReadF10Color(INFOTEXT_COLOR_SECTION, INFOTEXT_TEXT_COLOR_KEY,
+                                           DisplayColorMember(KIT_COLOR_INFO_TEXT));
     cf.dwMask = CFM_COLOR | CFM_BOLD;
     SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
     const CString strText = PaneText(this);
@@ -267,8 +271,33 @@ void CInfoTextCtrl::ApplyF10TextColor(BOOL bPrint)
 
 void CInfoTextCtrl::ApplyF10BackColor(BOOL bPrint)
 {
-    if (m_hWnd != NULL)
-        SendMessage(EM_SETBKGNDCOLOR, 0, bPrint ? RGB(255, 255, 255) : DisplayColorMember(KIT_COLOR_INFO_BACKGROUND));
+    if (m_hWnd == NULL)
+        return;
+    SendMessage(EM_SETBKGNDCOLOR, 0,
+                bPrint ? RGB(255, 255, 255)
+                       : ReadF10Color(INFOTEXT_COLOR_SECTION, INFOTEXT_BACK_COLOR_KEY,
+                                      DisplayColorMember(KIT_COLOR_INFO_BACKGROUND)));
+}
+
+COLORREF CInfoTextCtrl::ReadF10Color(LPCSTR lpszSection, LPCSTR lpszKey, COLORREF crFallback) const
+{
+    CKqChildFrame* pFrame = dynamic_cast<CKqChildFrame*>(GetParentFrame());
+    CWinApp* pApp = AfxGetApp();
+    if (pFrame == NULL || pFrame->GetPageType() != INFOTEXT_STOCK_PROFILE_PAGE || pApp == NULL)
+        return crFallback;
+    return ParseF10Color(pApp->GetProfileString(lpszSection, lpszKey, ""), crFallback);
+}
+
+COLORREF CInfoTextCtrl::ParseF10Color(const CString& strText, COLORREF crFallback)
+{
+    if (strText.IsEmpty())
+        return crFallback;
+    CStringArray parts;
+    SplitString(strText, ",", parts);
+    BYTE rgb[3] = {0, 0, 0};
+    for (int i = 0; i < 3 && i < parts.GetSize(); i++)
+        rgb[i] = (BYTE)(atol(parts[i]) & 0xFF);
+    return RGB(rgb[0], rgb[1], rgb[2]);
 }
 
 // ---- automatic scrolling ----------------------------------------------------

@@ -34,11 +34,16 @@ enum
     INFOTEXT_CMD_FULL_SCREEN = 29996,
     INFOTEXT_CMD_TRADE = 28912,
     INFOTEXT_MENU = 7003,
+    INFOTEXT_CMD_MEMO = 10019,
     INFOTEXT_TREND_BOX = 30013,
+    INFOTEXT_STOCK_PROFILE_PAGE = 28491,   // the only page whose pane takes the profile's colours
 };
 
 #define INFOTEXT_SETTINGS_SECTION "信息浏览-设置"
 #define INFOTEXT_MARGIN_KEY "szPageMargin"
+#define INFOTEXT_COLOR_SECTION "system"
+#define INFOTEXT_TEXT_COLOR_KEY "F10前景颜色"
+#define INFOTEXT_BACK_COLOR_KEY "F10背景颜色"
 
 class CInfoTextCtrl : public CRichEditView
 {
@@ -63,9 +68,20 @@ public:
     int GetLinkCount() const { return (int)m_linkTargets.GetSize(); }
     // The character range of a link (cpMin, cpMax).
     CHARRANGE GetLinkRange(int nLink) const;
-    // Colours of the display settings (print: black text on white).
+    // The pane's colours: on the stock-profile page those of the profile
+    // ([system] F10前景颜色 / F10背景颜色) where set, else those of the
+    // display settings (print: black text on white).
     void ApplyF10TextColor(BOOL bPrint);
     void ApplyF10BackColor(BOOL bPrint);
+    // A colour of the profile for a pane on the stock-profile page: "r,g,b",
+    // each part's low byte, a missing part 0; crFallback for an empty entry
+    // or a pane on any other page.
+    COLORREF ReadF10Color(LPCSTR lpszSection, LPCSTR lpszKey, COLORREF crFallback) const;
+    // The text of a profile colour entry as a colour (empty: crFallback).
+    static COLORREF ParseF10Color(const CString& strText, COLORREF crFallback);
+    // The memo book of the owner page's security; a selection becomes a new
+    // memo in it.
+    void OnMemo();
     // Lines per automatic tick (negative up, 0 stops).
     void StartAutoScroll(int nLines);
     int GetAutoScrollLines() const { return m_nAutoScrollLines; }
@@ -138,6 +154,7 @@ protected:
     afx_msg void OnTextColorCommand() { ApplyF10TextColor(FALSE); }
     afx_msg void OnBackColorCommand() { ApplyF10BackColor(FALSE); }
     afx_msg void OnFullScreenCommand();
+    afx_msg void OnMemoCommand() { OnMemo(); }
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
     // The menu's rules for the themed popup, which asks the pane for its
     // items' state while the pane's menu is up (the commands themselves

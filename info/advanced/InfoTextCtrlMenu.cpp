@@ -1,9 +1,10 @@
-// CInfoTextCtrl: the context menu, the refused data offers, the function
-// keys, the double click and the print preview's margin guides.
+// CInfoTextCtrl: the context menu, the memo book, the refused data offers,
+// the function keys, the double click and the print preview's margin guides.
 #include "info/advanced/InfoTextCtrl.h"
 #include "info/trees/ViewInfo.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
+#include "controls/MemoBookAccess.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "fw/CmdUI.h"
 #include "fw/PrintInfo.h"
@@ -101,6 +102,28 @@ void CInfoTextCtrl::OnCopyCommand()
 void CInfoTextCtrl::OnSelectAllCommand()
 {
     SendMessage(EM_SETSEL, 0, -1);
+}
+
+void CInfoTextCtrl::OnMemo()
+{
+    StockEntry* pStock = OwnerStock(GetOwnerPage());
+    if (pStock == NULL)
+        return;
+    const StockKey key = pStock->m_key;
+    CWnd* pParent = AfxGetMainWnd() != NULL ? AfxGetMainWnd() : this;
+    CPimBaseDialog* pMemoBook = ShowMemoInfoDataBrowseDlg(pParent, &key, 0, false);
+    // The selected text becomes a new memo, titled by its first line.
+    CHARRANGE range = {};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+    if (pMemoBook == NULL || range.cpMax <= range.cpMin)
+        return;
+    // Two bytes a character at most (the control counts characters).
+    CString strText;
+    char* pBuffer = strText.GetBuffer((range.cpMax - range.cpMin) * 2 + 1);
+    const LRESULT nGot = SendMessage(EM_GETSELTEXT, 0, (LPARAM)pBuffer);
+    strText.ReleaseBuffer(nGot > 0 ? (int)nGot : 0);
+    if (!strText.IsEmpty())
+        AddMemoToBook(pMemoBook, "", strText);
 }
 
 void CInfoTextCtrl::OnFullScreenCommand()

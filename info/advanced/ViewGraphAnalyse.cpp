@@ -42,7 +42,7 @@ void CViewGraphAnalyse::TakeLastFinanceFormula()
     m_indicators.Add(g_LastFinFormula);
     if (CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(GetCurrentPage()))
     {
-        pPage->ApplyIndicatorList(0, &m_indicators);
+        pPage->AddMainPaneFormulas(m_indicators);
         pPage->LoadKLineData();
     }
 }

@@ -77,7 +77,9 @@ public:
     void SetFileName(LPCSTR lpszName) { m_strFileName = lpszName; }
     // Takes the packet (made with new BYTE[]) over.
     void SetRequest(BYTE* pPacket, int nLength);
-    // Creates the window modeless, centres and shows it.
+    // Creates the window modeless, centres and shows it. FALSE when it could
+    // not be made: the dialog is then gone (it deleted itself, as when its
+    // window goes, and left its slot empty); the caller must not delete it.
     BOOL CreateAndShow();
 
     // Runs the held request on the window's own link.

@@ -192,7 +192,9 @@ void CDlgKqInfoDataBrowse::PostNcDestroy()
     // A text delivered while the window was going waits for nobody.
     DropInfoPageText(m_hWndGone);
     CPimBaseDialog::PostNcDestroy();
-    if (m_nTemplate == IDD_INFO_BROWSE)
+    // The free-standing browser goes with its window; one whose window was
+    // never made is deleted by its maker, which finds it without a window.
+    if (m_nTemplate == IDD_INFO_BROWSE && m_hWndGone != NULL)
         delete this;
 }
 

@@ -94,13 +94,8 @@ int CDlgKqInfoDataBrowse::DownloadAttachment(int nPosition)
     pDialog->SetFileName(strName);
     pDialog->SetRequest(pPacket, nLength);
     m_nRequestedAttachment = nPosition;
-    if (!pDialog->CreateAndShow())
-    {
-        s_pDownload = NULL;
-        delete pDialog;
-        return 0;
-    }
-    return 1;
+    // A dialog that could not be made is gone already (and out of its slot).
+    return pDialog->CreateAndShow() ? 1 : 0;
 }
 
 LRESULT CDlgKqInfoDataBrowse::OnClickUrl(WPARAM, LPARAM lParam)

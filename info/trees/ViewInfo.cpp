@@ -11,8 +11,10 @@
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
+#include "base/FontStyleItem.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
+#include "base/PublicData.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
@@ -40,6 +42,7 @@ namespace {
 enum
 {
     TITLE_BAR_STYLE = 0x88000,
+    F10_TAB_FONT_MEMBER = 20,   // "F10资讯Tab标签文本"
     TITLE_BAR_HEIGHT = 24,
     CODE_LENGTH = 6,
     SEND_FLAGS = 1,
@@ -166,6 +169,10 @@ void CViewInfo::MakeChildren()
         m_pTitleBar = CPimCoolTab::CreateTabBar(this, TITLE_BAR_STYLE);
         if (m_pTitleBar != NULL)
         {
+            // The titles in the display settings' "F10资讯Tab标签文本".
+            if (CPublicData* pSettings = GetDisplaySettings())
+                if (FontStyleItem* pFont = pSettings->GetFontMember(F10_TAB_FONT_MEMBER))
+                    m_pTitleBar->SetFontItem(pFont);
             m_pTitleBar->AddDefaultTabs(INFOPAGE_TITLE_TAB, NULL);
             AddProviderTab();
             m_pTitleBar->ShowWindow(SW_SHOW);

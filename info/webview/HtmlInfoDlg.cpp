@@ -2,6 +2,7 @@
 #include "info/webview/HtmlInfoDlg.h"
 #include "base/IniFile.h"
 #include "base/AddressField.h"
+#include "base/BitmapFileReader.h"
 #include "base/DragDataParam.h"
 #include "base/RegisteredMessages.h"
 #include "base/RunLog.h"
@@ -141,17 +142,16 @@ BOOL CHtmlInfoDlg::DrawFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR 
 {
     CString strPath;
     strPath.Format("%simages\\%s", (LPCSTR)GetFaceFolder(nFace), lpszImage);
-    HBITMAP hBitmap = (HBITMAP)::LoadImageA(NULL, strPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (hBitmap == NULL)
-        return FALSE;
+    CBitmap bitmap;
     BITMAP bm = {};
-    ::GetObject(hBitmap, sizeof(bm), &bm);
-    HDC hMem = ::CreateCompatibleDC(pDC->GetSafeHdc());
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    ::StretchBlt(pDC->GetSafeHdc(), x, y, cx, cy, hMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    ::DeleteObject(hBitmap);
+    if (pDC == NULL || !LoadBitmapFile(&bitmap, strPath, NULL) || !bitmap.GetBitmap(&bm))
+        return FALSE;
+    CDC dcMem;
+    if (!dcMem.CreateCompatibleDC(pDC))
+        return FALSE;
+    CBitmap* pOld = dcMem.SelectObject(&bitmap);
+    pDC->StretchBlt(x, y, cx, cy, &dcMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    dcMem.SelectObject(pOld);
     return TRUE;
 }
 
@@ -382,13 +382,8 @@ int CHtmlInfoDlg::DownloadInfoTitles(const CString& strColumn, const CString& st
         pDialog->SetNameLabel("栏目名称");
         pDialog->SetFileName(strColumn);
         pDialog->SetRequest(pPacket, nLength);
-        if (!pDialog->CreateAndShow())
-        {
-            s_pTitleDownload = NULL;
-            delete pDialog;
-            return 0;
-        }
-        return 1;
+        // A dialog that could not be made is gone already (and out of its slot).
+        return pDialog->CreateAndShow() ? 1 : 0;
     }
     catch (CException* pError)
     {

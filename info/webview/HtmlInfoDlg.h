@@ -51,6 +51,8 @@ public:
     // A link of two "&"-parts carries the rest in hexadecimal (two digits a
     // byte, an odd last digit alone); the text ends at a zero byte.
     static CString DecodeLinkText(const CString& strHex);
+    // Stretches the picture Face\<nFace>\images\<lpszImage> over the box;
+    // FALSE when the file cannot be read as a .bmp.
     static BOOL DrawFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR lpszImage, int nFace);
 
     static int DownloadInfoTitles(const CString& strColumn, const CString& strSource, CWnd* pRequester);

@@ -1,5 +1,6 @@
 // CKqHtmlDlg.
 #include "info/webview/KqHtmlDlg.h"
+#include "pages/InfoSite.h"
 #include "info/webview/KqHtmlView.h"
 #include "info/webview/WebDialogRequests.h"
 #include "base/CommEventRecord.h"
@@ -156,7 +157,11 @@ BOOL CKqHtmlDlg::OpenTabItem(const WebTabItem& item, LPCSTR lpszExtra)
         BYTE request[WEBDLG_DOWNLOAD_INDEX_SIZE];
         const BYTE cSerial = AdvanceRequestIndex(1);
         BuildDownloadIndexRequest(item.strValue, cSerial, request);
-        strAddress = "PimDownIndexCommand";
+        // The information server's entry takes the command.
+        strAddress.Empty();
+        if (GetActiveChildFrame() != NULL)
+            GetInfoSiteUrl(strAddress, "", INFO_SITE_ENTRY_PATH);
+        strAddress += "PimDownIndexCommand";
         strAddress += (char)cSerial;
         strAddress += "&" + EncodeMarkedLetters(request, sizeof(request));
     }

@@ -133,6 +133,9 @@ void CKqHtmlManView::OpenURLInActiveTab(LPCSTR lpszURL)
             return;
         AddTab(HTMLMAN_WAIT_CAPTION, pBrowser, -1, TRUE, TABVIEW_ITEM_FLAGS);
     }
+    // The box names the address asked for at once: a page that cannot be
+    // reached (the default page) leaves it there.
+    ShowAddressInBox(lpszURL != NULL ? lpszURL : "");
     pBrowser->Navigate(lpszURL);
 }
 
@@ -158,6 +161,7 @@ void CKqHtmlManView::OpenURL(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFra
     }
     if (strUrl.CompareNoCase(strCurrent) == 0)
         return;
+    ShowAddressInBox(strUrl);
     pBrowser->Navigate(strUrl, dwFlags, lpszTargetFrame, lpszHeaders, lpPostData, dwPostDataLen);
 }
 
@@ -210,16 +214,20 @@ void CKqHtmlManView::SetAddressText(LPCSTR lpszURL)
     const CString strDefault = ComparableAddress(CKqIEView::GetDefaultPagePath());
     if (!strDefault.IsEmpty() && ComparableAddress(strUrl).Find(strDefault) >= 0)
         return;
-    CAddressCombo& box = m_addressBar.GetCombo();
-    if (box.m_hWnd != NULL)
-    {
-        CEdit* pEdit = box.GetEditCtrl();
-        if (pEdit != NULL && pEdit->m_hWnd != NULL)
-            pEdit->SetWindowText(strUrl);
-        else
-            box.SetWindowText(strUrl);
-    }
+    ShowAddressInBox(strUrl);
     UpdateLinkTemplate(strUrl);
+}
+
+void CKqHtmlManView::ShowAddressInBox(const CString& strUrl)
+{
+    CAddressCombo& box = m_addressBar.GetCombo();
+    if (box.m_hWnd == NULL)
+        return;
+    CEdit* pEdit = box.GetEditCtrl();
+    if (pEdit != NULL && pEdit->m_hWnd != NULL)
+        pEdit->SetWindowText(strUrl);
+    else
+        box.SetWindowText(strUrl);
 }
 
 int CKqHtmlManView::UpdateLinkTemplate(LPCSTR lpszURL)

@@ -61,6 +61,9 @@ public:
     // The browser navigated: the address box shows the address (never the
     // default page) and the association template follows it.
     void SetAddressText(LPCSTR lpszURL);
+    // The address box shows the text (an address being opened, or the one
+    // a completed navigation reached).
+    void ShowAddressInBox(const CString& strUrl);
     int UpdateLinkTemplate(LPCSTR lpszURL);
     // The record's first three text fields: address (256), association name
     // (128), association template (256).

@@ -327,6 +327,15 @@ extern "C" int WINAPI OperatorA(const DownloadItemView* pItem)
         Record("OperatorA|site|" + strName + "|" + strTitle + "|" + Text(pItem->pszAddress));
         return 1;
     }
+    // An item without an address fetches nothing: it is only written down.
+    if (Text(pItem->pszAddress).empty())
+    {
+        char szItem[64];
+        snprintf(szItem, sizeof(szItem), "OperatorA|item|%#x|%s", (unsigned)pItem->nFlags,
+                 pItem->hOwner != NULL ? "owner" : "no owner");
+        Record(szItem);
+        return 1;
+    }
     Job* pJob = new Job;
     pJob->strAddress = Text(pItem->pszAddress);
     pJob->strFolder = Text(pItem->pszFolder, MAX_PATH);

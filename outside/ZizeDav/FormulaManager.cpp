@@ -253,6 +253,35 @@ HWND OpenFormulaManager(HWND hWnd)
     return s_hManager;
 }
 
+// The tree item of the formula, searched depth first from hItem on.
+HTREEITEM FindFormulaItem(HWND hTree, HTREEITEM hItem, void* pFormula)
+{
+    for (; hItem != NULL; hItem = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem))
+    {
+        TVITEMA item = {};
+        item.mask = TVIF_PARAM;
+        item.hItem = hItem;
+        if (SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item) && (void*)item.lParam == pFormula)
+            return hItem;
+        HTREEITEM hChild = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hItem);
+        if (HTREEITEM hFound = FindFormulaItem(hTree, hChild, pFormula))
+            return hFound;
+    }
+    return NULL;
+}
+
+HWND OpenFormulaManagerAt(HWND hWnd, void* pFormula)
+{
+    HWND hManager = OpenFormulaManager(hWnd);
+    if (hManager == NULL || pFormula == NULL)
+        return hManager;
+    HWND hTree = GetDlgItem(hManager, ID_TREE);
+    HTREEITEM hRoot = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    if (HTREEITEM hItem = FindFormulaItem(hTree, hRoot, pFormula))
+        SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
+    return hManager;
+}
+
 void CloseFormulaManager()
 {
     if (s_hManager != NULL && IsWindow(s_hManager))

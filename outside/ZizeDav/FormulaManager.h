@@ -39,4 +39,7 @@ std::vector<ZdFileFormula> ProgramFileFormulas();
 // top-level window of hWnd; the manager's window, or NULL without the
 // program's routines.
 HWND OpenFormulaManager(HWND hWnd);
+// The same with the formula (a pointer of the formula-at routine) chosen in
+// its tree, so that its text shows.
+HWND OpenFormulaManagerAt(HWND hWnd, void* pFormula);
 void CloseFormulaManager();

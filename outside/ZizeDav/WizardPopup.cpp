@@ -38,6 +38,9 @@ WizEntry s_scripted;
 const int ID_EDIT = 100;
 const int ID_LIST = 101;
 const int MAX_ENTRIES = 200;
+const char POPUP_CAPTION[] = "键盘精灵";
+// The caption while the text matches no security, number or period.
+const char NO_MATCH_CAPTION[] = "键盘精灵  无此代码！";
 
 std::string FieldText(const char* p, size_t n)
 {
@@ -79,18 +82,32 @@ void FillList()
     char szText[256] = "";
     GetWindowTextA(s_hEdit, szText, sizeof(szText));
     s_entries = MatchWizardText(szText);
+    // The list is filled undrawn and shown once: a shown list box redraws
+    // (and measures its scroll bar) at every entry added, which would make
+    // each typed character take most of a second.
+    SendMessageA(s_hList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(s_hList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(s_hList, LB_INITSTORAGE, (WPARAM)s_entries.size(), (LPARAM)(s_entries.size() * 32));
     for (size_t i = 0; i < s_entries.size(); i++)
         SendMessageA(s_hList, LB_ADDSTRING, 0, (LPARAM)s_entries[i].strLabel.c_str());
     if (!s_entries.empty())
         SendMessageA(s_hList, LB_SETCURSEL, 0, 0);
+    SendMessageA(s_hList, WM_SETREDRAW, TRUE, 0);
+    // A text that matches nothing says so in the caption (the list holds
+    // only what can be chosen).
+    SetWindowTextA(s_hPopup, s_entries.empty() && szText[0] != '\0' ? NO_MATCH_CAPTION : POPUP_CAPTION);
+    InvalidateRect(s_hList, NULL, TRUE);
 }
 
 void ChooseSelected()
 {
     LRESULT n = SendMessageA(s_hList, LB_GETCURSEL, 0, 0);
     if (n < 0 || (size_t)n >= s_entries.size())
+    {
+        // Enter on a text that matches nothing: the caption says so already.
+        MessageBeep(MB_ICONEXCLAMATION);
         return;
+    }
     WizEntry entry = s_entries[(size_t)n];
     SendChoice(entry);
 }
@@ -172,7 +189,7 @@ bool CreatePopup(HWND hOwner)
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = "ZizeDavWizard";
     RegisterClassA(&wc);   // fails harmlessly when registered already
-    s_hPopup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ZizeDavWizard", "键盘精灵", WS_POPUP | WS_BORDER | WS_CAPTION,
+    s_hPopup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ZizeDavWizard", POPUP_CAPTION, WS_POPUP | WS_BORDER | WS_CAPTION,
                                0, 0, 220, 260, hOwner, NULL, hInstance, NULL);
     if (s_hPopup == NULL)
         return false;

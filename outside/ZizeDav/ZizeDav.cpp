@@ -27,6 +27,9 @@ extern "C" {
 // with 0x401: the finance formula tree, a visible child of the owner; with
 // 0x0701, 0x0704, 0x0708, 0x070E, 0x0711: the indicator choosers
 // (IndicatorChooser.h), modal, no window returned.
+// 0x100, 0x200, 0x300 (a chart pane's formula, param, to edit, explain or
+// set): the formula manager over the owner (a window handle) with that
+// formula chosen, with 0xF00 (a new formula) the manager.
 // Mode 2049: the formula chooser; the chosen formula object goes to the
 // message's first result pointer (null when nothing was chosen).
 // Code 0x500 of another mode (a page hot key) and every other operation:
@@ -71,6 +74,13 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
         case 0x731:
             OpenIndicatorChooser(pMessage->wCode);
             return NULL;
+        case 0x100:
+        case 0x200:
+        case 0x300:
+        case 0xF00:
+            // A chart pane's formula: its text (usage, parameters, the
+            // formula itself) in the manager; quick new: the manager.
+            return OpenFormulaManagerAt((HWND)pMessage->pOwner, pMessage->wCode == 0xF00 ? NULL : pMessage->pParam);
         default:
             if (IsIndicatorChooser(pMessage->wCode))
                 RunIndicatorChooser(pMessage->wCode, pMessage->pParam, (DWORD)(UINT_PTR)pMessage->pData1);

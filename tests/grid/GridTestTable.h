@@ -218,6 +218,40 @@ private:
     int m_cx, m_cy;
 };
 
+// Whether the cell's text is drawn in the colour beginning with a minus: a
+// bar one or two pixels high at least three wide, then a gap, then taller
+// glyphs (digits).
+inline ::testing::AssertionResult DrawnWithLeadingMinus(const GridPicture& picture, const RECT& rcCell,
+                                                         COLORREF crText)
+{
+    // The colour's pixels per pixel column of the cell.
+    std::vector<int> lit;
+    for (int x = rcCell.left; x < rcCell.right; x++)
+    {
+        int n = 0;
+        for (int y = rcCell.top; y < rcCell.bottom; y++)
+            n += picture.At(x, y) == crText;
+        lit.push_back(n);
+    }
+    size_t x = 0;
+    while (x < lit.size() && lit[x] == 0)
+        x++;
+    if (x == lit.size())
+        return ::testing::AssertionFailure() << "nothing drawn in the colour";
+    const size_t nFirst = x;
+    int nTallest = 0;
+    for (; x < lit.size() && lit[x] > 0; x++)
+        nTallest = nTallest > lit[x] ? nTallest : lit[x];
+    if (nTallest > 2)
+        return ::testing::AssertionFailure() << "a glyph taller than a minus leads the text";
+    if (x - nFirst < 3)
+        return ::testing::AssertionFailure() << "the first glyph is no bar";
+    for (; x < lit.size(); x++)
+        if (lit[x] > 2)
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no digits after the minus";
+}
+
 // Text width and height of a font on the screen.
 inline SIZE GridTextSize(CFont* pFont, const char* pszText)
 {

@@ -20,6 +20,8 @@ const std::vector<std::string> kHeadings = {"代码", "名称", "开盘", "现�
 // which appear once such a report is opened.
 const std::vector<std::string> kTabs = {"模拟A股", "深圳A股", "沪深A股", "沪深指数"};
 const std::vector<std::string> kOpenedTabs = {"自选板块", "模拟指数"};
+// 加亮前景颜色: the texts of the focus row.
+const DWORD HIGHLIGHT_TEXT = 0xFFFF00;
 
 std::vector<std::string> AllTabs()
 {
@@ -223,6 +225,14 @@ bool Board::ClickHeading(const std::string& strCaption)
     return false;
 }
 
+std::map<std::string, int> Board::HeadingPlaces()
+{
+    std::map<std::string, int> places;
+    for (const Heading& heading : Headings(Picture()))
+        places[heading.strCaption] = heading.nCentre;
+    return places;
+}
+
 std::vector<TextLine> Board::Rows(const road::Picture& table) const
 {
     RECT rcTable, rcGrid;
@@ -248,6 +258,11 @@ std::vector<std::string> Board::ShownCodes(const std::map<std::string, std::stri
 
 bool Board::OpenRow(const std::string& strCode)
 {
+    return ClickRow(strCode, true);
+}
+
+bool Board::ClickRow(const std::string& strCode, bool bDouble)
+{
     RECT rc;
     GetWindowRect(m_hTable, &rc);
     for (const TextLine& line : Rows(Picture()))
@@ -256,10 +271,26 @@ bool Board::OpenRow(const std::string& strCode)
             {
                 BringToFront(m_road.Main());
                 ClickAt(rc.left + (word.nLeft + word.nRight) / 2, rc.top + word.nTop + m_numbers.CellHeight() / 2,
-                        true);
+                        bDouble);
                 return true;
             }
     return false;
+}
+
+std::string Board::FocusRow(const std::map<std::string, std::string>& listed)
+{
+    const road::Picture table = Picture();
+    for (const TextLine& line : Rows(table))
+        for (const Word& word : line.words)
+            if (listed.count(word.strText))
+            {
+                for (int y = line.nTop; y < std::min(table.nHeight, line.nTop + m_numbers.CellHeight()); y++)
+                    for (int x = word.nLeft; x < word.nRight; x++)
+                        if (table.At(x, y) == HIGHLIGHT_TEXT)
+                            return word.strText;
+                break;
+            }
+    return std::string();
 }
 
 bool Board::RowsAgree(const std::map<std::string, std::string>& listed, std::string& strFound, bool bSorted)

@@ -29,8 +29,16 @@ public:
     bool IsCurrentTab(const std::string& strCaption);
     // Clicks the column heading; false when the board shows none.
     bool ClickHeading(const std::string& strCaption);
+    // The headings shown: caption -> the column of its centre in the table.
+    std::map<std::string, int> HeadingPlaces();
     // Double-clicks the row of the security; false when it is not shown.
     bool OpenRow(const std::string& strCode);
+    // Clicks the row of the security once (twice with bDouble); false when
+    // it is not shown.
+    bool ClickRow(const std::string& strCode, bool bDouble = false);
+    // The code of the row drawn as the focus row (its code in the highlight
+    // text colour); empty when no row of the list is.
+    std::string FocusRow(const std::map<std::string, std::string>& listed);
     // Whether a screenful of rows shows securities of the list (code ->
     // market type) with the model's figures in every column the board
     // shows; with bSorted also that 涨幅% runs one way down the rows. What

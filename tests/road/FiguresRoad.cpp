@@ -41,39 +41,6 @@ RoadSession* s_pRoad = NULL;
 std::string s_strStartError;
 std::string s_strCode;   // the share the stages read
 
-struct SideSearch
-{
-    LONG lLeft;
-    HWND hBest;
-    long lArea;
-};
-
-BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
-{
-    SideSearch* pSearch = (SideSearch*)lParam;
-    RECT rc;
-    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
-    {
-        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
-        if (lArea > pSearch->lArea)
-        {
-            pSearch->lArea = lArea;
-            pSearch->hBest = hWnd;
-        }
-    }
-    return TRUE;
-}
-
-// The side panel: the largest window of the main window right of the view.
-HWND SidePanelOf(HWND hMain, HWND hView)
-{
-    RECT rcView;
-    GetWindowRect(hView, &rcView);
-    SideSearch search = {rcView.right, NULL, 0};
-    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
-    return search.hBest;
-}
-
 long Sum(const std::map<std::string, long>& q, const char* pszField)
 {
     long lSum = 0;
@@ -117,34 +84,6 @@ std::vector<std::unique_ptr<GlyphReader>> ReadersOf(short nFontItem, const std::
         readers.emplace_back(new GlyphReader(font, characters));
     }
     return readers;
-}
-
-// The columns of a pane's frame: of the colours (other than black) that
-// fill a column over four fifths of the pane's rows, the one of the most
-// such columns (the frame and the time grid's rules, not the view's
-// border); its leftmost and rightmost column.
-bool FrameColumns(const Picture& picture, const RowRange& pane, int& xLeft, int& xRight)
-{
-    std::map<DWORD, std::vector<int>> rules;
-    const int nRows = pane.nBottom - pane.nTop;
-    for (int x = 0; x < picture.nWidth && nRows > 0; x++)
-    {
-        std::map<DWORD, int> counts;
-        for (int y = pane.nTop; y < pane.nBottom; y++)
-            counts[picture.At(x, y)]++;
-        for (const auto& count : counts)
-            if (count.first != 0 && count.second * 5 > nRows * 4)
-                rules[count.first].push_back(x);
-    }
-    const std::vector<int>* pBest = NULL;
-    for (const auto& rule : rules)
-        if (pBest == NULL || rule.second.size() > pBest->size())
-            pBest = &rule.second;
-    if (pBest == NULL || pBest->size() < 3)
-        return false;
-    xLeft = pBest->front();
-    xRight = pBest->back();
-    return true;
 }
 
 // A picture's part: the rectangle of a window's child in the picture of
@@ -211,7 +150,7 @@ protected:
     HWND Side()
     {
         HWND hView = R().ActiveView();
-        return hView != NULL ? SidePanelOf(R().Main(), hView) : NULL;
+        return hView != NULL ? R().SidePanelOf(hView) : NULL;
     }
 };
 

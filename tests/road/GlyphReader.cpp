@@ -225,7 +225,8 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
             strText = TriangleAt(picture, x, nEnd, std::max(nTop, (int)area.top), nBottom, dwBackground, bUp)
                           ? (bUp ? MARK_UP : MARK_DOWN)
                           : "?";
-            line.dEvidence += strText == "?" ? -0.25 : 1.0;
+            if (strText != "?")
+                line.dEvidence += 1.0;
         }
         // A caption known whole (more than one character) and a mark are
         // words of their own.
@@ -245,7 +246,11 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
         }
         Word& word = line.words.back();
         if (!(strText == "?" && bLastUnknown))
+        {
             word.strText += strText;
+            if (strText == "?")
+                line.dEvidence -= 0.25;
+        }
         bLastUnknown = strText == "?";
         bLastWhole = bWhole;
         word.nRight = nEnd;

@@ -37,7 +37,7 @@ struct TextLine
     // How surely the line was read at this top: the known characters, each
     // by the share of the cell's rows its ink spans (a dash or a dot, which
     // a stroke of any character can pass for, counts little), less a
-    // little for each run of ink not known.
+    // little for each word's run of ink not known.
     double dEvidence = 0;
     std::vector<Word> words;
     // The words joined by single blanks.

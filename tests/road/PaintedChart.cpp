@@ -77,6 +77,32 @@ std::vector<RowRange> ColumnsOf(const Picture& picture, DWORD dwColour, const Ro
     return columns;
 }
 
+bool FrameColumns(const Picture& picture, const RowRange& pane, int& xLeft, int& xRight,
+                  const std::vector<DWORD>& lines)
+{
+    std::map<DWORD, std::vector<int>> rules;
+    const int nRows = pane.nBottom - pane.nTop;
+    for (int x = 0; x < picture.nWidth && nRows > 0; x++)
+    {
+        std::map<DWORD, int> counts;
+        for (int y = pane.nTop; y < pane.nBottom; y++)
+            counts[picture.At(x, y)]++;
+        for (const auto& count : counts)
+            if (count.first != 0 && std::find(lines.begin(), lines.end(), count.first) == lines.end() &&
+                count.second * 5 > nRows * 4)
+                rules[count.first].push_back(x);
+    }
+    const std::vector<int>* pBest = NULL;
+    for (const auto& rule : rules)
+        if (pBest == NULL || rule.second.size() > pBest->size())
+            pBest = &rule.second;
+    if (pBest == NULL || pBest->size() < 3)
+        return false;
+    xLeft = pBest->front();
+    xRight = pBest->back();
+    return true;
+}
+
 std::vector<Candle> CandlesOf(const Picture& picture, DWORD dwRising, DWORD dwFalling, const RowRange& band)
 {
     const std::vector<RowRange> rising = ColumnsOf(picture, dwRising, band);

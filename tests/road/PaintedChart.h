@@ -6,6 +6,13 @@
 
 namespace road {
 
+// The colours the chart pages paint in by default: the rising and the
+// falling candles, the intraday price line and its average.
+const DWORD CANDLE_RISING = 0xFF3C3C;
+const DWORD CANDLE_FALLING = 0x00FFE6;
+const DWORD PRICE_WHITE = 0xFFFFFF;
+const DWORD AVERAGE_YELLOW = 0xFFFF54;
+
 struct RowRange
 {
     int nTop = 0, nBottom = 0;   // [nTop, nBottom)
@@ -22,6 +29,14 @@ std::vector<RowRange> PanesBetweenRules(const Picture& picture, int nMinRows);
 // The rows of the colour in one column of a band: the topmost and the
 // lowest; nTop = -1 when the column has none.
 std::vector<RowRange> ColumnsOf(const Picture& picture, DWORD dwColour, const RowRange& band);
+
+// The columns of a pane's frame: of the colours (other than black and the
+// colours of the lines drawn in the pane) that fill a column over four
+// fifths of the pane's rows, the one of the most such columns (the frame
+// and the time grid's rules, not the view's border); its leftmost and
+// rightmost column. False when no colour fills three columns.
+bool FrameColumns(const Picture& picture, const RowRange& pane, int& xLeft, int& xRight,
+                  const std::vector<DWORD>& lines = std::vector<DWORD>());
 
 struct Candle
 {

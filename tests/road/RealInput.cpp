@@ -1,4 +1,5 @@
 #include "road/RealInput.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 
 namespace road {
@@ -12,14 +13,6 @@ void SendKey(WORD wKey, bool bUp)
     input.ki.wVk = wKey;
     input.ki.wScan = (WORD)MapVirtualKeyA(wKey, 0);
     input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof(input));
-}
-
-void SendMouse(DWORD dwFlags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
     SendInput(1, &input, sizeof(input));
 }
 
@@ -42,6 +35,13 @@ void PressKey(WORD wKey)
     SendKey(wKey, true);
 }
 
+void PressKeyWith(WORD wHeld, WORD wKey)
+{
+    SendKey(wHeld, false);
+    PressKey(wKey);
+    SendKey(wHeld, true);
+}
+
 void TypeText(const std::string& strText)
 {
     for (char c : strText)
@@ -57,12 +57,8 @@ void TypeText(const std::string& strText)
 
 void ClickAt(int x, int y, bool bDouble)
 {
-    SetCursorPos(x, y);
-    for (int i = 0; i < (bDouble ? 2 : 1); i++)
-    {
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-    }
+    const POINT pt = {x, y};
+    testsupport::SendClickAt(pt, bDouble);
 }
 
 } // namespace road

@@ -11,6 +11,9 @@ namespace road {
 bool BringToFront(HWND hWnd);
 // One key pressed and released.
 void PressKey(WORD wKey);
+// One key pressed and released while another is held (Alt+F4: VK_MENU,
+// VK_F4).
+void PressKeyWith(WORD wHeld, WORD wKey);
 // The characters typed one by one: digits, capital letters and ','.
 void TypeText(const std::string& strText);
 // The pointer moved to the screen point and the left button clicked (twice

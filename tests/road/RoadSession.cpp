@@ -36,7 +36,7 @@ int CopyClientFiles(const std::string& strFolder, const char* pszSub)
 
 } // namespace
 
-bool RoadSession::Start(std::string& strError, const std::string& strServerOptions)
+bool RoadSession::Start(std::string& strError, const std::string& strSettings, const std::string& strServerOptions)
 {
     m_strFolder = programrun::MakeClientFolder("road");
     if (!testsupport::PlaceFile(testsupport::ModuleFolder() + "ZizeDav.dll", m_strFolder + "ZizeDav.dll") ||
@@ -57,7 +57,23 @@ bool RoadSession::Start(std::string& strError, const std::string& strServerOptio
         strOptions.replace(n, 8, strFolderArg);
     if (!m_server.Start(strError, "--site default=0 --user guest: --write-ini " + strFolderArg + " " + strOptions))
         return false;
-    m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n" + strSettings);
+    return StartProgram(strError);
+}
+
+bool RoadSession::StartAgain(std::string& strError)
+{
+    if (m_strFolder.empty() || (m_pProgram && m_pProgram->Running()))
+    {
+        strError = "the program runs still (or never ran)";
+        return false;
+    }
+    return StartProgram(strError);
+}
+
+bool RoadSession::StartProgram(std::string& strError)
+{
+    const int nLogin = ++m_nRuns;
     m_pProgram.reset(new programrun::Program(m_strFolder));
     if (!m_pProgram->Start())
     {
@@ -75,7 +91,7 @@ bool RoadSession::Start(std::string& strError, const std::string& strServerOptio
     ShowWindow(m_hMain, SW_RESTORE);
     SetWindowPos(m_hMain, NULL, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_server.Wait("login-ok", 1) < 1)
+    if (m_server.Wait("login-ok", nLogin) < nLogin)
     {
         strError = "no login at the test server";
         return false;
@@ -133,6 +149,11 @@ HWND RoadSession::ActiveView() const
 {
     HWND hFrame = ActiveFrame();
     return hFrame != NULL ? programwindows::LargestChild(hFrame) : NULL;
+}
+
+HWND RoadSession::SidePanelOf(HWND hView) const
+{
+    return programwindows::SidePanelOf(m_hMain, hView);
 }
 
 } // namespace road

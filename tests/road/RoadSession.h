@@ -17,9 +17,16 @@ class RoadSession
 {
 public:
     // Starts the server and the program; false (with the reason) when
-    // either did not come up. Options of the server beyond the road's own
-    // may be given ("{folder}" in them names the client folder).
-    bool Start(std::string& strError, const std::string& strServerOptions = "");
+    // either did not come up. The logins carry the site's settings text and
+    // strSettings after it (lines ending in "\\n"). Options of the server
+    // beyond the road's own may be given ("{folder}" in them names the
+    // client folder).
+    bool Start(std::string& strError, const std::string& strSettings = "",
+               const std::string& strServerOptions = "");
+    // After the program ended: starts it again on the same client folder
+    // (what the last run left there), logged in at the same server; false
+    // (with the reason) when it did not come up.
+    bool StartAgain(std::string& strError);
     // Ends the program by closing its main window; its exit code (~0u when
     // it did not end).
     DWORD Close();
@@ -40,12 +47,20 @@ public:
     // The visible page frame on top and its view (the largest window in it).
     HWND ActiveFrame() const;
     HWND ActiveView() const;
+    // The side panel beside a view: the largest visible window of the main
+    // window right of the view.
+    HWND SidePanelOf(HWND hView) const;
 
 private:
+    // Starts the program on the client folder and waits for its main
+    // window over the whole screen and for its run's login at the server.
+    bool StartProgram(std::string& strError);
+
     std::string m_strFolder;
     linktest::QuoteServer m_server;
     std::unique_ptr<programrun::Program> m_pProgram;
     HWND m_hMain = NULL;
+    int m_nRuns = 0;   // the program's starts (each logs in once)
 };
 
 } // namespace road

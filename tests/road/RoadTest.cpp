@@ -235,72 +235,6 @@ TEST_F(Road, TheWatchListAndAMarketOfTheBarOpenOnTabsOfTheirOwn)
 std::string s_strCode;
 const std::string kType = "1101";
 
-const DWORD PRICE_WHITE = 0xFFFFFF;
-const DWORD AVERAGE_YELLOW = 0xFFFF54;
-const DWORD CANDLE_RISING = 0xFF3C3C;
-const DWORD CANDLE_FALLING = 0x00FFE6;
-
-struct SideSearch
-{
-    LONG lLeft;
-    HWND hBest;
-    long lArea;
-};
-
-BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
-{
-    SideSearch* pSearch = (SideSearch*)lParam;
-    RECT rc;
-    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
-    {
-        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
-        if (lArea > pSearch->lArea)
-        {
-            pSearch->lArea = lArea;
-            pSearch->hBest = hWnd;
-        }
-    }
-    return TRUE;
-}
-
-// The side panel: the largest window of the main window right of the view.
-HWND SidePanelOf(HWND hMain, HWND hView)
-{
-    RECT rcView;
-    GetWindowRect(hView, &rcView);
-    SideSearch search = {rcView.right, NULL, 0};
-    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
-    return search.hBest;
-}
-
-// The columns of a pane's frame: of the colours (other than black and the
-// lines') that fill a column over four fifths of the pane's rows, the one
-// of the most such columns (the frame and the time grid's rules, not the
-// view's border); its leftmost and rightmost column.
-bool FrameColumns(const Picture& view, const RowRange& pane, int& xLeft, int& xRight)
-{
-    std::map<DWORD, std::vector<int>> rules;
-    const int nRows = pane.nBottom - pane.nTop;
-    for (int x = 0; x < view.nWidth && nRows > 0; x++)
-    {
-        std::map<DWORD, int> counts;
-        for (int y = pane.nTop; y < pane.nBottom; y++)
-            counts[view.At(x, y)]++;
-        for (const auto& count : counts)
-            if (count.first != 0 && count.first != PRICE_WHITE && count.first != AVERAGE_YELLOW &&
-                count.second * 5 > nRows * 4)
-                rules[count.first].push_back(x);
-    }
-    const std::vector<int>* pBest = NULL;
-    for (const auto& rule : rules)
-        if (pBest == NULL || rule.second.size() > pBest->size())
-            pBest = &rule.second;
-    if (pBest == NULL || pBest->size() < 3)
-        return false;
-    xLeft = pBest->front();
-    xRight = pBest->back();
-    return true;
-}
 
 // The trend page's price line against the model's minutes. A day's trend
 // points (the opening auction and 240 minutes) lie evenly over the pane's
@@ -321,7 +255,7 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
     RowRange pane = panes[0];
     pane.nTop += 24;   // the title row
     int xLeft = 0, xRight = 0;
-    if (!FrameColumns(view, pane, xLeft, xRight))
+    if (!FrameColumns(view, pane, xLeft, xRight, {PRICE_WHITE, AVERAGE_YELLOW}))
     {
         strFound = "no frame around the price pane";
         return false;
@@ -491,11 +425,11 @@ TEST_F(Road, ADoubleClickOpensTheSecurityPage)
     HWND hView = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         hView = R().ActiveFrame() != hBoardFrame ? R().ActiveView() : NULL;
-        return hView != NULL && SidePanelOf(R().Main(), hView) != NULL;
+        return hView != NULL && R().SidePanelOf(hView) != NULL;
     }, "the security page of " + s_strCode))
         << "expected the security page after a double click on " << s_strCode << " (see "
         << R().Keep(R().Capture(R().Main()), "road-open") << ")";
-    HWND hSide = SidePanelOf(R().Main(), hView);
+    HWND hSide = R().SidePanelOf(hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
 }
 
@@ -505,7 +439,7 @@ TEST_F(Road, TheSidePanelShowsTheModelsQuote)
     ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
     HWND hView = R().ActiveView();
     ASSERT_NE((HWND)NULL, hView);
-    HWND hSide = SidePanelOf(R().Main(), hView);
+    HWND hSide = R().SidePanelOf(hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
     // The panel's figures: the model's quote at the server clock (the
     // change's triangle reads as its sign).
@@ -622,7 +556,7 @@ TEST_F(Road, RestoringTheDefaultSettingsLeavesThePanelsDay)
     ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
     HWND hView = R().ActiveView();
     ASSERT_NE((HWND)NULL, hView);
-    HWND hSide = SidePanelOf(R().Main(), hView);
+    HWND hSide = R().SidePanelOf(hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
     PostMessageA(R().Main(), WM_COMMAND, 30063, 0);
     HWND hBox = NULL;
@@ -793,15 +727,7 @@ TEST_F(Road, ClosingTheMainWindowEndsTheProgram)
 {
     ASSERT_TRUE(BringToFront(R().Main()));
     // Alt+F4, as a user closes the window.
-    INPUT inputs[4] = {};
-    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-    for (int i = 0; i < 4; i++)
-    {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = keys[i];
-        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, inputs, sizeof(INPUT));
+    PressKeyWith(VK_MENU, VK_F4);
     // The program asks "是否退出系统？" (No is the default): the user presses Y.
     HWND hQuestion = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {

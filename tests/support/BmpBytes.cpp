@@ -7,6 +7,40 @@ void PokeDword(std::string& bytes, size_t nOffset, DWORD dwValue)
     memcpy(&bytes[nOffset], &dwValue, sizeof(dwValue));
 }
 
+std::string MakeCoreBmpBytes(int cx, WORD nBits, const std::vector<COLORREF>& colours,
+                             const std::vector<BYTE>& rowIndexes)
+{
+    const int cy = (int)rowIndexes.size();
+    BITMAPCOREHEADER core = {sizeof(core), (WORD)cx, (WORD)cy, 1, nBits};
+    std::string table((size_t)(1u << nBits) * 3, '\0');
+    for (size_t i = 0; i < colours.size() && i < (1u << nBits); i++)
+    {
+        table[i * 3] = (char)GetBValue(colours[i]);
+        table[i * 3 + 1] = (char)GetGValue(colours[i]);
+        table[i * 3 + 2] = (char)GetRValue(colours[i]);
+    }
+    const DWORD nStride = ((DWORD)cx * nBits + 31) / 32 * 4;
+    std::string pixels(nStride * cy, '\0');
+    const int nPerByte = 8 / nBits;
+    for (int row = 0; row < cy; row++)
+    {
+        // Bottom-up: the file's first row is the picture's last.
+        BYTE* p = (BYTE*)&pixels[(size_t)(cy - 1 - row) * nStride];
+        for (int x = 0; x < cx; x++)
+            p[x / nPerByte] |= (BYTE)(rowIndexes[row] << (8 - nBits * (x % nPerByte + 1)));
+    }
+    BITMAPFILEHEADER bfh;
+    ZeroMemory(&bfh, sizeof(bfh));
+    bfh.bfType = 0x4D42;
+    bfh.bfOffBits = (DWORD)(sizeof(bfh) + sizeof(core) + table.size());
+    bfh.bfSize = bfh.bfOffBits + (DWORD)pixels.size();
+    std::string file((const char*)&bfh, sizeof(bfh));
+    file.append((const char*)&core, sizeof(core));
+    file += table;
+    file += pixels;
+    return file;
+}
+
 std::string MakeBmpBytes(int cx, int cy, WORD nBits, COLORREF cr, DWORD nColors, bool bBitFields)
 {
     BITMAPINFOHEADER bih;

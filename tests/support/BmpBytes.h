@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,6 +21,11 @@ enum
 // 24 bits, or 32 bits (bBitFields: compression 3 with the three masks after
 // the header).
 std::string MakeBmpBytes(int cx, int cy, WORD nBits, COLORREF cr, DWORD nColors = 0, bool bBitFields = false);
+// A bottom-up picture with the older 12-byte header: nBits (1, 4 or 8) bits,
+// a full colour table of 3-byte entries (entry i is colours[i], the others
+// black), and row y (from the top) all of colour index rowIndexes[y].
+std::string MakeCoreBmpBytes(int cx, WORD nBits, const std::vector<COLORREF>& colours,
+                             const std::vector<BYTE>& rowIndexes);
 // Writes a 32-bit value into the bytes at the offset.
 void PokeDword(std::string& bytes, size_t nOffset, DWORD dwValue);
 

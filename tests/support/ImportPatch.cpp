@@ -6,7 +6,12 @@ namespace testsupport {
 
 int PatchImports(const char* pszDll, const ImportHook* pHooks, int nHooks, BOOL bAllOrNone)
 {
-    BYTE* pBase = reinterpret_cast<BYTE*>(GetModuleHandleA(NULL));
+    return PatchModuleImports(GetModuleHandleA(NULL), pszDll, pHooks, nHooks, bAllOrNone);
+}
+
+int PatchModuleImports(HMODULE hModule, const char* pszDll, const ImportHook* pHooks, int nHooks, BOOL bAllOrNone)
+{
+    BYTE* pBase = reinterpret_cast<BYTE*>(hModule);
     const IMAGE_NT_HEADERS* pNt =
         reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + reinterpret_cast<IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -44,9 +49,12 @@ int PatchImports(const char* pszDll, const ImportHook* pHooks, int nHooks, BOOL 
     if (bAllOrNone && nFound != nHooks)
         return 0;
     for (const auto& slot : slots)
-        *pHooks[slot.second].ppOriginal = *slot.first;
+        if (*slot.first != pHooks[slot.second].pHook)
+            *pHooks[slot.second].ppOriginal = *slot.first;
     for (const auto& slot : slots)
     {
+        if (*slot.first == pHooks[slot.second].pHook)
+            continue;
         DWORD dwOld = 0;
         if (VirtualProtect(slot.first, sizeof(void*), PAGE_READWRITE, &dwOld))
         {

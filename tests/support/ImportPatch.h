@@ -17,5 +17,9 @@ struct ImportHook
 // not imported is left as it is, or, with bAllOrNone, nothing is patched.
 // The number of hooks patched.
 int PatchImports(const char* pszDll, const ImportHook* pHooks, int nHooks, BOOL bAllOrNone);
+// The same for the imports of a loaded module (an executable or a DLL). A
+// slot that already leads to its hook is left, and its original is not
+// taken from it.
+int PatchModuleImports(HMODULE hModule, const char* pszDll, const ImportHook* pHooks, int nHooks, BOOL bAllOrNone);
 
 }

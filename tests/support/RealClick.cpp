@@ -6,14 +6,6 @@ namespace testsupport {
 
 namespace {
 
-void SendButton(DWORD dwFlags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    SendInput(1, &input, sizeof(input));
-}
-
 std::string PointText(POINT pt)
 {
     std::ostringstream text;
@@ -36,6 +28,37 @@ std::string WindowName(HWND hWnd)
 }
 
 } // namespace
+
+INPUT AbsoluteMouseInput(POINT pt, DWORD dwFlags)
+{
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)((((LONGLONG)pt.x << 16) + cx - 1) / cx);
+    input.mi.dy = (LONG)((((LONGLONG)pt.y << 16) + cy - 1) / cy);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwFlags;
+    return input;
+}
+
+void SendClickAt(POINT pt, bool bDouble, bool bRight)
+{
+    // Each press and release carries the point it is meant for (the pointer
+    // goes there with it, in the same call: nothing comes between), and a
+    // double click's four events carry one time, so that however late the
+    // system takes them they make one double click and never two clicks.
+    const DWORD dwTime = GetTickCount();
+    INPUT inputs[4] = {};
+    const int nEvents = bDouble ? 4 : 2;
+    for (int i = 0; i < nEvents; i++)
+    {
+        const bool bDown = i % 2 == 0;
+        inputs[i] = AbsoluteMouseInput(pt, bRight ? (bDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                                                  : (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
+        inputs[i].mi.time = dwTime;
+    }
+    SendInput(nEvents, inputs, sizeof(INPUT));
+}
 
 POINT Centre(const RECT& rc)
 {
@@ -108,11 +131,7 @@ POINT Centre(const RECT& rc)
     }, strWhat + " ready for a click");
     if (!ready)
         return ::testing::AssertionFailure() << ready.message() << " (" << strBlocked << ")";
-    for (int i = 0; i < (bDouble ? 2 : 1); i++)
-    {
-        SendButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
-        SendButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
-    }
+    SendClickAt(pt, bDouble, bRight);
     return ::testing::AssertionSuccess();
 }
 

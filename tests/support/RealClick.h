@@ -22,6 +22,15 @@ namespace testsupport {
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
                                           const std::string& strWhat, bool bDouble = false, bool bRight = false);
 
+// A pointer move to the screen point, with the button flags given, in the
+// absolute coordinates that land on that very pixel (the system takes
+// coordinate * screen size / 65536).
+INPUT AbsoluteMouseInput(POINT pt, DWORD dwFlags = 0);
+
+// Presses and releases the button (twice for a double click) at the screen
+// point, at once: the pointer moves there with the first press.
+void SendClickAt(POINT pt, bool bDouble = false, bool bRight = false);
+
 // The centre of a rectangle.
 POINT Centre(const RECT& rc);
 

@@ -1,4 +1,6 @@
 // Shared main of the test executables.
+#include "GuardHeap.h"
+#include "TestRun.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlwapi.h>
@@ -60,9 +62,9 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(ReportCrash);
     UseOwnUserKey();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }

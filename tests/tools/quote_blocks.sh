@@ -103,6 +103,21 @@ ba.write_blocks(folder, model)
 check("write_blocks: a second call leaves block.def as it is",
       open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk") == text)
 
+# The large and the small shares: apart, by their tradable shares, the large
+# ones a minority of the market as the tools/run market has it.
+blocks = dict((name, keys) for _s, name, keys in ba.system_block_keys(model))
+shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+def keys_of(test):
+    return [struct.pack("<H", s.mtype) + s.code.encode().ljust(6, b"\0") for s in shares if test(s)]
+check("大盘股 holds the shares of 500 million tradable shares or more, 小盘股 those below 100 million",
+      blocks["大盘股"] == keys_of(lambda s: s.float_shares >= 500000000) and
+      blocks["小盘股"] == keys_of(lambda s: s.float_shares < 100000000) and
+      not set(blocks["大盘股"]) & set(blocks["小盘股"]) and blocks["大盘股"])
+large = market_model.MarketModel(750)
+large_keys = [keys for _s, name, keys in ba.system_block_keys(large) if name == "大盘股"][0]
+check("大盘股 is a minority of the tools/run market (%d of %d)" % (len(large_keys), 2 * 750),
+      0 < len(large_keys) < 2 * 750 // 3)
+
 # The pushed system block package: the same blocks as ranges of one table.
 import configparser
 package = ba.sysblock_files(model)

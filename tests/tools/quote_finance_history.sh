@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test quote server's 0x0802 finance history: a few years of 160-byte
-# report records per share from the market model, several reports a year and
-# one year out of order; the annual report of the last full year is the
-# model's own figures, the statement package agrees with the history.
+# report records per share from the market model, several reports a year,
+# oldest first; the annual report of the last full year is the model's own
+# figures, the statement package agrees with the history.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -39,9 +39,8 @@ check("four full years of four quarters and the running year's ended quarters",
       sorted(set(years)) == list(range(year - 4, year + (1 if any(y == year for y in years) else 0)))
       and all(years.count(y) == 4 for y in range(year - 4, year))
       and all(d < model.date_number() for d in dates))
-out_of_order = [i for i in range(1, count) if years[i] < years[i - 1]]
-check("exactly one year comes after a later one", len(out_of_order) == 1
-      and years[out_of_order[0]] == year - 3 and years[out_of_order[0] - 1] == year - 2)
+check("the reports go oldest first: every year has its annual report, the last of the year's",
+      dates == sorted(dates) and all(d in dates for d in [y * 10000 + 1231 for y in range(year - 4, year)]))
 annual = dict((r[0], r[1:]) for r in records)[(year - 1) * 10000 + 1231]
 figures = model.finance(share)
 check("the last full year's annual report is the model's figures",
@@ -49,6 +48,10 @@ check("the last full year's annual report is the model's figures",
 march = dict((r[0], r[1:]) for r in records)[(year - 1) * 10000 + 331]
 check("a March report holds a quarter of the year's main income (item 22) and the full share capital",
       abs(march[21] - figures[21] / 4) <= 1e-3 * abs(figures[21]) and abs(march[2] - figures[2]) < 1e-3)
+check("every share's main income (item 22) is above its total profit (item 30) and its net profit (item 32)",
+      all(f[21] > abs(f[29]) and f[21] > abs(f[31])
+          for wide in [market_model.MarketModel(40)]
+          for f in (wide.finance(s) for s in wide.listed(lambda s: not s.is_index))))
 earlier = dict((r[0], r[1:]) for r in records)[(year - 2) * 10000 + 1231]
 check("the year before has smaller amounts (total assets, item 12) and the same earnings per share",
       earlier[11] < annual[11] and abs(earlier[34] - annual[34]) < 1e-6)

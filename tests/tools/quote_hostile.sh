@@ -4,7 +4,8 @@
 # promises (a cut frame and a closed link, a 2 GiB header, framed garbage
 # then bytes that are no frame, thousandfold compressed answers, a flood of
 # one-security pushes, a frame stopped halfway, answers to requests never
-# sent), and a case ends with its "hostile-done" log line.
+# sent, a muted link, a frame trickling at 2 KiB a second), and a case ends
+# with its "hostile-done" log line.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -138,10 +139,35 @@ check("unasked: 201 answers, none to the client's requester 7",
       7 not in requesters and all(r >= ha.UNASKED_REQUESTER or r == 0 for r in requesters))
 client.close()
 
+# silent: the link stays open, and neither a keep-alive nor a request gets
+# an answer (the server logs both, so the test knows they arrived).
+client, done = run("silent")
+wait_for("the silent case", lambda: server.count("hostile-silent") == 1)
+keepalives, packets = server.count("keepalive"), server.count("packet")
+qs.send_frame(client, qs.KEEPALIVE)
+qs.send_frame(client, qs.PACKET, struct.pack("<HBBi8shh", 0x0201, 0, 0, 8, b"\0" * 8, 1, 0) + keys[0])
+wait_for("the keep-alive and the request", lambda: server.count("keepalive") > keepalives
+         and server.count("packet") > packets)
+client.setblocking(False)
+try:
+    more = client.recv(65536)
+except BlockingIOError:
+    more = None
+check("silent: a keep-alive and a request go unanswered on an open link", more is None)
+client.close()
+
+# trickle: a frame stating 64 MiB, then its bytes at 2 KiB a second.
+client, done = run("trickle")
+(length,) = struct.unpack("<I", recv_exact(client, 4))
+first = recv_exact(client, 1 + ha.TRICKLE_RATE)
+check("trickle: a frame stating 64 MiB arrives 2 KiB at a time",
+      length == ha.TRICKLE_FRAME and first[0] == qs.PACKET)
+client.close()
+
 said = []
 ha.control(server, "HOSTILE", b"HOSTILE h nonsense\n", said.append)
 check("an unknown case is refused", said and said[0].startswith("ERROR"))
 check("every case logged its start and its end",
-      all(server.count("hostile-" + case) == 1 for case in ha.CASES) and server.count("hostile-done") == 7)
+      all(server.count("hostile-" + case) == 1 for case in ha.CASES) and server.count("hostile-done") == len(ha.CASES))
 sys.exit(1 if failures else 0)
 PY

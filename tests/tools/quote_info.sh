@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The test quote server's information answers: 0x0502 echoes the request and
 # carries an information file of the security's synthetic titles (full items,
-# plain titles, one in BIG5; the intraday index the day's items at two
+# plain titles, one in BIG5 written in traditional characters; the intraday index the day's items at two
 # minutes; the report index the codes of the loss-making shares), 0x0503 the chosen title's text in its three
 # forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
 # request is logged as "info" with its key and source; INFOOVERCLAIM makes
 # one answer claim more than it holds; the settings run-default writes; a
-# featured column's title request (section _系统信息_) lists the column's titles.
+# featured column's title request (section _系统信息_) lists the column's titles;
+# the web-link node of the login's settings names the web responder's port.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -50,6 +51,19 @@ check("a full item has author, source and slots",
       full[0][163:171].rstrip(b"\0") and full[0][171:183].rstrip(b"\0") and struct.unpack_from("<i", full[0], 211)[0])
 big5 = [r for r in records if r[0] != 127 and r[199]]
 check("one plain title is marked BIG5", len(big5) == 1)
+check("the BIG5 title is the security's name in traditional characters",
+      big5[0][11:75].split(b"\0")[0].decode("big5") == "模擬股份001 公司新聞")
+def big5_title(key):
+    source = "%s特色资讯路径" if key is None else "%sF10资讯路径"
+    (answer,) = server.answer(info_request(0x0502, key=key, source=source))
+    count = (struct.unpack_from("<i", answer, 416)[0] - 16) // 256
+    marked = [answer[436 + 256 * i:436 + 256 * (i + 1)] for i in range(count)]
+    marked = [r for r in marked if r[0] != 127 and r[199]]
+    return marked[0][11:75].split(b"\0")[0].decode("big5") if len(marked) == 1 else None
+check("the general set's BIG5 title loses no character", big5_title(None) == "模擬資訊 公司新聞")
+whole = [big5_title(key) for key in [(0x1100, b"1A0001"), (0x1100, b"1C0001"), (0x2001, b"00001"), (0x2003, b"18001")]]
+check("every BIG5 title of an index or a Hong Kong security is whole (no '?'): %s" % whole,
+      all(t is not None and "?" not in t and "模擬" in t for t in whole))
 check("titles name the security", any("模拟股份001" in r[11:75].split(b"\0")[0].decode("gbk") for r in records if not r[199]))
 dates = [struct.unpack_from("<i", r, 3)[0] for r in records]
 check("two titles share the model's date", dates.count(model.date_number()) == 2)
@@ -190,5 +204,9 @@ first = intraday.split("[资讯路径-备用资讯]")[0]
 check("--intraday-info: the first provider also has the intraday keys of both markets, nothing else changes",
       ia.login_settings(False) == ia.LOGIN_SETTINGS and "上证分时资讯路径=" in first and "深证分时资讯路径=" in first and
       intraday.replace(ia.INTRADAY_LINES, "") == ia.LOGIN_SETTINGS)
+with_port = ia.login_settings(True, 4321)
+check("with a web responder the web-link node of InfoTree.ini names its port, nothing else changes",
+      "模拟网站=http://127.0.0.1:4321/info?code=%s;url\r\n" in with_port and
+      with_port.replace(":4321", "") == intraday and "127.0.0.1/info" not in with_port)
 sys.exit(1 if failures else 0)
 PY

@@ -127,6 +127,27 @@ class OneMarket(unittest.TestCase):
             at += 4 + 32 * count
         self.assertEqual(len(categories), len(set(categories)), categories)
 
+    def test_the_market_list_counts_the_minutes_passed_as_the_derived_values_do(self):
+        """The per-minute volume of the side panel divides by the sub-markets' elapsed minutes
+        of the market list once pushes arrive: they are the minutes passed at the clock."""
+        raw = self.keys[-1]
+        for points in (150, 2, 241):
+            self.model.set_points(points)
+            values = self.ask(head(0x0606, raw) + b"\0" * 8)
+            (minutes,) = struct.unpack_from("<i", values, 16)
+            (answer,) = self.server.answer(head(0x0101) + b"\0" * 16)
+            at = 20
+            for _ in range(struct.unpack_from("<h", answer, 16)[0]):
+                subs = struct.unpack_from("<h", answer, at + 22)[0]
+                for k in range(subs):
+                    total, elapsed = struct.unpack_from("<hh", answer, at + 32 + 80 * k + 28)
+                    with self.subTest(points=points, market=hex(struct.unpack_from("<H", answer, at + 20)[0]), sub=k):
+                        self.assertEqual(240, total)
+                        self.assertEqual(minutes, elapsed)
+                        self.assertGreater(elapsed, 0)
+                at += 32 + 80 * subs
+                at += 4 + 32 * struct.unpack_from("<i", answer, at)[0]
+
     def test_last_point_quote_and_day_bar_agree_for_every_security(self):
         for raw in self.keys:
             mtype = struct.unpack_from("<H", raw)[0]
@@ -209,6 +230,14 @@ class OneMarket(unittest.TestCase):
                 self.assertEqual(average, sum(b[6] for b in day[-6:-1]) // 5, "five-day volume of the list")
                 self.assertTrue(all(b[3] <= min(b[1], b[4]) and b[2] >= max(b[1], b[4]) and b[3] > 0 for b in day))
                 self.assertTrue(all(x[0] < y[0] for x, y in zip(day, day[1:])))
+
+    def test_every_past_day_trades_at_more_than_one_price(self):
+        # A day of thousands of lots reaches above its higher end and below its
+        # lower one: no day bar at a single price.
+        for security in self.model.listed(lambda s: not s.is_index):
+            with self.subTest(code=security.code):
+                bars = self.model.history(security).bars(4000)
+                self.assertTrue(all(h > max(o, c) and (l < min(o, c) or l == 1) for (_d, o, h, l, c, _s, _v) in bars))
 
     def test_minute_bars_add_up_to_their_day(self):
         self.model.set_points(241)

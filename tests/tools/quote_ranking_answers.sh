@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test quote server's 0x0205 ranking answer: the request's serial and
 # requester echoed, the OR of the masks in the count field, n rows per
-# block, the interval at 22, and blocks that agree with the market model
+# block, the interval the request asks for (at 26) at 22, and blocks that agree with the market model
 # (the top of the change ranking is the share that rose most, the fall
 # ranking runs the other way, the amount ranking is the model's amounts).
 set -u
@@ -17,10 +17,10 @@ def check(name, ok):
     print(("ok: " if ok else "FAILED: ") + name)
     failures += 0 if ok else 1
 
-def request(kind, rows, masks=0x01FF, serial=5, requester=0x4321):
+def request(kind, rows, masks=0x01FF, serial=5, requester=0x4321, interval=0):
     b = bytearray(36)
     struct.pack_into("<HBBiH", b, 0, 0x0205, serial, 0, requester, kind)
-    struct.pack_into("<hhHhH", b, 16, 2, 0, kind, rows, masks)
+    struct.pack_into("<hhHhHh", b, 16, 2, 0, kind, rows, masks, interval)
     return bytes(b)
 
 def blocks(answer):
@@ -41,7 +41,7 @@ masks, n, interval = struct.unpack_from("<Hh", a, 16) + struct.unpack_from("<h",
 check("serial and requester echoed", a[2] == 5 and struct.unpack_from("<i", a, 4)[0] == 0x4321)
 check("all nine masks in the count field", masks == 0x01FF)
 check("n rows per block", n == 10)
-check("interval 5 at 22", interval == ra.QUICK_MINUTES)
+check("the interval asked for (none) at 22", interval == 0)
 check("the answer holds exactly nine blocks of n", len(a) == 24 + 9 * 10 * 16)
 b = blocks(a)
 shares = [s for s in model.listed() if not s.is_index and model.quote(s)["last"] > 0]
@@ -57,6 +57,19 @@ amounts = sorted((int(model.quote(s)["amount"] / 100) for s in shares), reverse=
 check("the amount ranking is the model's amounts", [e[3] for e in b[0x100]] == amounts)
 check("prices are the model's last prices",
       all(e[2] == model.quote(model.security((e[0], e[1].decode()), make=False))["last"] for e in b[1]))
+
+def quick(s, minutes):
+    q = model.quote(s)
+    return ra.quick_change(model, s, q, minutes)
+(timed,) = server.answer(request(0x1301, 10, masks=0x0004, interval=3))
+check("the interval asked for at 22", struct.unpack_from("<h", timed, 22)[0] == 3)
+top = blocks(timed)[4][0]
+check("the quick ranking over the minutes asked for",
+      top[3] == quick(model.security((top[0], top[1].decode()), make=False), 3))
+(plain,) = server.answer(request(0x1301, 10, masks=0x0004))
+top = blocks(plain)[4][0]
+check("without an interval the quick ranking is over the server's own",
+      top[3] == quick(model.security((top[0], top[1].decode()), make=False), ra.QUICK_MINUTES))
 
 (two,) = server.answer(request(0x1101, 4, masks=0x0003))
 check("only the masks asked for", struct.unpack_from("<H", two, 16)[0] == 0x0003 and len(two) == 24 + 2 * 4 * 16)

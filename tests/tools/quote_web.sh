@@ -71,6 +71,20 @@ try:
           "the text with its length names the model's index and its move: " + news_text)
     check("%s %s" % (index.name, "上涨" if iq["last"] > iq["prev_close"] else "下跌" if iq["last"] < iq["prev_close"]
           else "平盘") in page and move in page, "the strip's page tells the index's move: " + page)
+    amount = "成交金额%.2f亿元" % (iq["value"] / 1e10)
+    check(amount in news_text, "the text names the index's amount so far (%s): %s" % (amount, news_text))
+    # The news follows the model's clock: the strip says what the market is
+    # doing at that hour.
+    import trading_day
+    for t, said in ((-1, "模拟市场今日开盘前"), (0, "模拟市场早盘行情"), (4500, "模拟市场早盘行情"),
+                    (trading_day.MORNING, "模拟市场午间收盘"), (trading_day.MORNING + 60, "模拟市场午后行情"),
+                    (trading_day.DAY_SECONDS, "模拟市场今日收盘")):
+        model.set_time(t)
+        strip = urllib.request.urlopen(base + "/info?msgid=3", timeout=20).read().decode("gbk")
+        text = urllib.request.urlopen(base + "/news.txt", timeout=20).read().decode("gbk")
+        others = [w for w in ("今日开盘前", "早盘行情", "午间收盘", "午后行情", "今日收盘") if w not in said]
+        check(said + "，" in strip and text.startswith(said + "：") and not any(w in strip for w in others),
+              "at trading second %d the strip and the news say %s: %s | %s" % (t, said, strip, text))
     listing = urllib.request.urlopen(base + "/page.htm", timeout=20).read().decode("gbk")
     sq = model.quote(share)
     check("<td>%s</td><td>%s</td>" % (share.code, share.name) in listing and

@@ -7,6 +7,7 @@
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <gtest/gtest.h>
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include <vector>
 
@@ -38,8 +39,8 @@ inline void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
     in.mi.dwFlags = dwFlags;
     if (dwFlags & MOUSEEVENTF_ABSOLUTE)
     {
-        in.mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        const POINT pt = {x, y};
+        in = testsupport::AbsoluteMouseInput(pt, dwFlags);
     }
     ::SendInput(1, &in, sizeof(in));
 }

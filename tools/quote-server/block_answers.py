@@ -19,8 +19,9 @@ at the clock (a test can set a stock's open and newest with BLOCKQUOTE).
 write_blocks puts system blocks made from the model into a client folder
 (Block\\<name>.blk: int32 888 and the 8-byte keys; block.def gets their
 sections), so that tools/run has blocks to report on: the shares of each
-exchange, the large and small ones by tradable shares (小盘股 as in
-condition_answers.py), those earning well and those losing.
+exchange, the large ones (大盘股: 500 million tradable shares or more, about
+a quarter of the market) and the small ones (小盘股: fewer than 100 million,
+as in condition_answers.py), those earning well and those losing.
 
 sysblock_files makes the same blocks as the system block package that the
 server pushes (sysblock.ini and sysblock.dat, answered as 0x0505 files to a
@@ -59,13 +60,15 @@ CONTROL_COMMANDS = ("BLOCKQUOTE", "BLOCKRESET", "BLOCKHOLD", "BLOCKPARTIAL", "BL
 
 
 BLOCK_FILE_MAGIC = 888
+LARGE_FLOAT = 500000000      # tradable shares of a 大盘股, at least
+SMALL_FLOAT = 100000000      # of a 小盘股, fewer
 
 # (section, block name, which shares)
 SYSTEM_BLOCKS = (
     ("行业板块", "模拟沪市A股", lambda s: s.mtype == 0x1101),
     ("行业板块", "模拟深市A股", lambda s: s.mtype == 0x1201),
-    ("概念板块", "大盘股", lambda s: s.float_shares >= 100000000),
-    ("概念板块", "小盘股", lambda s: s.float_shares < 100000000),
+    ("概念板块", "大盘股", lambda s: s.float_shares >= LARGE_FLOAT),
+    ("概念板块", "小盘股", lambda s: s.float_shares < SMALL_FLOAT),
     ("概念板块", "绩优股", lambda s: s.eps >= 0.5),
     ("概念板块", "亏损股", lambda s: s.eps < 0),
 )

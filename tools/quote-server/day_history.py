@@ -69,9 +69,11 @@ class DayHistory:
             r = max(-self.limit * 0.95, min(self.limit * 0.95, r))
             reference = max(1, int(close / math.exp(r) + 0.5))
             open_ = max(1, int(reference * (1 + sigma * 0.3 * (rng.random() * 2 - 1)) + 0.5))
+            # A day of trades reaches at least one price unit above its higher
+            # end and below its lower one: never a bar at a single price.
             top, bottom = max(open_, close), min(open_, close)
-            high = top + int(top * sigma * 0.5 * rng.random() + 0.5)
-            low = max(1, bottom - int(bottom * sigma * 0.5 * rng.random() + 0.5))
+            high = top + max(1, int(top * sigma * 0.5 * rng.random() + 0.5))
+            low = max(1, bottom - max(1, int(bottom * sigma * 0.5 * rng.random() + 0.5)))
             shares = 100 * max(POINTS, int(lots * (0.5 + rng.random())))
             value = int(shares * self.profile.get("value_price", (open_ + high + low + close) / 4.0))
             self.newest_first.append((date_number(day), open_, high, low, close, shares, value))

@@ -7,10 +7,9 @@
         from 20 the 160-byte records {int32 report date yyyymmdd, 39 float32
         values}: every quarter of the last four full years and the quarters
         of the running year that have ended, from the market model's finance
-        figures (report_values below). The years go oldest first except one:
-        the third-newest full year comes after the second-newest, as an
-        archive of re-published reports has it. Indexes and unknown keys
-        get a count of 0.
+        figures (report_values below), oldest first (the finance graphics
+        keep the last report of each year as the years follow each other).
+        Indexes and unknown keys get a count of 0.
 
 The figures of a report (report_values): the model's 39 finance figures
 (market_model.finance) are the last full year's annual report. The flows
@@ -65,13 +64,10 @@ def report_values(model, security, report):
 
 
 def report_dates(model):
-    """The report dates of the answer in its order: the full years oldest first with the
-    third-newest one after the second-newest, then the running year's ended quarters."""
+    """The report dates of the answer in its order: the full years oldest first, then the
+    running year's ended quarters."""
     full, running = report_years(model)
-    years = list(full)
-    if len(years) >= 3:
-        years[-3], years[-2] = years[-2], years[-3]
-    dates = [d for y in years for d in quarter_ends(y)]
+    dates = [d for y in full for d in quarter_ends(y)]
     today = model.date.year * 10000 + model.date.month * 100 + model.date.day
     dates += [d for d in quarter_ends(running) if d < today]
     return dates

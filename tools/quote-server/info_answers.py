@@ -110,6 +110,18 @@ def gbk(text):
     return text.encode("gbk")
 
 
+# The simplified characters of the model's names and titles in their
+# traditional form: a BIG5 title is written the way a BIG5 source writes it
+# (BIG5 has no simplified forms; an unmapped one would arrive as "?").
+TRADITIONAL = str.maketrans("业产净国应总拟损数杂窝综营认证调购资轮项讯闻",
+                            "業產淨國應總擬損數雜窩綜營認證調購資輪項訊聞")
+
+
+def big5(text):
+    """A title in BIG5, in traditional characters."""
+    return text.translate(TRADITIONAL).encode("big5")
+
+
 def field(data, size):
     return data[:size].ljust(size, b"\0")
 
@@ -166,7 +178,7 @@ def titles(server, key):
         (1, prior, 150000, gbk("%s 年度报告摘要" % name), dict(kind=127, author=gbk("模拟作者"),
                                                             source=gbk("模拟资讯社"), service=7,
                                                             grade=0x2000000, **report)),
-        (4, prior, 100000, "%s 公司新聞" % name.replace("模拟", "模擬"), dict(kind=0, service=1)),
+        (4, prior, 100000, big5("%s 公司新聞" % name), dict(kind=0, service=1)),
         (5, prior, 0, gbk("%s 股东大会通知" % name), dict(kind=127, author=gbk("董事会"),
                                                       source=gbk("公告"), service=7, state=1)),
         (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
@@ -174,8 +186,6 @@ def titles(server, key):
     ]
     out = []
     for number, day, time, title, extra in items:
-        if isinstance(title, str):
-            title = title.encode("big5", "replace")
         kind = extra.pop("kind")
         body = content(server, key, number)
         out.append((number, record(kind, day, time, title, number, len(body), **extra)))
@@ -448,12 +458,16 @@ INTRADAY_LINES = ("上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/
                   "深证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n")
 
 
-def login_settings(intraday=False):
-    """The information part of a login's settings text, with the intraday paths when asked."""
+def login_settings(intraday=False, web_port=0):
+    """The information part of a login's settings text, with the intraday paths when asked;
+    with a web responder the web-link node names its port."""
+    text = LOGIN_SETTINGS
+    if web_port:
+        text = text.replace("http://127.0.0.1/info?", "http://127.0.0.1:%d/info?" % web_port, 1)
     if not intraday:
-        return LOGIN_SETTINGS
+        return text
     head = "[资讯路径-模拟资讯]\r\n"
-    return LOGIN_SETTINGS.replace(head, head + INTRADAY_LINES, 1)
+    return text.replace(head, head + INTRADAY_LINES, 1)
 
 
 def write_settings(client_dir):

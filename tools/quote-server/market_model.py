@@ -638,7 +638,8 @@ class MarketModel:
         tradable = security.float_shares / 10000.0
         net_assets = round(rng.uniform(1.5, 8.0), 3)
         assets = total * net_assets * rng.uniform(1.5, 3.0)
-        income = total * rng.uniform(0.5, 6.0)
+        # The main income is several times the profit: a margin of at most a fifth.
+        income = total * max(rng.uniform(0.5, 6.0), 5.0 * abs(security.eps))
         profit = total * security.eps
         values = [0.0] * 39
         values[0] = assets * rng.uniform(0.05, 0.2)         # 应收款

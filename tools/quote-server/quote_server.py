@@ -47,6 +47,7 @@ import quote_records
 import notice_answers
 import alarm_answers
 import trend_answers
+import trading_day
 import side_answers
 import right_answers
 import futures_answers
@@ -118,7 +119,8 @@ BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 WEBPORT                   -> OK port of the web responder (--web-port; 0 without one)
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
-                          and a note of some events (a part about one security: "type.code")
+                          and a note of some events (a part about one security: "type.code";
+                          a registration: the "type.code" of each security it registers)
 HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
                           slow server does, until "HOLD off" sends them; pushes go on;
                           -> OK n (with off: the answers sent)
@@ -265,6 +267,11 @@ def push_packet(keys, model, byte2=0, t=None):
     return head + b"".join(entries)
 
 
+def key_note(key):
+    """A stock key as the log names it: "type.code" (hexadecimal type)."""
+    return "%04X.%s" % (struct.unpack_from("<H", key)[0], key[2:].split(b"\0", 1)[0].decode("ascii", "replace"))
+
+
 def registration_keys(packet):
     """The stock keys of a registration part (count at 16, keys from 20), bounded by its length."""
     (count,) = struct.unpack_from("<h", packet, 16)
@@ -287,10 +294,20 @@ def compress_answer(packet):
     return struct.pack("<HHii", PACKET_COMPRESSED, 0, len(packed), len(packet)) + packed
 
 
-def market_init_answer(request, blocks):
+def with_elapsed_minutes(block, minutes):
+    """The market block with every sub-market's elapsed minutes (its second minute count, at
+    +30 of the 80-byte record) set to the minutes of the trading day passed."""
+    (subs,) = struct.unpack_from("<h", block, 22)
+    out = bytearray(block)
+    for k in range(subs):
+        struct.pack_into("<h", out, 32 + 80 * k + 30, minutes)
+    return bytes(out)
+
+
+def market_init_answer(request, blocks, minutes=0):
     head = struct.pack("<HBBi8shh", PACKET_MARKET_INIT, request[2], request[3],
                        struct.unpack_from("<i", request, 4)[0], b"\0" * 8, len(blocks), 0)
-    return head + b"".join(blocks)
+    return head + b"".join(with_elapsed_minutes(b, minutes) for b in blocks)
 
 
 def split_composite(packet):
@@ -626,10 +643,12 @@ class QuoteServer:
                     if ptype == 0x0203 and len(inner) >= 22:
                         line += " %d" % struct.unpack_from("<H", inner, 20)[0]   # the sorted page's market
                     self.parts_log.append(line)
-                # A part about one security names it: "type.code" of the head's key.
+                # A part about one security names it: "type.code" of the head's key; a
+                # registration names the securities it registers.
                 key = bytes(inner[8:16]) if len(inner) >= 16 else b""
-                note = ("%04X.%s" % (struct.unpack_from("<H", key)[0], key[2:].split(b"\0", 1)[0].decode("ascii", "replace"))
-                        if key.strip(b"\0") else "")
+                note = key_note(key) if key.strip(b"\0") else ""
+                if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
+                    note = " ".join(key_note(k) for k in registration_keys(inner))
                 self.log(state["site"], state["conn"], "part", ptype, len(inner), requester, note=note)
             if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
                 registered = True
@@ -816,7 +835,9 @@ class QuoteServer:
                 out.append(compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite)
             return out
         if ptype == PACKET_MARKET_INIT and self.blocks:
-            return [market_init_answer(packet, self.blocks)]
+            # The minutes passed at the clock, as the derived values (0x0606) count them.
+            minutes = max(0, trading_day.point_of(self.model.t)) if self.model is not None else 0
+            return [market_init_answer(packet, self.blocks, minutes)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or
@@ -1210,7 +1231,7 @@ def main(argv=None):
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
         if options.info_settings:
-            site.settings += gbk(info_answers.login_settings(options.intraday_info))
+            site.settings += gbk(info_answers.login_settings(options.intraday_info, getattr(server, "web_port", 0)))
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

@@ -42,6 +42,7 @@ import urllib.parse
 
 import info_site
 import research_answers
+import trading_day
 import update_answers
 
 
@@ -79,6 +80,22 @@ def index_move(model):
     return (indexes[0].name, "上涨" if pct > 0 else "下跌" if pct < 0 else "平盘", abs(pct))
 
 
+def market_phase(model):
+    """What the news says of the market at the model's clock: before the open, the
+    morning, the noon break, the afternoon, after the close (the day's end without a
+    model)."""
+    t = model.t if model is not None else trading_day.DAY_SECONDS
+    if t < 0:
+        return "模拟市场今日开盘前"
+    if t < trading_day.MORNING:
+        return "模拟市场早盘行情"
+    if t == trading_day.MORNING:
+        return "模拟市场午间收盘"
+    if t < trading_day.DAY_SECONDS:
+        return "模拟市场午后行情"
+    return "模拟市场今日收盘"
+
+
 def info_page(msgid, port, model=None):
     # Before the program names a message the address still holds "%msgid%":
     # the line then carries no number.
@@ -89,10 +106,10 @@ def info_page(msgid, port, model=None):
         "<body bgcolor=#003366 text=#FFFF00 link=#FFFFFF leftmargin=4 topmargin=2 marginheight=2>"
         "<table cellspacing=0 cellpadding=1 border=0 width=100%%><tr>"
         "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
-        "<b>资讯</b> %s模拟市场今日收盘，<a href=/page.htm>详细内容</a> "
+        "<b>资讯</b> %s%s，<a href=/page.htm>详细内容</a> "
         "<a href=\"?x&资讯&url&http://127.0.0.1:%d/page.htm\"><font color=#FF00FF>资讯网页</font></a></td>"
         "<td align=right nowrap><font color=#00FF00>%s %s %.2f%%%%</font></td>"
-        "</tr></table></body></html>" % ((number, port) + index_move(model)))
+        "</tr></table></body></html>" % ((number, market_phase(model), port) + index_move(model)))
 
 
 def f10_page(model, code):
@@ -148,8 +165,13 @@ OPENER = (
 TITLE21 = "模拟资讯模拟资讯模拟资讯模拟资讯模拟资讯一"
 
 def news_text(model):
+    """The news of the market at the model's clock: the composite index's move and the
+    day's amount so far."""
     name, word, pct = index_move(model)
-    return "模拟市场今日收盘：%s%s%.2f%%。\r\n成交金额较昨日放大。\r\n" % (name, word, pct)
+    indexes = sorted([x for x in model.listed() if x.is_index], key=lambda x: x.code != "1A0001") if model else []
+    # An index's value is its members' turnover in price units (fen) times shares.
+    amount = model.quote(indexes[0])["value"] / 1e10 if indexes else 0.0
+    return "%s：%s%s%.2f%%，成交金额%.2f亿元。\r\n" % (market_phase(model), name, word, pct, amount)
 
 
 def page_html(model=None):

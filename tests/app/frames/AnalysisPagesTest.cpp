@@ -48,8 +48,9 @@ protected:
     static void TearDownTestSuite()
     {
         CloseAllPages();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
     void SetUp() override
     {

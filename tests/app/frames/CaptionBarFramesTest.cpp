@@ -56,6 +56,7 @@ TEST(CaptionBarFrames, DoubleClickFillsTheClientWithThePageFrame)
 
     g_pfnToggleFrameFill = NULL;
     pPage->DestroyWindow();
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
 }

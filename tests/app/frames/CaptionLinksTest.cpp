@@ -68,6 +68,7 @@ TEST(CaptionLinks, AButtonOfKind9999TogglesTheTradingBar)
     pMain->m_captionLinks.RemoveAll();
     RemoveDockBar(pMain->GetDockBarMap(), DOCKBAR_KIND_TRADING, TRUE);
     pPage->DestroyWindow();
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
 }

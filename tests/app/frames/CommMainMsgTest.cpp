@@ -49,10 +49,6 @@ class CommTrayFrame : public testing::Test
 protected:
     void SetUp() override
     {
-        MSG quit;
-        while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
-        }
         CVelmoranApp* pApp = GetVelmoranApp();
         CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
         free((void*)pApp->m_pszProfileName);
@@ -76,15 +72,12 @@ protected:
                 FrameWindowMap::Remove(pOther->m_hWnd);
                 pOther->DestroyWindow();
             }
+        // No longer the application's main window: its end posts no quit.
+        GetVelmoranApp()->m_pMainWnd = NULL;
         if (m_pFrame != NULL && m_pFrame->m_hWnd != NULL)
         {
             FrameWindowMap::Remove(m_pFrame->m_hWnd);
             m_pFrame->DestroyWindow();
-        }
-        GetVelmoranApp()->m_pMainWnd = NULL;
-        MSG quit;
-        while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
         }
     }
     // A complete answer of the type with the given bytes after the head.

@@ -86,12 +86,6 @@ protected:
         }
         m_strPath = (LPCSTR)CDlgDailyTip::TipsFilePath();
         ::DeleteFileA(m_strPath.c_str());
-        // A main window closed by a test before leaves its quit message
-        // behind, which would end the dialogs' modal loops at once.
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
-        }
         // The dialogs' owner (the tests before may have left the program's
         // main window gone).
         ASSERT_TRUE(m_owner.CreateEx(0, AfxRegisterWndClass(0), "主窗口", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),

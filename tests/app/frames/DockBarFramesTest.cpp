@@ -50,8 +50,9 @@ TEST(DockBarFrames, MainAndPageFramesOwnTheirBarCaches)
     EXPECT_FALSE(::IsWindow(hPageBar));
     EXPECT_TRUE(::IsWindow(hMainBar));
 
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
     EXPECT_FALSE(::IsWindow(hMainBar));
     SetDockBarMaker(DOCKBAR_KIND_BUTTONS, pfnOld);
 }

@@ -45,8 +45,9 @@ protected:
     {
         s_pMain->CloseTabBar();
         DestroyAllPageFrames(s_pMain);
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
     static CMainFrame* s_pMain;
 };

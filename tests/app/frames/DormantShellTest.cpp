@@ -41,8 +41,9 @@ protected:
     static void TearDownTestSuite()
     {
         DestroyAllPageFrames(s_pMain);
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
     static CMainFrame* s_pMain;
 };
@@ -177,12 +178,6 @@ TEST(CommMainMsg, TheTrayMenuListsItsCommandsAndTheStatusWithoutALinkSaysSo)
     EXPECT_EQ(1001u, ::GetMenuDefaultItem(menu.m_hMenu, FALSE, 0));
     menu.DestroyMenu();
 
-    // A quit posted when an earlier test's main window went would end the
-    // message box at once.
-    MSG quit;
-    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
     CCommMainMsg frame;
     ModalScript script;
     std::string strText;
@@ -219,10 +214,6 @@ TEST(CommMainMsg, AReceivedFileKeepsAPlainNameAndNoMoreThanTheReceivedBytes)
 
 TEST_F(DormantShell, TheDisclaimerBoxStartsAsTheNegationOfStartUpAndOkWritesItBack)
 {
-    MSG quit;
-    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
     const std::string strPage = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "免责条款.htm";
     testsupport::WriteWholeFile(strPage, std::string("<html><body>disclaimer</body></html>"));
     CWinApp* pApp = AfxGetApp();
@@ -348,10 +339,6 @@ TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
 
 TEST(EmbeddingEntry, TheMainWindowBecomesAMenulessMaximisedChildOfTheHost)
 {
-    MSG quit;
-    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
     CMainFrame* pMain = OpenTestMainFrame();
     ASSERT_NE(pMain, (CMainFrame*)NULL);
     CKqControlApp* pApp = GetVelmoranApp();
@@ -385,10 +372,8 @@ TEST(EmbeddingEntry, TheMainWindowBecomesAMenulessMaximisedChildOfTheHost)
     ::SetParent(hMain, NULL);
     ::SetWindowLongA(hMain, GWL_STYLE, WS_OVERLAPPEDWINDOW);
     DestroyAllPageFrames(pMain);
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     pApp->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
     host.DestroyWindow();
-    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
 }

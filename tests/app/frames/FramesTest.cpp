@@ -19,6 +19,9 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "app/ChildFrame.h"
+#include "app/ChildFrameSplit.h"
+#include "chart/views/ViewMulti.h"
+#include "chart/views/ViewNewSplit.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
@@ -146,8 +149,9 @@ protected:
     {
         UnhookWindowsHookEx(g_hHook);
         CloseAllPages();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
 
     void SetUp() override
@@ -189,6 +193,35 @@ TEST_F(Frames, OpeningByTypeReusesTheSystemPageFrame)
     EXPECT_TRUE(pView->GetRuntimeClass() != NULL && CString(pView->GetRuntimeClass()->m_lpszClassName) == "CViewReport");
     // The quote board's own name is not opened by name.
     EXPECT_EQ(OpenPageByName("动态显示牌", NULL), 0);
+}
+
+// 论坛资讯浏览 (28497) on a page opens the blank split page in a frame of its
+// own kind, which counts as the split frame, gathers no requests and is
+// brought forward again rather than opened twice.
+TEST_F(Frames, TheForumCommandOpensTheBlankSplitPage)
+{
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    EXPECT_FALSE(pQuoteFrame->IsSplitFrame());
+    pQuoteFrame->SendMessage(WM_COMMAND, 28497, 0);
+    CKqChildFrame* pSplit = GetActiveChildFrame(NULL);
+    ASSERT_NE(pSplit, (CKqChildFrame*)NULL);
+    EXPECT_NE(pSplit, pQuoteFrame);
+    EXPECT_TRUE(pSplit->IsKindOf(RUNTIME_CLASS(CChildFrameSplit)));
+    EXPECT_TRUE(pSplit->IsSplitFrame());
+    EXPECT_EQ(28497, pSplit->GetPageType());
+    CView* pView = ActiveView(pSplit);
+    ASSERT_NE(pView, (CView*)NULL);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewNewSplit)));
+    CPtrArray packets;
+    CDWordArray lengths;
+    EXPECT_EQ(0, pSplit->GatherPageRequests(packets, lengths, -1, NULL));
+    EXPECT_EQ(0, (int)packets.GetSize());
+
+    pQuoteFrame->ActivateFrame();
+    EXPECT_EQ(GetActiveChildFrame(NULL), pQuoteFrame);
+    pQuoteFrame->SendMessage(WM_COMMAND, 28497, 0);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pSplit) << "the same page brought forward";
 }
 
 TEST_F(Frames, AQuotePageOpensAReportInTheQuoteBoardsFrame)
@@ -591,9 +624,13 @@ TEST_F(Frames, ContextHelpGoesToThePageFrameAndTabEventsAreAnsweredZero)
     s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);   // no page frame: nothing
     CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
-    g_sent.clear();
+    // The page frame takes it: the what's-this mode is on, then off again.
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
     s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
-    EXPECT_GE(CountSent(pFrame->m_hWnd, WM_COMMAND, ID_CONTEXT_HELP), 1);
+    EXPECT_NE(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
     // No tab bar exists: both tab events answer 0 and leave the page open.
     EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabActiveChange, (WPARAM)-1, 0), 0);
     EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabRButtonUp, (WPARAM)-7, 0), 0);
@@ -799,8 +836,8 @@ TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
         const UINT ids[] = { 29982, 29984, 29983, 29985, 29986, 29987, 40511, 40512, 40509, 40510, 40513 };
         for (int i = 0; i < (int)(sizeof(ids) / sizeof(ids[0])); i++)
             EXPECT_EQ(ids[i], GetMenuItemID(hUnit, i)) << i;
-        // 关联设置... has no unit links to edit yet: grey.
-        EXPECT_NE(0u, GetMenuState(hUnit, 40509, MF_BYCOMMAND) & MF_GRAYED);
+        // 关联设置... edits the unit's links: not grey.
+        EXPECT_EQ(0u, GetMenuState(hUnit, 40509, MF_BYCOMMAND) & MF_GRAYED);
         HMENU hInsert = GetSubMenu(menu.m_hMenu, 3);
         ASSERT_NE(hInsert, (HMENU)NULL);
         EXPECT_EQ(MenuTexts(hInsert), mainTexts);
@@ -1694,6 +1731,85 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     Pump();
 }
 
+int CountSentAny(HWND hWnd, UINT nMessage)
+{
+    int n = 0;
+    for (const SentMessage& sent : g_sent)
+        n += sent.hWnd == hWnd && sent.nMessage == nMessage;
+    return n;
+}
+
+// Without its system caption the main frame keeps the look of the
+// non-client area to itself: an activation change goes once to the active
+// page (off while the frame is disabled) with a repaint of both; the
+// maximized frame paints its own border and erases within it; a resize
+// while the program closes lays nothing out again.
+TEST_F(Frames, TheCaptionlessFramePassesEachActivationChangeOnceAndPaintsItsOwnBorder)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    Pump();
+    ASSERT_EQ(pFrame, s_pMain->GetActiveFrame());
+    const HWND hMain = s_pMain->m_hWnd;
+    const HWND hPage = pFrame->m_hWnd;
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    g_sent.clear();
+    EXPECT_EQ(1, s_pMain->SendMessage(WM_NCACTIVATE, FALSE, 0));
+    EXPECT_EQ(1, CountSent(hPage, WM_NCACTIVATE, FALSE));
+    EXPECT_EQ(1, CountSent(hPage, WM_NCPAINT, 1));
+    EXPECT_EQ(1, CountSent(hMain, WM_NCPAINT, 1));
+    g_sent.clear();
+    EXPECT_EQ(1, s_pMain->SendMessage(WM_NCACTIVATE, FALSE, 0));
+    EXPECT_EQ(0, CountSentAny(hPage, WM_NCACTIVATE)) << "the same state again";
+    EXPECT_EQ(0, CountSentAny(hMain, WM_NCPAINT));
+
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    s_pMain->EnableWindow(FALSE);
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const int nOnWhileDisabled = CountSent(hPage, WM_NCACTIVATE, TRUE);
+    const int nOffWhileDisabled = CountSent(hPage, WM_NCACTIVATE, FALSE);
+    s_pMain->EnableWindow(TRUE);
+    EXPECT_EQ(0, nOnWhileDisabled);
+    EXPECT_EQ(1, nOffWhileDisabled);
+
+    s_pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_pMain->IsZoomed() != FALSE; }, "the maximized main window"));
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(1, CountSentAny(hMain, WM_ERASEBKGND)) << "the maximized frame's own border";
+    s_pMain->ShowWindow(SW_RESTORE);
+    ShowAgainInItsState(s_pMain);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !s_pMain->IsZoomed(); }, "the restored main window"));
+    g_sent.clear();
+    s_pMain->SendMessage(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(0, CountSentAny(hMain, WM_ERASEBKGND)) << "the system's border";
+
+    CRect rcFrame, rcClientArea;
+    s_pMain->GetWindowRect(&rcFrame);
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcClientArea);
+    // The frame's own handling of WM_SIZE lays the bars and the MDI area
+    // out at once; while the program closes it does not.
+    ProgramClosingFlag = 1;
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 60, rcFrame.Height() - 40,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcClosing;
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcClosing);
+    EXPECT_EQ(rcClientArea.Size(), rcClosing.Size()) << "laid out while closing";
+    ProgramClosingFlag = 0;
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width(), rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 60, rcFrame.Height() - 40,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcOpen;
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcOpen);
+    EXPECT_EQ(rcClientArea.Width() - 60, rcOpen.Width());
+    s_pMain->SetWindowPos(NULL, 0, 0, rcFrame.Width(), rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    pFrame->DestroyWindow();
+    Pump();
+}
+
 // The main commands that open pages for the active page: 29899 the
 // comparison page of its security with its stock list, activated and
 // reloaded; a trend command the security's tick trend; 27192 the default
@@ -1889,6 +2005,63 @@ TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
     EXPECT_EQ(CountPageFrames(), nFrames);
     EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
     EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strLog).find("出错了"));
+}
+
+// 30062 on a page: the multi-window page shows the watch-list block's
+// securities, one per pane in the block's order from the current security.
+TEST_F(Frames, TheWatchListCommandShowsTheBlocksSecuritiesInTheMultiWindowPage)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    const std::string strBlock = MakeMarketBlock(
+        "上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 3) },
+        { MakeStock("浦发", 0x1101, "600000"), MakeStock("一号", 0x1101, "600001"), MakeStock("二号", 0x1101, "600002") });
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } gone;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    CPublicData* pData = GetDisplaySettings();
+    CreateDirectoryA(GetSysPath(SYSPATH_BLOCK), NULL);
+    const CString strFile = GetSysPath(SYSPATH_BLOCK) + "自选板块.blk";
+    const std::string strKept = testsupport::ReadWholeFile((LPCSTR)strFile);
+    ::DeleteFileA(strFile);
+    CPtrArray stocks;
+    for (const char* pszCode : { "600002", "600000" })
+    {
+        StockKey key = {};
+        key.wMarketType = 0x1101;
+        memcpy(key.szCode, pszCode, 6);
+        StockEntry* pEntry = FindStockByKey(&key, FALSE);
+        ASSERT_NE(pEntry, (StockEntry*)NULL) << pszCode;
+        stocks.Add(pEntry);
+    }
+    ASSERT_GT(pData->ModifyBlock("自选板块", BLOCK_ADD_STOCKS, &stocks, CString(), false), 0);
+
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    // The current security, when the block holds it, starts the page.
+    const StockKey savedCurrent = *GetCurrentStockKey();
+    *GetCurrentStockKey() = ((StockEntry*)stocks[1])->m_key;
+    pQuoteFrame->SendMessage(WM_COMMAND, 30062, 0);
+    *GetCurrentStockKey() = savedCurrent;
+    CKqChildFrame* pMultiFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pMultiFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(29856, pMultiFrame->GetPageType());
+    // The page's top view holds the panes.
+    CViewMulti* pMulti = DYNAMIC_DOWNCAST(CViewMulti, pMultiFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pMulti, (CViewMulti*)NULL);
+    ASSERT_GE(pMulti->GetFilledPaneCount(), 2);
+    const char* codes[] = { "600000", "600002" };
+    for (int k = 0; k < 2; k++)
+    {
+        char sz[7] = "";
+        memcpy(sz, pMulti->GetFilledPane(k)->m_record.key.szCode, 6);
+        EXPECT_STREQ(codes[k], sz) << k;
+    }
+    ::DeleteFileA(strFile);
+    if (!strKept.empty())
+        testsupport::WriteWholeFile((LPCSTR)strFile, strKept);
 }
 
 // 板块热点追踪 (28791) opens the block hot-spot page from a page view: a

@@ -36,8 +36,9 @@ protected:
     static void TearDownTestSuite()
     {
         DestroyAllPageFrames(s_pMain);
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
     void SetUp() override { DestroyAllPageFrames(s_pMain); }
     void TearDown() override { DestroyAllPageFrames(s_pMain); }

@@ -79,8 +79,9 @@ TEST(NavigationBarFrames, Command29884ShowsTheBarBesideThePagesAndTheCloseBoxGiv
     EXPECT_EQ(rcPages.left + 180, ClientAreaOf(pMain).left);
 
     DestroyAllPageFrames(pMain);
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
     EXPECT_EQ(nullptr, GetNavigationBar(FALSE));
     g_newsTreeHooks = oldHooks;
 }
@@ -172,6 +173,7 @@ TEST(NavigationBarFrames, TheRealTreesRunTheirCommandsInTheActivePageFrame)
 
     ::SetWindowLongPtrA(pPage->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnPageProc);
     DestroyAllPageFrames(pMain);
-    pMain->DestroyWindow();
+    // No longer the application's main window: its end posts no quit.
     GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
 }

@@ -81,12 +81,13 @@ protected:
             pTree->DestroyWindow();
             delete pTree;
         }
+        // No longer the application's main window: its end posts no quit.
+        GetVelmoranApp()->m_pMainWnd = NULL;
         if (m_pMain != NULL)
         {
             DestroyAllPageFrames(m_pMain);
             m_pMain->DestroyWindow();
         }
-        GetVelmoranApp()->m_pMainWnd = NULL;
     }
     CNewsTreeCtrl* NavigationTree(UINT nId)
     {

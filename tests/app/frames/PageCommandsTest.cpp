@@ -33,6 +33,7 @@
 #include "pages/PageOpening.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -217,8 +218,9 @@ protected:
     {
         DestroyAllPageFrames(s_pMain);
         Pump();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
 
     void SetUp() override
@@ -261,6 +263,35 @@ protected:
         GetPageConfig()->WritePageDefine(&define, TRUE);
         pFrame->SetPageDefine(define, TRUE);
         return pFrame;
+    }
+
+    // The market of one share (模拟股份, 600000 of 0x1101) while it lives.
+    struct OneShareMarket
+    {
+        OneShareMarket()
+        {
+            FreeMarketTables();
+            using namespace markettest;
+            const std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, {MakeSub("A股", 0x1101, 0, 1)},
+                                                         {MakeStock("模拟股份", 0x1101, "600000")});
+            bBuilt = BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE) == 1;
+        }
+        ~OneShareMarket() { FreeMarketTables(); }
+        bool bBuilt = false;
+    };
+    // The security page's view of the frame showing the share as the record
+    // kind asks (96 its trend, 105 its K-line page), or null.
+    static CViewCutPage* ShowShare(CKqChildFrame* pFrame, long lKind)
+    {
+        CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+        if (pQuote == NULL)
+            return NULL;
+        StockInfoRecord record = *pQuote->GetStockInfo();
+        record.lValue = lKind;
+        record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+        pQuote->SwitchPage(&record, 1, 1, 0, 0);
+        pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+        return pQuote;
     }
 
     static CMainFrame* s_pMain;
@@ -496,34 +527,20 @@ TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)
 
 TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
 {
-    FreeMarketTables();
-    using namespace markettest;
-    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
-                                           { MakeStock("模拟股份", 0x1101, "600000") });
-    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
-    struct MarketGone
-    {
-        ~MarketGone() { FreeMarketTables(); }
-    } marketGone;
+    OneShareMarket market;
+    ASSERT_TRUE(market.bBuilt);
     CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
-    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
-    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
     // The security's trend: the generic page is not saved from it.
-    StockInfoRecord record = *pQuote->GetStockInfo();
-    record.lValue = 96;
-    record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
-    pQuote->SwitchPage(&record, 1, 1, 0, 0);
-    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    CViewCutPage* pQuote = ShowShare(pFrame, 96);
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
     ASSERT_TRUE(pQuote->IsPageType(3));
     CPageDefine trend(pFrame->GetPageDefineRef());
     trend.name = "分时页";
     EXPECT_FALSE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&trend, PAGE_SAVE_ALWAYS));
     EXPECT_FALSE(testsupport::PathExists(m_strDir + "分时页.qte"));
     // Its K-line page: saved under a new name, the page opens on it again.
-    record.lValue = 105;
-    pQuote->SwitchPage(&record, 1, 1, 0, 0);
-    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    ASSERT_EQ(pQuote, ShowShare(pFrame, 105));
     ASSERT_NE(dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage()), (CCutTechAnalysis*)NULL);
     ASSERT_TRUE(pQuote->IsPageType(4));
     const std::string strPageName((LPCSTR)pFrame->GetPageDefineRef().name);
@@ -549,6 +566,125 @@ TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
     ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
     ASSERT_NE(pKLine->GetStock(), (const StockEntry*)NULL);
     EXPECT_EQ("600000", std::string(pKLine->GetStock()->m_key.szCode, 6));
+}
+
+// The files of a folder (not its sub-folders), by name.
+std::vector<std::string> FilesIn(const std::string& strFolder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.push_back(data.cFileName);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// 保存 writes the page's page file whether the page changed or not (a
+// page file some other road left is replaced by the page as it is); a page
+// not to be overwritten keeps its file. A save leaves no other file in
+// the folder.
+TEST_F(PageCommands, SaveWritesThePageFileChangedOrNotUnlessThePageIsNotToBeOverwritten)
+{
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    const std::string strFile = m_strDir + "我的页面.qte";
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    const std::string strSaved = testsupport::ReadWholeFile(strFile);
+    ASSERT_GT(strSaved.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{"我的页面.qte", "页面设置.cfg"}), FilesIn(m_strDir));
+
+    // Unchanged since: the page is written again, as it is.
+    testsupport::WriteWholeFile(strFile, "stale");
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    EXPECT_EQ(strSaved, testsupport::ReadWholeFile(strFile));
+    EXPECT_EQ((std::vector<std::string>{"我的页面.qte", "页面设置.cfg"}), FilesIn(m_strDir));
+
+    // Not to be overwritten: 保存 leaves the file as it is.
+    CPageDefine define(pFrame->GetPageDefineRef());
+    define.notOverwritable = 1;
+    pFrame->SetPageDefine(define, TRUE);
+    testsupport::WriteWholeFile(strFile, "stale");
+    pFrame->SendMessage(WM_COMMAND, 40504, 0);
+    EXPECT_EQ("stale", testsupport::ReadWholeFile(strFile));
+}
+
+// 另存为 to a name whose page file cannot be written (a read-only file the
+// store does not know): the user is told once, and the page stays open
+// under its own name; no page of the new name is stored.
+TEST_F(PageCommands, SaveAsThatCannotWriteTheNewPageFileKeepsThePageAndTheStore)
+{
+    const std::string strFile = m_strDir + "只读页.qte";
+    testsupport::WriteWholeFile(strFile, "old");
+    SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_READONLY);
+    struct Writable
+    {
+        std::string strPath;
+        ~Writable() { SetFileAttributesA(strPath.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    } writable = {strFile};
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hFrame = pFrame->m_hWnd;
+    Answers answers;
+    answers.Then("页面另保存为...", [](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_NP_NAME, "只读页");
+        PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    BoxCloser boxes;
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(1u, boxes.m_boxes.size()) << "the save's failure is told once";
+    EXPECT_TRUE(IsWindow(hFrame));
+    EXPECT_EQ(pFrame, FindPageFrameByName("我的页面"));
+    EXPECT_EQ("我的页面", std::string((LPCSTR)pFrame->GetPageDefineRef().name));
+    EXPECT_FALSE(HasSection("只读页"));
+    EXPECT_EQ("old", testsupport::ReadWholeFile(strFile));
+}
+
+// 另存为 of the security page while it shows its trend: the page would not
+// be saved (it is kept only from its K-line page), and going on would close
+// it and leave a stored name without a page. The user is told before
+// anything is asked or changed: the frame stays open under its name and no
+// page of a new name is stored.
+TEST_F(PageCommands, SaveAsOfTheTechnicalPageOnItsTrendIsRefusedBeforeAnythingChanges)
+{
+    OneShareMarket market;
+    ASSERT_TRUE(market.bBuilt);
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hFrame = pFrame->m_hWnd;
+    CPageDefine define;
+    define.name = "我的分时";
+    define.pageType = -1;
+    define.hotKey = "WDFS";
+    GetPageConfig()->WritePageDefine(&define, TRUE);
+    pFrame->SetPageDefine(define, TRUE);
+    CViewCutPage* pQuote = ShowShare(pFrame, 96);
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    ASSERT_TRUE(pQuote->IsPageType(3));
+
+    bool bAsked = false;
+    Answers dialog;
+    dialog.Then("页面另保存为...", [&bAsked](HWND hDlg) {
+        bAsked = true;
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    BoxCloser boxes;
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_FALSE(bAsked) << "no new name is asked for";
+    EXPECT_EQ((std::vector<std::string>{"提示: 此页面只在显示K线图时保存，请先切换到K线图。"}), boxes.m_boxes);
+    EXPECT_TRUE(IsWindow(hFrame));
+    EXPECT_EQ(pFrame, FindPageFrameByName("我的分时"));
+    EXPECT_EQ("我的分时", std::string((LPCSTR)pFrame->GetPageDefineRef().name));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "我的分时.qte"));
 }
 
 // The page the arbitrage dialog opens: the client folder gets its file from

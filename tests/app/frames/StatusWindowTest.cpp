@@ -445,16 +445,6 @@ namespace {
 const char* s_pszInterval = "";
 bool s_bAnswered = false;
 
-// A quit message left in this thread's queue by an earlier test would end
-// the dialog's modal loop at once: taken out first.
-void TakeStrayQuit()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
-}
-
 void CALLBACK AnswerIndexStripDialog(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND hDlg = ::FindWindowA(NULL, "指数条设置");
@@ -485,7 +475,6 @@ TEST_F(StatusWindow, RightClickOnTheStripOpensItsSettingsAndOkRestartsTheRotatio
         s_pszInterval = c.pszInterval;
         s_bAnswered = false;
         g_pIndexStripSettings->currentRow = 2;
-        TakeStrayQuit();
         const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
         m_pStatus->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
         ::KillTimer(NULL, nTimer);
@@ -728,7 +717,6 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             g_pIndexStripSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
             s_pszInterval = "7";
             s_bAnswered = false;
-            TakeStrayQuit();
             const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
             pIndexFrame->SendMessage(WM_COMMAND, 29992, 0);
             ::KillTimer(NULL, nTimer);
@@ -782,8 +770,9 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
         EXPECT_NE(nullptr, g_pfnIndexStripAnswer);
 
         DestroyAllPageFrames(pMain);
-        pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         pApp->m_pMainWnd = NULL;
+        pMain->DestroyWindow();
         EXPECT_EQ(nullptr, g_pMainStatusBar);
     }
     ::DeleteFileA(strFilter);

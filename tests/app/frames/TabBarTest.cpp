@@ -73,8 +73,9 @@ protected:
     {
         DestroyAllPageFrames(s_pMain);
         Pump();
-        s_pMain->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
         GetVelmoranApp()->m_pMainWnd = NULL;
+        s_pMain->DestroyWindow();
     }
 
     void SetUp() override
@@ -205,6 +206,20 @@ TEST_F(TabBar, WithoutABarOrWithADetachedBarTheHandlersDoNothing)
     EXPECT_TRUE(::IsWindowVisible(pBoard->m_hWnd)) << "the page frame is not touched";
     s_pMain->CloseTabBar();
     EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
+}
+
+// Applying a window style sets the main frame's page-bar setting to 5 and
+// closes its page management bar.
+TEST_F(TabBar, ApplyingAWindowStyleClosesTheBarAndStoresFive)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    MakeBar();
+    s_pMain->m_wFrameModeFlags = 0;
+    ApplyPageStyle(pBoard);
+    Pump();
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
+    EXPECT_EQ(5, s_pMain->m_wFrameModeFlags);
 }
 
 TEST_F(TabBar, AWorkspaceWithAMissingPageShowsTwoTabsAndOpensOnlyItsFirstPage)

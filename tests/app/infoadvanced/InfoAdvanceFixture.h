@@ -113,6 +113,14 @@ inline void SetProfile(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue)
     AfxGetApp()->WriteProfileString(lpszSection, lpszKey, lpszValue);
 }
 
+// The page's remembered tabs, security and splitter states forgotten.
+inline void ForgetRemembered()
+{
+    for (LPCSTR lpszKey : {"LastView1", "LastView2", "LastView4", "LastView8", "LastCode"})
+        AfxGetApp()->WriteProfileString("UserData", lpszKey, NULL);
+    AfxGetApp()->WriteProfileString("SplitterWnd", NULL, NULL);
+}
+
 class InfoAdvancePage : public testing::Test
 {
 protected:
@@ -138,6 +146,8 @@ protected:
     }
     void SetUp() override
     {
+        // Each test starts from a page that remembers nothing of another's.
+        ForgetRemembered();
         g_pfnSendRequest = &charttest::CaptureComposite;
         ClearCycles();
     }

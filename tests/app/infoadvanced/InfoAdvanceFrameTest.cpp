@@ -14,20 +14,8 @@
 
 using namespace infoadvancetest;
 
-namespace {
-
-void ForgetRemembered()
-{
-    for (LPCSTR lpszKey : {"LastView1", "LastView2", "LastView4", "LastView8", "LastCode"})
-        AfxGetApp()->WriteProfileString("UserData", lpszKey, NULL);
-    AfxGetApp()->WriteProfileString("SplitterWnd", NULL, NULL);
-}
-
-} // namespace
-
 TEST_F(InfoAdvancePage, ThreeSplittersFourPanesAndTheirTabs)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     EXPECT_EQ(PAGE_TYPE_INFO_ADVANCE, m_pFrame->GetPageType());
     ST_SplitterWnd* pOuter = m_pFrame->GetOuterSplitter();
@@ -138,7 +126,6 @@ TEST_F(InfoAdvancePage, RememberedTabsAndSecurityWithTheirFallbacks)
 // asks for pane 2's data then (not when it hides).
 TEST_F(InfoAdvancePage, APaneHidesAndRestoresItsPartnerAndTheRestoreAsksForData)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     CWnd* pTrend = Pane(2)->GetTabWindow(INFO_TAB_TREND);
     ASSERT_NE(pTrend, (CWnd*)NULL);
@@ -171,7 +158,6 @@ TEST_F(InfoAdvancePage, APaneHidesAndRestoresItsPartnerAndTheRestoreAsksForData)
 // page's security and writes "LastCode".
 TEST_F(InfoAdvancePage, AViewsSecurityChangeReachesTheOtherPanes)
 {
-    ForgetRemembered();
     SetProfile("UserData", "LastView4", "30778");
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     CViewCutPage* pSender = Pane(4)->ShowTab(INFO_TAB_QUOTE, FALSE, FALSE);
@@ -222,7 +208,6 @@ TEST_F(InfoAdvancePage, AViewsSecurityChangeReachesTheOtherPanes)
 // bit 2 brings the tab forward.
 TEST_F(InfoAdvancePage, TabEnvelopesCreateDeliverAndActivateByTheirFlags)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     const UINT nOperate = g_nMsgInfoModuleOperate;
     // Bit 0 on a tab without a view: nothing made, 0.
@@ -255,7 +240,6 @@ TEST_F(InfoAdvancePage, TabEnvelopesCreateDeliverAndActivateByTheirFlags)
 // its security; a share becomes the page's and goes to the panes.
 TEST_F(InfoAdvancePage, AnIndexDoesNotBecomeThePagesSecurity)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, FALSE, FALSE);
     ASSERT_NE(pTrend, (CViewCutPage*)NULL);
@@ -271,7 +255,6 @@ TEST_F(InfoAdvancePage, AnIndexDoesNotBecomeThePagesSecurity)
 // it again. A click on a tab of pane 8 brings that tab forward.
 TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     CPimCoolTab* pBar = Pane(4)->GetTabBar();
     ASSERT_NE(pBar, (CPimCoolTab*)NULL);
@@ -319,7 +302,6 @@ TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
 // read the page takes its security again and asks for its panes once more.
 TEST_F(InfoAdvancePage, AfterTheMarketListThePageAsksForItsPanesAgain)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     ClearCycles();
     m_pFrame->OnAnswerComplete(NULL, INFO_ADVANCE_MARKET_LIST);
@@ -389,7 +371,6 @@ public:
 // declines a view that is no page view.
 TEST_F(InfoAdvancePage, TheAnalysisPagesBecomeTheFramesCurrentPane)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     for (int nCommand : {INFO_TAB_GRAPH, INFO_TAB_QUOTE})
     {
@@ -415,7 +396,6 @@ TEST_F(InfoAdvancePage, TheAnalysisPagesBecomeTheFramesCurrentPane)
 // the item disabled; 30799 is checked while the left column shows.
 TEST_F(InfoAdvancePage, PaneCommandsAreOfferedToThePaneViews)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     SeenCmdUI column;
     column.m_nID = INFO_PANE_LEFT_COLUMN;
@@ -474,7 +454,6 @@ protected:
 // the tabs' views of every pane.
 TEST_F(InfoAdvancePage, AnUpdateReachesTheTablesAndTheRefreshEveryPane)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     UpdateSpyPage* pTable = new UpdateSpyPage;
     UpdateSpyPage* pOther = new UpdateSpyPage;
@@ -507,7 +486,6 @@ TEST_F(InfoAdvancePage, AnUpdateReachesTheTablesAndTheRefreshEveryPane)
 // pane no more and goes on with the others.
 TEST_F(InfoAdvancePage, WhileTheProgramExitsThePageAnswersNothing)
 {
-    ForgetRemembered();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     const InfoPageEnvelope fromPane1 = {Pane(1)->m_hWnd, 0, 0, 0, 0, 0, (LPARAM)Pane(1)};
     ProgramClosingFlag = 1;

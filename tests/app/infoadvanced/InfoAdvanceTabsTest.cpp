@@ -297,28 +297,32 @@ TEST_F(InfoAdvancePage, TheFinanceTabShowsTheLibrarysFinanceTree)
 }
 
 // The graph analysis: an empty "LastFinFormula" gives one empty indicator
-// name; a switch without a record keeps the security and gives the
-// parameter the low byte 6 and bit 16.
+// name; the formula is drawn over the main pane while that holds the K-line
+// alone (the page starts with the saved combination); a switch without a
+// record keeps the security and gives the parameter the low byte 6 and bit
+// 16.
 TEST_F(InfoAdvancePage, TheGraphAnalysisTakesTheLastFinanceFormula)
 {
     SetProfile("UserData", "LastFinFormula", "");
+    SetProfile("日线初始指标组合", "日线初始指标组合", "KLINE;VOL;");
     g_LastFinFormula.Empty();
     ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
     CViewGraphAnalyse* pGraph = DYNAMIC_DOWNCAST(CViewGraphAnalyse, Pane(4)->ShowTab(INFO_TAB_GRAPH, TRUE, TRUE));
     ASSERT_NE(pGraph, (CViewGraphAnalyse*)NULL);
     ASSERT_EQ(1, pGraph->GetIndicatorNames().GetSize());
     EXPECT_EQ("", std::string(pGraph->GetIndicatorNames()[0]));
-    // The chart page takes the names: an empty one leaves the main pane alone,
-    // a formula of the table gets a pane of its own under it.
+    // An empty name leaves the main pane alone; a formula of the table is
+    // drawn over the K-line, once.
     CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(pGraph->GetCurrentPage());
     ASSERT_NE(pChart, (CCutTechAnalysis*)NULL);
-    ASSERT_EQ(1, pChart->GetIndicatorList().GetSize());
-    EXPECT_EQ(1, pChart->GetPaneCount());
+    EXPECT_EQ("KLINE;VOL;", std::string(pChart->GetCombinationText()));
     g_LastFinFormula = "MACD";
     m_pFrame->ChangeStockAll(Stock("600000"), 1, 0, 0);
-    EXPECT_EQ("MACD", std::string(pChart->GetIndicatorList()[0]));
-    ASSERT_EQ(2, pChart->GetPaneCount());
-    EXPECT_EQ("KLINE,MA,净值;MACD;", std::string(pChart->GetCombinationText()));
+    EXPECT_EQ("MACD", std::string(pGraph->GetIndicatorNames()[0]));
+    EXPECT_EQ("KLINE,MACD;VOL;", std::string(pChart->GetCombinationText()));
+    m_pFrame->ChangeStockAll(Stock("600000"), 1, 0, 0);
+    EXPECT_EQ("KLINE,MACD;VOL;", std::string(pChart->GetCombinationText())) << "the main pane holds two already";
+    SetProfile("日线初始指标组合", "日线初始指标组合", NULL);
     g_LastFinFormula.Empty();
     EXPECT_EQ("[图形分析]", std::string(pGraph->GetPageTitle()));
     m_pFrame->ChangeStockAll(Stock("600000"), 1, 0, 0);

@@ -186,4 +186,39 @@ inline HWND LargestChild(HWND hFrame)
     return search.hBest;
 }
 
+struct RightSideSearch
+{
+    LONG lLeft;
+    HWND hBest;
+    long lArea;
+};
+
+inline BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
+{
+    RightSideSearch* pSearch = (RightSideSearch*)lParam;
+    RECT rc;
+    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
+    {
+        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
+        if (lArea > pSearch->lArea)
+        {
+            pSearch->lArea = lArea;
+            pSearch->hBest = hWnd;
+        }
+    }
+    return TRUE;
+}
+
+// The side panel beside a page's view: the largest visible window of the
+// main window right of the view.
+inline HWND SidePanelOf(HWND hMain, HWND hView)
+{
+    RECT rcView;
+    if (hView == NULL || !GetWindowRect(hView, &rcView))
+        return NULL;
+    RightSideSearch search = {rcView.right, NULL, 0};
+    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
+    return search.hBest;
+}
+
 } // namespace programwindows

@@ -187,8 +187,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
                                      "the drawing toolbar to hide again"));
 
     // Alt+S opens the first title's menu: a topmost popup under the title.
-    // The keys go to the foreground window, which a window of a test running
-    // alongside can take between our call and the keys: one more try then.
+    // The keys go to the foreground window: pressed once it is the main one.
     HWND hPopup = NULL;
     auto findPopup = [&] {
         for (HWND h : VisibleTopWindows(pi.dwProcessId))
@@ -197,22 +196,13 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
                 hPopup = h;
         return hPopup != NULL;
     };
-    for (int nTry = 0; nTry < 2 && hPopup == NULL; nTry++)
-    {
-        SetForegroundWindow(hMain);
-        if (!testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"))
-            continue;
-        Key(VK_MENU, false);
-        Key('S', false);
-        Key('S', true);
-        Key(VK_MENU, true);
-        testsupport::WaitFor(findPopup, "the menu popup", testsupport::WAIT_DEADLINE / 2);
-        if (hPopup == NULL)
-        {
-            Key(VK_ESCAPE, false);
-            Key(VK_ESCAPE, true);
-        }
-    }
+    SetForegroundWindow(hMain);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
+    Key(VK_MENU, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_MENU, true);
+    testsupport::WaitFor(findPopup, "the menu popup");
     ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup (foreground " << GetForegroundWindow() << ", main " << hMain << ")";
     RECT rcPopup;
     GetWindowRect(hPopup, &rcPopup);

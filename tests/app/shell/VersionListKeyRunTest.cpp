@@ -172,39 +172,30 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
         ::DeleteFileA(strList.c_str());
         HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
         BoxSearch search = {program.Id(), NULL, ""};
-        bool bShown = false;
-        // The chord goes to the page the program shows: while it opens or
-        // changes its pages at start-up, or a link's wait window is over it,
-        // the keys reach no page (as for a user, who presses them again).
-        for (int nTry = 0; nTry < 3 && !bShown; nTry++)
-        {
-            ASSERT_TRUE(testsupport::WaitFor([&] {
-                // A box of an earlier press that came late is closed first.
-                search.hBox = NULL;
-                EnumWindows(FindBox, (LPARAM)&search);
-                if (search.hBox != NULL)
-                    PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
-                return search.hBox == NULL && !ProgramDialogShown(program.Id()) &&
-                       SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) != 0;
-            }, "an active page and no dialog of the program over its main window"))
-                << KeyboardHolder(hMain);
-            SetForegroundWindow(hMain);
-            ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; },
-                                             "the main window in front"));
-            Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
-            bShown = testsupport::WaitFor([&] {
-                search.hBox = NULL;
-                EnumWindows(FindBox, (LPARAM)&search);
-                return search.hBox != NULL;
-            }, "the box that says where the list is", 20000);
-        }
-        ASSERT_TRUE(bShown) << "no box after three presses; " << KeyboardHolder(hMain) << ServerLog(server)
+        // The chord goes to the page the program shows: it is pressed once
+        // the main window is in front with the keyboard's focus in its active
+        // page, and no dialog of the program (a link's wait window) over it.
+        SetForegroundWindow(hMain);
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            HWND hPage = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            return GetForegroundWindow() == hMain && !ProgramDialogShown(program.Id()) && hPage != NULL &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(hMain, NULL), &info) && info.hwndFocus != NULL &&
+                   (info.hwndFocus == hPage || IsChild(hPage, info.hwndFocus));
+        }, "the main window in front with the keyboard in its active page and no dialog over it"))
+            << KeyboardHolder(hMain);
+        Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
+        const bool bShown = testsupport::WaitFor([&] {
+            search.hBox = NULL;
+            EnumWindows(FindBox, (LPARAM)&search);
+            return search.hBox != NULL;
+        }, "the box that says where the list is");
+        ASSERT_TRUE(bShown) << "no box after the chord; " << KeyboardHolder(hMain) << ServerLog(server)
                             << "\nrun log:\n" << testsupport::ReadWholeFile(strClient + "Setting\\runlog.dat")
                             << Stacks(program.Id());
         EXPECT_NE(std::string::npos, search.strText.find("文件产生成功: ")) << search.strText;
-        EXPECT_TRUE(testsupport::PathExists(strList));
-        PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindow(search.hBox); }, "the box closed"));
+        // The list is in its file while the box says so.
         const std::string strBytes = testsupport::ReadWholeFile(strList);
         for (const char* pszSection : {"version", "HTTP", "TCP"})
         {
@@ -221,6 +212,8 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
             strFirst = strBytes;
         else
             EXPECT_EQ(strFirst, strBytes) << "the same list twice";
+        PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindow(search.hBox); }, "the box closed"));
     }
     EXPECT_EQ(program.Close(hMain), 0u);
 }

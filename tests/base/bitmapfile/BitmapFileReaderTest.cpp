@@ -112,7 +112,9 @@ TEST_F(BitmapFileReaderTest, DamagedFilesGiveZeroAndAttachNothing)
     cases.push_back({"file header only", good24.substr(0, 14)});
     cases.push_back({"bad signature", std::string("MB") + good24.substr(2)});
     cases.push_back({"information header cut short", good24.substr(0, 14 + 30)});
-    cases.push_back({"header size 12 (too short)", with(good24, BMP_OFFSET_INFO, 12)});
+    // Read as the 12-byte header, the width's high word is a height of 0.
+    cases.push_back({"header size 12 over a 40-byte header", with(good24, BMP_OFFSET_INFO, 12)});
+    cases.push_back({"header size 16", with(good24, BMP_OFFSET_INFO, 16)});
     cases.push_back({"header size past the end", with(good24, BMP_OFFSET_INFO, 0x7FFFFFF0)});
     cases.push_back({"width 0", with(good24, BMP_OFFSET_INFO + 4, 0)});
     cases.push_back({"height 0", with(good24, BMP_OFFSET_INFO + 8, 0)});
@@ -136,6 +138,43 @@ TEST_F(BitmapFileReaderTest, DamagedFilesGiveZeroAndAttachNothing)
         EXPECT_FALSE(ReadBitmapFile(&bitmap, strPath.c_str(), &palette)) << c.pszName;
         EXPECT_TRUE(bitmap.GetSafeHandle() == NULL) << c.pszName;
         EXPECT_TRUE(palette.GetSafeHandle() == NULL) << c.pszName;
+    }
+}
+
+TEST_F(BitmapFileReaderTest, PicturesWithThe12ByteHeaderKeepEveryRow)
+{
+    const std::vector<COLORREF> colours = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 160, 0), RGB(20, 40, 250)};
+    const std::vector<BYTE> rows = {1, 2, 3, 0, 1};
+    for (WORD nBits : {1, 4, 8})
+    {
+        SCOPED_TRACE(nBits);
+        std::vector<BYTE> shown = rows;
+        for (BYTE& b : shown)
+            b = (BYTE)(b & ((1 << nBits) - 1));
+        CBitmap bitmap;
+        CPalette palette;
+        const std::string strPath = Write("core.bmp", MakeCoreBmpBytes(9, nBits, colours, shown));
+        ASSERT_TRUE(ReadBitmapFile(&bitmap, strPath.c_str(), &palette));
+        BITMAP bm;
+        ASSERT_TRUE(bitmap.GetBitmap(&bm));
+        EXPECT_EQ(9, bm.bmWidth);
+        EXPECT_EQ(5, bm.bmHeight);
+        EXPECT_EQ(1 << nBits, palette.GetEntryCount());
+        HDC hdc = ::CreateCompatibleDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hdc, bitmap.GetSafeHandle());
+        for (int y = 0; y < 5; y++)
+            for (int x : {0, 8})
+                EXPECT_EQ(colours[shown[y]], ::GetPixel(hdc, x, y)) << "row " << y << " column " << x;
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+    }
+    // Damaged: the colour table or the pixels pass the end of the file.
+    const std::string good = MakeCoreBmpBytes(9, 8, colours, rows);
+    for (size_t nLength : {(size_t)14 + 12 + 100, good.size() - 1})
+    {
+        CBitmap bitmap;
+        EXPECT_FALSE(ReadBitmapFile(&bitmap, Write("bad.bmp", good.substr(0, nLength)).c_str(), NULL)) << nLength;
+        EXPECT_TRUE(bitmap.GetSafeHandle() == NULL);
     }
 }
 

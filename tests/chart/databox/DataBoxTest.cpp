@@ -214,8 +214,14 @@ TEST_F(DataBox, TheKindFixesTheRows)
 
 TEST_F(DataBox, AFallIsDrawnWithoutItsSignAndMarkedOnlyInATrendBox)
 {
-    // K-line: "涨跌" is row 14/15; no marker.
-    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    // K-line: the change in price units (market word 0x5900) is "涨跌", row
+    // 14/15, in percent "涨幅"; no marker.
+    std::vector<const char*> percent = KLINE;
+    percent[7] = "-0.84%";
+    CCutPageBox* pBox = Show(percent, CUTBOX_KLINE);
+    EXPECT_EQ(CString("涨幅"), pBox->GetRowText(14));
+    EXPECT_EQ(CString("0.84%"), pBox->GetRowText(15));
+    pBox = Show(KLINE, CUTBOX_KLINE);
     EXPECT_EQ(CString("涨跌"), pBox->GetRowText(14));
     EXPECT_EQ(CString("0.15"), pBox->GetRowText(15));
     CRect rc;

@@ -256,3 +256,32 @@ TEST_F(Combinations, TheDoubleClickShowsTheMainPaneAloneAndBack)
     pPage->OnMouseButton(0, 10, 10, 0);
     EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*pPage));
 }
+
+// Formulas for the main pane are drawn over the K-line only while it holds
+// the K-line alone; a name the current indicator shows, or an empty one, is
+// skipped.
+TEST_F(Combinations, MainPaneFormulasGoOverAKLineAlone)
+{
+    const struct
+    {
+        const char* pszCombination;
+        std::initializer_list<LPCSTR> names;
+        const char* pszPanes;
+    } cases[] = {
+        {"KLINE;VOL;MACD", {"BOLL"}, "KLINE,BOLL|VOL|MACD"},
+        {"KLINE;VOL;MACD", {"", "MACD", "BOLL"}, "KLINE,BOLL|VOL|MACD"},
+        {"KLINE,MA;VOL;MACD", {"BOLL"}, "KLINE,MA|VOL|MACD"},
+        {"KLINE", {"BOLL", "SAR"}, "KLINE,BOLL,SAR"},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<CCutTechAnalysis> pPage = Page();
+        Apply(*pPage, c.pszCombination);
+        CStringArray names;
+        for (LPCSTR lpsz : c.names)
+            names.Add(lpsz);
+        pPage->AddMainPaneFormulas(names);
+        EXPECT_EQ(c.pszPanes, Panes(*pPage)) << c.pszCombination;
+        EXPECT_EQ(pPage->GetFigureById(TECH_ID_KLINE), pPage->GetTopFigure());
+    }
+}

@@ -63,6 +63,18 @@ protected:
     {
         return BarAnswer(page.GetHolder(0)->GetKey(), AdvanceRequestIndex(0), RequesterFieldOf(&page), bars, wType);
     }
+    // The server's "no more bars" (0x0206) for the page's own security.
+    static std::string NoMoreAnswer(CCutTechAnalysis& page)
+    {
+        std::string none(20, '\0');
+        const WORD wNoMore = 0x0206;
+        memcpy(&none[0], &wNoMore, 2);
+        none[2] = (char)AdvanceRequestIndex(0);
+        const long lRequester = RequesterFieldOf(&page);
+        memcpy(&none[4], &lRequester, 4);
+        memcpy(&none[8], &page.GetHolder(0)->GetKey(), 8);
+        return none;
+    }
 
     FormulaWorld m_world;
     charttest::TestHost m_host;
@@ -259,6 +271,129 @@ TEST_F(KLinePage, ZoomStepsFromNineToSixteen)
     EXPECT_EQ(9, pPage->GetZoomLevel());
 }
 
+// Every pane's cursor stands on the last bar (no cross-hair): whatever the
+// width the area takes, narrower, wider or as the panes are made anew, each
+// pane ends on the newest bar.
+TEST_F(KLinePage, TheNewestBarStaysAtTheRightEdgeWhateverTheWidth)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 450});
+    Deliver(*pPage, Answer(*pPage, DayBars(300)));
+    auto newestAtTheRight = [&](const char* pszWhen) {
+        for (int i = 0; i < pPage->GetPaneCount(); ++i)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(i)->GetFirstMember());
+            ASSERT_TRUE(pFigure != nullptr);
+            EXPECT_GT(pFigure->GetVisibleCount(), 0) << pszWhen << ", pane " << i;
+            EXPECT_EQ(300, pFigure->GetVisibleEnd()) << pszWhen << ", pane " << i << " ends on bar "
+                                                     << pFigure->GetVisibleEnd() - 1 << ", not on the newest";
+            EXPECT_EQ(300 - pFigure->GetVisibleCount(), pFigure->GetFirstBar()) << pszWhen << ", pane " << i;
+        }
+    };
+    newestAtTheRight("as the bars came");
+    const RECT widths[] = {{0, 0, 500, 450}, {0, 0, 300, 300}, {0, 0, 1200, 700}, {0, 0, 800, 450}};
+    for (const RECT& rect : widths)
+    {
+        pPage->SetRect(&rect, NULL);
+        newestAtTheRight(("at the width " + std::to_string(rect.right)).c_str());
+    }
+    // The cross-hair moved back to an older bar and hidden with Esc: the
+    // panes end on the newest bar again.
+    pPage->ToggleCrossHair();
+    ASSERT_TRUE(pPage->IsCrossHairActive());
+    pPage->MoveCursor(100, -1, NULL);
+    ASSERT_LT(pPage->GetFigureById(TECH_ID_KLINE)->GetVisibleEnd(), 300) << "the older bar in view";
+    EXPECT_NE(0, pPage->OnKeyDown(VK_ESCAPE, 1, 0, NULL));
+    ASSERT_FALSE(pPage->IsCrossHairActive());
+    const RECT afterEsc = {0, 0, 700, 450};
+    pPage->SetRect(&afterEsc, NULL);
+    newestAtTheRight("after Esc hid the cross-hair on an older bar");
+    // The panes made anew (another pane count) take the cursor at the last
+    // bar too.
+    pPage->OnPageKey(1026, MAKELPARAM(2, 2));
+    ASSERT_EQ(2, pPage->GetPaneCount());
+    const RECT narrow = {0, 0, 400, 450};
+    pPage->SetRect(&narrow, NULL);
+    newestAtTheRight("narrowed after the panes were made anew");
+}
+
+// A wider area than the server's bars fill (its bars and the formulas'
+// look-back) asks for the older bars it misses, again as they come until it
+// is filled or the server has no more; a narrower one and a first answer
+// that fills the area ask for nothing, a first answer that does not asks
+// for the bars the area misses.
+TEST_F(KLinePage, AWiderAreaAsksForTheOlderBarsItMisses)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 450});
+    const std::vector<KLineRecord> history = DayBars(1000);
+    auto take = [&](int nFrom, int nCount) {
+        Deliver(*pPage, Answer(*pPage, std::vector<KLineRecord>(history.begin() + nFrom,
+                                                                history.begin() + nFrom + nCount)));
+    };
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    BYTE cSerial = AdvanceRequestIndex(0);
+    take(850, 150);
+    ASSERT_EQ(150, pMain->GetDataCount());
+    ASSERT_LT(pPage->GetRequestCount(), 150) << "the area at 800 pixels is filled";
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "no request after the first answer";
+    const RECT narrow = {0, 0, 600, 450};
+    pPage->SetRect(&narrow, NULL);
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "no request when the area narrows";
+
+    // Twice as wide: the missing bars are asked for (one step of a day page
+    // at least: 100).
+    const RECT wide = {0, 0, 1600, 450};
+    pPage->SetRect(&wide, NULL);
+    // The larger of the bars missing and one step (100 bars, at least half
+    // of those held).
+    auto wanted = [&] {
+        const int nHeld = (int)GetHeldBarCount(pPage->GetRequestBlock());
+        return std::max(std::max(100, nHeld / 2), pPage->GetRequestCount() - pMain->GetDataCount());
+    };
+    const int nWanted = pPage->GetRequestCount();
+    ASSERT_GT(nWanted, 150);
+    EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "older bars asked for when the area widened";
+    EXPECT_TRUE(pPage->IsRequestPending());
+    EXPECT_EQ(wanted(), (int)pPage->GetRequestBlock().wWanted);
+    EXPECT_EQ(150, GetHeldBarCount(pPage->GetRequestBlock())) << "after the bars held";
+    cSerial = AdvanceRequestIndex(0);
+    take(850 - (int)pPage->GetRequestBlock().wWanted, pPage->GetRequestBlock().wWanted);
+    EXPECT_GE(pMain->GetDataCount(), nWanted);
+    EXPECT_EQ(pMain->GetDataCount(), pMain->GetVisibleEnd()) << "the newest bar at the right edge";
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "filled: nothing more asked for";
+
+    // Wider still, more than one answer brings: asked again as they come,
+    // until the server has none left.
+    const RECT wider = {0, 0, 4000, 450};
+    pPage->SetRect(&wider, NULL);
+    const int nHeld = pMain->GetDataCount();
+    ASSERT_GT(pPage->GetRequestCount() - nHeld, 10);
+    EXPECT_EQ(wanted(), (int)pPage->GetRequestBlock().wWanted);
+    cSerial = AdvanceRequestIndex(0);
+    take(1000 - nHeld - 10, 10);
+    EXPECT_EQ(nHeld + 10, pMain->GetDataCount());
+    EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "still short: asked again";
+    EXPECT_EQ(wanted(), (int)pPage->GetRequestBlock().wWanted);
+    // An answer without bars is not asked again and again.
+    cSerial = AdvanceRequestIndex(0);
+    Deliver(*pPage, Answer(*pPage, std::vector<KLineRecord>()));
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "no request after an answer without bars";
+    Deliver(*pPage, NoMoreAnswer(*pPage));
+    cSerial = AdvanceRequestIndex(0);
+    const RECT widest = {0, 0, 4400, 450};
+    pPage->SetRect(&widest, NULL);
+    EXPECT_EQ(cSerial, AdvanceRequestIndex(0)) << "the server has no more";
+
+    // A first answer that leaves the area half empty (its request was sized
+    // before the page was laid out): the older bars follow.
+    std::unique_ptr<CCutTechAnalysis> pWide = Page(0x1101, "600000", RECT{0, 0, 1600, 450});
+    CDrawTechKLine* pWideMain = pWide->GetFigureById(TECH_ID_KLINE);
+    ASSERT_GT(pWideMain->GetVisibleCount(), 100);
+    cSerial = AdvanceRequestIndex(0);
+    Deliver(*pWide, Answer(*pWide, std::vector<KLineRecord>(history.end() - 80, history.end())));
+    EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "older bars asked for after a first answer short of the area";
+    EXPECT_EQ(std::max(100, pWideMain->GetVisibleCount() - 80), (int)pWide->GetRequestBlock().wWanted);
+}
+
 TEST_F(KLinePage, RequestOfADayPage)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 450});
@@ -316,6 +451,54 @@ TEST_F(KLinePage, MultiPeriodOfMinutesFromTheProfile)
     EXPECT_EQ(1, page.GetPeriodSubKind());
     EXPECT_EQ(CString("5分"), page.GetPeriodName());
     app.WriteProfileInt("多日线天数", "多周期类型", 0);
+}
+
+// A quiet span of prices (fewer price steps than the grid has rows, as a
+// minute chart has): the price axis draws as many rows as the span fills
+// in whole price steps, so no two rows carry the same label and the bars
+// still fill most of the pane; its span grows from the lowest price.
+TEST_F(KLinePage, PriceAxisRowsAreWholePriceSteps)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");
+    std::vector<KLineRecord> bars = DayBars(60);
+    for (size_t i = 0; i < bars.size(); i++)
+    {
+        const long lPrice = 10000 + (long)(i % 2);
+        bars[i].lOpen = bars[i].lClose = lPrice;
+        bars[i].lHigh = lPrice + 1;
+        bars[i].lLow = lPrice - 1;
+    }
+    Deliver(*pPage, Answer(*pPage, bars));
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    ASSERT_NE(nullptr, pMain);
+    const int nRows = pMain->GetRowCount();
+    ASSERT_GT(nRows, 3) << "more rows than the bars' price steps";
+    long lStep = pMain->m_nValueUnit;
+    for (long i = 0; i < pMain->m_nDecimals; i++)
+        lStep /= 10;
+    ASSERT_GE(lStep, 1);
+    const double dBottom = pMain->GetBottomValue(), dTop = pMain->GetTopValue();
+    EXPECT_LE(dBottom, 9999.0) << "the lowest price inside";
+    EXPECT_GE(dTop, 10002.0) << "the highest price inside";
+    double dSpan = 0.0;
+    const int nShown = pMain->WholeStepRows(dTop - dBottom, &dSpan);
+    EXPECT_NEAR(dTop - dBottom, dSpan, 1e-6) << "the span is whole steps a row already";
+    ASSERT_GE(nShown, 1);
+    EXPECT_LE(nShown, nRows);
+    const double dRow = (dTop - dBottom) / nShown / lStep;
+    EXPECT_NEAR(floor(dRow + 0.5), dRow, 1e-6) << "whole price steps a row: " << dRow;
+    EXPECT_GE(dRow, 1.0 - 1e-6);
+    EXPECT_GT(3.0 / (dTop - dBottom), 0.5) << "the bars fill more than half the pane";
+    // The figure draws that many grid rows (and a label on each).
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    pMain->Draw(&dc, 0, 0);
+    EXPECT_EQ(nShown, pMain->GetPainter()->GetRowCount());
+    // The moving averages drawn over the bars keep the pane's scale.
+    CDrawTechKLine* pMa = dynamic_cast<CDrawTechKLine*>(pPage->GetPane(0)->GetMember(1));
+    ASSERT_NE(nullptr, pMa);
+    EXPECT_DOUBLE_EQ(dTop / pMain->m_nValueUnit, pMa->GetTopValue());
+    EXPECT_DOUBLE_EQ(dBottom / pMain->m_nValueUnit, pMa->GetBottomValue());
 }
 
 TEST_F(KLinePage, AnswerIntake)
@@ -387,14 +570,7 @@ TEST_F(KLinePage, AnswerIntake)
     EXPECT_EQ(0, pPage->GetOlderBarCount());   // one request at a time
     Deliver(*pPage, Answer(*pPage, more));
     EXPECT_EQ(130, pPage->GetHolder(0)->GetSavedCount());
-    std::string none(20, '\0');
-    const WORD w0206 = 0x0206;
-    memcpy(&none[0], &w0206, 2);
-    none[2] = (char)AdvanceRequestIndex(0);
-    const long lRequester = RequesterFieldOf(pPage.get());
-    memcpy(&none[4], &lRequester, 4);
-    memcpy(&none[8], &pPage->GetHolder(0)->GetKey(), 8);
-    Deliver(*pPage, none);
+    Deliver(*pPage, NoMoreAnswer(*pPage));
     EXPECT_EQ(0, pPage->GetOlderBarCount());
     EXPECT_EQ(0, pPage->RequestOlderBars());
     // Until the next security.

@@ -7,6 +7,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KLinePeriods.h"
 #include "chart/kline/TechAnalysisKLine.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/painter/FigurePainter.h"
@@ -132,6 +133,51 @@ TEST_F(PageKeys, UpAndDownStepTheZoomFromNine)
     pSecond->OnPageKey(VK_UP, 0);
     EXPECT_EQ(16, pSecond->GetZoomLevel()) << "the eighth Up changes nothing";
     // The commands 30042 and 30043 are the same steps.
+}
+
+// The view hands its keys to the page's figure-key entry: Up and Down
+// there are the zoom steps, with the cross-hair hidden or shown; the newest
+// bar stays at the right edge, and Down asks for a step of older bars.
+TEST_F(PageKeys, UpAndDownOfTheViewsKeysZoomWithOrWithoutTheCrossHair)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page();
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    const std::vector<KLineRecord> older = DayBars(400, 20240304);
+    for (bool bCrossHair : {false, true})
+    {
+        SCOPED_TRACE(bCrossHair ? "cross-hair shown" : "cross-hair hidden");
+        if (bCrossHair)
+        {
+            pPage->OnKeyDown(VK_LEFT, 1, 0, NULL);
+            ASSERT_TRUE(pPage->IsCrossHairActive());
+        }
+        ASSERT_EQ(9, pPage->GetZoomLevel());
+        const int nShown = pMain->GetVisibleCount();
+        EXPECT_NE(0, pPage->OnKeyDown(VK_UP, 1, 0, NULL)) << "Up is taken";
+        EXPECT_EQ(10, pPage->GetZoomLevel());
+        EXPECT_LT(pMain->GetVisibleCount(), nShown) << "wider bars, fewer of them";
+        if (!bCrossHair)
+        {
+            EXPECT_EQ(pMain->GetDataCount(), pMain->GetVisibleEnd()) << "the newest bar at the right edge";
+        }
+        const BYTE cSerial = AdvanceRequestIndex(0);
+        const int nStep = std::max(100, (int)GetHeldBarCount(pPage->GetRequestBlock()) / 2);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_NE(0, pPage->OnKeyDown(VK_DOWN, 1, 0, NULL)) << "Down is taken";
+        EXPECT_EQ(7, pPage->GetZoomLevel());
+        EXPECT_GT(pMain->GetVisibleCount(), nShown) << "narrower bars, more of them";
+        if (!bCrossHair)
+        {
+            EXPECT_EQ(pMain->GetDataCount(), pMain->GetVisibleEnd()) << "the newest bar at the right edge";
+        }
+        EXPECT_NE(cSerial, AdvanceRequestIndex(0)) << "older bars asked for";
+        EXPECT_EQ(nStep, (int)pPage->GetRequestBlock().wWanted) << "one step of a day page";
+        pPage->OnKeyDown(VK_UP, 1, 0, NULL);
+        pPage->OnKeyDown(VK_UP, 1, 0, NULL);
+        // The older bars come (the next Down may ask again).
+        const auto first = older.begin() + (bCrossHair ? 0 : 50);
+        Deliver(*pPage, std::vector<KLineRecord>(first, first + 50));
+    }
 }
 
 TEST_F(PageKeys, LeftAndRightShowTheCrossHairAtTheVisibleEnds)

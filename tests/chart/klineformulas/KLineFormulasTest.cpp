@@ -13,11 +13,17 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/ChartMemDC.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "base/RegisteredMessages.h"
+#include "fw/MDIFrameWnd.h"
+#include "fw/WinApp.h"
+#include "pages/KqChildFrame.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
 #include "formula/FormulaLine.h"
 #include "formula/FormulaTableArchive.h"
 #include "formula/FormulaTextFile.h"
+#include "formula/IndicatorCombinations.h"
 #include "support/PngWriter.h"
 #include <algorithm>
 #include <memory>
@@ -254,4 +260,89 @@ TEST_F(KLineFormulas, TheFrequentFormulasJoinTheBottomList)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::vector<std::string>({"KDJ", "MA", "MACD", "RSI", "VOL"}), names);
+}
+
+// The special indicators of the page frame's side commands are program
+// formulas of their kind; on the price pane each draws its lines, every
+// line with a value at the last bar.
+TEST_F(KLineFormulas, TheSpecialIndicatorsAreProgramFormulas)
+{
+    ASSERT_EQ(1, m_formulas.m_nLoaded);
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        int nLines;   // 0: not drawn as lines (a colour K-line)
+    } indicators[] = {{"红绿灯", 8, 0}, {"红白圈", 1, 2}, {"通道线", 1, 2}, {"薛斯通道", 1, 3}, {"彩虹线", 1, 5}};
+    for (const auto& indicator : indicators)
+    {
+        SCOPED_TRACE(indicator.pszName);
+        ASSERT_NE(nullptr, GetDisplaySettings()->FindExpression(indicator.pszName, indicator.nKind));
+        if (indicator.nLines == 0)
+            continue;
+        std::unique_ptr<CCutTechAnalysis> pPage = SharePage();
+        CPtrArray groups;
+        ParseIndicatorCombination((std::string("KLINE,") + indicator.pszName + ";VOL").c_str(), groups);
+        pPage->ApplyCombination(0, &groups);
+        FreeIndicatorGroups(groups);
+        CDrawTechKLine* pFigure = FigureOf(*pPage, indicator.pszName);
+        ASSERT_NE(nullptr, pFigure);
+        CTechAnalysisObj* pObject = pFigure->GetAnalysisObject();
+        ASSERT_EQ(indicator.nLines, pObject->GetLineCount());
+        for (int k = 0; k < pObject->GetLineCount(); k++)
+        {
+            FormulaLine* pLine = pObject->GetLine(k);
+            ASSERT_TRUE(pLine != NULL && pLine->data != NULL && pLine->count == 300);
+            EXPECT_TRUE(IsFormulaValueValid(pLine->data[299].value)) << k;
+        }
+    }
+}
+
+namespace {
+
+// A page view that keeps the formulas handed to it ("Compile Drag Data" 4098).
+class FormulaPage : public CViewCutPage
+{
+public:
+    std::vector<CString> m_formulas;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCompileDragData && wParam == 4098 && lParam != 0)
+        {
+            m_formulas.push_back(((const CExpression*)lParam)->GetName());
+            return 1;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// The page frame's special-indicator commands hand their formula to the
+// active page; an indicator of the group menus is found whether or not it
+// is a frequent one.
+TEST_F(KLineFormulas, TheSpecialIndicatorCommandsHandTheirFormulaToThePage)
+{
+    ASSERT_EQ(1, m_formulas.m_nLoaded);
+    EXPECT_NE(nullptr, FindTechFormula("BOLL")) << "not a frequent formula";
+    EXPECT_NE(nullptr, FindTechFormula("macd"));
+    EXPECT_EQ(nullptr, FindTechFormula("薛斯通道X"));
+    CWinApp app("Torqu");
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(-6000, -6000, -5000, -5200)));
+    app.m_pMainWnd = pMain;
+    CKqChildFrame* pFrame = new CKqChildFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CRect(0, 0, 900, 600), pMain));
+    FormulaPage* pPage = new FormulaPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), pFrame, 1001, NULL));
+    pFrame->SetActiveView(pPage);
+    pMain->MDIActivate(pFrame);
+    for (UINT nID : {29256u, 29253u, 29257u})
+        pFrame->SendMessage(WM_COMMAND, nID, 0);
+    EXPECT_EQ((std::vector<CString>{"薛斯通道", "红绿灯", "彩虹线"}), pPage->m_formulas);
+    app.m_pMainWnd = NULL;
+    pMain->DestroyWindow();
 }

@@ -83,40 +83,6 @@ std::string MessageBoxText(DWORD dwProcessId)
     return strText;
 }
 
-struct SideSearch
-{
-    LONG lLeft;
-    HWND hBest;
-    long lArea;
-};
-
-BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
-{
-    SideSearch* pSearch = (SideSearch*)lParam;
-    RECT rc;
-    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
-    {
-        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
-        if (lArea > pSearch->lArea)
-        {
-            pSearch->lArea = lArea;
-            pSearch->hBest = hWnd;
-        }
-    }
-    return TRUE;
-}
-
-// The largest window of the main window to the right of the view: the side
-// panel beside the page.
-HWND SidePanelOf(HWND hMain, HWND hView)
-{
-    RECT rcView;
-    GetWindowRect(hView, &rcView);
-    SideSearch search = {rcView.right, NULL, 0};
-    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
-    return search.hBest;
-}
-
 struct PopupSearch
 {
     DWORD dwProcessId;

@@ -14,6 +14,9 @@
 #include "chart/pageview/CutPageBox.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
+#include "chart/kline/TechAnalysisKLine.h"
+#include "chart/kline/IndicatorDropRecord.h"
+#include "base/RunLog.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/CostDistribution.h"
 #include "base/PublicData.h"
@@ -354,13 +357,23 @@ TEST_F(KLineView, APaneDraggedWithTheMouseIsDroppedWhereItIsReleased)
     }
 }
 
+namespace {
+
+// The formula table's technical indicator of that name, or null.
+CExpression* TechFormula(LPCSTR lpszName)
+{
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm(lpszName), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            return pValue->GetFormula();
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
 {
-    CExpression* pKdj = nullptr;
-    CValue* pEntry = nullptr;
-    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
-        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
-            pKdj = pValue->GetFormula();
+    CExpression* pKdj = TechFormula("KDJ");
     ASSERT_NE(nullptr, pKdj);
     // As the formula tabs and the moving-average menus send it.
     m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
@@ -369,6 +382,21 @@ TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
     m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
     SetCtrl(false);
     EXPECT_EQ("KLINE,MA,净值|VOL|KDJ|KDJ", Panes(*m_pPage)) << "with Ctrl a pane of its own";
+}
+
+// A formula for the chart page (a service link's, "Compile Drag Data" 4099)
+// takes the place of the current lower pane's formula, as the wizard's does.
+TEST_F(KLineView, AServiceLinksFormulaReachesTheChartPage)
+{
+    CExpression* pKdj = TechFormula("KDJ");
+    ASSERT_NE(nullptr, pKdj);
+    // The frame relays it to a chart page of kind 3 to 5 (the kind the
+    // program reads from the view host).
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnChartKind = [](CWnd*) { return 4; };
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4099, (LPARAM)pKdj);
+    g_wizardViewHooks = saved;
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ", Panes(*m_pPage));
 }
 
 TEST_F(KLineView, ASecurityChosenWithCtrlIsOverlaidOnThePaneUnderTheMouse)
@@ -613,6 +641,57 @@ TEST_F(KLineView, ARightClickOnAPaneGivesItsOwnMenu)
     EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), "放大"));
     EXPECT_EQ(NULL, ::GetCapture());
     CancelMenuTracking();
+}
+
+// The view made narrower and wider keeps the newest bar at the right edge
+// of every pane; Up and Down pressed on the view zoom the page, with the
+// cross-hair hidden and shown.
+TEST_F(KLineView, ANarrowerViewKeepsTheNewestBarAndUpAndDownZoom)
+{
+    for (int nWidth : {500, 300, 800})
+    {
+        m_pView->MoveWindow(0, 0, nWidth, 500);
+        for (LPCSTR lpszFormula : {"KLINE", "VOL", "MACD"})
+            EXPECT_EQ(120, Figure(lpszFormula)->GetVisibleEnd())
+                << lpszFormula << " at the width " << nWidth << " ends on bar "
+                << Figure(lpszFormula)->GetVisibleEnd() - 1 << ", not on the newest (119)";
+    }
+    CDrawTechKLine* pMain = Figure("KLINE");
+    for (bool bCrossHair : {false, true})
+    {
+        SCOPED_TRACE(bCrossHair ? "cross-hair shown" : "cross-hair hidden");
+        if (bCrossHair)
+        {
+            const CPoint point = At("VOL", 200, 30);
+            Drag({point, point});
+            ASSERT_TRUE(m_pPage->IsCrossHairActive());
+        }
+        ASSERT_EQ(9, m_pPage->GetZoomLevel());
+        const int nShown = pMain->GetVisibleCount();
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+        EXPECT_EQ(10, m_pPage->GetZoomLevel()) << "Up zooms in";
+        EXPECT_LT(pMain->GetVisibleCount(), nShown);
+        for (int n = 0; n < 3; ++n)
+            m_pView->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        EXPECT_EQ(7, m_pPage->GetZoomLevel()) << "Down zooms out";
+        EXPECT_GT(pMain->GetVisibleCount(), nShown);
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+        m_pView->SendMessage(WM_KEYDOWN, VK_UP, 1);
+    }
+    // The cross-hair on an older bar, hidden with Esc: a narrower view ends
+    // on the newest bar again.
+    ASSERT_TRUE(m_pPage->IsCrossHairActive());
+    const CPoint older = At("KLINE", 60, 80);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(older.x, older.y));
+    ASSERT_GE(m_pPage->GetCursorBar(), 0) << "the cross-hair on a bar";
+    ASSERT_LT(m_pPage->GetCursorBar(), 100);
+    m_pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_FALSE(m_pPage->IsCrossHairActive()) << "Esc hides the cross-hair";
+    m_pView->MoveWindow(0, 0, 400, 500);
+    for (LPCSTR lpszFormula : {"KLINE", "VOL", "MACD"})
+        EXPECT_EQ(120, Figure(lpszFormula)->GetVisibleEnd())
+            << lpszFormula << " after Esc ends on bar " << Figure(lpszFormula)->GetVisibleEnd() - 1
+            << ", not on the newest (119)";
 }
 
 TEST_F(KLineView, DragsAlongTheDateStripWidenAndScrollTheBars)
@@ -1666,4 +1745,123 @@ TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
     }
     g_pfnViewQuestion = s_pfnProgramViewQuestion;
     g_wizardViewHooks = saved;
+}
+
+namespace {
+
+std::vector<std::string> s_runLog;
+
+void NoteRunLog(const CString& strLine)
+{
+    s_runLog.push_back((LPCSTR)strLine);
+}
+
+} // namespace
+
+// A new K-line page of a view starts with the combination the profile keeps
+// (a first pane not led by KLINE gets the main pane in front) and in the
+// profile's main chart type; a name that is no chart type is reported for
+// the main figure and changes nothing; without a saved combination the page
+// has its three default panes.
+TEST_F(KLineView, ANewPageStartsWithTheSavedCombinationInTheSavedMainChartType)
+{
+    const struct
+    {
+        const char* pszCombination;   // null: none kept
+        const char* pszChartType;     // null: none kept
+        const char* pszPanes;
+        int nChartType;
+        int nReports;
+    } cases[] = {
+        {"KLINE,MA;KDJ;", "BAR", "KLINE,MA|KDJ", 28726, 0},
+        {"VOL;;MACD;", "twr", "KLINE,MA,净值|VOL|MACD", 28727, 0},
+        {"KLINE;RSI;VOL", "FOO", "KLINE|RSI|VOL", 28724, 1},
+        {nullptr, nullptr, "KLINE,MA,净值|VOL|MACD", 28724, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_pApp->WriteProfileString("日线初始指标组合", "日线初始指标组合", c.pszCombination);
+        m_pApp->WriteProfileString("日线初始指标组合", "主图类型", c.pszChartType);
+        s_runLog.clear();
+        const RunLogSinkFn pfnSaved = SetRunLogSink(&NoteRunLog);
+        CViewQuote* pView = new CViewQuote;
+        ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1002, NULL));
+        StockInfoRecord record;
+        record.lValue = 105;
+        record.lKindWord = 7;
+        record.key = charttest::Key(0x1101, "600000");
+        pView->ShowRecord(&record);
+        SetRunLogSink(pfnSaved);
+        CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+        ASSERT_NE(nullptr, pPage);
+        EXPECT_EQ(c.pszPanes, Panes(*pPage)) << (c.pszCombination != nullptr ? c.pszCombination : "none");
+        EXPECT_EQ(7, pPage->GetPeriod());
+        EXPECT_EQ(0, pPage->GetDisplayMode());
+        EXPECT_EQ(pPage->GetFigureById(TECH_ID_KLINE), pPage->GetTopFigure());
+        CTechAnalysisKLine* pPrice =
+            dynamic_cast<CTechAnalysisKLine*>(pPage->GetFigureById(TECH_ID_KLINE)->GetAnalysisObject());
+        ASSERT_NE(nullptr, pPrice);
+        EXPECT_EQ(c.nChartType, pPrice->GetChartType());
+        const size_t nReports = std::count_if(s_runLog.begin(), s_runLog.end(), [](const std::string& s) {
+            return s.find("CutTechAnalysisData") != std::string::npos && s.find("3792") != std::string::npos &&
+                   s.find("内存分配错误") != std::string::npos;
+        });
+        EXPECT_EQ((size_t)c.nReports, nReports);
+        pView->DestroyWindow();
+    }
+}
+
+// While something is dragged over the page the view asks for the pane under
+// the mouse (its message WM_USER+102): the top strip of the page, the bottom
+// strip, the figure there; a formula dropped (code 1) replaces the formula
+// of the pane under the mouse and does nothing over the bottom strip.
+TEST_F(KLineView, TheDropTargetIsThePaneUnderTheMouse)
+{
+    CExpression* pKdj = nullptr;
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            pKdj = pValue->GetFormula();
+    ASSERT_NE(nullptr, pKdj);
+    m_pMain->MoveWindow(0, 0, 1000, 800);
+    m_pMain->ShowWindow(SW_SHOW);
+    m_pView->RelayoutPage(-1);
+    auto mouseAt = [this](POINT logical) {
+        POINT pt = Device(logical);
+        m_pView->ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        POINT now;
+        return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
+    };
+    CDrawTechKLine* pVol = Figure("VOL");
+    ASSERT_NE(nullptr, pVol);
+    const CRect page(m_pPage->m_rect);
+    const CRect vol(pVol->m_rect);
+    const struct
+    {
+        POINT point;
+        long lTarget;
+    } cases[] = {
+        {{vol.left + 100, page.top + 19}, DROP_TOP},
+        {{vol.left + 100, page.top + 20}, 0},   // a figure of the main pane
+        {{vol.left + 100, vol.CenterPoint().y}, pVol->GetId()},
+        {{vol.left + 100, page.bottom - 23}, DROP_BOTTOM},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(mouseAt(c.point)) << "the pointer placed";
+        const long lTarget = m_pPage->GetPaneAtCursor(0, NULL);
+        if (c.lTarget == 0)
+            EXPECT_TRUE(m_pPage->GetPane(0)->HasMember(lTarget)) << lTarget;
+        else
+            EXPECT_EQ(c.lTarget, lTarget) << c.point.y;
+        EXPECT_EQ(lTarget, (long)m_pView->SendMessage(WM_USER + 102, 0, 0)) << c.point.y;
+    }
+    IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, pKdj);
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, page.bottom - 23)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "nothing over the bottom strip";
+    ASSERT_TRUE(mouseAt(CPoint(vol.left + 100, vol.CenterPoint().y)));
+    m_pPage->OnWizardChoice(DROP_CODE_AT_POINT, &record);
+    EXPECT_EQ("KLINE,MA,净值|KDJ|MACD", Panes(*m_pPage)) << "the pane under the mouse takes it";
 }

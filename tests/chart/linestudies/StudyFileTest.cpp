@@ -2,6 +2,7 @@
 // bar dates and the period written into the anchors, the shared file of a
 // code, a damaged file set aside as .bad with the studies read so far, and
 // the label text cut without splitting a character.
+#include "base/RunLog.h"
 #include "LineStudyTestSupport.h"
 #include "base/ObjectFile.h"
 #include "chart/kline/KLinePeriods.h"
@@ -218,7 +219,18 @@ TEST_F(StudyRecords, FileCutInsideTheThirdStudyKeepsTwoAndIsSetAside)
     const std::string cut = whole.substr(0, 20 + 2 * 161 + 4 + 60);
     WriteFileBytes(StudyFile(), cut);
     WriteFileBytes(StudyFile() + ".bad", "older");
+    static std::string s_strLog;
+    struct Sink
+    {
+        static void Take(const CString& strLine) { s_strLog += (LPCSTR)strLine; }
+    };
+    RunLogSinkFn pfnBefore = SetRunLogSink(&Sink::Take);
     EXPECT_EQ(0, m_pMain->SerializeLineStudies(&m_entry, 0));
+    SetRunLogSink(pfnBefore);
+    // The user is told what was set aside and what the figure keeps.
+    EXPECT_NE(s_strLog.find("文件已损坏: " + StudyFile() + ",已改名为 " + StudyFile() + ".bad;该证券的画线只保留已读出的部分"),
+              std::string::npos)
+        << s_strLog;
     EXPECT_EQ(2, m_pMain->m_lineStudies.GetCount()) << "the two studies read before the cut stay";
     EXPECT_FALSE(FileExists(StudyFile()));
     EXPECT_EQ(cut, ReadFileBytes(StudyFile() + ".bad")) << "the damaged file replaces the older .bad";

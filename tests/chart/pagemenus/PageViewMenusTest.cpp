@@ -7,6 +7,10 @@
 #include "tests/uilib/UxTestInput.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/DrawTStockTrend.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "chart/views/ViewQuote.h"
+#include "fw/CmdUI.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/Expression.h"
@@ -19,6 +23,7 @@
 #include "pages/PageBlockMenus.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include "uilib/docking/UxCommandManager.h"
 #include <algorithm>
@@ -697,17 +702,13 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
     ASSERT_TRUE(pGrid->GetCellRect(3, 1, &rcCell));
     POINT ptRow = {(rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2};
     pGrid->ClientToScreen(&ptRow);
-    // The row becomes current with a left click, then the right click. A
-    // click that came before the window was in front on a busy machine is
-    // made again.
-    bool bCurrent = false;
-    for (int nTry = 0; nTry < 10 && !bCurrent; nTry++)
-    {
-        ::SetForegroundWindow(m_pMain->m_hWnd);
-        UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
-        bCurrent = PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current", 5000);
-    }
-    ASSERT_TRUE(bCurrent) << "the clicked row to be current";
+    // The row becomes current with a left click, then the right click. The
+    // click goes once the window is in front and the row under the point.
+    ASSERT_TRUE(PumpUntil([&] {
+        return ::GetForegroundWindow() == m_pMain->m_hWnd && ::WindowFromPoint(ptRow) == pGrid->GetSafeHwnd();
+    }, "the table in front under the row's point"));
+    UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
+    ASSERT_TRUE(PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current"));
 
     struct Driver
     {
@@ -734,24 +735,17 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
             return true;
         }
-        // Moves onto the item until the menu has it as its current item (a
-        // move the menu did not take, while it was still opening, is made
-        // again, a pixel apart), then clicks it.
+        // Once the menu lies under the item's point, moves onto the item;
+        // once the menu has it as its current item, clicks it.
         static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            int nMoves = 0;
-            if (!testsupport::WaitFor(
-                    [&] {
-                        if (pMenu->GetCurrentItemIndex() == nIndex)
-                            return true;
-                        UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x + (nMoves++ & 1), pt.y);
-                        return false;
-                    },
-                    pszWhat))
+            if (!testsupport::WaitFor([&] { return ::WindowFromPoint(pt) == pMenu->GetSafeHwnd(); },
+                                      "the menu under the item's point"))
                 return false;
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(40);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
+            if (!testsupport::WaitFor([&] { return pMenu->GetCurrentItemIndex() == nIndex; }, pszWhat))
+                return false;
+            testsupport::SendClickAt(pt);
             return true;
         }
         bool Fail(const char* pszFailure)
@@ -762,10 +756,7 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
         }
         bool Drive()
         {
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, ptRow.x, ptRow.y);
-            UxInput::SendMouse(MOUSEEVENTF_RIGHTDOWN);
-            ::Sleep(40);
-            UxInput::SendMouse(MOUSEEVENTF_RIGHTUP);
+            testsupport::SendClickAt(ptRow, false, true);
             CUxPopupMenuWnd* pTop = NULL;
             int nAddTo = -1;
             POINT pt;
@@ -878,4 +869,45 @@ TEST_F(PageViewMenus, FormulaTabsFromAListAndAFormulaGroup)
     EXPECT_STREQ("MACD", ((CExpression*)m_pFrame->m_messages[0].lParam)->GetName());
     EXPECT_STREQ("KDJ", ((CExpression*)m_pFrame->m_messages[1].lParam)->GetName());
     EXPECT_EQ(0, pBar->GetCurSel()) << "the tab of KDJ, the group's last formula";
+}
+
+// 10%分时图坐标 (29881) through the page frame: the frame's quote view's
+// trend figure takes the ±10% axis and the menu item is checked; chosen
+// again, the axis goes back. Without a trend figure the item is grey.
+TEST_F(PageViewMenus, TheTenPercentAxisCommandSwitchesTheQuoteViewsTrend)
+{
+    auto state = [this]() {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, 29881, "10%分时图坐标");
+        CCmdUI update;
+        update.m_pMenu = &menu;
+        update.m_nIndexMax = 1;
+        update.m_nIndex = 0;
+        update.m_nID = 29881;
+        update.DoUpdate(m_pFrame, TRUE);
+        return menu.GetMenuState(29881, MF_BYCOMMAND);
+    };
+    InstallPageCommandHooks();
+    EXPECT_NE(0u, state() & MF_GRAYED) << "no quote view";
+    CViewQuote* pQuote = new CViewQuote;
+    ASSERT_TRUE(pQuote->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), m_pFrame, 1002, NULL));
+    pQuote->SendMessage(WM_INITIALUPDATE);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = Stock(0x1101, "600000")->m_key;
+    ASSERT_NE(0, pQuote->ShowRecord(&record));
+    CCutStockTrend* pTrend = dynamic_cast<CCutStockTrend*>(pQuote->GetCurrentPage());
+    ASSERT_NE(nullptr, pTrend);
+    m_pFrame->SetActiveView(pQuote, FALSE);
+    const BYTE cBefore = *pTrend->AxisMode();
+    ASSERT_NE(TREND_AXIS_TEN_PERCENT, cBefore);
+    EXPECT_EQ(0u, state() & (MF_GRAYED | MF_CHECKED));
+    EXPECT_TRUE(m_pFrame->OnMainMenuCommand(29881));
+    EXPECT_EQ(TREND_AXIS_TEN_PERCENT, *pTrend->AxisMode());
+    EXPECT_EQ((UINT)MF_CHECKED, state() & (MF_GRAYED | MF_CHECKED));
+    // From another page view of the frame the quote view is found too.
+    m_pFrame->SetActiveView(m_pView, FALSE);
+    EXPECT_TRUE(m_pFrame->OnMainMenuCommand(29881));
+    EXPECT_EQ(cBefore, *pTrend->AxisMode());
 }

@@ -205,6 +205,20 @@ TEST_F(RankingGrids, AnAnswerFillsOnlyTheRankingsItHolds)
     EXPECT_STREQ("快速涨幅排名", m_table.GetItem(1)->pszTitle);
 }
 
+// The signed rankings show their sign; 今日震幅排名's amplitude, never
+// below 0, shows none.
+TEST_F(RankingGrids, TheAmplitudeCarriesNoPlusSign)
+{
+    CPimGridTableSpe::SetSharedRowCount(3);
+    const std::string answer = Answer(0x0041, 3, 0);
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    const int nValue = m_grids[6]->GetColumnIndex(RANKING_VALUE_COLUMN);
+    ASSERT_GE(nValue, 0);
+    EXPECT_STREQ("今日震幅排名", m_table.GetItem(6)->pszTitle);
+    EXPECT_STREQ("+1.00%", m_grids[0]->GetItemText(1, nValue).Trim()) << "a rise keeps its sign";
+    EXPECT_STREQ("2.00%", m_grids[6]->GetItemText(1, nValue).Trim());
+}
+
 TEST_F(RankingGrids, ABlockLongerThanTheSharedRowCountFillsOnlyThatMany)
 {
     CPimGridTableSpe::SetSharedRowCount(5);

@@ -548,21 +548,32 @@ TEST(RequestFlags, KeepWaitingNoGroupPushAndRoutingOne)
     g_pfnSendRequest = NULL;
 }
 
+namespace {
+// A cycle of one 0x0301 request of an object (its requester field) for a
+// security, with the security to push when one is given.
+void SubmitOf(const CKqBase* pRequester, WORD wMarketType, LPCSTR lpszCode, StockEntry* pStock, int nFlags)
+{
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    std::string str = Request(0x0301, wMarketType, lpszCode, cIndex);
+    const long lRequester = RequesterFieldOf(pRequester);
+    memcpy(&str[4], &lRequester, sizeof(lRequester));
+    packets.Add(Heap(str));
+    lengths.Add((DWORD)str.size());
+    if (pStock != NULL)
+        stocks.Add(pStock);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, nFlags);
+}
+} // namespace
+
 TEST(RequestFlags, ARequesterThatGoesTakesItsWaitingRequestsAlong)
 {
     s_sent.clear();
     g_pfnSendRequest = &TestSender;
     SetRequestTimingFlag(0);
     auto Submit = [](const CKqBase* pRequester, LPCSTR lpszCode) {
-        const BYTE cIndex = AdvanceRequestIndex(1);
-        CPtrArray packets, stocks;
-        CDWordArray lengths;
-        std::string str = Request(0x0301, 0x1101, lpszCode, cIndex);
-        const long lRequester = RequesterFieldOf(pRequester);
-        memcpy(&str[4], &lRequester, sizeof(lRequester));
-        packets.Add(Heap(str));
-        lengths.Add((DWORD)str.size());
-        SubmitRequests(cIndex, &packets, &lengths, &stocks, 0x801);
+        SubmitOf(pRequester, 0x1101, lpszCode, NULL, 0x801);
     };
     // Two objects ask in turn (the later cycle takes the earlier one's
     // request along); the first goes before the batch leaves: only the
@@ -585,6 +596,36 @@ TEST(RequestFlags, ARequesterThatGoesTakesItsWaitingRequestsAlong)
     pStaying.reset();
     EXPECT_FALSE(IsRequestBatchWaiting());
     EXPECT_TRUE(s_sent.empty());
+    g_pfnSendRequest = NULL;
+}
+
+// A later cycle that takes an earlier one's requests along registers the
+// earlier one's securities too (after its own): the page whose requests
+// rode along keeps its pushes.
+TEST(RequestFlags, RequestsTakenAlongKeepTheirSecuritiesPushed)
+{
+    static const bool s_bMarket = charttest::AddMarket(0x1200, {{1, {"000001", "000002"}}}) != NULL;
+    ASSERT_TRUE(s_bMarket);
+    s_sent.clear();
+    g_pfnSendRequest = &TestSender;
+    SetRequestTimingFlag(0);
+    auto Submit = [](const CKqBase* pRequester, LPCSTR lpszCode) {
+        SubmitOf(pRequester, 0x1201, lpszCode, Stock(0x1201, lpszCode), 1);
+    };
+    std::unique_ptr<CKqBase> pEarlier(new CKqBase((const RECT*)NULL));
+    std::unique_ptr<CKqBase> pLater(new CKqBase((const RECT*)NULL));
+    Submit(pEarlier.get(), "000001");
+    Submit(pLater.get(), "000002");
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the batch sent"));
+    ASSERT_EQ(3u, s_sent.size()) << "two reset composites, then the batch";
+    const std::string& strBatch = s_sent[2].strBytes;
+    ASSERT_EQ((std::vector<std::pair<WORD, int>>{{0x0301, 28}, {0x0301, 28}, {0x0A01, 28 + 16}, {0x0209, 28}}),
+              PartsOf(strBatch));
+    // The registration's two keys: the later cycle's security, then the
+    // earlier one's.
+    const size_t nRegistration = 18 + 2 * 4 + 28 + 28;
+    EXPECT_EQ(std::string("000002"), strBatch.substr(nRegistration + 20 + 2, 6));
+    EXPECT_EQ(std::string("000001"), strBatch.substr(nRegistration + 28 + 2, 6));
     g_pfnSendRequest = NULL;
 }
 

@@ -2,10 +2,12 @@
 // unit: the unit menu ("返回", "单元操作", "插入内容") with its information
 // popups, and what an entry opens: the right-hand panel view on that one
 // item (盘 shows the order book's table), the tab replaced or, with Ctrl,
-// added.
+// added; units inserted beside a unit, a unit zoomed in its split, and the
+// links between units.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
+#include "support/ModalScript.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
@@ -14,6 +16,9 @@
 #include "chart/ChartTestSupport.h"
 #include "chart/pageview/InsertContentItems.h"
 #include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "grid/GridDialogsRes.h"
+#include "pages/PageConfig.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/side/DrawRStockTable.h"
 #include "chart/side/SideTestSupport.h"
@@ -113,9 +118,11 @@ protected:
     void TearDown() override
     {
         SetThemedMenuHook(m_pPrevious);
+        // No longer the main window: its end asks the thread to quit no more
+        // (a quit left queued would end the next test's modal loops).
+        m_pApp->m_pMainWnd = NULL;
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
-        m_pApp->m_pMainWnd = NULL;
         m_pApp.reset();
     }
     CViewRight* ActiveRightView() const { return DYNAMIC_DOWNCAST(CViewRight, m_pUnit->GetActiveTabView()); }
@@ -859,4 +866,117 @@ TEST_F(UnitContent, AChartEntryPaintsItsPageInTheUnit)
         if ((pixels[i] & 0xFFFFFF) != 0)
             nLitAbove++;
     EXPECT_GT(nLitAbove, cx * cy / 100) << "the upper half of the trend page";
+}
+
+// The unit menu through the page frame: 左插入 on an empty unit splits it
+// into two empty units, the new one on the left and current; 上插入 on a
+// unit that shows a chart puts a new empty unit above and the chart, the
+// same view, below; 放大/缩小单元 lets the chart's unit fill its split and,
+// chosen again, shows the unit above again.
+TEST_F(UnitContent, TheUnitMenuInsertsUnitsBesideAndZoomsOne)
+{
+    m_pFrame->SendMessage(WM_COMMAND, 29982, 0);
+    ASSERT_TRUE(m_pUnit->HasSplitPanes());
+    EXPECT_EQ(2, m_pUnit->GetSplitter()->GetColumnCount());
+    CKqSplitViewBase* pLeft = DYNAMIC_DOWNCAST(CKqSplitViewBase, m_pUnit->GetFirstPane());
+    CKqSplitViewBase* pRight = DYNAMIC_DOWNCAST(CKqSplitViewBase, m_pUnit->GetSecondPane());
+    ASSERT_TRUE(pLeft != NULL && pRight != NULL);
+    EXPECT_EQ(0, pLeft->GetViewCount());
+    EXPECT_EQ(0, pRight->GetViewCount());
+    EXPECT_EQ((CView*)pLeft, m_pFrame->GetActiveView()) << "the new unit is current";
+
+    ASSERT_EQ(1, pRight->InsertContent(40533, FALSE));
+    CViewCutPage* pChart = pRight->GetActiveTabView();
+    ASSERT_NE(nullptr, pChart);
+    m_pFrame->SetActiveView(pChart, FALSE);
+    m_pFrame->SendMessage(WM_COMMAND, 29983, 0);
+    ASSERT_TRUE(pRight->HasSplitPanes());
+    EXPECT_EQ(2, pRight->GetSplitter()->GetRowCount());
+    CKqSplitViewBase* pAbove = DYNAMIC_DOWNCAST(CKqSplitViewBase, pRight->GetFirstPane());
+    CKqSplitViewBase* pBelow = DYNAMIC_DOWNCAST(CKqSplitViewBase, pRight->GetSecondPane());
+    ASSERT_TRUE(pAbove != NULL && pBelow != NULL);
+    EXPECT_EQ(0, pAbove->GetViewCount());
+    ASSERT_EQ(1, pBelow->GetViewCount());
+    EXPECT_EQ(pChart, pBelow->GetActiveTabView()) << "the chart moved, not made again";
+    EXPECT_EQ((CWnd*)pBelow, pChart->GetParent());
+    EXPECT_TRUE(pChart->IsWindowVisible());
+    EXPECT_EQ((CView*)pAbove, m_pFrame->GetActiveView());
+    CPtrArray views;
+    m_pUnit->GetPageViews(views);
+    EXPECT_EQ(3, views.GetSize()) << "left, above, below";
+
+    ST_SplitterWnd* pSplitter = pRight->GetSplitter();
+    m_pFrame->SetActiveView(pChart, FALSE);
+    m_pFrame->SendMessage(WM_COMMAND, 29987, 0);
+    EXPECT_EQ(0, pSplitter->GetHiddenRow()) << "the unit above is hidden";
+    CRect rcRight, rcBelow;
+    pRight->GetClientRect(&rcRight);
+    pBelow->GetClientRect(&rcBelow);
+    EXPECT_GE(rcBelow.Height(), rcRight.Height() - 8);
+    m_pFrame->SendMessage(WM_COMMAND, 29987, 0);
+    EXPECT_EQ(-1, pSplitter->GetHiddenRow());
+    EXPECT_TRUE(pAbove->IsWindowVisible());
+}
+
+// 关联设置... of a unit: the chooser lists the page's other units while
+// every unit shows its caption (the chooser's own unit highlighted); the
+// unit linked there takes the securities the first unit takes, the unit
+// left out does not. The links live in the page's section of the store.
+TEST_F(UnitContent, LinkSettingsChooseWhichUnitsFollowASecurity)
+{
+    CPageDefine define;
+    define.name = "关联测试页";
+    m_pFrame->SetPageDefine(define, FALSE);
+    ASSERT_NE(nullptr, m_pUnit->SplitEvenly(SPLIT_COLUMNS));
+    CKqSplitViewBase* pFirst = DYNAMIC_DOWNCAST(CKqSplitViewBase, m_pUnit->GetFirstPane());
+    CViewCutPage* pThird = m_pUnit->GetSecondPane()->SplitEvenly(SPLIT_ROWS);
+    ASSERT_TRUE(pFirst != NULL && pThird != NULL);
+    CKqSplitViewBase* pSecond = DYNAMIC_DOWNCAST(CKqSplitViewBase, m_pUnit->GetSecondPane()->GetFirstPane());
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_EQ(1, pFirst->GetUnitNumber());
+    EXPECT_EQ(2, pSecond->GetUnitNumber());
+    EXPECT_EQ(3, pThird->GetUnitNumber());
+    m_pFrame->SetActiveView(pFirst, FALSE);
+
+    std::vector<std::string> listed;
+    bool bCaptions = false;
+    {
+        ModalScript script;
+        script.Then("分析单元：1的关联设置", [&](HWND hDialog) {
+            HWND hList = ::GetDlgItem(hDialog, IDC_DF_AVAILABLE);
+            for (int i = 0; i < (int)::SendMessageA(hList, LB_GETCOUNT, 0, 0); i++)
+            {
+                char sz[64] = "";
+                ::SendMessageA(hList, LB_GETTEXT, (WPARAM)i, (LPARAM)sz);
+                listed.push_back(sz);
+            }
+            bCaptions = (pFirst->m_dwOptions & 0x700) == 0x700 && (pSecond->m_dwOptions & 0x700) == 0x500 &&
+                        (pThird->m_dwOptions & 0x700) == 0x500;
+            ::SendMessageA(hList, LB_SETCURSEL, 1, 0);
+            ::SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDC_DF_ADD, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDC_DF_ADD));
+            ::SendMessageA(hDialog, WM_COMMAND, IDOK, 0);
+        });
+        m_pFrame->SendMessage(WM_COMMAND, 40509, 0);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ((std::vector<std::string>{"1、分析单元：2", "2、分析单元：3"}), listed);
+    EXPECT_TRUE(bCaptions) << "every unit's caption shown, the first highlighted";
+    for (CViewCutPage* p : {(CViewCutPage*)pFirst, (CViewCutPage*)pSecond, pThird})
+        EXPECT_EQ(0u, p->m_dwOptions & 0x700);
+    CStringArray stored;
+    ASSERT_GE(GetPageConfig()->ReadPageList("1", stored, &define), 1);
+    EXPECT_EQ(CString("3"), stored[0]);
+
+    for (CViewCutPage* p : {(CViewCutPage*)pFirst, (CViewCutPage*)pSecond, pThird})
+    {
+        p->m_record.lValue = 105;
+        p->m_record.key = charttest::Key(0x1101, "600001");
+    }
+    StockEntry* pEntry = charttest::Stock(0x1101, "600000");
+    ASSERT_NE(nullptr, pEntry);
+    pFirst->BroadcastStockChange('!', pEntry, 0, NULL);
+    EXPECT_EQ("600000", CodeOf(pFirst->m_record.key));
+    EXPECT_EQ("600000", CodeOf(pThird->m_record.key)) << "linked";
+    EXPECT_EQ("600001", CodeOf(pSecond->m_record.key)) << "not linked";
+    GetPageConfig()->WriteProfileString(define.name, NULL, NULL);
 }

@@ -17,6 +17,8 @@
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/side/DrawTitle.h"
 #include "chart/trend/CutStockTrend.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
 #include "support/Waits.h"
 #include "tests/chart/side/DibCanvas.h"
 #include "tests/chart/side/SideTestSupport.h"
@@ -275,6 +277,88 @@ TEST(IndexPane, PagesBAndCTitleAndRowClick)
         EXPECT_TRUE(s_opened[0] == Stock(0x1201, "000002")->m_key);
         ::DestroyWindow(hTarget);
     }
+}
+
+namespace {
+// The view of the right panel, its page the manager.
+class PanelHost : public SideHost
+{
+public:
+    virtual CCutBase* GetRightPanelPage() { return m_pPanel; }
+    CCutBase* m_pPanel = NULL;
+};
+
+// A chart page's view, the panel's view linked to it.
+class ChartHost : public SideHost
+{
+public:
+    virtual CKqView* GetLinkedViewHost() { return m_pLinked; }
+    CKqView* m_pLinked = NULL;
+};
+} // namespace
+
+// A chart page's batch takes the requests of the page the right panel
+// beside it shows, with the batch's serial: page B's index table and its
+// list of related securities, whose securities join the batch's securities
+// to be pushed; page A's table and trend; a share's bottom page its quote
+// and ticks.
+TEST(IndexPane, ThePanelBesideAChartPageAddsItsRequestsToThePagesBatch)
+{
+    RelatedMain related;
+    PanelHost panel;
+    panel.SetStockNavigator(&related);
+    ChartHost chart;
+    chart.m_pLinked = &panel;
+    StockEntry* pShare = Stock(0x1101, "600000");
+    StockEntry* pBond = Stock(0x1103, "010001");
+    ASSERT_TRUE(pShare != NULL && pBond != NULL);
+    related.m_related = {Index(), pShare, pBond};
+    struct Case
+    {
+        int nType;
+        StockEntry* pStock;
+        std::vector<WORD> types;       // the batch's packets in order
+        size_t nStocks;                // securities added to the batch's
+    };
+    const Case cases[] = {
+        {6, Index(), {0x0201, 0x0201}, 2},   // index table, related list
+        {5, Index(), {0x0201, 0x0309}, 0},   // index table, the small trend's day of an index
+        {3, pShare, {0x0201, 0x0603}, 0},    // quote table, tick list
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CCutRMainManager> pManager = NewManager(panel, c.nType, c.pStock);
+        panel.m_pPanel = pManager.get();
+        CPtrArray packets, stocks;
+        CDWordArray lengths;
+        CCutRMainManager::AddCompanionRequests(&chart, 0x5A, packets, lengths, &stocks);
+        std::vector<WORD> types;
+        for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        {
+            const PacketHead* pHead = static_cast<const PacketHead*>(packets[i]);
+            types.push_back(pHead->wType);
+            EXPECT_EQ(0x5A, pHead->cRequestIndex) << "the batch's serial";
+        }
+        EXPECT_EQ(c.types, types);
+        ASSERT_EQ(c.nStocks, (size_t)stocks.GetSize());
+        if (c.nStocks == 2)
+        {
+            EXPECT_EQ(pShare, stocks[0]) << "the list's entries after its first";
+            EXPECT_EQ(pBond, stocks[1]);
+            EXPECT_EQ(20 + 2 * 8, (int)lengths[1]) << "the list asks for the same two";
+        }
+        for (INT_PTR i = 0; i < packets.GetSize(); i++)
+            delete[] static_cast<BYTE*>(packets[i]);
+        panel.m_pPanel = NULL;
+        pManager->RemoveAll();
+    }
+    // A view without a linked panel adds nothing.
+    ChartHost alone;
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    CCutRMainManager::AddCompanionRequests(&alone, 1, packets, lengths, &stocks);
+    EXPECT_EQ(0, packets.GetSize());
 }
 
 TEST(IndexPane, PageWithoutSecurityHasNoChildren)

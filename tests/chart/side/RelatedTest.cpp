@@ -14,24 +14,6 @@
 using namespace sidetest;
 
 namespace {
-// A main data object whose related-securities list is set by the test.
-class RelatedMain : public CPimMain
-{
-public:
-    virtual StockEntry* GetSelectionStocks(const StockInfoRecord* pSelection, int* pnCount, CPtrArray* pOut, int*)
-    {
-        m_nKindWord = pSelection != NULL ? pSelection->lKindWord : -1;
-        for (StockEntry* p : m_related)
-            if (pOut != NULL)
-                pOut->Add(p);
-        if (pnCount != NULL)
-            *pnCount = (int)m_related.size();
-        return NULL;
-    }
-    std::vector<StockEntry*> m_related;
-    long m_nKindWord = -1;
-};
-
 // A real-time record of the stock: 32-byte header and a body with the
 // newest price at 12.
 std::string Record(const StockEntry& stock, long lNewest, int nBody)
@@ -52,6 +34,14 @@ std::string Answer(WORD wType, const StockEntry& key, short nCount, const std::s
     return str + strRecords;
 }
 
+// The list in the view with the columns of a kind, showing a security.
+void ShowIn(CDrawRDetailList& list, SideHost& host, StockEntry* pStock, int nKind)
+{
+    list.SetView(&host);
+    list.BuildColumns(&host, nKind);
+    list.SetStocks(pStock, 1, &host);
+}
+
 void Feed(CDrawRTable& table, SideHost& host, const std::string& strPacket)
 {
     CommEventRecord event = DataEvent(strPacket);
@@ -69,9 +59,7 @@ TEST(RelatedList, RequestAsksForTheListedSecuritiesAfterTheFirst)
     RelatedMain main;
     host.SetStockNavigator(&main);
     CDrawRDetailList list;
-    list.SetView(&host);
-    list.BuildColumns(&host, 5);
-    list.SetStocks(pIndex, 1, &host);
+    ShowIn(list, host, pIndex, 5);
     int nLength = -1;
     // An empty list sends nothing.
     EXPECT_EQ(nullptr, list.MakeRelatedRequest(7, 3, &nLength, NULL));
@@ -100,9 +88,7 @@ TEST(RelatedList, RequestAsksForTheListedSecuritiesAfterTheFirst)
     delete[] pPacket;
     // Not an index: nothing.
     CDrawRDetailList shares;
-    shares.SetView(&host);
-    shares.BuildColumns(&host, 0);
-    shares.SetStocks(pShare, 1, &host);
+    ShowIn(shares, host, pShare, 0);
     EXPECT_EQ(nullptr, shares.MakeRelatedRequest(7, 3, &nLength, NULL));
 }
 
@@ -113,9 +99,7 @@ TEST(RelatedList, RowsFromAnswersAndPushes)
     ASSERT_TRUE(pIndex != NULL && pShare != NULL);
     SideHost host;
     CDrawRDetailList list;
-    list.SetView(&host);
-    list.BuildColumns(&host, 5);
-    list.SetStocks(pIndex, 1, &host);
+    ShowIn(list, host, pIndex, 5);
     // Row writer: the same name overwrites its row, a new one appends.
     EXPECT_EQ(0, list.UpdateRelatedRow((const BYTE*)Record(*pShare, 1100, 112).data(), 112, -1, pShare));
     EXPECT_EQ(1, list.UpdateRelatedRow((const BYTE*)Record(*pIndex, 900, 80).data(), 80, -1, pIndex));
@@ -141,6 +125,44 @@ TEST(RelatedList, RowsFromAnswersAndPushes)
     Feed(list, host, Answer(0x0A01, *pIndex, 1, Record(*pIndex, 1050, 80)));
     EXPECT_EQ(1, list.GetRowCount());
     EXPECT_STREQ("+10.50", list.GetCellText(1));
+}
+
+// A related list as narrow as the side panel: the long name of an index
+// keeps the room its price and change leave it, so the price starts right
+// of the name's last character (each value column as wide as its widest
+// text, the name column the rest).
+TEST(RelatedList, NamesKeepTheRoomThePricesAndChangesLeave)
+{
+    AddMarkets();
+    StockEntry* pIndex = Stock(0x1100, "1A0001");
+    ASSERT_NE(nullptr, pIndex);
+    SideHost host;
+    CDrawRDetailList list;
+    ShowIn(list, host, pIndex, 5);
+    RECT rect = {0, 0, 230, 300};
+    list.SetRect(&rect, NULL);
+    StockEntry wide(*pIndex);
+    memset(wide.m_szName, 0, sizeof(wide.m_szName));
+    memcpy(wide.m_szName, "模拟综合指数", strlen("模拟综合指数"));
+    wide.m_lRefPrice = 319830;
+    ASSERT_EQ(0, list.UpdateRelatedRow((const BYTE*)Record(wide, 319824, 80).data(), 80, -1, &wide));
+    ASSERT_EQ(1, list.FitColumnsToTexts(6));
+    EXPECT_EQ(0, list.FitColumnsToTexts(6)) << "the same texts change nothing";
+    EXPECT_LE(list.m_rect.Width(), 230) << "the list keeps its width";
+    // The name in the table's font, from its cell's left edge.
+    CClientDC dc(NULL);
+    CFont* pFont = GetDisplaySettings()->FindFontItem(2003)->GetFont();
+    CFont* pOld = dc.SelectObject(pFont);
+    const int nName = dc.GetTextExtent(list.GetCellText(0)).cx;
+    RECT name, price;
+    ASSERT_TRUE(list.GetCellRect(0, 0, &name));
+    ASSERT_TRUE(list.GetCellRect(1, 0, &price));
+    list.GetTextRect(&price, 1, &dc);
+    dc.SelectObject(pOld);
+    EXPECT_LE(name.left + nName, price.left) << "the price begins after the name";
+    RECT change;
+    ASSERT_TRUE(list.GetCellRect(2, 0, &change));
+    EXPECT_LE(change.right, list.m_rect.right) << "the change stays inside the list";
 }
 
 TEST(ShareList, SharesLayOutColumnsAndComparisonColours)
@@ -172,9 +194,7 @@ TEST(TickList, RecalledDayTicksOnlyInHistoryMode)
     ASSERT_NE(pShare, nullptr);
     SideHost host;
     CDrawRDetailList list;
-    list.SetView(&host);
-    list.BuildColumns(&host, 0);
-    list.SetStocks(pShare, 1, &host);
+    ShowIn(list, host, pShare, 0);
     std::string strTicks;
     for (int i = 0; i < 3; i++)
     {

@@ -8,6 +8,7 @@
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
 #include "market/MarketTestData.h"
+#include "market/PimMain.h"
 #include <string>
 #include <vector>
 
@@ -103,5 +104,24 @@ inline std::string RealTimeAnswer(const StockEntry& stock, const std::string& st
     PutAt(strRecord, 0, stock.m_key);
     return str + strRecord + strBody;
 }
+
+// A main data object whose related-securities list the test sets; it
+// notes the kind word of the selection it was asked for.
+class RelatedMain : public CPimMain
+{
+public:
+    virtual StockEntry* GetSelectionStocks(const StockInfoRecord* pSelection, int* pnCount, CPtrArray* pOut, int*)
+    {
+        m_nKindWord = pSelection != NULL ? pSelection->lKindWord : -1;
+        for (StockEntry* p : m_related)
+            if (pOut != NULL)
+                pOut->Add(p);
+        if (pnCount != NULL)
+            *pnCount = (int)m_related.size();
+        return NULL;
+    }
+    std::vector<StockEntry*> m_related;
+    long m_nKindWord = -1;
+};
 
 } // namespace sidetest

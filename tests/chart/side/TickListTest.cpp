@@ -49,6 +49,19 @@ struct Fixture
         PutAt(str, 28, (short)30);   // minute 30 of the day
         return str;
     }
+    // Pushed ticks (0x0A06): one block of the list's security.
+    std::string PushedTicks(const std::vector<TickRecord>& ticks)
+    {
+        std::string str(20, '\0');
+        PutAt(str, 0, (WORD)0x0A06);
+        PutAt(str, 16, (long)1);
+        str.append((const char*)&pStock->m_key, sizeof(pStock->m_key));
+        const long lCount = (long)ticks.size();
+        str.append((const char*)&lCount, sizeof(lCount));
+        for (const TickRecord& tick : ticks)
+            str.append((const char*)&tick, sizeof(tick));
+        return str;
+    }
     SideHost host;
     StockEntry* pStock;
     CDrawRDetailList list;
@@ -106,6 +119,20 @@ TEST(TickList, APushBeforeTheDaysTicksOnlySetsTheRunningVolume)
     f.Take(f.Push(722, 285000, 721, 722));
     ASSERT_EQ(f.list.GetRowCount(), 3);
     EXPECT_EQ(f.list.GetCellText(2 * 3 + 2).Mid(1), "5");
+}
+
+// Pushed ticks before the day's ticks carry the day's running volume too:
+// the first only sets it, the next ones count from it.
+TEST(TickList, PushedTicksBeforeTheDaysTicksStartFromTheRunningVolume)
+{
+    Fixture f(0x1101, "600000", 0);
+    ASSERT_NE(f.pStock, nullptr);
+    f.Take(f.PushedTicks({Tick(30, 720, 283900, 719, 720), Tick(30, 721, 284500, 720, 721)}));
+    ASSERT_EQ(f.list.GetRowCount(), 1) << "the day's volume shown as one trade";
+    EXPECT_EQ(f.list.GetCellText(2).Mid(1), "6");
+    f.Take(f.PushedTicks({Tick(31, 722, 285000, 721, 722)}));
+    ASSERT_EQ(f.list.GetRowCount(), 2);
+    EXPECT_EQ(f.list.GetCellText(3 + 2).Mid(1), "5");
 }
 
 // A pushed quote names its trend point (minutes begun since the open) and

@@ -1246,3 +1246,35 @@ TEST_F(StarField, ARealRightClickOverTheStarsGivesTheStarMenu)
     }
     SetThemedMenuHook(pfnSaved);
 }
+
+// Twelve X columns in the profile fill two menu columns: the eleventh entry
+// starts the second column without a bar between them, the others start
+// none.
+TEST_F(StarField, TheEleventhXEntryStartsANewMenuColumnWithoutABar)
+{
+    SetCurrentColumns(11157, 10049);
+    CCutStarField* pPage = Open();
+    ASSERT_NE(nullptr, pPage);
+    const int anColumns[12] = {11151, 11172, 11174, 11173, 11181, 11182, 11190, 11192, 11199, 11157, 10055, 10056};
+    for (int i = 0; i < 12; i++)
+    {
+        char szKey[16];
+        wsprintfA(szKey, "%d", STAR_COMMAND_X_FIRST + i);
+        AfxGetApp()->WriteProfileInt("星空图X", szKey, anColumns[i]);
+        ASSERT_FALSE(CCutStarField::ColumnName(anColumns[i]).IsEmpty()) << anColumns[i];
+    }
+    CMenu menu, axis;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(axis.CreatePopupMenu());
+    axis.AppendMenu(MF_STRING, STAR_COMMAND_X_FIRST, "X可选");
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)axis.Detach(), "选择X轴");
+    pPage->CheckMenuItems(&menu);
+    CMenu* pAxis = menu.GetSubMenu(0);
+    ASSERT_NE(nullptr, pAxis);
+    ASSERT_EQ(12, (int)pAxis->GetMenuItemCount());
+    for (int i = 0; i < 12; i++)
+    {
+        const UINT nState = pAxis->GetMenuState((UINT)i, MF_BYPOSITION);
+        EXPECT_EQ(i == 10 ? (UINT)MF_MENUBREAK : 0u, nState & (MF_MENUBREAK | MF_MENUBARBREAK)) << "entry " << i;
+    }
+}

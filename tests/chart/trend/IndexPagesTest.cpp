@@ -216,7 +216,8 @@ TEST(ClassifiedIndexPage, TheTitleShowsValuesInTheIndexPriceUnit)
         double dValue, dDistance;
         int nColorPlace;
     };
-    const Case cases[] = {{106250, 1062.50, 12.50, 17}, {105000, 1050.00, 0.0, 19}, {103000, 1030.00, 20.00, 18}};
+    // A fall keeps its minus sign, so the marker after it points down.
+    const Case cases[] = {{106250, 1062.50, 12.50, 17}, {105000, 1050.00, 0.0, 19}, {103000, 1030.00, -20.00, 18}};
     for (const Case& c : cases)
     {
         f.Feed(Answer0703(*f.page->GetSlotFigure(1), one.m_key, {{c.lPrice, 10}}));
@@ -224,7 +225,7 @@ TEST(ClassifiedIndexPage, TheTitleShowsValuesInTheIndexPriceUnit)
         ASSERT_EQ(3, nCount);
         EXPECT_DOUBLE_EQ(c.dValue, items[1].dValue);
         EXPECT_DOUBLE_EQ(c.dDistance, items[2].dValue);
-        EXPECT_EQ(1, items[2].cFlags);   // the marker always points up
+        EXPECT_EQ(1, items[2].cFlags);   // the marker follows the sign
         EXPECT_EQ(2, items[1].nDecimals);
         EXPECT_EQ(CFigurePainter::ColorItem(c.nColorPlace)->GetColor(), items[1].crColor) << c.lPrice;
     }

@@ -29,15 +29,17 @@ TEST(TrendAnswers, LongerTrendAnswerTakesTheLastRecords)
 {
     PageFixture f(0x1101, "600000");
     // Three records of padding in front: 24 bytes more than 156 + 8 x 2.
-    Feed(*f.page, TrendAnswer(*f.page, *f.pStock, {{10100, 200}, {10200, 500}}, 0, 0, 0, 3));
+    // A share's volumes come in shares (whole lots of 100).
+    Feed(*f.page, TrendAnswer(*f.page, *f.pStock, {{10100, 20000}, {10200, 50000}}, 0, 0, 0, 3));
     ASSERT_EQ(2, f.page->GetPointCount());
     EXPECT_EQ(10100, f.page->GetPoints()[0].lPrice);
     EXPECT_EQ(10200, f.page->GetPoints()[1].lPrice);
-    EXPECT_EQ(200, f.page->GetMinuteVolume()[0]);
-    EXPECT_EQ(300, f.page->GetMinuteVolume()[1]);
+    EXPECT_EQ(20000, f.page->GetMinuteVolume()[0]);
+    EXPECT_EQ(30000, f.page->GetMinuteVolume()[1]);
     // Average: (10100 x 200 + 10200 x 300) / 500, rounded.
     EXPECT_EQ(10160, f.page->GetAveragePrice()[1]);
-    // Volume ratio: 240 x 500 x 100 / (2 x 24000).
+    // Volume ratio against the five-day average of 24000 lots, as the
+    // board's 量比 takes it: 240 x 500 lots x 100 / (2 x 24000).
     EXPECT_EQ(250, f.page->GetVolumeRatio()[1]);
     EXPECT_EQ(10000 + 0, f.page->GetPrevClose());
 }
@@ -102,6 +104,34 @@ TEST(TrendAnswers, MinutePushFillsTheGapFromTheLastPoint)
     // A minute outside the day changes nothing.
     Feed(*f.page, MinutePush(*f.pStock, 241, 1, 10));
     EXPECT_EQ(101, f.page->GetPointCount());
+}
+
+// The average of a point in whole price units (the texts') and unrounded
+// (the line's), from the answer, a gap filled by a minute push and a
+// realtime push.
+TEST(TrendAnswers, TheAverageKeepsItsUnroundedValueBesideTheWholeOne)
+{
+    PageFixture f(0x1101, "600000");
+    Feed(*f.page, TrendAnswer(*f.page, *f.pStock, {{10001, 100}, {10002, 300}}));
+    ASSERT_EQ(2, f.page->GetPointCount());
+    const double dTwo = (10001.0 * 100 + 10002.0 * 200) / 300;
+    EXPECT_NEAR(dTwo, f.page->GetExactAverage()[1], 1e-6);
+    EXPECT_EQ(10002, f.page->GetAveragePrice()[1]);
+    EXPECT_DOUBLE_EQ(10001.0, f.page->GetExactAverage()[0]);
+    // Minute 4 of a push: 2 and 3 copy point 1, 4 averages 100 more at 10004.
+    Feed(*f.page, MinutePush(*f.pStock, 4, 10004, 100));
+    ASSERT_EQ(5, f.page->GetPointCount());
+    EXPECT_DOUBLE_EQ(f.page->GetExactAverage()[1], f.page->GetExactAverage()[3]);
+    EXPECT_EQ(10002, f.page->GetAveragePrice()[3]);
+    const double dFour = (10001.0 * 100 + 10002.0 * 200 + 10004.0 * 100) / 400;
+    EXPECT_NEAR(dFour, f.page->GetExactAverage()[4], 1e-6);
+    EXPECT_EQ(10002, f.page->GetAveragePrice()[4]);
+    // A realtime push of minute 5 with the running volume 700.
+    Feed(*f.page, RealtimePush(*f.pStock, 5, 10005, 700));
+    ASSERT_EQ(6, f.page->GetPointCount());
+    const double dFive = (dFour * 400 + 10005.0 * 300) / 700;
+    EXPECT_NEAR(dFive, f.page->GetExactAverage()[5], 1e-6);
+    EXPECT_EQ((long)(dFive + 0.5), f.page->GetAveragePrice()[5]);
 }
 
 TEST(TrendAnswers, PushesToAPageWithoutPointsAreIgnored)

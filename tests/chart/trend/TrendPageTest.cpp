@@ -485,6 +485,100 @@ TEST(TrendPage, PricePaneConvertsPointsAndPricesAroundItsBase)
     EXPECT_EQ(1, (int)value.x);
 }
 
+// The price pane's drawn range, own scale: grid rows of whole price steps
+// centred on the previous close, one step a row while the prices lie
+// within that least range, and a row of room beyond the prices when they
+// reach further.
+TEST(TrendPage, PricePaneRowsAreWholeStepsWithARowOfRoomBeyondThePrices)
+{
+    AddMarkets();
+    SetVolumeSetting(1);
+    DibCanvas canvas(800, 600);
+    charttest::TestHost host;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    const CRect rect(0, 0, 800, 600);
+    for (long lSign : {1L, -1L})
+    {
+        std::unique_ptr<CCutStockTrend> page(NewPage(host, pStock));
+        page->SetRect(&rect, &host);
+        CDrawTStockTrend* pTrend = page->GetTrendFigure();
+        // One step of the two decimals shown, in price units.
+        const long lStep = std::max(1L, pTrend->m_nValueUnit / 100);
+        const long nHalf = (long)pTrend->GetRowCount() / 2;
+        ASSERT_GT(nHalf, 3);
+        // The farthest price in steps from the close: near it, just inside
+        // the least range, on its edge and beyond it.
+        for (long lFar : {3L, nHalf - 1, nHalf, nHalf + 5, 3 * nHalf})
+        {
+            const long lPrice = 10000 + lSign * lFar * lStep;
+            Feed(*page, TrendAnswer(*page, *pStock, {{10000, 500}, {lPrice, 900}, {10000, 1300}}, 10000,
+                                    std::max(10000L, lPrice), std::min(10000L, lPrice)));
+            canvas.Clear();
+            page->DrawFigures(&canvas.m_dc);
+            const long lHalf = pTrend->GetDrawnTop() - pTrend->GetBasePrice();
+            EXPECT_EQ(lHalf, pTrend->GetBasePrice() - pTrend->GetDrawnBottom()) << "centred on the close";
+            ASSERT_EQ(0, lHalf % (nHalf * lStep)) << "rows of whole steps: " << lHalf;
+            const long lRowSteps = lHalf / (nHalf * lStep);
+            if (lFar < nHalf)
+                EXPECT_EQ(1, lRowSteps) << "within the least range one step a row, " << lFar << " steps out";
+            else
+            {
+                EXPECT_GE(lHalf / lStep - lFar, lRowSteps) << "a row of room beyond the price " << lFar << " steps out";
+                EXPECT_LT((lRowSteps - 1) * (nHalf - 1), lFar) << "and no step a row more than that needs";
+            }
+        }
+    }
+}
+
+// The average line runs through the page's unrounded averages: an average
+// that creeps one price step over the morning climbs row by row, where its
+// whole price units make one stair.
+TEST(TrendPage, TheAverageLineRunsThroughTheUnroundedAverages)
+{
+    DibCanvas canvas(800, 600);
+    const COLORREF crAverage = TrendItemColor(TREND_COLOR_AVERAGE);
+    const int n = 120;
+    std::vector<TrendPoint> points(n, TrendPoint{10003, 0, 0});
+    std::vector<long> whole(n);
+    std::vector<double> exact(n);
+    for (int i = 0; i < n; ++i)
+    {
+        exact[i] = 10000.0 + i / (double)(n - 1);
+        whole[i] = (long)(exact[i] + 0.5);
+    }
+    // The largest step of the line's topmost row from one column to the
+    // next.
+    auto LargestStep = [&](bool bExact) {
+        RECT rect = {0, 0, 800, 600};
+        CDrawTStockTrend figure(rect, 0);
+        figure.SetValueUnit(100, 2, 0);
+        figure.SetFixedRowCount(20);
+        figure.SetDataCount(241);
+        void* apArrays[2] = {points.data(), whole.data()};
+        TrendSeriesUpdate update = {n, 0, 10000, 10003, 10000, 2, apArrays};
+        double dRatio = 0.0;
+        figure.SetExactAverage(bExact ? exact.data() : NULL);
+        figure.OnUpdate(&update, &dRatio, NULL);
+        canvas.Clear();
+        figure.Draw(&canvas.m_dc, 0, 0);
+        ::GdiFlush();
+        int nLargest = 0, nLast = -1;
+        for (int x = 0; x < 800; ++x)
+            for (int y = 0; y < 600; ++y)
+                if (canvas.At(x, y) == crAverage)
+                {
+                    if (nLast >= 0)
+                        nLargest = std::max(nLargest, abs(y - nLast));
+                    nLast = y;
+                    break;
+                }
+        return nLargest;
+    };
+    // One price step is some 28 rows here.
+    EXPECT_GE(LargestStep(false), 6) << "whole units: a stair";
+    EXPECT_LE(LargestStep(true), 2) << "the unrounded averages climb row by row";
+}
+
 // The sub-indicator panes draw their title row in a strip of their own at
 // their top, under the bar that divides them from the volume pane, never
 // over the volume pane.

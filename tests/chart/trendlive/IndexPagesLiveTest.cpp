@@ -291,6 +291,39 @@ protected:
     std::string m_strFolder;
 };
 
+// An index's page (990000) with the list of its related indexes beside it:
+// the composite of the page's batch registers the indexes of the list for
+// pushing together with the index, so that the pushes keep the list's
+// prices current (before, it registered the index alone and the list kept
+// its first prices).
+TEST_F(IndexPagesLive, TheIndexesListedBesideAnIndexPageArePushed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtSecurity("index-related-live", "", "120"));
+    ASSERT_TRUE(ChooseInWizard(program->Id(), ActiveFrame(), "990000", "990000"));
+    // The parts of one composite follow each other, its registrations
+    // after its requests: the index page's 0x0703, the list's real-time
+    // request of its related securities (its head the index), then the
+    // composite's 0x0A01, whose note names the securities it registers.
+    bool bListed = false;
+    std::string strRegistered;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        const std::vector<linktest::QuoteServer::LogLine> log = server.Log();
+        size_t i = 0;
+        while (i < log.size() && !(log[i].strEvent == "part" && log[i].nType == 0x0703))
+            i++;
+        for (bListed = false; i < log.size() && !(log[i].strEvent == "part" && log[i].nType == 0x0A01); i++)
+            bListed = bListed || (log[i].strEvent == "part" && log[i].nType == 0x0201 && log[i].nLength > 28 &&
+                                  log[i].strNote == "1100.990000");
+        strRegistered = i < log.size() ? " " + log[i].strNote + " " : "";
+        return bListed && !strRegistered.empty();
+    }, "the index page's composite with the related list and its registration")) << server.Command("PARTS default");
+    for (const char* pszCode : {"990000", "1A0001", "1B0001", "1C0001", "1C0002", "1C0003", "1C0004", "1C0005",
+                                "1C0006"})
+        EXPECT_NE(std::string::npos, strRegistered.find(std::string(" 1100.") + pszCode + " "))
+            << pszCode << " among the registered:" << strRegistered;
+    Finish();
+}
+
 TEST_F(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtSecurity("index-pages-live", "", "120"));

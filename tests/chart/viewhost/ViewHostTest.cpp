@@ -86,6 +86,27 @@ TEST_F(ViewHost, StateAfterConstruction)
     EXPECT_EQ(&m_host.m_main, GetPimMain(&m_host));
 }
 
+namespace {
+int g_nTakenBatches = 0;
+void TakeBatch(BYTE, CPtrArray*, CDWordArray*, CPtrArray*, int)
+{
+    g_nTakenBatches++;
+}
+} // namespace
+
+// A submitter installed before (the program's, or another) stays when a
+// view host is made: a page opening replaces no installed hook.
+TEST_F(ViewHost, ANewViewHostKeepsTheInstalledSubmitter)
+{
+    const SubmitRequestsFn pfnKept = g_pfnSubmitRequests;
+    g_pfnSubmitRequests = &TakeBatch;
+    {
+        CKqView host;
+    }
+    EXPECT_TRUE(g_pfnSubmitRequests == &TakeBatch);
+    g_pfnSubmitRequests = pfnKept;
+}
+
 TEST_F(ViewHost, PeriodsStepAroundNineAndFlagsFollowTheOptions)
 {
     EXPECT_EQ(1, m_host.NextPeriod(9));

@@ -23,6 +23,10 @@
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewRight.h"
+#include "chart/side/CutRCostDistribution.h"
+#include "chart/side/DrawRTitleTable.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "html/HtmlWnd.h"
 #include "toolbars/DlgToolBarBase.h"
 #include "toolbars/DockBarCache.h"
 #include "fw/WinApp.h"
@@ -252,6 +256,68 @@ TEST_F(RightView, APanelOfItsWebPageOnlyShowsOnlyTheWebTab)
     ASSERT_NE(nullptr, pManager->GetBottomPage());
     EXPECT_EQ(RIGHT_TAB_WEB, pManager->GetBottomPage()->GetCurrentId());
     EXPECT_TRUE(pShowing->TestOptions(RIGHT_VIEW_WEB_ONLY_OPTION));
+}
+
+// The web figure (40007): the view makes its web window once, on the page
+// that FilterMenu.cfg names (a bare name in Setting), below the title strip;
+// another figure hides it and the web figure shows it again. The second cost
+// page (40041) takes the place of the title strip.
+TEST_F(RightView, TheWebFigureShowsItsPageBelowTheTitleAndTheSecondCostPageItsFigure)
+{
+    const CString strPage = GetSysPath(SYSPATH_SETTING) + "panelweb.htm";
+    FILE* pFile = fopen(strPage, "wb");
+    ASSERT_NE(nullptr, pFile);
+    fputs("<html><head><title>panel web</title></head><body>web</body></html>", pFile);
+    fclose(pFile);
+    ::WritePrivateProfileStringA("选项", "右边小图htm", "panelweb.htm", FilterMenuFile());
+    CViewRight* pView = new CViewRight;
+    pView->m_record.key = charttest::Key(0x1101, "600000");
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 226, 500), m_pFrame, 1002, NULL));
+    pView->SetStockNavigator(m_pFrame);
+    pView->OnInitialUpdate();
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pView->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    ASSERT_NE(nullptr, pManager->GetBottomPage());
+    CCutRBottom* pBottom = pManager->GetBottomPage();
+    EXPECT_EQ(nullptr, pBottom->GetHtmlWindow()) << "made on first use";
+    pView->RelayoutPage(-1);
+    pView->OnLinkedViewCommand(RIGHT_TAB_WEB);
+    HWND hWeb = pBottom->GetHtmlWindow();
+    ASSERT_NE((HWND)NULL, hWeb);
+    EXPECT_EQ(hWeb, ::GetDlgItem(pView->m_hWnd, HTML_WINDOW_ID));
+    EXPECT_TRUE(::IsWindowVisible(hWeb));
+    ASSERT_NE(nullptr, pBottom->GetTitleStrip());
+    EXPECT_TRUE(pBottom->GetTitleStrip()->IsVisible());
+    CRect rcWeb, rcView;
+    ::GetWindowRect(hWeb, &rcWeb);
+    pView->ScreenToClient(&rcWeb);
+    CRect rcTitle(pBottom->GetTitleStrip()->m_rect);
+    pView->LogicalToDeviceRect(&rcTitle);
+    EXPECT_EQ(rcTitle.bottom, rcWeb.top) << "below the title strip";
+    EXPECT_GT(rcWeb.Height(), 100);
+    CHtmlWnd* pWeb = pView->m_pWeb;
+    ASSERT_NE(nullptr, pWeb);
+    EXPECT_TRUE(testsupport::PumpUntil([pWeb] { return pWeb->GetLocationName() == "panel web"; }, "the page shown"));
+    EXPECT_NE(-1, pWeb->GetLocationURL().Find("panelweb.htm"));
+
+    pView->OnLinkedViewCommand(RIGHT_TAB_TICKS);
+    EXPECT_FALSE(::IsWindowVisible(hWeb));
+    pView->OnLinkedViewCommand(RIGHT_TAB_WEB);
+    EXPECT_TRUE(::IsWindowVisible(hWeb));
+    EXPECT_EQ(hWeb, pBottom->GetHtmlWindow()) << "made once";
+
+    pView->OnLinkedViewCommand(SMALL_FIGURE_COST_2);
+    EXPECT_FALSE(::IsWindowVisible(hWeb));
+    CCutRCostDistribution* pCost2 = pBottom->GetSecondCostPage();
+    ASSERT_NE(nullptr, pCost2);
+    EXPECT_EQ(1, pCost2->GetMode());
+    ASSERT_NE(nullptr, pCost2->GetFigure());
+    EXPECT_TRUE(pCost2->GetFigure()->IsVisible());
+    EXPECT_FALSE(pBottom->GetTitleStrip()->IsVisible());
+    EXPECT_EQ((CKqBase*)pCost2->GetFigure(), pBottom->GetFigureForCommand(1));
+    pView->DestroyWindow();
+    ::WritePrivateProfileStringA("选项", "右边小图htm", NULL, FilterMenuFile());
+    ::DeleteFileA(strPage);
 }
 
 TEST_F(RightView, TheDefaultSetMakesItsSideWindowsOnceAndNewTabsAreKeptOnce)

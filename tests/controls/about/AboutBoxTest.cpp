@@ -1,6 +1,7 @@
 // The about box: the client's modules found in the program's folder by
 // their version records, listed with their versions; modules without a
 // record are left out; the picture-only box.
+#include "app/ClientVersion.h"
 #include "controls/ControlsTest.h"
 #include "controls/ControlsRes.h"
 #include "controls/ModuleVersion.h"
@@ -138,7 +139,9 @@ TEST_F(AboutBox, ListsTheModulesWithTheirVersions)
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(rows.size(), 3u);   // Plain.dll has no record, the test program neither
     EXPECT_EQ(rows[0].strName, "1、客户端主程序(Torqu.exe)");
-    EXPECT_EQ(rows[0].strVersion, "6.1.0.90");   // the version without its first three characters
+    // The version without its first three characters: the client's version
+    // text, which the update check compares with the server's.
+    EXPECT_EQ(rows[0].strVersion, CLIENT_VERSION_TEXT);
     std::vector<std::string> names;
     for (const Row& r : rows)
         names.push_back(r.strName.substr(r.strName.find("、") + 2));

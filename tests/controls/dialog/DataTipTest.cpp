@@ -1,6 +1,7 @@
 // The data tip: tips of skinned buttons from DialogTip.cfg, the hover delay,
 // the layout of long texts, pinning, the hooks and the placement rules.
 #include "DialogTestDialogs.h"
+#include "support/RealClick.h"
 #include "controls/KqDataTip.h"
 #include "controls/PimButton.h"
 #include "base/RegisteredMessages.h"
@@ -31,13 +32,8 @@ void SendKey(WORD vk)
 
 void SendClickAt(int x, int y)
 {
-    ::SetCursorPos(x, y);
-    INPUT in[2] = {};
-    in[0].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1] = in[0];
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
+    const POINT pt = {x, y};
+    testsupport::SendClickAt(pt);
 }
 
 class DataTipTest : public testing::Test
@@ -185,17 +181,14 @@ TEST_F(DataTipTest, PinnedTipStaysUntilAKeyOtherThanF1OrShift)
     SendKey(VK_SHIFT);
     PumpFor(100);
     EXPECT_TRUE(pTip->IsWindowVisible());
-    // A window of another test on the display may have taken the
-    // foreground meanwhile: the dialog takes it back before each press.
-    bool bClosed = false;
-    for (int nTry = 0; nTry < 3 && !bClosed; nTry++)
-    {
-        ::SetForegroundWindow(m_dlg.m_hWnd);
-        ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT));
-        SendKey('A');
-        bClosed = PumpUntil([&] { return !pTip->IsWindowVisible(); }, testsupport::WAIT_DEADLINE / 3);
-    }
-    EXPECT_TRUE(bClosed);
+    // The key goes once the dialog's field has the keyboard.
+    ::SetForegroundWindow(m_dlg.m_hWnd);
+    ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT));
+    ASSERT_TRUE(PumpUntil([&] {
+        return ::GetForegroundWindow() == m_dlg.m_hWnd && ::GetFocus() == ::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT);
+    }));
+    SendKey('A');
+    EXPECT_TRUE(PumpUntil([&] { return !pTip->IsWindowVisible(); }));
     EXPECT_FALSE(pTip->IsPinned());
     EXPECT_EQ(CKqDataTip::GetCurrentTip(), (CKqDataTip*)NULL);
 }

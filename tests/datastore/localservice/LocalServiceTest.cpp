@@ -202,6 +202,24 @@ TEST_F(LocalServiceTest, StoredAnswersComeBackThroughRequests)
         Bytes shortRequest = request;
         Put<WORD>(shortRequest, 26, 83);
         cases.push_back({"81 file of a short answer", shortStored, shortRequest, Bytes()});
+        // A market's ranking names the market alone in its head (its
+        // securities are in its entries): filed all the same, under the
+        // number the ranking page asks it by, where the request for the
+        // same market type finds it (the all-A-shares type 0x1301, which no
+        // market table has).
+        StockKey market = {};
+        market.wMarketType = 0x1301;
+        Bytes ranking = Packet(0x0205, market, 0, 24);
+        Put<WORD>(ranking, 16, 3);
+        Put<short>(ranking, 18, 2);
+        Put<WORD>(ranking, 22, 5);
+        Append(ranking, Pattern(2 * 2 * 16, 13));
+        Bytes rankingRequest = request;
+        Put<WORD>(rankingRequest, 20, 0x1301);
+        Put<WORD>(rankingRequest, 26, 5);
+        Bytes rankingExpected = ranking;
+        memcpy(rankingExpected.data(), rankingRequest.data(), 16);
+        cases.push_back({"81 file of a market's ranking", ranking, rankingRequest, rankingExpected});
     }
     {   // finance records
         Bytes stored = Packet(0x0802, a, 2, 20);

@@ -50,10 +50,9 @@ TEST(ConditionAlarmRun, AMetConditionShowsItsNoticeInTheNoticeWindowsOwnThread)
         << "the notice has a thread of its own";
     DWORD_PTR dwLength = 0;
     const DWORD dwAsked = GetTickCount();
-    EXPECT_NE(0, SendMessageTimeoutA(hMain, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, testsupport::WAIT_DEADLINE, &dwLength))
-        << "the main window answers while the alarms run";
-    std::printf("the main window answered in %lu ms while the alarms ran\n",
-                (unsigned long)(GetTickCount() - dwAsked));
+    EXPECT_NE(0, SendMessageTimeoutA(hMain, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 100, &dwLength))
+        << "the main window answers within 100 ms while the alarms run; it took " << (GetTickCount() - dwAsked)
+        << " ms";
     testsupport::SaveWindowPicture(hNotice, strFolder + "condition-alarm-notice.png");
     CloseNotice(program.Id(), hNotice);
     // The next pass three seconds later shows it again in a new window.

@@ -378,6 +378,33 @@ TEST_F(ArbitrageDialog, TheKeyboardWizardFillsTheSecurityChosenLast)
     EXPECT_EQ(Stock(0x1101, "600036"), dialog.GetSecondStock());
 }
 
+// A key typed in a security's edit opens the keyboard wizard (the
+// stand-in answers with its scripted choice at once); the choice goes to
+// the edit typed in.
+TEST_F(ArbitrageDialog, TypingInASecuritysEditOpensTheWizardForIt)
+{
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    HMODULE hModule = ::GetModuleHandleA("ZizeDav.dll");
+    ScriptFn pfnScript = hModule != NULL ? (ScriptFn)(void*)::GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    BOOL bTaken = FALSE;
+    std::string strSecond;
+    CTLFXdlg dialog(NULL);
+    ModalScript script;
+    script.Then(DIALOG, [&](HWND hDlg) {
+        pfnScript(4096, "", 0x1201, "000002");
+        MSG msg = {::GetDlgItem(hDlg, IDC_ARB_SECOND_STOCK), WM_CHAR, '6', 1, 0, {0, 0}};
+        bTaken = dialog.PreTranslateMessage(&msg);
+        strSecond = DlgText(hDlg, IDC_ARB_SECOND_STOCK);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(bTaken);
+    EXPECT_EQ("000002 - 万科A", strSecond);
+    EXPECT_EQ(Stock(0x1201, "000002"), dialog.GetSecondStock());
+}
+
 TEST_F(ArbitrageDialog, TheCommandOpensTheDialogOnceInstalled)
 {
     CKqChildFrame* pFrame = m_pFrames->m_pFrame;

@@ -273,6 +273,25 @@ TEST_F(BlockIndexSettingTest, TheDefinitionIsWrittenAndReadsBackWithTheSameMembe
     EXPECT_EQ("300.000000", ItemText(m_hList, 1, BLOCKINDEX_COL_SHARES));
 }
 
+// A name holding commas comes back whole; the new text a save cut short
+// left beside a definition is no definition of 修改指数.
+TEST_F(BlockIndexSettingTest, ANameWithCommasReadsBackAndALeftSaveIsNoDefinition)
+{
+    Open();
+    SaveIndex("银行,保险,券商");
+    testsupport::WriteWholeFile(m_strFolder + "888001.new~", "银行,20240102\r\n");
+    CStringArray labels, paths;
+    m_dialog.ListDefinitions(labels, paths);
+    ASSERT_EQ(1, labels.GetSize());
+    EXPECT_EQ("888001.银行,保险,券商,20240102", std::string((LPCSTR)labels[0]));
+    Press(m_hDlg, IDC_BX_NEW);
+    ASSERT_TRUE(m_dialog.LoadDefinition(paths[0], FALSE));
+    EXPECT_EQ("888001", Text(m_hDlg, IDC_BX_CODE));
+    EXPECT_EQ("银行,保险,券商", Text(m_hDlg, IDC_BX_NAME));
+    EXPECT_EQ(BASE_DATE, m_dialog.GetBaseDate());
+    EXPECT_EQ((std::vector<std::string>{"浦发银行", "招商银行"}), ListTexts(m_hList));
+}
+
 TEST_F(BlockIndexSettingTest, TheDayFileWeighsTheMembersByTheirShares)
 {
     Open();

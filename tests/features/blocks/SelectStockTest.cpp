@@ -195,6 +195,32 @@ TEST_F(SelectStockTest, OneSecurityModeWritesTheKeyAndCloses)
     EXPECT_TRUE(record.key == Key(0x1201, "000001"));
 }
 
+// The wizard's shortcut entry (typed "9": "9  快捷键") chooses no
+// security: the dialog stays open for one.
+TEST_F(SelectStockTest, AWizardShortcutLeavesTheDialogOpen)
+{
+    FrameFixture frames;
+    StockInfoRecord record;
+    CDlgSelectStock dialog(NULL);
+    dialog.m_wMode = SELECTSTOCK_MODE_ONE;
+    dialog.m_pRecord = &record;
+    bool bOpenAfterShortcut = false;
+    ModalScript script;
+    script.Then("选择股票", [&](HWND hDlg) {
+        DragDataParam shortcut;
+        strcpy(shortcut.szText, "9");
+        ::SendMessage(hDlg, g_nMsgCompileDragData, 0x1000, (LPARAM)&shortcut);
+        bOpenAfterShortcut = ::IsWindow(hDlg) && ::IsWindowVisible(hDlg);
+        DragDataParam security;
+        security.key = Key(0x1101, "600036");
+        ::SendMessage(hDlg, g_nMsgCompileDragData, 0x1000, (LPARAM)&security);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(bOpenAfterShortcut);
+    EXPECT_TRUE(record.key == Key(0x1101, "600036"));
+}
+
 TEST_F(SelectStockTest, SystemBlockTabShowsTheTreeAndItsFirstBlock)
 {
     CDlgSelectStock dialog(NULL);

@@ -152,6 +152,9 @@ std::vector<std::pair<int, int>> TextBands(const std::vector<DWORD>& pixels, int
             bands.push_back(std::make_pair(y, y));
         if (bText)
             bands.back().second = y;
+        // A rule (the line under the heading) is no line of text.
+        if (bIn && !bText && bands.back().second - bands.back().first < 3)
+            bands.pop_back();
         bIn = bText;
     }
     return bands;

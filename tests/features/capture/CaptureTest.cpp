@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "features/tools/CatchScreenDlg.h"
 #include "features/tools/ToolsRes.h"
+#include "support/RealClick.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <functional>
@@ -45,12 +46,7 @@ CRect Normalised(CRect r)
 // dialog made of it, not for the pointer.
 INPUT MouseInput(int x, int y, DWORD dwFlags)
 {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = (y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwFlags;
-    return input;
+    return AbsoluteMouseInput(CPoint(x, y), dwFlags);
 }
 
 void MouseTo(int x, int y)
@@ -58,29 +54,19 @@ void MouseTo(int x, int y)
     INPUT input = MouseInput(x, y, 0);
     ::SendInput(1, &input, sizeof(input));
     POINT pt;
-    auto there = [&] { return ::GetCursorPos(&pt) && pt.x == x && pt.y == y; };
-    if (!WaitFor(there, "the pointer moved", 3000))
-    {
-        // the scaled position missed by a pixel: put it there
-        ::SetCursorPos(x, y);
-        EXPECT_TRUE(WaitFor(there, "the pointer at " + std::to_string(x) + "," + std::to_string(y)));
-    }
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursorPos(&pt) && pt.x == x && pt.y == y; },
+                        "the pointer at " + std::to_string(x) + "," + std::to_string(y)));
 }
 
-// The capture of the running test: presses go to it only while it is the
-// foreground window (another test's window may take the foreground).
+// The capture of the running test: presses and keys go to it once it is the
+// foreground window.
 HWND s_hCapture = NULL;
 
 void KeepCaptureInFront()
 {
     if (s_hCapture == NULL || !::IsWindow(s_hCapture))
         return;
-    EXPECT_TRUE(WaitFor([] {
-        if (::GetForegroundWindow() == s_hCapture)
-            return true;
-        ::SetForegroundWindow(s_hCapture);
-        return false;
-    }, "the capture in the foreground"));
+    EXPECT_TRUE(WaitFor([] { return ::GetForegroundWindow() == s_hCapture; }, "the capture in the foreground"));
 }
 
 // A button pressed or let go at the point. A press waits for the capture

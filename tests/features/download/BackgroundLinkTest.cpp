@@ -2,7 +2,8 @@
 // thread of its own, connects a second after the latest batch, sends the
 // queued composites in order and one end-of-batch packet, relays each
 // answer to the main window by SendMessage, drops the link after the end
-// of a batch was answered, shows a refused login, and hides on Esc.
+// of a batch was answered, shows a refused login, and hides on Esc; a page
+// frame's periodic file requests take that road.
 #include "controls/ControlsTest.h"
 #include "market/LinkTestSupport.h"
 #include "features/download/DataDownload.h"
@@ -13,6 +14,9 @@
 #include "market/AnswerPacket.h"
 #include "market/PacketHead.h"
 #include "market/ServerKind.h"
+#include "base/SysPath.h"
+#include "datastore/DataPaths.h"
+#include "pages/KqChildFrame.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 
@@ -94,6 +98,16 @@ void CollectAnswer(const CommEventRecord& event, void* pContext)
     PacketHead head;
     memcpy(&head, event.pPacket, sizeof(head));
     ((std::vector<AnswerSeen>*)pContext)->push_back(AnswerSeen{head.wType, head.lRequester});
+}
+// The answers of one relayed packet, added to the list.
+void DispatchRelayedPacket(const std::vector<BYTE>& packet, std::vector<AnswerSeen>& seen)
+{
+    CommEventRecord event = {};
+    event.lEvent = COMM_EVENT_DATA;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = event.lReceived = (long)packet.size();
+    event.pPacket = const_cast<BYTE*>(packet.data());
+    DispatchAnswer(event, &CollectAnswer, &seen);
 }
 
 class BackgroundLink : public ::testing::Test
@@ -246,17 +260,36 @@ TEST_F(BackgroundLink, TwoBatchesGoOverOneLinkInOrderThenTheEndMarker)
         EXPECT_EQ(relayed.wParam, 0u);
         EXPECT_EQ(relayed.lValue, (long)COMM_DATA_COMPLETE);
         EXPECT_TRUE(relayed.bSent);
-        CommEventRecord event = {};
-        event.lEvent = COMM_EVENT_DATA;
-        event.lValue = COMM_DATA_COMPLETE;
-        event.lTotal = event.lReceived = (long)relayed.packet.size();
-        event.pPacket = const_cast<BYTE*>(relayed.packet.data());
-        DispatchAnswer(event, &CollectAnswer, &seen);
+        DispatchRelayedPacket(relayed.packet, seen);
     }
     EXPECT_EQ(seen, (std::vector<AnswerSeen>{{PACKET_REALTIME, 111}, {PACKET_REALTIME, 112},
                                             {PACKET_REALTIME, 222}}));
     EXPECT_EQ(s_pMain->m_relayed.size(), 2u) << "the end marker is not relayed";
     EXPECT_TRUE(testsupport::WaitFor([&] { return StatusText() == "1905,4 / 4"; }, "the end marker's status"));
+}
+
+// A page frame's periodic file requests (the scrolling-news and prompt
+// files of the profile) go over the background link: one composite, the
+// end marker, and the file's answer relayed to the main window.
+TEST_F(BackgroundLink, APageFramesFileRequestsGoOverTheBackgroundLink)
+{
+    const CString strProfile = GetAppProfilePath();
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    ::WritePrivateProfileStringA("ScollNew", "ScollNewFileName", "notice.txt", strProfile);
+    CKqChildFrame frame;
+    frame.RequestPushedFiles();
+    ::WritePrivateProfileStringA("ScollNew", NULL, NULL, strProfile);
+    ASSERT_TRUE(ServerSaw("answer", 2)) << "the file's answer and the end marker's";
+    std::vector<QuoteServer::LogLine> packets = Lines("packet");
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].nType, 0x8FFEu);
+    EXPECT_EQ(packets[1].nType, 0x1905u);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !s_pMain->m_relayed.empty(); }, "the relayed answer"));
+    std::vector<AnswerSeen> seen;
+    for (const RecordingMainWindow::Relayed& relayed : s_pMain->m_relayed)
+        DispatchRelayedPacket(relayed.packet, seen);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(0x0505, seen[0].wType) << "the file's answer";
 }
 
 TEST_F(BackgroundLink, TheLinkDropsAfterTheEndMarkerAndANewBatchReconnects)

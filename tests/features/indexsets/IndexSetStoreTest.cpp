@@ -3,6 +3,8 @@
 // class dropped on reading, a damaged file refused) and that the index
 // strip's file beside it is left alone.
 #include "features/settings/IndexSetStore.h"
+#include "base/ObjectFile.h"
+#include "base/RunLog.h"
 #include "base/IndexStripSettings.h"
 #include "base/SerialFileHeader.h"
 #include "market/MarketTables.h"
@@ -218,13 +220,37 @@ TEST_F(IndexSetStoreTest, DamagedFilesAreRefused)
         {"a negative count", strHeader + std::string("\0\x10\xFF\xFF\xFF\xFF", 6)},
         {"a set cut short", strHeader + std::string("\0\x10\1\0\0\0\0\x10\x01\x11\x06", 11)},
     };
+    // Each is set aside, the run log saying what the program does instead
+    // (the run log counts a repeat of its last line instead of writing it).
+    static std::string s_strLog;
+    struct Sink
+    {
+        static void Take(const CString& strLine) { s_strLog += (LPCSTR)strLine; }
+    };
+    const std::string strSaid = "文件已损坏: " + strPath + ",已改名为 " + strPath + ".bad;指数组合改为空";
+    RunLogSinkFn pfnBefore = SetRunLogSink(&Sink::Take);
     for (const auto& c : cases)
     {
         testsupport::WriteWholeFile(strPath, c.strBytes);
         IndexSetStore store;
         EXPECT_EQ(0, store.Load()) << c.pszWhat;
         EXPECT_EQ(0, store.GetSetCount()) << c.pszWhat;
+        EXPECT_EQ(c.strBytes, testsupport::ReadWholeFile(strPath + ".bad")) << c.pszWhat;
     }
+    EXPECT_NE(s_strLog.find(strSaid), std::string::npos) << s_strLog;
+    // A file longer than any object kept this way is set aside unread.
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)OBJECT_FILE_MAX_BYTES + 1;
+    ASSERT_TRUE(SetFilePointerEx(h, at, NULL, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+    IndexSetStore store;
+    EXPECT_EQ(0, store.Load());
+    EXPECT_FALSE(testsupport::PathExists(strPath));
+    EXPECT_TRUE(testsupport::PathExists(strPath + ".bad"));
+    SetRunLogSink(pfnBefore);
     ::DeleteFileA((strPath + ".bad").c_str());
 }
 

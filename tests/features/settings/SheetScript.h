@@ -131,52 +131,22 @@ inline void PressKey(WORD wVk)
 }
 
 // A real click into an edit of the active page, its text erased with
-// End and Backspace, then the digits typed; done when the edit shows them.
-// Keys or a click that another program's window took while it came to the
-// front are given again: the click when the edit has not the focus a few
-// seconds later, the typing when the digits have not come.
+// End and Backspace, then the digits typed once the edit has the focus; done
+// when the edit shows them.
 inline std::vector<SheetScript::Step> TypeInto(int nID, const std::string& strDigits)
 {
-    struct Progress
-    {
-        int nStage = 0;   // 0 click, 1 wait for the focus and type, 2 wait for the digits
-        DWORD dwSince = 0;
-    };
-    const DWORD AGAIN_AFTER = 5000;
-    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
-    SheetScript::Step click = ClickItem(nID, true);
-    return {[=](HWND hSheet) {
-        HWND hEdit = ::GetDlgItem(ActivePageOf(hSheet), nID);
-        switch (progress->nStage)
-        {
-        case 0:
-            click(hSheet);
-            progress->nStage = 1;
-            progress->dwSince = ::GetTickCount();
-            return false;
-        case 1:
-            if (::GetFocus() != hEdit)
-            {
-                if (::GetTickCount() - progress->dwSince > AGAIN_AFTER)
-                    progress->nStage = 0;
-                return false;
-            }
-            PressKey(VK_END);
-            for (int i = 0; i < 8; i++)
-                PressKey(VK_BACK);
-            for (char c : strDigits)
-                PressKey((WORD)c);
-            progress->nStage = 2;
-            progress->dwSince = ::GetTickCount();
-            return false;
-        default:
-            if (TextOf(hEdit) == strDigits)
+    return {ClickItem(nID, true),
+            [=](HWND hSheet) {
+                if (::GetFocus() != ::GetDlgItem(ActivePageOf(hSheet), nID))
+                    return false;
+                PressKey(VK_END);
+                for (int i = 0; i < 8; i++)
+                    PressKey(VK_BACK);
+                for (char c : strDigits)
+                    PressKey((WORD)c);
                 return true;
-            if (::GetTickCount() - progress->dwSince > AGAIN_AFTER)
-                progress->nStage = 0;
-            return false;
-        }
-    }};
+            },
+            [=](HWND hSheet) { return TextOf(::GetDlgItem(ActivePageOf(hSheet), nID)) == strDigits; }};
 }
 
 inline std::vector<SheetScript::Step> operator+(std::vector<SheetScript::Step> a, const std::vector<SheetScript::Step>& b)

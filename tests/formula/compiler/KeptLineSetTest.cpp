@@ -170,22 +170,27 @@ TEST_F(KeptLineSetTest, SecuritiesOneAfterTheOtherGiveTheValuesOfNewSets)
 
 TEST_F(KeptLineSetTest, AfterTheFirstSecuritiesNoCellArrayIsAllocated)
 {
-    for (const char* pszFormula : s_formulas)
+    // A day chart's length, and the longest series a screen meets (its
+    // lines and temporaries are megabytes each).
+    for (const int nBars : {600, 100000})
     {
-        CExpValue value;
-        SetText(value, pszFormula);
-        FormulaLineSet lines;
-        long nAllocated = 0;
-        for (unsigned int s = 0; s < 5; s++)
+        for (const char* pszFormula : s_formulas)
         {
-            CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
-            Load(source, Walk(100 + s, 600));
-            const long nBefore = g_nCellArrays;
-            lines.RemoveAll();
-            ASSERT_GT(value.ComputeLines(&source, lines), 0) << pszFormula;
-            nAllocated = g_nCellArrays - nBefore;
+            CExpValue value;
+            SetText(value, pszFormula);
+            FormulaLineSet lines;
+            long nAllocated = 0;
+            for (unsigned int s = 0; s < 4; s++)
+            {
+                CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+                Load(source, Walk(100 + s, nBars));
+                const long nBefore = g_nCellArrays;
+                lines.RemoveAll();
+                ASSERT_GT(value.ComputeLines(&source, lines), 0) << pszFormula;
+                nAllocated = g_nCellArrays - nBefore;
+            }
+            EXPECT_EQ(0, nAllocated) << nBars << " bars: " << pszFormula;
         }
-        EXPECT_EQ(0, nAllocated) << pszFormula;
     }
 }
 

@@ -1,22 +1,26 @@
 // The kill-mid-write tests start this executable again as the writer:
 //   --writer NAME --dir FOLDER --stop N --torn 0|1 --event NAME
-// runs one writer with the counting file layer, stopping at changing call
-// N (0: never; --torn 1: a write stopped after half of its bytes); its
-// exit code is then the number of changing calls.
+// runs one writer (after its set-up, which is not counted) with the
+// counting file layer, stopping at changing call N (0: never; --torn 1: a
+// write stopped after half of its bytes); its exit code is then the number
+// of changing calls.
 #include "FileOpHooks.h"
 #include "KillWriters.h"
 #include "fw/afxwin.h"
+#include "support/GuardHeap.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallGuardHeapIfAsked();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    // The program's profile lives in the client folder's Setting\ folder,
-    // as the program's application object sets it.
-    CWinApp app("Torqu");
-    killwrite::UseClientProfile(app);
+    // The program's own application object (its sources are built in, for
+    // the page saved by its frames); its profile lives in the client
+    // folder's Setting\ folder, as the program sets it.
+    killwrite::UseClientProfile(*AfxGetApp());
     if (argc > 1 && strcmp(argv[1], "--writer") == 0)
     {
         std::string strWriter, strDir, strEvent;
@@ -38,11 +42,13 @@ int main(int argc, char** argv)
         }
         const killwrite::Writer* pWriter = killwrite::FindWriter(strWriter);
         HANDLE hEvent = strEvent.empty() ? NULL : OpenEventA(EVENT_MODIFY_STATE, FALSE, strEvent.c_str());
-        if (pWriter == NULL || (nStop != 0 && hEvent == NULL) || !killwrite::InstallFileOpHooks(nStop, bTorn, hEvent))
+        if (pWriter == NULL || (nStop != 0 && hEvent == NULL))
+            return -1;
+        if ((pWriter->pfnSetUp != NULL && !pWriter->pfnSetUp(strDir)) ||
+            !killwrite::InstallFileOpHooks(nStop, bTorn, hEvent))
             return -1;
         pWriter->pfnWrite(strDir);
         return (int)killwrite::CountedFileOps();
     }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }

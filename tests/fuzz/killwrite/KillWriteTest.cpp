@@ -50,12 +50,7 @@ LONG RunWriter(const Writer& writer, const std::string& strDir, LONG nStop, bool
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    // Wine now and then fails to start a process on a loaded host (error
-    // 1359): a start is tried three times, the writer's run is what is tested.
-    BOOL bStarted = FALSE;
-    for (int nTry = 0; nTry < 3 && !bStarted; nTry++)
-        bStarted = CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
-    if (!bStarted)
+    if (!CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
     {
         if (pdwError != NULL)
             *pdwError = GetLastError();

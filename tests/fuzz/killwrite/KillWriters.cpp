@@ -922,6 +922,14 @@ Views ProfileValuesRead(const std::string&)
     return views;
 }
 
+// The writers of this file, then those of a page saved in the program's frames.
+std::vector<Writer> WithPageWriters(std::vector<Writer> writers)
+{
+    for (const Writer& writer : PageSaveWriters())
+        writers.push_back(writer);
+    return writers;
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -934,7 +942,7 @@ void UseClientProfile(CWinApp& app)
 
 const std::vector<Writer>& Writers()
 {
-    static const std::vector<Writer> writers = {
+    static const std::vector<Writer> writers = WithPageWriters({
         {"block", BlockPrepare, BlockWrite, BlockRead},
         {"blockdef", BlockDefPrepare, BlockDefWrite, BlockDefRead},
         {"bar", BarPrepare, BarWrite, BarRead},
@@ -953,7 +961,7 @@ const std::vector<Writer>& Writers()
         {"unzip", ZipPrepare, ZipWrite, ZipRead},
         {"profile-batch", ProfilePrepare, ProfileBatchWrite, ProfileRead},
         {"profile-values", ProfilePrepare, ProfileValuesWrite, ProfileValuesRead},
-    };
+    });
     return writers;
 }
 

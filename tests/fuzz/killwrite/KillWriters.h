@@ -28,9 +28,16 @@ struct Writer
     // The change that is killed part-way.
     void (*pfnWrite)(const std::string& strDir);
     Views (*pfnRead)(const std::string& strDir);
+    // Before the change, in the writer's process and not counted: what the
+    // change needs ready (a page open in the program's frames); false when
+    // it is not. May be null.
+    bool (*pfnSetUp)(const std::string& strDir);
 };
 
 const std::vector<Writer>& Writers();
+// A page saved in the program's own frames: by 保存 (40504) and as
+// 关闭当前页面 (40507) closes it (PageSaveWriter.cpp).
+std::vector<Writer> PageSaveWriters();
 const Writer* FindWriter(const std::string& strName);
 
 // Points the application's profile at Setting\Torquelin.ini of the client folder.

@@ -433,6 +433,20 @@ void BitmapSeeds(std::vector<Bytes>& seeds)
             b.push_back((BYTE)(i * 5));
         seeds.push_back(b);
     }
+    // The older 12-byte header with its 3-byte colour entries (4 bits).
+    BITMAPCOREHEADER core = {sizeof(core), 5, 3, 1, 4};
+    BITMAPFILEHEADER bfh = {};
+    bfh.bfType = 0x4D42;
+    bfh.bfOffBits = sizeof(bfh) + sizeof(core) + 16 * 3;
+    bfh.bfSize = bfh.bfOffBits + 4 * 3;
+    Bytes b;
+    Add(b, bfh);
+    Add(b, core);
+    for (DWORD i = 0; i < 16 * 3; i++)
+        b.push_back((BYTE)(i * 16));
+    for (DWORD i = 0; i < 4 * 3; i++)
+        b.push_back((BYTE)(0x12 + i));
+    seeds.push_back(b);
 }
 
 void RunBitmap(const BYTE* pData, size_t nSize)

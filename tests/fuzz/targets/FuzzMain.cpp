@@ -17,6 +17,8 @@
 // case of cases\<target>\ and a short run of every target.
 #include "CheckedHeap.h"
 #include "FuzzEngine.h"
+#include "support/GuardHeap.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <algorithm>
@@ -108,7 +110,9 @@ int Replay(const std::vector<std::string>& files, const std::string& strTarget)
 int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    if (!InstallCheckedHeap())
+    // The guard heap when the environment asks for it (a fault then stops
+    // the input at the faulting instruction), else Wine's checked heap.
+    if (!testsupport::InstallGuardHeapIfAsked() && !InstallCheckedHeap())
         fprintf(stderr, "fuzz: the runtime's allocation functions were not found: writes past heap blocks go unseen\n");
     if (argc > 1 && strcmp(argv[1], "--child") == 0)
         return RunChild(argc, argv);
@@ -152,10 +156,7 @@ int main(int argc, char** argv)
         }
     }
     if (!bFuzz)
-    {
-        testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
-    }
+        return testsupport::RunTests(argc, argv);
     if (bList)
     {
         for (const Target& target : Targets())

@@ -3,6 +3,8 @@
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
 #include "market/PimMain.h"
+#include "base/PublicData.h"
+#include "chart/viewhost/KqView.h"
 #include <cstdlib>
 
 using namespace markettest;
@@ -30,6 +32,31 @@ void BuildSecurityMarkets(const WORD* pTypes, const char* const* pCodes, int nCo
         MarketTable* pTable = NULL;
         BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
     }
+}
+
+namespace {
+CPimMain* s_pPageMain = NULL;
+CKqView* s_pPageView = NULL;
+}
+
+CKqView* MakePageView(const WORD* pTypes, const char* const* pCodes, int nCount)
+{
+    GetDisplaySettings()->InitDefaultItems();
+    InstallChartHooks();
+    BuildSecurityMarkets(pTypes, pCodes, nCount);
+    s_pPageMain = new CPimMain;
+    s_pPageView = new CKqView;
+    s_pPageView->SetStockNavigator(s_pPageMain);
+    return s_pPageView;
+}
+
+void FreePageView()
+{
+    delete s_pPageView;
+    s_pPageView = NULL;
+    delete s_pPageMain;
+    s_pPageMain = NULL;
+    FreeMarketTables();
 }
 
 Bytes AnswerHead(WORD wType, const StockKey& key)

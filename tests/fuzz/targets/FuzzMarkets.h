@@ -7,6 +7,8 @@
 #include "base/StockKey.h"
 #include "fw/afxwin.h"
 
+class CKqView;
+
 namespace fuzz {
 
 // The key of the security of that market type and code.
@@ -16,6 +18,13 @@ StockKey StockKeyOf(WORD wType, const char* pszCode);
 // securities, a market of its type with one sub-market and that security
 // at 1000, dated 20240105).
 void BuildSecurityMarkets(const WORD* pTypes, const char* const* pCodes, int nCount);
+
+// The view the chart page targets hand their pages: the display settings'
+// default items, the chart hooks, the markets of the securities (as
+// BuildSecurityMarkets) and a view with its navigator. FreePageView frees
+// the view, its navigator and the markets.
+CKqView* MakePageView(const WORD* pTypes, const char* const* pCodes, int nCount);
+void FreePageView();
 
 // An answer's head: its type, request index 0, requester 0 and the key.
 Bytes AnswerHead(WORD wType, const StockKey& key);

@@ -21,7 +21,6 @@ namespace {
 const WORD kTypes[3] = {0x1101, 0x1201, 0x2101};
 const char* const kCodes[3] = {"600001", "000002", "00005"};
 CKqView* s_pView = NULL;
-CPimMain* s_pMain = NULL;
 CCutStockTrend* s_pages[3] = {NULL, NULL, NULL};   // overlays, days, ticks
 
 StockEntry* EntryOf(int n)
@@ -55,23 +54,15 @@ void FreePages()
 
 void TrendSetUp()
 {
-    GetDisplaySettings()->InitDefaultItems();
-    InstallChartHooks();
-    BuildSecurityMarkets(kTypes, kCodes, 3);
-    s_pMain = new CPimMain;
-    s_pView = new CKqView;
-    s_pView->SetStockNavigator(s_pMain);
+    s_pView = MakePageView(kTypes, kCodes, 3);
     MakePages();
 }
 
 void TrendTearDown()
 {
     FreePages();
-    delete s_pView;
+    FreePageView();
     s_pView = NULL;
-    delete s_pMain;
-    s_pMain = NULL;
-    FreeMarketTables();
 }
 
 Bytes Minutes(int nCount, long lFirst)

@@ -45,6 +45,14 @@ TEST_F(Docking, ToolBarComesFromItsResource)
     EXPECT_EQ(tb.m_sizeImage, CSize(16, 15));
     EXPECT_EQ(tb.m_sizeButton, CSize(23, 22));
     EXPECT_NE(tb.m_hbmImageWell, (HBITMAP)NULL);
+    // The true-colour picture's grey ground became the button face (the
+    // colour the toolbar leaves transparent); its colours stayed.
+    HDC hMem = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hMem, tb.m_hbmImageWell);
+    EXPECT_EQ(::GetSysColor(COLOR_3DFACE), ::GetPixel(hMem, 0, 0));
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(hMem, 2, 2));
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
 
     UINT nID, nStyle;
     int iImage;

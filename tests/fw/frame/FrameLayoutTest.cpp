@@ -123,6 +123,53 @@ TEST_F(FrameLayout, IdleTimeUpdatesTitlesAndLayout)
     m_pMainFrame->RecalcLayout();
 }
 
+namespace {
+
+// Where the window stands in the desktop's order (0 in front), -1 when absent.
+int OrderOf(HWND hWnd)
+{
+    int n = 0;
+    for (HWND h = ::GetTopWindow(NULL); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT), n++)
+        if (h == hWnd)
+            return n;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(FrameLayout, IdleTimeBringsTheFramesOwnWindowsBackInFrontOfIt)
+{
+    const HWND hFrame = m_pMainFrame->m_hWnd;
+    CWnd front, back, hidden;
+    for (CWnd* pWnd : {&back, &front, &hidden})
+        ASSERT_TRUE(pWnd->CreateEx(0, AfxRegisterWndClass(0), "自有", WS_POPUP | WS_CAPTION, CRect(20, 20, 120, 80),
+                                   m_pMainFrame, 0));
+    back.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    front.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_LT(OrderOf(front.m_hWnd), OrderOf(back.m_hWnd));
+    ASSERT_LT(OrderOf(back.m_hWnd), OrderOf(hFrame));
+
+    // What a window system leaves that raises the frame over everything,
+    // its own pop-ups too (as a display does whose windows take the focus
+    // so): the frame in front of them. The calls of the window manager keep
+    // an owned window in front of its owner, so the pop-ups are let go for
+    // the raise and owned again after it.
+    for (CWnd* pWnd : {&back, &front, &hidden})
+        ::SetWindowLongPtrA(pWnd->m_hWnd, GWLP_HWNDPARENT, 0);
+    ::SetWindowPos(hFrame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (CWnd* pWnd : {&back, &front, &hidden})
+        ::SetWindowLongPtrA(pWnd->m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)hFrame);
+    ASSERT_EQ(hFrame, ::GetWindow(back.m_hWnd, GW_OWNER));
+    ASSERT_LT(OrderOf(hFrame), OrderOf(front.m_hWnd));
+    ASSERT_LT(OrderOf(front.m_hWnd), OrderOf(back.m_hWnd));
+    TestApp().OnIdle(0);
+    EXPECT_LT(OrderOf(front.m_hWnd), OrderOf(back.m_hWnd)) << "their order stays";
+    EXPECT_LT(OrderOf(back.m_hWnd), OrderOf(hFrame)) << "both in front of the frame again";
+    EXPECT_FALSE(hidden.IsWindowVisible()) << "a hidden one stays hidden";
+    for (CWnd* pWnd : {&back, &front, &hidden})
+        pWnd->DestroyWindow();
+}
+
 TEST_F(FrameLayout, ModalStateDisablesTheFrameUntilTheLastEnd)
 {
     EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());

@@ -5,6 +5,7 @@
 #include "fw/afxwin.h"
 #include "fw/afxole.h"
 #include "DroppedText.h"
+#include "support/Waits.h"
 #include <string>
 
 namespace {
@@ -42,8 +43,9 @@ public:
 };
 
 // Starts at once, keeps the drag going for a few checks, then drops or
-// cancels. It holds the cursor on the drop point and notes when something
-// else (another program on the same display) moved it or covered the window.
+// cancels. It notes when the cursor was not on the drop point over the
+// window at a check (the group runs on a desktop of its own: nothing else
+// moves the cursor there).
 class CScriptedDropSource : public COleDropSource
 {
 public:
@@ -64,10 +66,7 @@ public:
         POINT pt;
         ::GetCursorPos(&pt);
         if (pt.x != m_ptDrop.x || pt.y != m_ptDrop.y || ::WindowFromPoint(pt) != m_hWndTarget)
-        {
             m_bDisturbed = true;
-            ::SetCursorPos(m_ptDrop.x, m_ptDrop.y);
-        }
         return ++m_nQueries < 6 ? S_OK : m_scEnd;
     }
 
@@ -78,9 +77,7 @@ private:
 };
 
 // One window for the suite (destroying a shown window takes Wine's X11
-// driver a while), away from where other tests put theirs. The display is
-// shared with the tests that run beside these: a drag that something else
-// disturbed is skipped, not judged.
+// driver a while).
 class OleDragDropTest : public testing::Test
 {
 protected:
@@ -114,6 +111,12 @@ protected:
     {
         POINT ptDrop = { 1350, 750 };
         ::SetCursorPos(ptDrop.x, ptDrop.y);
+        // The drag starts once the window is under the pointer.
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            POINT pt;
+            return ::GetCursorPos(&pt) && pt.x == ptDrop.x && pt.y == ptDrop.y &&
+                   ::WindowFromPoint(ptDrop) == s_pWnd->m_hWnd;
+        }, "the window under the pointer at the drop point"));
         CScriptedDropSource dropSource(scEnd, s_pWnd->m_hWnd, ptDrop);
         DROPEFFECT dropEffect = m_source.DoDragDrop(dwEffects, NULL, &dropSource);
         bDisturbed = dropSource.m_bDisturbed;
@@ -135,14 +138,11 @@ protected:
 };
 CWnd* OleDragDropTest::s_pWnd = nullptr;
 
-const char szDisturbed[] = "another program moved the cursor or covered the window";
-
 TEST_F(OleDragDropTest, DropDeliversTheDataInClientCoordinates)
 {
     bool bDisturbed;
     DROPEFFECT dropEffect = Drag(DROPEFFECT_COPY | DROPEFFECT_MOVE, DRAGDROP_S_DROP, bDisturbed);
-    if (bDisturbed)
-        GTEST_SKIP() << szDisturbed;
+    EXPECT_FALSE(bDisturbed) << "the cursor left the drop point or the window was covered during the drag";
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, dropEffect);
     EXPECT_EQ(1, m_target.m_nEnter);
     EXPECT_EQ(s_pWnd, m_target.m_pWndSeen);
@@ -157,8 +157,7 @@ TEST_F(OleDragDropTest, CancelledDragLeavesTheTarget)
 {
     bool bDisturbed;
     DROPEFFECT dropEffect = Drag(DROPEFFECT_COPY, DRAGDROP_S_CANCEL, bDisturbed);
-    if (bDisturbed)
-        GTEST_SKIP() << szDisturbed;
+    EXPECT_FALSE(bDisturbed) << "the cursor left the drop point or the window was covered during the drag";
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, dropEffect);
     EXPECT_EQ(1, m_target.m_nEnter);
     EXPECT_EQ(1, m_target.m_nLeave);
@@ -169,8 +168,7 @@ TEST_F(OleDragDropTest, LinkOnlySourceGetsNoCopy)
 {
     bool bDisturbed;
     DROPEFFECT dropEffect = Drag(DROPEFFECT_LINK, DRAGDROP_S_DROP, bDisturbed);
-    if (bDisturbed)
-        GTEST_SKIP() << szDisturbed;
+    EXPECT_FALSE(bDisturbed) << "the cursor left the drop point or the window was covered during the drag";
     // A copy becomes a link when that is all the source allows.
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_LINK, dropEffect);
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_LINK, m_target.m_dropEffect);

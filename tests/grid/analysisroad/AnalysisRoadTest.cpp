@@ -16,6 +16,7 @@
 #include "grid/analysis/GridSelectStockResult.h"
 #include "grid/analysis/GridTechSortResult.h"
 #include "grid/ColumnRecord.h"
+#include "grid/GridColors.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqChildFrameNotify.h"
@@ -446,6 +447,31 @@ TEST_F(AnalysisRoad, TheFrameNeedsAHostARangeAndAReportToStartAnything)
     EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, 29897, 0));
 }
 
+namespace {
+
+// Whether the report draws the security's value of the column with its
+// minus, in the fall colour.
+::testing::AssertionResult FallDrawnWithMinus(CGridReportAnalysisBase& report, const char* pszCode, LPCSTR lpszTitle)
+{
+    int nRow = -1;
+    for (int r = report.GetFixedRowCount(); r < report.GetRowCount() && nRow < 0; r++)
+    {
+        StockEntry* pStock = report.GetRowStock(r);
+        if (pStock != NULL && std::string(pStock->m_key.szCode, 6) == pszCode)
+            nRow = r;
+    }
+    const long nId = report.FindColumnByTitle(lpszTitle);
+    const int nCol = nId >= 0 ? report.GetColumnIndex((WORD)nId) : -1;
+    RECT rcCell = {};
+    if (nRow < 0 || nCol < 0 || !report.GetCellRect(nRow, nCol, &rcCell))
+        return ::testing::AssertionFailure() << pszCode << " " << lpszTitle << ": no such cell";
+    GridPicture picture(&report);
+    return DrawnWithLeadingMinus(picture, rcCell, GridColor(GRIDCOLOR_FALL)) << " (" << pszCode << " " << lpszTitle
+                                                                               << ")";
+}
+
+} // namespace
+
 TEST_F(AnalysisRoad, TheStrengthReportRecalculatesThroughThePageFrame)
 {
     CGridIntensityReport report;
@@ -461,6 +487,24 @@ TEST_F(AnalysisRoad, TheStrengthReportRecalculatesThroughThePageFrame)
     ASSERT_GE(titles.size(), 17u);
     EXPECT_EQ(CString("3日强度(%)"), titles[titles.size() - 17]);
     EXPECT_EQ(CString("60日换手(%)"), titles.back());
+    // A fall is drawn with its minus, as 涨幅% is (every column in sight).
+    m_host.MoveWindow(0, 0, 1500, 500);
+    report.MoveWindow(0, 0, 1480, 480);
+    int nFalls = 0;
+    for (const CString& strTitle : titles)
+        for (int r = report.GetFixedRowCount(); strTitle.Find("日涨跌") >= 0 && r < report.GetRowCount(); r++)
+        {
+            StockEntry* pStock = report.GetRowStock(r);
+            const CString strText =
+                pStock != NULL ? report.GetCellText(report.FindRowValues(pStock), report.FindColumnByTitle(strTitle))
+                               : CString();
+            if (strText.Left(1) == "-")
+            {
+                nFalls++;
+                EXPECT_TRUE(FallDrawnWithMinus(report, std::string(pStock->m_key.szCode, 6).c_str(), strTitle));
+            }
+        }
+    EXPECT_GT(nFalls, 0) << "the test market has a fall";
     report.SetCalculating(FALSE);
     report.DestroyWindow();
     s_pReportGrid = m_pReport.get();
@@ -560,6 +604,7 @@ TEST_F(AnalysisRoad, TheIntervalReportRanksItsIntervalByTheDialogsKind)
     };
     EXPECT_EQ(CString("+8.33"), cell("600000", "涨跌(%)"));
     EXPECT_EQ(CString("-25.00"), cell("600003", "涨跌(%)"));
+    EXPECT_TRUE(FallDrawnWithMinus(report, "600003", "涨跌(%)"));
     EXPECT_EQ(CString("20240103"), cell("600001", "开始日期"));
     EXPECT_EQ(CString("20240105"), cell("600001", "结束日期"));
     std::vector<std::string> expected = {"600003", "600001", "600000", "600002"};

@@ -837,6 +837,64 @@ TEST_F(Printing, PageShowsTitleRowsAndFooter)
     EXPECT_TRUE(HasText(texts, "ROW1"));
 }
 
+TEST_F(Printing, HeaderAndFooterEndAtThePagesRightEdgeWhateverTheLeftMargin)
+{
+    // A page drawn on a bitmap twice as wide as the device: what lands
+    // right of the device's width runs past the paper.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    const int nDeviceWidth = dc.GetDeviceCaps(HORZRES);
+    const int nDeviceHeight = dc.GetDeviceCaps(VERTRES);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 2 * nDeviceWidth;
+    info.bmiHeader.biHeight = -nDeviceHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    ASSERT_TRUE(hBitmap != NULL);
+    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hBitmap);
+    dc.m_bPrinting = TRUE;
+    CPrintInfo pageInfo;
+    pageInfo.m_rectDraw.SetRect(0, 0, nDeviceWidth, nDeviceHeight);
+    m_grid.OnBeginPrinting(&dc, &pageInfo);
+    const CKqGridCtrl::PrintMetrics& m = CKqGridCtrl::GetPrintMetrics();
+    const int nCharWidth = m.nCharWidth;
+    // The header's band (the top margin is 0) and the footer's, in device
+    // pixels, with a pixel to spare for the scaling.
+    const int nBand = ::MulDiv(2 * m.nCharHeight, nDeviceHeight, m.nPageHeight) + 2;
+    for (int nMargin : {0, 10 * nCharWidth, 20 * nCharWidth})
+    {
+        SCOPED_TRACE(nMargin);
+        ::SetMapMode(dc.GetSafeHdc(), MM_TEXT);
+        ::SetWindowOrgEx(dc.GetSafeHdc(), 0, 0, NULL);
+        memset(pBits, 0xFF, (size_t)4 * 2 * nDeviceWidth * nDeviceHeight);
+        GetPrintMargins()->nLeft = nMargin;
+        pageInfo.m_nCurPage = 1;
+        pageInfo.m_rectDraw.SetRect(0, 0, nDeviceWidth, nDeviceHeight);
+        m_grid.OnPrint(&dc, &pageInfo);
+        ::GdiFlush();
+        const DWORD* pPixels = (const DWORD*)pBits;
+        int nPast = 0, nRightmost = -1;
+        for (int y = 0; y < nDeviceHeight; y++)
+            if (y <= nBand || y >= nDeviceHeight - nBand)
+            for (int x = 0; x < 2 * nDeviceWidth; x++)
+                if ((pPixels[(size_t)y * 2 * nDeviceWidth + x] & 0xFFFFFF) != 0xFFFFFF)
+                {
+                    nPast += x >= nDeviceWidth ? 1 : 0;
+                    nRightmost = std::max(nRightmost, x);
+                }
+        EXPECT_EQ(0, nPast) << "header or footer past the right edge, up to x " << nRightmost << " of "
+                            << nDeviceWidth;
+        // The header's rule still reaches the edge.
+        EXPECT_GE(nRightmost, nDeviceWidth - 3);
+    }
+    GetPrintMargins()->nLeft = 0;
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+    ::DeleteObject(hBitmap);
+}
+
 TEST_F(Printing, WithoutPrinterTheCommandSaysSo)
 {
     m_grid.OnGridCommand(27470);

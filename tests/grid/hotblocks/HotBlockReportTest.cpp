@@ -352,28 +352,27 @@ TEST_F(HotBlocks, AFallIsDrawnWithItsSign)
         RECT rcCell = {};
         ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell)) << pszTitle;
         GridPicture picture(m_pReport);
-        // The fall colour's pixels per pixel column of the cell.
-        std::vector<int> lit;
-        for (int x = rcCell.left; x < rcCell.right; x++)
-        {
-            int n = 0;
-            for (int y = rcCell.top; y < rcCell.bottom; y++)
-                n += picture.At(x, y) == GridColor(GRIDCOLOR_FALL);
-            lit.push_back(n);
-        }
-        const size_t nFirst = std::find_if(lit.begin(), lit.end(), [](int n) { return n > 0; }) - lit.begin();
-        ASSERT_LT(nFirst, lit.size()) << pszTitle << " drawn in the fall colour";
-        // The text begins with a minus: a bar one or two pixels high, then a
-        // gap before the first digit.
-        size_t x = nFirst;
-        int nTallest = 0;
-        for (; x < lit.size() && lit[x] > 0; x++)
-            nTallest = std::max(nTallest, lit[x]);
-        EXPECT_LE(nTallest, 2) << pszTitle << ": a glyph taller than a minus leads the text";
-        EXPECT_GE(x - nFirst, 3u) << pszTitle << ": the minus is a bar";
-        EXPECT_TRUE(std::any_of(lit.begin() + (std::ptrdiff_t)x, lit.end(), [](int n) { return n > 2; }))
-            << pszTitle << ": digits after the minus";
+        EXPECT_TRUE(DrawnWithLeadingMinus(picture, rcCell, GridColor(GRIDCOLOR_FALL))) << pszTitle;
     }
+}
+
+TEST_F(HotBlocks, ANegativePriceEarningsRatioIsDrawnWithItsSign)
+{
+    // The mean ratio of a block whose members make losses is negative: the
+    // column keeps the minus that its colour stands for.
+    Refresh();
+    Calculate();
+    const int nRow = RowOf("行业一");
+    const int nCol = m_pReport->GetColumnIndex((WORD)m_pReport->FindColumnByTitle("市盈率(%)"));
+    ASSERT_GE(nRow, 0);
+    ASSERT_GE(nCol, 0);
+    m_host.MoveWindow(0, 0, 1420, 500);
+    m_pReport->MoveWindow(0, 0, 1400, 480);
+    m_pReport->SetItemText(nRow, nCol, "-559.91");
+    RECT rcCell = {};
+    ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell));
+    GridPicture picture(m_pReport);
+    EXPECT_TRUE(DrawnWithLeadingMinus(picture, rcCell, GridColor(GRIDCOLOR_FALL)));
 }
 
 TEST_F(HotBlocks, ReopeningWithinTheHourShowsTheSavedRowsWithoutARequest)
@@ -577,4 +576,29 @@ TEST_F(HotBlocks, AnswersNotAwaitedOrNotItsOwnAreLeftAlone)
         EXPECT_EQ(0, GetBlockUniverse().GetSnapshots().GetCount()) << c.what;
         EXPECT_FALSE(m_pReport->IsCalculating()) << c.what;
     }
+}
+
+TEST_F(HotBlocks, ABlockWithoutMembersKeepsItsNamedRowAfterTheSort)
+{
+    // 待定板块: a block file without stocks (a pushed block without a range).
+    const std::string strFolder = (LPCSTR)GetBlockFolder();
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "待定板块.blk", ""));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "block.def", "[行业板块]\r\n行业一=\r\n行业二=\r\n待定板块=\r\n"));
+    BuildBlockStocks(true);
+    Refresh();
+    Calculate();
+    // Sorted by the last column; the block without a value stays, named,
+    // after the others, and no row is left without its block.
+    const std::vector<std::string> names = RowNames();
+    ASSERT_EQ(3u, names.size());
+    EXPECT_EQ("待定板块", names.back());
+    for (int r = m_pReport->GetFixedRowCount(); r < m_pReport->GetRowCount(); r++)
+        EXPECT_NE(nullptr, m_pReport->GetRowStock(r)) << "row " << r;
+    EXPECT_EQ("待定板块", Cell("待定板块", "名称"));
+    EXPECT_EQ("", Cell("待定板块", "涨幅(%)"));
+    EXPECT_EQ("2", Cell("行业一", "股票数"));
+
+    ::DeleteFileA((strFolder + "待定板块.blk").c_str());
+    testsupport::WriteWholeFile(strFolder + "block.def", "[行业板块]\r\n行业一=\r\n行业二=\r\n");
+    BuildBlockStocks(true);
 }

@@ -198,6 +198,24 @@ struct ReportFixture : public testing::Test
         return s;
     }
     CString Cell(int nRow, WORD wId) { return grid.GetDisplayText(nRow, grid.GetColumnIndex(wId)); }
+    // Shares 0..11 of a market report in pages, sorted on the server by the
+    // column of the id.
+    void SortSharesOnServer(WORD wSortId, BOOL bAscending)
+    {
+        std::vector<StockEntry*> stocks;
+        for (int i = 0; i < 12; i++)
+            stocks.push_back(Share(i));
+        grid.SetStocksFromKeys(stocks.data(), 12);
+        ReportDataParam param;
+        memset(&param, 0, sizeof(param));
+        param.dwFlags = REPORT_KIND_MARKET;
+        param.key.wMarketType = 0x1101;
+        grid.SetReportDataParam(param);
+        grid.SetRowPaging(TRUE);
+        ASSERT_TRUE(grid.BuildPages(13, -1, 0));
+        grid.SetSortColumn(grid.GetColumnIndex(wSortId), bAscending);
+        ASSERT_TRUE(grid.IsSortedOnServer());
+    }
 
     std::unique_ptr<GridHost> host;
     CKqGridTable grid;
@@ -333,19 +351,7 @@ TEST_F(ReportFixture, SortedPageAnswerWithAnotherTotalResizesTheListAndRebuildsT
 // the row of its own security, and the page asks for its order again.
 TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterAPush)
 {
-    std::vector<StockEntry*> stocks;
-    for (int i = 0; i < 12; i++)
-        stocks.push_back(Share(i));
-    grid.SetStocksFromKeys(stocks.data(), 12);
-    ReportDataParam param;
-    memset(&param, 0, sizeof(param));
-    param.dwFlags = REPORT_KIND_MARKET;
-    param.key.wMarketType = 0x1101;
-    grid.SetReportDataParam(param);
-    grid.SetRowPaging(TRUE);
-    ASSERT_TRUE(grid.BuildPages(13, -1, 0));
-    grid.SetSortColumn(grid.GetColumnIndex(10057), FALSE);
-    ASSERT_TRUE(grid.IsSortedOnServer());
+    ASSERT_NO_FATAL_FAILURE(SortSharesOnServer(10057, FALSE));
     auto shown = [&] {
         std::vector<const StockEntry*> rows;
         for (int r = 1; r < grid.GetRowCount(); r++)
@@ -391,6 +397,81 @@ TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterA
     ASSERT_EQ(1u, g_cycles.size());
     EXPECT_TRUE(isPageRequest(g_cycles[0]));
     EXPECT_EQ(shown(), g_cycles[0].stocks);
+}
+
+// A page of 12 shares sorted on the server by price, asked for once; its
+// answers of two shares come as further pages of that request.
+struct SortedPageFixture : public ReportFixture
+{
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SortSharesOnServer(10049, TRUE));
+        grid.RequestData();
+    }
+    // The page's answer: the two shares at the two prices.
+    void AnswerPage(int nFirst, long lFirst, int nSecond, long lSecond)
+    {
+        std::string answer = Head(0x0203, 2, AdvanceRequestIndex(0));
+        const short nTotal = 12;
+        memcpy(&answer[18], &nTotal, 2);
+        answer += Record(Share(nFirst), lFirst) + Record(Share(nSecond), lSecond);
+        Feed(answer);
+    }
+    std::vector<int> Widths()
+    {
+        std::vector<int> widths;
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            widths.push_back(grid.GetColumnWidth(c));
+        return widths;
+    }
+};
+
+// The columns are fitted to the first page's texts; a page of shorter
+// texts (another sort, the page asked again) leaves every column where it
+// stood, a longer text only widens columns, and a grid of another width
+// is fitted afresh.
+TEST_F(SortedPageFixture, APageOfOtherTextsKeepsTheColumnsWhereTheyStood)
+{
+    const int nPrice = grid.GetColumnIndex(10049);
+    AnswerPage(7, 12345670, 3, 10300);
+    ASSERT_STREQ("+12345.67", Cell(1, 10049));
+    const std::vector<int> fitted = Widths();
+
+    AnswerPage(2, 10200, 3, 10300);
+    ASSERT_STREQ("+10.20", Cell(1, 10049));
+    EXPECT_EQ(fitted, Widths()) << "a page of shorter prices";
+
+    AnswerPage(5, 1234567890, 3, 10300);
+    ASSERT_STREQ("+1234567.89", Cell(1, 10049));
+    const std::vector<int> widened = Widths();
+    EXPECT_GT(widened[nPrice], fitted[nPrice]);
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        EXPECT_TRUE(c < nPrice ? widened[c] == fitted[c] : widened[c] >= fitted[c])
+            << "column " << c << " from " << fitted[c] << " to " << widened[c];
+
+    // Another width: fitted to the texts again, the price column narrower.
+    grid.MoveWindow(0, 0, 600, 380);
+    AnswerPage(2, 10200, 3, 10300);
+    EXPECT_LT(grid.GetColumnWidth(nPrice), fitted[nPrice]);
+}
+
+// The focus row stays the highlighted row when its page is answered again
+// with other securities in it.
+TEST_F(SortedPageFixture, TheFocusRowKeepsItsHighlightThroughThePagesAnswers)
+{
+    AnswerPage(7, 10700, 3, 10300);
+    grid.SetFocusCell(2, grid.GetColumnIndex(10049));
+    grid.SetRowsHighlight(NULL, 2, 2, TRUE, 0);
+    AnswerPage(2, 10200, 5, 10500);
+    ASSERT_EQ(Share(5), grid.GetRowStock(2));
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+    {
+        EXPECT_EQ((DWORD)(GVIS_SELECTED | GVIS_HIGHLIGHT), grid.GetItemState(2, c) & (GVIS_SELECTED | GVIS_HIGHLIGHT))
+            << "column " << c;
+        EXPECT_EQ(0u, grid.GetItemState(1, c) & (GVIS_SELECTED | GVIS_HIGHLIGHT)) << "column " << c;
+    }
+    EXPECT_EQ(grid.GetColumnCount(), grid.m_selectedCells.GetCount());
 }
 
 TEST_F(ReportFixture, AnswerRowsShowPriceAndChangeInTheRiseColour)

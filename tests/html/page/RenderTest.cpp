@@ -260,3 +260,4 @@ TEST(HtmlRender, HostilePagesLayOutWithoutFault)
         text += item.text;
     EXPECT_EQ(text, L"after the script");
 }
+

@@ -10,6 +10,8 @@
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
+#include "base/FontStyleItem.h"
+#include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
@@ -78,6 +80,9 @@ class InfoPage : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The display settings' items, as the program has them from its start.
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != FALSE;
+        (void)s_bItems;
         blockstest::AddBlockMarkets();
         m_path.Write("[模拟资讯]\r\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\r\n"
                      "深证F10资讯路径=http://info.example/f10?code=%s\r\n[备用资讯]\r\n上证F10资讯路径=/s/$code;/s/%s;html\r\n");
@@ -225,6 +230,17 @@ TEST_F(InfoPage, TitlesOfTheAnswerAreListedAndTheFirstTextIsShown)
     std::vector<BYTE> next = Request(cIndex);
     ASSERT_EQ(420u, next.size());
     EXPECT_EQ(0x0503, *(WORD*)next.data());
+}
+
+// The title bar shows the titles in the display settings' own font of the
+// information pages' tabs.
+TEST_F(InfoPage, TheTitleBarTakesTheInformationTabFont)
+{
+    FontStyleItem* pItem = GetDisplaySettings()->GetFontMember(20);
+    ASSERT_NE(nullptr, pItem);
+    EXPECT_EQ(CString("F10资讯Tab标签文本"), pItem->m_strName);
+    ASSERT_NE(nullptr, m_pView->GetTitleBar());
+    EXPECT_EQ(pItem->GetFont(), m_pView->GetTitleBar()->GetTabFont());
 }
 
 TEST_F(InfoPage, TheBrowserPageShowsItsBarByTheFlagAndPutsTheSecurityIntoItsAddress)

@@ -145,6 +145,7 @@ TEST_F(TextPane, TheRightClickShowsThePanesMenuAndItsChoiceRuns)
     EXPECT_TRUE(Shown(INFOTEXT_CMD_COPY)->bGrayed);
     EXPECT_EQ((std::vector<int>{0, 0, 0}), g_asked);
     EXPECT_FALSE(Shown(INFOTEXT_CMD_SELECT_ALL)->bGrayed);
+    EXPECT_FALSE(Shown(INFOTEXT_CMD_MEMO)->bGrayed) << "the memo book is always offered";
     // The choice came back to the pane: all of the text is selected.
     CHARRANGE range = {};
     m_pPane->SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);

@@ -80,9 +80,10 @@ protected:
     {
         if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
             p->DestroyWindow();
+        // No longer the application's main window: its end posts no quit.
+        AfxGetApp()->m_pMainWnd = NULL;
         if (m_pMain->GetSafeHwnd() != NULL)
             m_pMain->DestroyWindow();
-        AfxGetApp()->m_pMainWnd = NULL;
         GetUserServiceInfo()->Reset();
         CDlgAutoInfoPrompt::s_strStoreUserId.Empty();
     }
@@ -161,33 +162,24 @@ TEST_F(AutoInfoPromptTest, ComingItLeavesTheKeyboardWhereTheUserHasIt)
 {
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 200, 30), m_pMain, 101));
-    // The popup comes while the user types into the field; another program's
-    // window that takes the foreground meanwhile (tests run side by side on
-    // one display) gives the step again.
+    // The popup comes while the user types into the field: once the main
+    // window is in front with the field's focus.
     auto comesWhileTyping = [&](const std::function<void()>& popUp, const char* pszWhat) {
-        for (int nTry = 0; nTry < 3; ++nTry)
-        {
-            if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
-                p->ShowWindow(SW_HIDE);
-            m_pMain->SetForegroundWindow();
-            edit.SetFocus();
-            if (!PumpUntil([&] { return ::GetFocus() == edit.m_hWnd; }))
-                continue;
-            popUp();
-            CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, FALSE);
-            ASSERT_NE(pPrompt, nullptr) << pszWhat;
-            ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << pszWhat;
-            PumpFor(100);
-            DWORD dwProcess = 0;
-            ::GetWindowThreadProcessId(::GetForegroundWindow(), &dwProcess);
-            if (::GetFocus() == NULL && dwProcess != ::GetCurrentProcessId())
-                continue;
-            EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << pszWhat;
-            EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << pszWhat;
-            EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST) << pszWhat;
-            return;
-        }
-        ADD_FAILURE() << pszWhat << ": the field never kept the keyboard long enough to try";
+        if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
+            p->ShowWindow(SW_HIDE);
+        m_pMain->SetForegroundWindow();
+        edit.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == m_pMain->m_hWnd && ::GetFocus() == edit.m_hWnd; }))
+            << pszWhat << ": the field with the keyboard";
+        popUp();
+        CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, FALSE);
+        ASSERT_NE(pPrompt, nullptr) << pszWhat;
+        ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << pszWhat;
+        PumpFor(100);
+        EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << pszWhat;
+        EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << pszWhat;
+        EXPECT_EQ(m_pMain->m_hWnd, ::GetForegroundWindow()) << pszWhat;
+        EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST) << pszWhat;
     };
 
     comesWhileTyping([] { Push(Record("[A]B")); }, "a pushed record");

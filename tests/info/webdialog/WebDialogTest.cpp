@@ -3,6 +3,7 @@
 // command of a page, and the file answers written where they may go.
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/webview/KqHtmlDlg.h"
+#include "market/CommSiteConfig.h"
 #include "info/webview/KqHtmlView.h"
 #include "info/webview/WebDialogRequests.h"
 #include "html/HtmlDocument.h"
@@ -130,6 +131,42 @@ TEST_F(WebDialog, TheCommandShowsOneDialogWithItsFormTab)
     p->ScreenToClient(&rcView);
     EXPECT_EQ(p->GetViewRect(), rcView);
     EXPECT_GT(rcView.top, 0);
+}
+
+namespace {
+std::vector<std::string> g_clickedUrls;
+HHOOK g_hClickHook = NULL;
+LRESULT CALLBACK RecordClickedUrl(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->message == g_nMsgHtmlClickUrl && p->lParam != 0)
+        g_clickedUrls.push_back((LPCSTR)p->lParam);
+    return CallNextHookEx(g_hClickHook, nCode, wParam, lParam);
+}
+} // namespace
+
+// A download-index tab asks the information server's HTTP entry: its
+// address, then the command, the serial and the request in letters.
+TEST_F(WebDialog, TheDownloadIndexTabGoesToTheInformationServer)
+{
+    CCommSiteConfig config;
+    config.WriteProfileString(INFO_SITE_SECTION, "Socket/Http/Https_Cur_Server", "测试资讯站点");
+    config.WriteProfileString("测试资讯站点", "Socket/Http/Https_Address0", "10.1.2.3");
+    config.WriteProfileString("测试资讯站点", "Socket/Http/Https_HttpVirtualPath0", "");
+    CKqHtmlDlg* p = Open();
+    ASSERT_NE((CKqHtmlDlg*)NULL, p);
+    WebTabItem item;
+    item.nFlags = WEBTAB_DOWNLOAD_INDEX;
+    item.strCaption = "指标下载";
+    item.strValue = "KDJ";
+    g_clickedUrls.clear();
+    g_hClickHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordClickedUrl, NULL, GetCurrentThreadId());
+    EXPECT_TRUE(p->OpenTabItem(item, ""));
+    UnhookWindowsHookEx(g_hClickHook);
+    config.WriteProfileString(INFO_SITE_SECTION, "Socket/Http/Https_Cur_Server", "");
+    ASSERT_EQ(1u, g_clickedUrls.size());
+    EXPECT_EQ(0u, g_clickedUrls[0].find("http://10.1.2.3/info/Info.dll?PimDownIndexCommand")) << g_clickedUrls[0];
+    EXPECT_NE(std::string::npos, g_clickedUrls[0].find('&'));
 }
 
 TEST_F(WebDialog, TheFormIsCheckedBeforeTheAddAccountRequestGoes)

@@ -149,7 +149,7 @@ TEST_F(BrowserTab, UnreachableServersShowTheDefaultPageOtherErrorsKeepTheirPage)
     strShown.MakeUpper();
     EXPECT_GE(strShown.Find("DEFAULT.HTM"), 0) << (LPCSTR)strShown;
     EXPECT_STREQ(pTab->GetTitle(), "default");
-    EXPECT_STREQ(m_pView->GetAddressText(), server.Url("/gone").c_str());
+    EXPECT_STREQ(m_pView->GetAddressText(), nowhere.c_str());
     ::DeleteFileA(strDefault.c_str());
 }
 

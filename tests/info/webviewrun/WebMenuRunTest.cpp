@@ -260,11 +260,12 @@ TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheB
                                      "the board's request in the server's log"))
         << server.Command("PARTS default");
     // The page request of the board on 大盘股: its first security one of the
-    // block's, more securities than the 40 shares of 模拟A股 the first board
-    // asked for (the block holds large shares of both exchanges), none
+    // block's, and every share of the block (large shares of both exchanges,
+    // fewer than the 40 rows of 模拟A股 the first board asked for), none
     // beyond the block's.
     const std::vector<std::string> members = BlockMembers(strFolder + "Block\\大盘股.blk");
-    ASSERT_GT(members.size(), 40u);
+    ASSERT_GT(members.size(), 1u);
+    ASSERT_LT(members.size(), 40u);
     const std::vector<std::string> asked = PageRequestsAfter(server, nSeq);
     ASSERT_FALSE(asked.empty());
     EXPECT_NE(members.end(), std::find(members.begin(), members.end(), asked[0])) << asked[0];
@@ -272,8 +273,7 @@ TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheB
     ASSERT_GE(lengths.size(), 2u);
     const int nFirst = (lengths[0] - 36) / 8, nBlock = (lengths.back() - 36) / 8;
     EXPECT_EQ(40, nFirst);
-    EXPECT_GT(nBlock, nFirst);
-    EXPECT_LE(nBlock, (int)members.size());
+    EXPECT_EQ((int)members.size(), nBlock);
 
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
@@ -374,11 +374,12 @@ TEST(WebMenuRun, ArrowsAndEnterOnTheMenuPageFollowItsThirdLink)
                                      "the board's request in the server's log"))
         << server.Command("PARTS default");
     // The page request of the board on 大盘股: its first security one of the
-    // block's, more securities than the 40 shares of 模拟A股 the first board
-    // asked for (the block holds large shares of both exchanges), none
+    // block's, and every share of the block (large shares of both exchanges,
+    // fewer than the 40 rows of 模拟A股 the first board asked for), none
     // beyond the block's.
     const std::vector<std::string> members = BlockMembers(strFolder + "Block\\大盘股.blk");
-    ASSERT_GT(members.size(), 40u);
+    ASSERT_GT(members.size(), 1u);
+    ASSERT_LT(members.size(), 40u);
     const std::vector<std::string> asked = PageRequestsAfter(server, nSeq);
     ASSERT_FALSE(asked.empty());
     EXPECT_NE(members.end(), std::find(members.begin(), members.end(), asked[0])) << asked[0];
@@ -386,8 +387,7 @@ TEST(WebMenuRun, ArrowsAndEnterOnTheMenuPageFollowItsThirdLink)
     ASSERT_GE(lengths.size(), 2u);
     const int nFirst = (lengths[0] - 36) / 8, nBlock = (lengths.back() - 36) / 8;
     EXPECT_EQ(40, nFirst);
-    EXPECT_GT(nBlock, nFirst);
-    EXPECT_LE(nBlock, (int)members.size());
+    EXPECT_EQ((int)members.size(), nBlock);
 
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);

@@ -412,6 +412,26 @@ TEST_F(ConnectionManager, PendingKindsAreTakenUntilEveryLinkHasAHandle)
     pManager->GetEntry(SERVER_KIND_FOREX)->m_pLink->SetHandle(0);
 }
 
+// A kind keeps its first entry; a second one for it opens no link and
+// leaves the login it was given unused.
+TEST_F(ConnectionManager, ASecondEntryOfAKindMakesNoLink)
+{
+    m_pSettings->SetSite("行情Q", TRUE);
+    ASSERT_EQ(1, StartProgramConnections(m_window.Handle()));
+    CCommDataManager* pManager = GetCommDataManager();
+    CommThreadData* pFirst = pManager->GetEntry(SERVER_KIND_QUOTE);
+    ASSERT_TRUE(pFirst != NULL && pFirst->m_pLink != NULL);
+    ASSERT_EQ(0, GetProgramSiteInfo().cExplicitLogin);
+    LoginRecord login = {};
+    strcpy(login.szUserId, "tester");
+    strcpy(login.szAddress, "127.0.0.1");
+    login.wPort = 7709;
+    EXPECT_EQ(1, pManager->AddEntry(SERVER_KIND_QUOTE, m_window.Handle(), 0x0102, NO_PREREQUISITE_KIND, &login));
+    EXPECT_EQ(pFirst, pManager->GetEntry(SERVER_KIND_QUOTE));
+    EXPECT_EQ(1, pManager->GetEntryCount());
+    EXPECT_EQ(0, GetProgramSiteInfo().cExplicitLogin) << "the dropped entry's link took the login";
+}
+
 TEST_F(ConnectionManager, StatusTextAndConnectionMenu)
 {
     m_pSettings->AddServer("行情A", ClosedPort(), "u", "p");

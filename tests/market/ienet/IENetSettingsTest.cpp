@@ -221,3 +221,27 @@ TEST_F(IENetSettingsTest, TheLinkSettingsTakeTheBrowserProxyWhenTold)
         EXPECT_EQ(c.bOn ? 3128 : 1080, proxy.nPort);
     }
 }
+
+// The link settings' dial-up connection: the browser's automatic dial-up
+// and its default connection while 使用IE网络设置 is on; none otherwise.
+TEST_F(IENetSettingsTest, TheLinkSettingsTakeTheBrowserDialUpWhenTold)
+{
+    SetNumber(IE_SETTINGS_KEY, "EnableAutodial", 1);
+    SetNumber(IE_SETTINGS_KEY, "NoNetAutodial", 1);
+    SetText(IE_REMOTE_ACCESS_KEY, "InternetProfile", "模拟拨号");
+    const CString strIni = GetCommIniPath();
+    for (const char* pszValue : {"1", "0"})
+    {
+        SCOPED_TRACE(pszValue);
+        DeleteFileA(strIni);
+        WriteIniString(QUOTE_SITE_SECTION, "使用IE网络设置", pszValue, strIni);
+        CCommSiteConfig config;
+        SiteDialUpSettings dialUp;
+        dialUp.strConnection = "old";
+        dialUp.dwNoNetDial = 7;
+        const bool bOn = strcmp(pszValue, "1") == 0;
+        EXPECT_EQ(bOn ? 1 : 0, config.ReadDialUpSettings(&dialUp));
+        EXPECT_EQ(bOn ? "模拟拨号" : "", std::string(dialUp.strConnection));
+        EXPECT_EQ(bOn ? 1u : 0u, dialUp.dwNoNetDial);
+    }
+}

@@ -466,3 +466,91 @@ TEST(MemoIndex, AnIndexLongerThanAnyMemosIsSetAsideUnread)
     DeleteFileA((strFile + ".bad").c_str());
     RemoveDirectoryA(strFolder.c_str());
 }
+
+// A damaged record of the current server (cut, of other characters than
+// letter pairs, its texts without their ends) never reaches the link: the
+// next whole server of the kind takes its place, else the default file's,
+// else none; the run log says each time which record is damaged and what
+// the link does instead, the notice window once.
+TEST_F(SiteSettings, ADamagedCurrentRecordGivesWayToAWholeServerAndIsReported)
+{
+    ServerRecord whole = {};
+    strcpy(whole.block.szServerName, "行情一");
+    strcpy(whole.block.szAddress, "127.0.0.1");
+    whole.block.wPort = 7001;
+    const std::string strWhole = (LPCSTR)EncodeLetterPairs(&whole, sizeof(whole), TRUE);
+    ServerRecord open = whole;
+    memset(open.block.szAddress, 'a', sizeof(open.block.szAddress));
+    const struct
+    {
+        const char* pszWhat;
+        std::string strText;
+        const char* pszSaid;
+    } damaged[] = {
+        {"cut", strWhole.substr(0, 1000), "长度为 1000 个字符,应为 1660"},
+        {"not letter pairs", std::string(1660, 'z'), "含有字母对编码以外的字符"},
+        {"an address without its end", (LPCSTR)EncodeLetterPairs(&open, sizeof(open), TRUE),
+         "名称、地址或用户名没有结尾"},
+    };
+    static std::string s_strLog;
+    struct Sink
+    {
+        static void Take(const CString& strLine) { s_strLog += (LPCSTR)strLine; }
+    };
+    RunLogSinkFn pfnBefore = SetRunLogSink(&Sink::Take);
+    std::vector<std::string> notices;
+    g_pNotices = &notices;
+    SetDamagedFileNotice(CollectNotice);
+    for (const auto& d : damaged)
+    {
+        SCOPED_TRACE(d.pszWhat);
+        DeleteFileA(m_strIni.c_str());
+        DeleteFileA(m_strDefault.c_str());
+        WritePrivateProfileStringA("行情一", "行情一", d.strText.c_str(), m_strIni.c_str());
+        SiteInfoBlock site = {};
+        strcpy(site.szCurrentServer[0], "行情一");
+        ASSERT_TRUE(m_config.SaveSiteInfo(&site));
+        ServerRecord record = {};
+        EXPECT_FALSE(m_config.LoadServerRecord("行情一", &record, 1));
+        EXPECT_EQ(d.pszSaid, std::string(m_config.GetRecordDamage()));
+
+        // Nothing else: no server for the link, the user told to set one.
+        s_strLog.clear();
+        ServerConfigBlock block = {};
+        EXPECT_FALSE(m_config.LoadServerConfig(&block, 1, NULL));
+        EXPECT_EQ(0, block.wPort);
+        EXPECT_NE(s_strLog.find("文件已损坏: " + m_strIni + ";服务器记录\"行情一\"已损坏(" + d.pszSaid +
+                                "),没有其他可用的服务器"),
+                  std::string::npos)
+            << s_strLog;
+
+        // A whole server in the default file: copied into the file, made
+        // the current server.
+        ServerRecord spare = {};
+        strcpy(spare.block.szServerName, "行情备用");
+        strcpy(spare.block.szAddress, "127.0.0.9");
+        spare.block.wPort = 7009;
+        WritePrivateProfileBlock("行情备用", "行情备用", &spare, sizeof(spare), m_strDefault.c_str());
+        s_strLog.clear();
+        ASSERT_TRUE(m_config.LoadServerConfig(&block, 1, NULL));
+        EXPECT_EQ(7009, block.wPort);
+        EXPECT_NE(s_strLog.find("改用服务器\"行情备用\""), std::string::npos) << s_strLog;
+        ASSERT_TRUE(m_config.LoadServerRecord("行情备用", &record, 1));
+        SiteInfoBlock now = {};
+        ASSERT_NE(0, m_config.LoadSiteInfo(&now));
+        EXPECT_EQ("行情备用", GetCurrentServerName(&now, 1));
+
+        // A whole server of the file comes before the default file's.
+        ASSERT_TRUE(m_config.SetCurrentServerName("行情一", 1));
+        WritePrivateProfileStringA("行情备用", NULL, NULL, m_strIni.c_str());
+        AddServer("行情二", 7002);
+        ASSERT_TRUE(m_config.LoadServerConfig(&block, 1, NULL));
+        EXPECT_EQ(7002, block.wPort);
+        EXPECT_STREQ("行情二", block.szServerName);
+    }
+    SetRunLogSink(pfnBefore);
+    SetDamagedFileNotice(NULL);
+    g_pNotices = NULL;
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_NE(notices[0].find("服务器记录\"行情一\"已损坏(长度为 1000 个字符"), std::string::npos) << notices[0];
+}

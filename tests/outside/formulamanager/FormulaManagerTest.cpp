@@ -13,6 +13,9 @@
 #include "formula/FormulaTextFile.h"
 #include "fw/FrameWnd.h"
 #include "base/FormulaDllMessage.h"
+#include "fw/MDIFrameWnd.h"
+#include "formula/FormulaLineInfo.h"
+#include "pages/KqChildFrame.h"
 #include <commctrl.h>
 
 CONTROLS_TEST_APP()
@@ -302,4 +305,35 @@ TEST_F(IndicatorChooser, ListsTheFormulasOfItsKindsAndHandsTheChoiceToTheMainWin
     Open(0x070E, "系统指示", 0);
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(m_pMain->m_received.empty());
+}
+
+// A chart pane's formula commands handed up to its page frame: 修改指标公式
+// shows the manager with that formula chosen (its text shown), also for a
+// name marked "-公式未定义"; an unknown formula opens nothing; 快速新建公式
+// shows the manager.
+TEST_F(FormulaManager, APanesFormulaCommandsOpenTheManagerOnItsFormula)
+{
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    CKqChildFrame* pFrame = new CKqChildFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CFrameWnd::rectDefault, pMain));
+    EXPECT_TRUE(pFrame->CanRunPageCommand(28723));
+    FormulaLineInfo unknown;
+    unknown.name = "NOSUCH";
+    EXPECT_EQ(0, pFrame->RunPageCommand(28723, 0, (LPARAM)&unknown));
+    EXPECT_EQ((HWND)NULL, Manager());
+    FormulaLineInfo pane;
+    pane.name = "VOL-公式未定义";
+    EXPECT_EQ(1, pFrame->RunPageCommand(28723, 0, (LPARAM)&pane));
+    HWND hManager = Manager();
+    ASSERT_NE(hManager, (HWND)NULL);
+    EXPECT_TRUE(::IsWindowVisible(hManager));
+    ASSERT_TRUE(PumpUntil([&] { return Text(hManager, ID_TEXT).find("V:VOL;") == 0; })) << Text(hManager, ID_TEXT);
+    ::DestroyWindow(hManager);
+    pane.name = "MA";
+    EXPECT_EQ(1, pFrame->RunPageCommand(28735, 0, (LPARAM)&pane));
+    EXPECT_NE((HWND)NULL, Manager());
+    ::DestroyWindow(Manager());
+    pMain->DestroyWindow();
 }

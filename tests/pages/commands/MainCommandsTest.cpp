@@ -2,8 +2,9 @@
 // period commands as F8 with the period index, the ex-rights modes, the
 // watch-list toggle, InitDat\ emptied by re-initialisation, commands of no
 // entry handed to the page, keys that stand for commands, the next page,
-// full screen, the default templates restored, and a block choice opening
-// the quote board report of the block in the page.
+// full screen, the default templates restored, a block choice opening
+// the quote board report of the block in the page, the context help and the
+// print commands' state.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "support/Waits.h"
@@ -14,6 +15,9 @@
 #include "fw/StatusBar.h"
 #include "fw/ToolBar.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/views/ViewMulti.h"
+#include "fw/CmdUI.h"
+#include <windowsx.h>
 #include "datastore/DataPaths.h"
 #include "pages/AccountHooks.h"
 #include "pages/KqChildFrame.h"
@@ -40,6 +44,7 @@ class RecordingPage : public CViewCutPage
 public:
     std::vector<KeyPress> m_keys;
     std::vector<UINT> m_commands;
+    std::vector<CPoint> m_clicks;
     StockInfoRecord m_stock;
     std::vector<StockInfoRecord> m_reports;
 
@@ -54,6 +59,11 @@ protected:
         if (message == WM_COMMAND)
         {
             m_commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (message == WM_LBUTTONUP)
+        {
+            m_clicks.push_back(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
             return 0;
         }
         return CViewCutPage::WindowProc(message, wParam, lParam);
@@ -620,4 +630,55 @@ TEST_F(MainCommands, OutsideProgramSettingsOpenTheSettingsSheetAtItsPage)
     Command(28901);
     EXPECT_EQ(std::vector<int>{10020}, s_pages) << "the page of the outside programs";
     g_frameWindowHooks = saved;
+}
+
+// 上下文相关帮助 (57669) switches the what's-this mode on and off; switched
+// on with Shift held, the page (it has no report grid) takes a left button
+// release where the cursor is, in its own coordinates.
+TEST_F(MainCommands, ContextHelpSwitchesTheWhatsThisModeAndShiftExplainsAtOnce)
+{
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
+    Command(ID_CONTEXT_HELP);
+    EXPECT_NE(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    EXPECT_TRUE(s_pPage->m_clicks.empty()) << "without Shift";
+    Command(ID_CONTEXT_HELP);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    const BYTE cShift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    Command(ID_CONTEXT_HELP);
+    keys[VK_SHIFT] = cShift;
+    ::SetKeyboardState(keys);
+    EXPECT_NE(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    s_pPage->ScreenToClient(&cursor);
+    EXPECT_EQ((std::vector<CPoint>{cursor}), s_pPage->m_clicks);
+    pData->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
+}
+
+// The print commands follow the page: a page view's print handler enables
+// 打印 and 打印预览 (print setup has none here); a multi-chart page prints
+// nothing, all grey.
+TEST_F(MainCommands, PrintingIsGreyOnAMultiChartPage)
+{
+    auto enabled = [this](UINT nID) {
+        CTestCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(m_pFrame, TRUE);
+        return state.m_bEnabled;
+    };
+    EXPECT_TRUE(enabled(ID_FILE_PRINT));
+    EXPECT_TRUE(enabled(ID_FILE_PRINT_PREVIEW));
+    EXPECT_FALSE(enabled(ID_FILE_PRINT_SETUP));
+    CViewMulti* pMulti = new CViewMulti;
+    ASSERT_TRUE(pMulti->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), m_pFrame, 1002, NULL));
+    m_pFrame->SetActiveView(pMulti, FALSE);
+    for (UINT nID : {ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        EXPECT_FALSE(enabled(nID)) << nID;
+    m_pFrame->SetActiveView(s_pPage, FALSE);
 }

@@ -2,7 +2,9 @@
 // grid's automatic paging on a table page, a block report's current stock
 // taken out of the report and the block, and the page's split, pane zoom
 // and pane removal. Without the chart library's operations, or on a page
-// they do not fit, the commands do nothing.
+// they do not fit, the commands do nothing. The chat commands start the
+// chat client of the program folder; 30055 hands the download component an
+// item of this frame, 29933 without a quote link says the link is lost.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -11,11 +13,23 @@
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "grid/ColumnCatalogue.h"
+#include "grid/GridDialogsRes.h"
 #include "grid/KqGridTable.h"
+#include "grid/reports/RankingMenuItem.h"
+#include "grid/tablewnd/ReportMenus.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketTables.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
+#include "pages/ChatClientCommand.h"
+#include "market/ChatClientDll.h"
+#include "support/ModalScript.h"
+#include "support/OwnWindows.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "fw/CmdUI.h"
+#include <string>
 
 namespace {
 
@@ -190,6 +204,155 @@ TEST_F(PageViewCommands, SplitZoomAndCloseActOnTheActivePane)
     Command(30001);
     Command(29986);
     EXPECT_TRUE(::IsWindow(pFirst->m_hWnd));
+}
+
+namespace {
+
+DWORD WINAPI AnswerBox(void* pText)
+{
+    *(std::string*)pText = testsupport::AnswerOwnMessageBox();
+    return 0;
+}
+
+// The folder's rerid.dll put aside for a damaged file while it lives.
+struct DamagedChatClient
+{
+    std::string strFile = std::string(GetAppDir()) + "rerid.dll";
+    bool bMoved = ::MoveFileA(strFile.c_str(), (strFile + ".kept").c_str()) != 0;
+    DamagedChatClient() { testsupport::WriteWholeFile(strFile, "not a library"); }
+    ~DamagedChatClient()
+    {
+        ::DeleteFileA(strFile.c_str());
+        if (bMoved)
+            ::MoveFileA((strFile + ".kept").c_str(), strFile.c_str());
+    }
+};
+
+} // namespace
+
+// 聊天精灵 (28503-28505) on a page: the chat client beside the program logs
+// in (without an account: its registration window) and opens chat room 1;
+// with [system] 聊天精灵=0 the commands do nothing and 28503 leaves its
+// menu; a client that cannot load says so ("错误") and is forgotten.
+TEST_F(PageViewCommands, TheChatCommandsStartTheChatClientBesideTheProgram)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("chat");
+    const std::string strRecord = strFolder + "record.txt";
+    ::SetEnvironmentVariableA("TORQU_RERID_RECORD", strRecord.c_str());
+    free((void*)m_app.m_pszProfileName);
+    m_app.m_pszProfileName = _strdup((strFolder + "Torquelin.ini").c_str());
+
+    Command(28504);
+    EXPECT_TRUE(HasChatClient());
+    EXPECT_EQ("VqRegisterDialog\r\nVqChannalRoom|1\r\n", testsupport::ReadWholeFile(strRecord));
+    EXPECT_NE((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 聊天室1"));
+    EXPECT_NE((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 注册"));
+
+    // Switched off: no command, and no menu entry.
+    m_app.WriteProfileInt("system", "聊天精灵", 0);
+    Command(28505);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 28502, "更换当前资讯商");
+    menu.AppendMenu(MF_STRING, 28503, "聊天精灵");
+    menu.AppendMenu(MF_STRING, 28509, "资讯检索");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndexMax = (UINT)menu.GetMenuItemCount();
+    state.m_nIndex = 1;
+    state.m_nID = 28503;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(2, menu.GetMenuItemCount());
+    EXPECT_EQ(28509u, menu.GetMenuItemID(1));
+    EXPECT_EQ(2u, state.m_nIndexMax);
+    EXPECT_EQ(0u, state.m_nIndex) << "the walk's next item is the one that moved up";
+    m_app.WriteProfileInt("system", "聊天精灵", 1);
+
+    // Dropping the client closes its windows.
+    ReleaseChatClient();
+    EXPECT_EQ("VqRegisterDialog\r\nVqChannalRoom|1\r\nVqUnRegister\r\n", testsupport::ReadWholeFile(strRecord));
+    EXPECT_EQ((HWND)NULL, testsupport::FindOwnVisibleWindow(NULL, "聊天精灵 - 聊天室1"));
+
+    {
+        DamagedChatClient damaged;
+        std::string strText;
+        HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strText, 0, NULL);
+        Command(28503);
+        EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+        ::CloseHandle(hThread);
+        EXPECT_EQ(CHAT_LOAD_FAILED_TEXT, strText);
+        EXPECT_FALSE(HasChatClient());
+    }
+    ::SetEnvironmentVariableA("TORQU_RERID_RECORD", NULL);
+    testsupport::RemoveFolderTree(strFolder);
+}
+
+} // namespace
+
+namespace {
+
+// 30055: the information site's download component (the stand-in beside
+// the test) gets an item of flag word 0x800000 owned by the frame; 29933
+// without a quote link tells the user that the link is lost.
+TEST_F(PageViewCommands, TheSiteItemAndTheQuoteLinkOption)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("siteitem");
+    const std::string strRecord = strFolder + "download.txt";
+    ::SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", strRecord.c_str());
+    Command(30055);
+    const std::string strText = testsupport::ReadWholeFile(strRecord);
+    const std::string strItem = "OperatorA|item|0x800000|owner\r\n";
+    ASSERT_GE(strText.size(), strItem.size()) << strText;
+    EXPECT_EQ(strItem, strText.substr(strText.size() - strItem.size()));
+    ::SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", NULL);
+    testsupport::RemoveFolderTree(strFolder);
+
+    std::string strBox;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strBox, 0, NULL);
+    Command(29933);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+    ::CloseHandle(hThread);
+    EXPECT_EQ("与服务器的连接已断开", strBox);
+}
+
+} // namespace
+
+namespace {
+
+// 27220 显示字段: the ranking menu's items in the field chooser, modal over
+// the frame; what it confirms is stored, the entries numbered from 27221.
+TEST_F(PageViewCommands, TheRankingItemsCommandEditsTheRankingMenu)
+{
+    BuildColumnCatalogue();
+    DeleteRankingMenuItems();
+    RankingMenuItem item;
+    memset(&item, 0, sizeof(item));
+    item.columnId = 10057;
+    strcpy(item.text1, "涨幅降序");
+    strcpy(item.text2, "涨幅升序");
+    ASSERT_TRUE(WriteRankingMenuItem(item));
+    InstallReportStripMenus();
+    std::string strFirst;
+    HWND hOwner = NULL;
+    {
+        ModalScript script;
+        script.Then("显示字段", [&](HWND hDialog) {
+            strFirst = ModalScript::WindowText(::GetDlgItem(hDialog, IDC_DF_FIRST_TEXT));
+            hOwner = ::GetWindow(hDialog, GW_OWNER);
+            ::SetDlgItemTextA(hDialog, IDC_DF_FIRST_TEXT, "涨得最多");
+            ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+        });
+        Command(27220);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ("涨幅降序", strFirst);
+    EXPECT_TRUE(hOwner == m_pFrame->m_hWnd || hOwner == m_pMain->m_hWnd);
+    RankingMenuItem stored;
+    ASSERT_TRUE(ReadRankingMenuItem("10057", stored));
+    EXPECT_EQ(27221, stored.command1);
+    EXPECT_STREQ("涨得最多", stored.text1);
+    EXPECT_EQ(27222, stored.command2);
+    DeleteRankingMenuItems();
 }
 
 } // namespace

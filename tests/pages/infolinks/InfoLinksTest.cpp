@@ -3,7 +3,8 @@
 // the wizard shortcut to a missing entry, "EXE" and "Extern" programs run
 // only from inside the client folder (the Setup.EXE stand-in placed there
 // records its start), link targets filled as text, and the codes of the
-// "Compile Drag Data" messages the active frame gets.
+// "Compile Drag Data" messages the active frame gets; the help topics
+// question, request and wait.
 #include <gtest/gtest.h>
 #include "base/common/InfoSettingFiles.h"
 #include "base/DragDataParam.h"
@@ -12,6 +13,9 @@
 #include "fw/MDIFrameWnd.h"
 #include "market/PacketHead.h"
 #include "pages/KqChildFrame.h"
+#include "pages/WizardViewHooks.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "market/InfoRequests.h"
 #include "pages/PageFrames.h"
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
@@ -19,11 +23,24 @@
 #include "datastore/DataPaths.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "base/FileSha256.h"
+#include "base/AddressField.h"
 #include "pages/DownloadedSetup.h"
 #include "pages/KqChildFrameNotify.h"
 #include "pages/InfoCommandHooks.h"
 #include "base/ZizeDavDll.h"
+#include "base/Expression.h"
+#include "base/FormulaKind.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
+#include "formula/ExpValue.h"
+#include <memory>
 #include "support/RealClick.h"
+#include "support/ModalScript.h"
+#include "calc/WaitProgressDlg.h"
+#include "fw/CmdUI.h"
+#include "market/CommDataManager.h"
+#include "base/CommEventRecord.h"
+#include "market/ServerKind.h"
 #include <string>
 #include <vector>
 
@@ -43,19 +60,29 @@ class LinkFrame : public CKqChildFrame
 public:
     std::vector<DragSeen> m_drags;
     std::vector<WORD> m_sent;
+    std::vector<std::string> m_packets;
     CWnd* GetActiveView() override { return this; }
     // The page that shows a security's web pages: this frame.
     CKqChildFrame* FindStockInfoPageFrame() override { return this; }
     int SendPacket(const void* pPacket, int nLength, int, int) override
     {
         if (pPacket != NULL && nLength >= 2)
+        {
             m_sent.push_back(*(const WORD*)pPacket);
+            m_packets.push_back(std::string((const char*)pPacket, (size_t)nLength));
+        }
         return 1;
     }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        // A formula for the chart page (4099) travels as the formula itself.
+        if (message == g_nMsgCompileDragData && g_nMsgCompileDragData != 0 && lParam != 0 && wParam == 4099)
+        {
+            m_drags.push_back({wParam, 0, (LPCSTR)((const CExpression*)lParam)->GetName()});
+            return 0;
+        }
         if (message == g_nMsgCompileDragData && g_nMsgCompileDragData != 0 && lParam != 0)
         {
             const DragDataParam* pParam = (const DragDataParam*)lParam;
@@ -64,6 +91,21 @@ protected:
         }
         return CKqChildFrame::WindowProc(message, wParam, lParam);
     }
+};
+
+// The security the active cut page shows, for the wizard's number 15.
+StockKey g_pageStock = {};
+
+BOOL RecordOfPage(CWnd*, StockInfoRecord* pOut)
+{
+    *pOut = StockInfoRecord();
+    pOut->key = g_pageStock;
+    return TRUE;
+}
+
+// A cut page the frame can make its active page view.
+class PlainCutPage : public CViewCutPage
+{
 };
 
 BOOL StockOfView(CWnd*, CString& strCode)
@@ -303,6 +345,156 @@ TEST_F(InfoLinks, OnlineHelpFollowsTheProfilesNameThenTheClientsOwnPage)
     ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
 }
 
+// 网上帮助 in a menu reads as the profile names it: two blanks before a
+// Chinese name, three before another; without a name it keeps its text.
+TEST_F(InfoLinks, TheOnlineHelpEntryReadsAsTheProfileNamesIt)
+{
+    const struct
+    {
+        const char* pszName;
+        const char* pszText;
+    } cases[] = {{"在线帮助", "  在线帮助"}, {"Help", "   Help"}, {NULL, "网上帮助"}};
+    for (const auto& c : cases)
+    {
+        ::WritePrivateProfileStringA("system", "网上帮助", c.pszName, GetAppProfilePath());
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 30449, "网上帮助");
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = 1;
+        state.m_nIndex = 0;
+        state.m_nID = 30449;
+        state.DoUpdate(m_pFrame, TRUE);
+        char szText[64] = "";
+        menu.GetMenuString(0, szText, sizeof(szText), MF_BYPOSITION);
+        EXPECT_STREQ(c.pszText, szText);
+    }
+    ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
+}
+
+// 外部超连接设置 in a menu gives its place to one item per key of its
+// profile section, at the end of the popup, numbered from 28575; an entry
+// of the custom menu that shares the number keeps its place.
+TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
+{
+    const CString strProfile = GetAppProfilePath();
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    for (const char* pszKey : {"行情网站", "论坛", "资讯站"})
+        ::WritePrivateProfileStringA("外部超连接设置", pszKey, "http://127.0.0.1/x;urlie", strProfile);
+    auto walk = [this](CMenu& menu) {
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = (UINT)menu.GetMenuItemCount();
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+        {
+            state.m_nID = menu.GetMenuItemID(state.m_nIndex);
+            state.m_pSubMenu = NULL;
+            state.DoUpdate(m_pFrame, TRUE);
+        }
+    };
+    auto texts = [](CMenu& menu) {
+        std::vector<std::string> items;
+        for (int i = 0; i < (int)menu.GetMenuItemCount(); i++)
+        {
+            char sz[64] = "";
+            menu.GetMenuString((UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+            items.push_back(std::string(sz) + ":" + std::to_string(menu.GetMenuItemID(i)));
+        }
+        return items;
+    };
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 28574, "外部超连接设置");
+    menu.AppendMenu(MF_STRING, 28585, "外部程序设置");
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "行情网站:28575", "论坛:28576", "资讯站:28577"}),
+              texts(menu));
+    CMenu custom;
+    ASSERT_TRUE(custom.CreatePopupMenu());
+    custom.AppendMenu(MF_STRING, 28574, "自定义资讯");
+    walk(custom);
+    EXPECT_EQ((std::vector<std::string>{"自定义资讯:28574"}), texts(custom));
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+}
+
+namespace {
+
+// The frame's answer road, reachable from the test.
+class AnswerFrame : public LinkFrame
+{
+public:
+    using CKqChildFrame::OnLinkAnswer;
+};
+
+// A 0x0505 file answer of the name.
+std::string FileAnswer(const char* pszName)
+{
+    std::string answer(420, '\0');
+    const WORD wType = 0x0505;
+    memcpy(&answer[0], &wType, 2);
+    memcpy(&answer[224], pszName, strlen(pszName));
+    return answer;
+}
+
+} // namespace
+
+// 帮助主题 without Setting\help.chm: the question; No does nothing, Yes
+// without a connected link says so; with the quote link connected the file
+// is asked for and a wait window shows until the answer of help.chm comes
+// (another file's answer leaves it open).
+TEST_F(InfoLinks, MissingHelpIsAskedForAndWaitedFor)
+{
+    ::DeleteFileA((m_strClient + "Setting\\help.chm").c_str());
+    ModalScript script;
+    std::string strQuestion, strWarning;
+    script.Then("提示", [&](HWND hBox) {
+        strQuestion = ModalScript::MessageBoxText(hBox);
+        ::SendMessageA(hBox, WM_COMMAND, IDNO, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_EQ("帮助文件不存在，是否下载？", strQuestion);
+    script.Then("提示", [](HWND hBox) { ::SendMessageA(hBox, WM_COMMAND, IDYES, 0); });
+    script.Then("提示", [&](HWND hBox) {
+        strWarning = ModalScript::MessageBoxText(hBox);
+        ::SendMessageA(hBox, WM_COMMAND, IDOK, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！", strWarning);
+    EXPECT_TRUE(m_pFrame->m_sent.empty());
+
+    AnswerFrame* pFrame = new AnswerFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "help", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CFrameWnd::rectDefault, m_pMain));
+    CCommDataManager* pManager = GetCommDataManager();
+    pManager->AddEntry(1, m_pMain->m_hWnd, 0x0102, 0, NULL);
+    SetLinkConnected(1, 1);
+    script.Then("提示", [](HWND hBox) { ::SendMessageA(hBox, WM_COMMAND, IDYES, 0); });
+    pFrame->SendMessage(WM_COMMAND, 30448, 0);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ((std::vector<WORD>{0x0505}), pFrame->m_sent);
+    CWaitProgressDlg* pWait = GetHelpWaitWindow();
+    ASSERT_NE(nullptr, pWait);
+    EXPECT_TRUE(pWait->IsWindowVisible());
+    CString strStatus;
+    pWait->m_status.GetWindowText(strStatus);
+    EXPECT_EQ(CString("正在下载帮助，正常情况下请别退出..."), strStatus);
+
+    for (const char* pszName : {"notice.txt", "HELP.CHM"})
+    {
+        const std::string bytes = FileAnswer(pszName);
+        CommEventRecord answer = {};
+        answer.lSize = sizeof(answer);
+        answer.pPacket = (BYTE*)bytes.data();
+        answer.lReceived = answer.lTotal = (long)bytes.size();
+        pFrame->OnLinkAnswer(NULL, answer);
+        EXPECT_EQ(strcmp(pszName, "notice.txt") == 0, GetHelpWaitWindow() != NULL) << pszName;
+    }
+    SetLinkConnected(1, 0);
+    pManager->RemoveAllEntries();
+}
+
 namespace {
 
 // Records the commands a download message makes the frame send or post,
@@ -443,30 +635,45 @@ TEST_F(InfoLinks, ServiceLinksOpenEveryTypeWith4105AndAskTheServerOtherwise)
 
 TEST_F(InfoLinks, AnExpressServiceLinkAddsItsFormulaOnAPageShowingASecurity)
 {
+    // The program's formulas of the names the library knows.
+    std::vector<std::unique_ptr<CExpValue>> formulas;
+    for (const char* pszName : {"MACD", "KDJ"})
+    {
+        CExpression* pFormula = new CExpression;
+        pFormula->SetName(pszName);
+        pFormula->SetKind(FORMULA_KIND_TECH);
+        formulas.emplace_back(new CExpValue);
+        formulas.back()->SetValuePtr(pFormula);
+        CPublicData::GetFormulaTable()->SetAt(MakeFormulaKey(pszName, FORMULA_KIND_TECH), formulas.back().get());
+    }
+    struct TableEmptied
+    {
+        ~TableEmptied() { CPublicData::GetFormulaTable()->RemoveAll(); }
+    } emptied;
     CreateZizeDavDll();
     g_infoCommandHooks.pfnOpenTechAnalysis = RecordTechAnalysis;
     g_techViews.clear();
     struct Case
     {
         const char* pszLink;
-        bool bFormula;   // 4099 with the name
+        const char* pszFormula;   // 4099 with the program's formula of this name, or none
     };
     const Case aCases[] = {
-        { "MACD;express;Tech", true },
-        { "kdj;express;Tech", true },
-        { "NOSUCH;express;Tech", false },
-        { "MACD;express;Other", false },
+        { "MACD;express;Tech", "MACD" },
+        { "kdj;express;Tech", "KDJ" },
+        { "NOSUCH;express;Tech", NULL },
+        { "MACD;express;Other", NULL },
     };
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.pszLink);
         m_pFrame->m_drags.clear();
         m_pFrame->OpenServiceLink(c.pszLink, "S", "s1");
-        if (c.bFormula)
+        if (c.pszFormula != NULL)
         {
             ASSERT_EQ(1u, m_pFrame->m_drags.size());
             EXPECT_EQ(4099u, m_pFrame->m_drags[0].nCode);
-            EXPECT_EQ(std::string(c.pszLink).substr(0, std::string(c.pszLink).find(';')), m_pFrame->m_drags[0].strText);
+            EXPECT_EQ(c.pszFormula, m_pFrame->m_drags[0].strText);
         }
         else
             EXPECT_TRUE(m_pFrame->m_drags.empty());
@@ -622,4 +829,67 @@ TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
     EXPECT_EQ(4115u, m_pFrame->m_drags[0].nCode);
     EXPECT_EQ(5, m_pFrame->m_drags[0].lKind);
     EXPECT_EQ("http://127.0.0.1/fin?code=600000", m_pFrame->m_drags[0].strText);
+}
+
+TEST_F(InfoLinks, WizardNumbersOfTheInformationMenusAndOfTheExchangeInformationRunOnThePage)
+{
+    m_files.Write("InfoTree.ini", "[交易所]\r\n上证信息=http://127.0.0.1/sh;url\r\n深证信息=http://127.0.0.1/sz;url\r\n"
+                                  "[资讯]\r\n券商信息1=http://127.0.0.1/q1;url\r\n券商信息2=http://127.0.0.1/q2;url\r\n"
+                                  "财经信息=http://127.0.0.1/cj;url\r\n紧急公告=http://127.0.0.1/jj;url\r\n");
+    PlainCutPage* pPage = new PlainCutPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pPage, FALSE);
+    BOOL (*pfnOld)(CWnd*, StockInfoRecord*) = g_wizardViewHooks.pfnGetStockRecord;
+    g_wizardViewHooks.pfnGetStockRecord = RecordOfPage;
+
+    // 71 to 76: the information menu's entries of those names.
+    const char* const targets[] = {"sh", "sz", "q1", "q2", "cj", "jj"};
+    for (int v = 71; v <= 76; v++)
+    {
+        SCOPED_TRACE(v);
+        m_pFrame->m_drags.clear();
+        m_pFrame->m_sent.clear();
+        DragDataParam choice;
+        choice.SetText(std::to_string(v).c_str());
+        EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4096, &choice));
+        ASSERT_EQ(1u, m_pFrame->m_drags.size());
+        EXPECT_EQ(4105u, m_pFrame->m_drags[0].nCode);
+        EXPECT_EQ(std::string("http://127.0.0.1/") + targets[v - 71], m_pFrame->m_drags[0].strText);
+        EXPECT_TRUE(m_pFrame->m_sent.empty());
+    }
+
+    // 15: the exchange's information entry of the page's security, asked of
+    // the information server with the security's key.
+    struct Case
+    {
+        WORD wMarket;
+        const char* pszCode;
+        const char* pszEntry;
+    };
+    const Case cases[] = {{0x1101, "600000", "上证信息"}, {0x1201, "000001", "深证信息"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszEntry);
+        memset(&g_pageStock, 0, sizeof(g_pageStock));
+        g_pageStock.wMarketType = c.wMarket;
+        memcpy(g_pageStock.szCode, c.pszCode, 6);
+        m_pFrame->m_drags.clear();
+        m_pFrame->m_sent.clear();
+        m_pFrame->m_packets.clear();
+        DragDataParam choice;
+        choice.SetText("15");
+        EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4096, &choice));
+        EXPECT_TRUE(m_pFrame->m_drags.empty());
+        ASSERT_EQ(std::vector<WORD>{0x0502}, m_pFrame->m_sent);
+        const std::string& packet = m_pFrame->m_packets[0];
+        ASSERT_EQ((size_t)INFO_REQUEST_LENGTH, packet.size());
+        PacketHead head;
+        memcpy(&head, packet.data(), sizeof(head));
+        EXPECT_EQ(c.wMarket, head.key.wMarketType);
+        EXPECT_EQ(c.pszCode, std::string(head.key.szCode, 6));
+        EXPECT_EQ((long)AddressToField32(m_pFrame), head.lRequester);
+        const std::string strSource = packet.substr(INFO_REQUEST_SOURCE, 128);
+        EXPECT_NE(std::string::npos, strSource.find(c.pszEntry)) << strSource.c_str();
+    }
+    g_wizardViewHooks.pfnGetStockRecord = pfnOld;
 }

@@ -3,7 +3,9 @@
 // test) told the site once, downloads from the test web responder reported
 // to the owner window with "PIM_DOWNLOADDATA_MSG" (states 0, 4, 2; 9 after a
 // setup program with its digest), refused and failed ones, the display name
-// of a link and the temporary file writer.
+// of a link and the temporary file writer; information request records
+// turned into the download entries of the site by their type word and
+// fetched through the component.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "base/DownloadDll.h"
@@ -14,8 +16,11 @@
 #include "fw/WinApp.h"
 #include "market/CommSiteConfig.h"
 #include "pages/InfoSite.h"
+#include "pages/InfoHttpRequest.h"
+#include "calc/LetterCoding.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +245,93 @@ TEST_F(InfoSite, DownloadsFromTheResponderAreReportedToTheOwner)
     EXPECT_EQ(3, nFailed);
     AfxGetApp()->m_pMainWnd = pOldMain;
     owner.DestroyWindow();
+}
+
+// An information request record of the given type word and length, with
+// a title at 16 and another at 23.
+std::vector<char> InfoRecord(WORD wType, int nLength)
+{
+    std::vector<char> record(nLength, 0);
+    memcpy(record.data(), &wType, sizeof(wType));
+    if (nLength >= 16 + 8)
+        memcpy(record.data() + 16, "公告", 4);
+    if (nLength >= 23 + 8)
+        memcpy(record.data() + 23, "研究报告", 8);
+    return record;
+}
+
+TEST_F(InfoSite, TheEntryBuildersTitleTheirEntries)
+{
+    const std::string strPrefix = "http://127.0.0.1:1/info/Info.dll?PimInfoCommand&";
+    CInfoHttpRequest request;
+    const std::vector<char> formula = InfoRecord(0x0009, 24);
+    const std::vector<char> report = InfoRecord(0x00A0, 40);
+    const std::vector<char> classB = InfoRecord(0x00B0, 40);
+    EXPECT_EQ(1, AddFormulaDownloadEntry(&request, strPrefix.c_str(), formula.data(), (int)formula.size()));
+    EXPECT_EQ(1, AddRecordDownloadEntry(&request, strPrefix.c_str(), report.data(), (int)report.size()));
+    EXPECT_EQ(1, AddClassBDownloadEntry(&request, strPrefix.c_str(), classB.data(), (int)classB.size()));
+    // The class B builder looks at the type word again; none takes an
+    // empty record.
+    EXPECT_EQ(0, AddClassBDownloadEntry(&request, strPrefix.c_str(), report.data(), (int)report.size()));
+    EXPECT_EQ(0, AddFormulaDownloadEntry(&request, strPrefix.c_str(), formula.data(), 0));
+    EXPECT_EQ(0, AddRecordDownloadEntry(&request, strPrefix.c_str(), NULL, 40));
+    EXPECT_EQ(0, AddRecordDownloadEntry(NULL, strPrefix.c_str(), report.data(), 40));
+    ASSERT_EQ(3u, request.m_entries.size());
+    EXPECT_EQ("下载公式", std::string(request.m_entries[0].strTitle));
+    EXPECT_EQ("公告", std::string(request.m_entries[1].strTitle));
+    EXPECT_EQ("研究报告", std::string(request.m_entries[2].strTitle));
+    EXPECT_EQ(strPrefix + (LPCSTR)EncodeMarkedLetters(formula.data(), 24), (LPCSTR)request.m_entries[0].strAddress);
+    EXPECT_EQ(strPrefix + (LPCSTR)EncodeMarkedLetters(classB.data(), 40), (LPCSTR)request.m_entries[2].strAddress);
+}
+
+TEST_F(InfoSite, ARequestRecordIsFetchedFromTheSiteByItsTypeWord)
+{
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--web-port 0")) << strError;
+    const std::string strPort = server.Command("WEBPORT").substr(3);
+    SetSite(("127.0.0.1:" + strPort).c_str(), "");
+    struct Case
+    {
+        WORD wType;
+        int nLength;
+        int nFetched;
+    } cases[] = {
+        {0x0009, 24, 1},   // a formula
+        {0x0099, 40, 1},   // the low nibble first
+        {0x0090, 40, 1},
+        {0x00A2, 40, 1},
+        {0x00B0, 40, 1},
+        {0x0012, 40, 0},   // other type words are no HTTP request
+        {0x00C0, 40, 0},
+        {0x0009, 1, 0},    // no type word
+    };
+    int nExpected = 0;
+    std::vector<std::string> queries;
+    for (const Case& c : cases)
+    {
+        const std::vector<char> record = InfoRecord(c.wType, c.nLength < 2 ? 2 : c.nLength);
+        EXPECT_EQ(c.nFetched, BuildInfoHttpRequest(record.data(), c.nLength)) << std::hex << c.wType;
+        nExpected += c.nFetched;
+        if (c.nFetched != 0)
+            queries.push_back("/info/Info.dll?PimInfoCommand&" +
+                              std::string(EncodeMarkedLetters(record.data(), c.nLength)));
+    }
+    // Each fetch reached the responder with the record in its query.
+    std::vector<std::string> seen;
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+            seen.clear();
+            for (const linktest::QuoteServer::LogLine& line : server.Log())
+                if (line.strEvent == "httpinfo")
+                    seen.push_back(line.strNote);
+            return (int)seen.size() >= nExpected;
+        },
+        "the fetches"));
+    std::sort(seen.begin(), seen.end());
+    std::sort(queries.begin(), queries.end());
+    EXPECT_EQ(queries, seen);
+    SetSite("", "");
 }
 
 TEST_F(InfoSite, LinkNamesAndTheTemporaryFile)

@@ -116,16 +116,13 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     EXPECT_EQ("OK 1", server.Command("PUSHTIMER default 258"));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("先到的公告")));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("公告")));
-    // The main window answers while the prompt waits (how fast is a figure
-    // of the machine's load, not of the program: the deadline only bounds a
-    // hang; the notice's own thread is checked below).
+    // The main window answers within 100 ms while the prompt waits (the
+    // prompt waits on a thread of its own, checked below).
     DWORD_PTR dwLength = 0;
     const DWORD dwAsked = GetTickCount();
-    EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
-                                     &dwLength))
-        << "the main window answers while the prompt waits";
-    std::printf("the main window answered in %lu ms while the prompt waited\n",
-                (unsigned long)(GetTickCount() - dwAsked));
+    EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 100, &dwLength))
+        << "the main window answers within 100 ms while the prompt waits; it took "
+        << (GetTickCount() - dwAsked) << " ms";
     std::vector<std::string> seen;
     HWND hNotice = WaitForNotice(program.Id(), "公告", &seen);
     ASSERT_NE(hNotice, (HWND)NULL);

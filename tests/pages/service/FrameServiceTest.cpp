@@ -4,7 +4,8 @@
 // reaches the frame about 3 s later), the title bar's web address, the last
 // login link of the site, the login user id and password, the status bar's
 // information page option, the communication settings without a link and
-// the program's one-time data initialisation.
+// the program's one-time data initialisation; the visited pages and the
+// error notices.
 #include "market/LinkTestSupport.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -21,7 +22,13 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
+#include "pages/ErrorNotice.h"
+#include "support/OwnWindows.h"
+#include "support/Waits.h"
 #include "pages/UpdateCheckState.h"
+#include "fw/CmdUI.h"
+#include "fw/Menu.h"
+#include "fw/afxres.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -35,6 +42,8 @@ class ServiceFrame : public CKqChildFrame
 {
 public:
     std::vector<std::pair<WPARAM, DWORD>> m_compileData;   // code and tick count
+    std::vector<std::string> m_prompts;
+    void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -334,6 +343,63 @@ TEST_F(FrameService, TheProgramDataInitialisationBuildsTheFixedTablesAndTheListO
     ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini");
 }
 
+// The visited pages: each page name a frame takes, a repeat of the last one
+// only once, the oldest going once more than twenty are kept; the page
+// window list's command (29158) adds the name of the frame it brings up.
+TEST_F(FrameService, TheVisitedPagesKeepTheLastNamesShown)
+{
+    CPageDefine define;
+    for (int i = 0; i < 25; i++)
+    {
+        define.name.Format("看过的页%i", i);
+        m_pFrame->SetPageDefine(define, FALSE);
+        m_pFrame->SetPageDefine(define, FALSE);
+    }
+    RememberPageName(NULL, "没有页框");
+    CStringArray names;
+    GetVisitedPageNames(names);
+    ASSERT_EQ(21, (int)names.GetSize());
+    for (int i = 0; i < 21; i++)
+    {
+        CString strName;
+        strName.Format("看过的页%i", i + 4);
+        EXPECT_EQ(std::string(strName), std::string(names[i]));
+    }
+    RememberPageName(m_pFrame, "别的页");
+    m_pFrame->SendMessage(WM_COMMAND, 29158, 0);
+    GetVisitedPageNames(names);
+    ASSERT_EQ(21, (int)names.GetSize());
+    EXPECT_EQ("别的页", std::string(names[19]));
+    EXPECT_EQ("看过的页24", std::string(names[20])) << "the frame brought up";
+}
+
+DWORD WINAPI AnswerBox(void* pText)
+{
+    *(std::string*)pText = testsupport::AnswerOwnMessageBox();
+    return 0;
+}
+
+// An error text goes to the current page frame's notice window; with no
+// page frame open, to a message box.
+TEST_F(FrameService, ErrorTextsGoToTheNoticeWindowOfTheCurrentFrame)
+{
+    CWinApp app("FrameServiceNotice");
+    app.m_pMainWnd = m_pMain;
+    m_pMain->MDIActivate(m_pFrame);
+    EXPECT_EQ(1, ShowErrorNotice("预警计算发生异常!"));
+    ASSERT_EQ(1u, m_pFrame->m_prompts.size());
+    EXPECT_EQ("错误提示...\r\n\r\n预警计算发生异常!", m_pFrame->m_prompts[0]);
+
+    app.m_pMainWnd = NULL;
+    std::string strBox;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerBox, &strBox, 0, NULL);
+    EXPECT_EQ(0, ShowErrorNotice("列出预警数据发生异常!"));
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the box answerer"));
+    ::CloseHandle(hThread);
+    EXPECT_EQ("列出预警数据发生异常!", strBox);
+    EXPECT_EQ(1u, m_pFrame->m_prompts.size());
+}
+
 TEST_F(FrameService, ATakenPageNameStaysWithTheFrameThatHasIt)
 {
     ServiceFrame* pSecond = new ServiceFrame;
@@ -354,4 +420,74 @@ TEST_F(FrameService, ATakenPageNameStaysWithTheFrameThatHasIt)
     m_pFrame->DestroyWindow();
     EXPECT_EQ(pSecond, RegisterPageFrameName("新名页", pSecond));
     EXPECT_EQ(pSecond, FindPageFrameByName("新名页"));
+}
+
+// The 窗口 menu's page-window list: one item per open page of the page-name
+// registry, in its order, the active one checked; built again each time the
+// menu opens; an item brings its page to the front.
+TEST_F(FrameService, TheWindowMenuListsTheOpenPagesAndBringsTheChosenOneToTheFront)
+{
+    ServiceFrame* pSecond = new ServiceFrame;
+    ASSERT_TRUE(pSecond->CMDIChildWnd::Create(NULL, "个股-模拟股份001", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              CFrameWnd::rectDefault, m_pMain));
+    CPageDefine define;
+    define.name = "报价页";
+    m_pFrame->SetPageDefine(define, FALSE);
+    define.name = "个股页";
+    pSecond->SetPageDefine(define, FALSE);
+    m_pMain->MDIActivate(pSecond);
+    ASSERT_EQ(pSecond, m_pMain->MDIGetActive());
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, "层叠(&C)");
+    menu.AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+    menu.AppendMenu(MF_STRING, PAGE_WINDOW_LIST, "无");
+    // The menu's states as a menu bar asks for them when it opens.
+    auto open = [&] {
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = menu.GetMenuItemCount();
+        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+        {
+            state.m_nID = menu.GetMenuItemID(state.m_nIndex);
+            if (state.m_nID != 0)
+                state.DoUpdate(m_pFrame, TRUE);
+        }
+    };
+    // The registry's order, with the texts each page is listed by.
+    CPtrArray registered;
+    GetRegisteredPageFrames(registered);
+    std::vector<CString> expected;
+    std::vector<CKqChildFrame*> order;
+    for (INT_PTR i = 0; i < registered.GetSize(); i++)
+    {
+        CKqChildFrame* pFrame = (CKqChildFrame*)registered[i];
+        if (pFrame != m_pFrame && pFrame != pSecond)
+            continue;
+        order.push_back(pFrame);
+        CString strText;
+        strText.Format(pFrame == pSecond ? "%d、[个股]模拟股份001" : "%d、报价页", (int)order.size());
+        expected.push_back(strText);
+    }
+    ASSERT_EQ(2u, order.size()) << "both pages are registered";
+    for (int nOpen = 0; nOpen < 2; nOpen++)
+    {
+        open();
+        ASSERT_EQ(4u, menu.GetMenuItemCount()) << "the list replaced the placeholder, once (opened " << nOpen + 1 << ")";
+        for (int i = 0; i < 2; i++)
+        {
+            CString strText;
+            menu.GetMenuString(2 + i, strText, MF_BYPOSITION);
+            EXPECT_EQ(expected[i], strText);
+            EXPECT_EQ((UINT)(PAGE_WINDOW_FIRST + i), menu.GetMenuItemID(2 + i));
+            EXPECT_EQ(order[i] == pSecond, (menu.GetMenuState(2 + i, MF_BYPOSITION) & MF_CHECKED) != 0);
+        }
+    }
+    // The item of the page behind brings it to the front.
+    const int nBehind = order[0] == m_pFrame ? 0 : 1;
+    m_pFrame->SendMessage(WM_COMMAND, PAGE_WINDOW_FIRST + nBehind, 0);
+    EXPECT_EQ(m_pFrame, m_pMain->MDIGetActive());
+    EXPECT_EQ(CString("3、无"), CKqChildFrame::PageWindowItemText(3, "无横线的标题", "无"));
+    EXPECT_EQ(CString("1、[分时]990001-副"), CKqChildFrame::PageWindowItemText(1, "分时-990001-副", "x"));
 }

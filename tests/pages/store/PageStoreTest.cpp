@@ -144,16 +144,21 @@ TEST_F(PageStore, RenameMovesFileAndSectionAndRefusesBadNames)
     ASSERT_EQ(g_prompts.size(), 2u);
     EXPECT_EQ(g_prompts[1], "页面 [Y] 已经存在,请换个名称。");
 
+    // The bytes of a damaged page file set aside go with the page's name.
+    testsupport::WriteWholeFile(PageFile("X") + ".bad", std::string("damaged"));
     EXPECT_TRUE(GetPageConfig()->RenamePage("X", "Z"));
     EXPECT_TRUE(HasSection("Z"));
     EXPECT_FALSE(HasSection("X"));
     EXPECT_TRUE(testsupport::PathExists(PageFile("Z")));
     EXPECT_FALSE(testsupport::PathExists(PageFile("X")));
+    EXPECT_EQ("damaged", testsupport::ReadWholeFile(PageFile("Z") + ".bad"));
+    EXPECT_FALSE(testsupport::PathExists(PageFile("X") + ".bad"));
 
-    // The user's own delete takes the page file as well; a protected group
-    // keeps its page.
+    // The user's own delete takes the page file (and what was set aside of
+    // it) as well; a protected group keeps its page.
     EXPECT_TRUE(GetPageConfig()->DeletePageByName("Z"));
     EXPECT_FALSE(testsupport::PathExists(PageFile("Z")));
+    EXPECT_FALSE(testsupport::PathExists(PageFile("Z") + ".bad"));
     Section("保护", "26201", "3");
     EXPECT_FALSE(GetPageConfig()->DeletePageByName("保护"));
     EXPECT_TRUE(HasSection("保护"));

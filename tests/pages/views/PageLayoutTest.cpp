@@ -191,6 +191,51 @@ TEST_F(PageViews, StockChangesReachTheLinkedUnits)
     EXPECT_EQ(0, pLeft->BroadcastStockChange('!', NULL, 0, NULL));
 }
 
+// The broker pages' commands chosen on a page reach the right-hand panel
+// of every linked unit that has one; other commands and units without a
+// panel take nothing.
+TEST_F(PageViews, BrokerNameCommandsReachThePanelsOfTheLinkedUnits)
+{
+    struct RecordingPanel : public CCutBase
+    {
+        int OnCommand(UINT nId, int) override
+        {
+            commands.push_back(nId);
+            return 1;
+        }
+        std::vector<UINT> commands;
+    };
+    CViewCutPage* pView = MakeView<CViewCutPage>();
+    ASSERT_NE(nullptr, pView->SplitEvenly(SPLIT_COLUMNS));
+    CViewCutPage* pLeft = pView->GetFirstPane();
+    CViewCutPage* pRight = pView->GetSecondPane();
+    RecordingPanel leftPanel, rightPanel;
+    pLeft->m_pRightPanelPage = &leftPanel;
+    pRight->m_pRightPanelPage = &rightPanel;
+
+    pLeft->SendMessage(WM_COMMAND, MAKEWPARAM(29989, 0), 0);
+    EXPECT_EQ(std::vector<UINT>{29989}, leftPanel.commands);
+    EXPECT_EQ(std::vector<UINT>{29989}, rightPanel.commands);
+    EXPECT_EQ(2, pRight->BroadcastPanelCommand(29990));
+    EXPECT_EQ(0, pLeft->BroadcastPanelCommand(29991));
+    EXPECT_EQ(0, pLeft->OnPanelCommand(29987));
+
+    // A unit with option 2048 is no linked unit; a unit without a panel
+    // takes nothing. Chosen on a view that is no unit, the command reaches
+    // its own panel when no unit took it.
+    pRight->AddOptions(VIEW_OPTION_NO_UNIT, 0);
+    EXPECT_EQ(1, pLeft->BroadcastPanelCommand(29988));
+    pLeft->m_pRightPanelPage = NULL;
+    pRight->SendMessage(WM_COMMAND, MAKEWPARAM(29990, 0), 0);
+    pLeft->m_pRightPanelPage = &leftPanel;
+    pRight->m_pRightPanelPage = NULL;
+    pRight->RemoveOptions(VIEW_OPTION_NO_UNIT, 0);
+    EXPECT_EQ(1, pLeft->BroadcastPanelCommand(29988));
+    EXPECT_EQ((std::vector<UINT>{29989, 29990, 29988, 29988}), leftPanel.commands);
+    EXPECT_EQ((std::vector<UINT>{29989, 29990, 29990}), rightPanel.commands);
+    pLeft->m_pRightPanelPage = NULL;
+}
+
 TEST_F(PageViews, KeyboardWizardResultsReachTheActiveChartPage)
 {
     CViewCutPage* pView = MakeView<CViewCutPage>();

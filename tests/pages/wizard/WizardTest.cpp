@@ -373,6 +373,54 @@ TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
     GetZizeDavDll()->OpenExpress(0x500, &list);
 }
 
+// A text that matches nothing says so in the popup's caption (the list
+// stays empty); Enter then chooses nothing and the popup stays for the text
+// to be mended.
+TEST_F(Wizard, ATextMatchingNothingSaysSoAndEnterChoosesNothing)
+{
+    StockEntry a;
+    a.m_key.wMarketType = 0x1101;
+    memcpy(a.m_key.szCode, "600000", 6);
+    StockEntry::CopyTextField(a.m_szPinyin, 16, "PFYH");
+    void* stocks[1] = {&a};
+    WizardMarketRange range;
+    range.lFirst = 0;
+    range.lCount = 1;
+    range.wMarket = 0x1101;
+    range.ppStocks = stocks;
+    FormulaDllMessage list(0x500);
+    list.pParam = &range;
+    list.pData1 = (void*)(INT_PTR)1;
+    GetZizeDavDll()->OpenExpress(0x500, &list);
+
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    HWND hPopup = testsupport::FindOwnWindow("ZizeDavWizard", NULL);
+    ASSERT_TRUE(hPopup != NULL);
+    HWND hEdit = GetDlgItem(hPopup, 100);
+    HWND hList = GetDlgItem(hPopup, 101);
+    for (const char* pszText : {"600099", "ZZ"})
+    {
+        SCOPED_TRACE(pszText);
+        SetWindowTextA(hEdit, pszText);
+        EXPECT_EQ(0, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        char szCaption[64] = "";
+        GetWindowTextA(hPopup, szCaption, sizeof(szCaption));
+        EXPECT_NE(nullptr, strstr(szCaption, "无此代码！")) << szCaption;
+        SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_TRUE(m_pFrame->m_choices.empty());
+        EXPECT_TRUE(IsWindowVisible(hPopup));
+    }
+    // A text that matches again lists its match under the plain caption.
+    SetWindowTextA(hEdit, "6000");
+    EXPECT_EQ(2, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0)) << "the number itself and 600000";
+    char szCaption[64] = "";
+    GetWindowTextA(hPopup, szCaption, sizeof(szCaption));
+    EXPECT_STREQ("键盘精灵", szCaption);
+    SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+    list.pData1 = 0;
+    GetZizeDavDll()->OpenExpress(0x500, &list);
+}
+
 TEST_F(Wizard, PeriodShortcutsRunThePeriodCommands)
 {
     struct

@@ -12,6 +12,7 @@
 #include "road/ShownNumber.h"
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -62,37 +63,36 @@ HWND DialogOf(DWORD dwProcessId, const char* pszCaption)
     return search.hWnd;
 }
 
-// A click at the centre of a dialog's control.
-void ClickControl(HWND hDlg, int nId)
+// A click at the centre of a dialog's control, once it can land there.
+::testing::AssertionResult ClickControl(HWND hDlg, int nId, const std::string& strWhat)
 {
-    RECT rc;
-    GetWindowRect(GetDlgItem(hDlg, nId), &rc);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    const HWND hControl = GetDlgItem(hDlg, nId);
+    return testsupport::ClickWhenReady(hControl, [&](POINT& pt) {
+        RECT rc;
+        if (!GetWindowRect(hControl, &rc))
+            return false;
+        pt = testsupport::Centre(rc);
+        return true;
+    }, strWhat);
 }
 
-// A click on the row of a list (rows of the list's small-icon spacing,
-// the first at the top of its client area).
-void ClickRow(HWND hList, int nRow)
+// A click on the row of a list (rows of the list's small-icon spacing, the
+// first at the top of its client area) once it can land there; then the
+// list shows the row chosen.
+::testing::AssertionResult ChooseRow(HWND hList, int nRow)
 {
-    const DWORD dwSpacing = (DWORD)SendMessageA(hList, LVM_GETITEMSPACING, TRUE, 0);
-    const int nRowHeight = HIWORD(dwSpacing) > 8 && HIWORD(dwSpacing) < 60 ? HIWORD(dwSpacing) : 18;
-    POINT pt = {30, nRowHeight * nRow + nRowHeight / 2};
-    ClientToScreen(hList, &pt);
-    ClickAt(pt.x, pt.y);
-}
-
-// Clicks a row until the list shows it chosen (a click the list took
-// before it was ready, or that landed while it was being filled, is given
-// again).
-bool ChooseRow(HWND hList, int nRow)
-{
-    auto chosen = [&] { return (int)SendMessageA(hList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == nRow; };
-    return testsupport::WaitFor([&]() -> bool {
-        if (chosen())
-            return true;
-        ClickRow(hList, nRow);
-        return (bool)testsupport::WaitFor(chosen, "the clicked row chosen", 2000);
-    }, "a row chosen by a click");
+    const ::testing::AssertionResult clicked = testsupport::ClickWhenReady(hList, [&](POINT& pt) {
+        const DWORD dwSpacing = (DWORD)SendMessageA(hList, LVM_GETITEMSPACING, TRUE, 0);
+        const int nRowHeight = HIWORD(dwSpacing) > 8 && HIWORD(dwSpacing) < 60 ? HIWORD(dwSpacing) : 18;
+        pt.x = 30;
+        pt.y = nRowHeight * nRow + nRowHeight / 2;
+        return ClientToScreen(hList, &pt) != FALSE;
+    }, "row " + std::to_string(nRow) + " of the list");
+    if (!clicked)
+        return clicked;
+    return testsupport::WaitFor(
+        [&] { return (int)SendMessageA(hList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == nRow; },
+        "row " + std::to_string(nRow) + " chosen by the click");
 }
 
 // The rows [nTop, nBottom) of the first band (from the top) whose rows hold
@@ -173,21 +173,20 @@ TEST(ArbitrageRoad, ThePagesTLFXPaneShowsTheFirstCloseLessTheSecondOfTheModelsNe
     // The second security: the second share of 模拟A股 (the second category).
     // The dialog has no owner: it comes to the front as a click on it would
     // bring it.
-    // A click the dialog took before it was ready is given again.
     HWND hSelect = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        BringToFront(hDialog);
-        ClickControl(hDialog, ID_CHOOSE_SECOND);
-        return testsupport::WaitFor([&] { return (hSelect = DialogOf(dwPid, "选择股票")) != NULL; }, "选择股票", 3000);
-    }, "选择股票 after a click on 选择品种")) << road.Keep(road.Capture(GetDesktopWindow()), "arbitrage-choose");
-    ASSERT_TRUE(BringToFront(hSelect));
+    ASSERT_TRUE(ClickControl(hDialog, ID_CHOOSE_SECOND, "选择品种"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSelect = DialogOf(dwPid, "选择股票")) != NULL; },
+                                     "选择股票 after a click on 选择品种"))
+        << road.Keep(road.Capture(GetDesktopWindow()), "arbitrage-choose");
     HWND hCategories = GetDlgItem(hSelect, ID_CATEGORIES);
     HWND hStocks = GetDlgItem(hSelect, ID_STOCKS);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return SendMessageA(hCategories, LVM_GETITEMCOUNT, 0, 0) > 1; },
+                                     "the categories"));
     ASSERT_TRUE(ChooseRow(hCategories, 1)) << "the second category";
     ASSERT_TRUE(testsupport::WaitFor([&] { return SendMessageA(hStocks, LVM_GETITEMCOUNT, 0, 0) > 1; },
                                      "the shares of the category"));
     ASSERT_TRUE(ChooseRow(hStocks, 1)) << "the second share";
-    ClickControl(hSelect, IDOK);
+    ASSERT_TRUE(ClickControl(hSelect, IDOK, "OK of 选择股票"));
     std::string strSecond;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         strSecond = programwindows::ControlText(GetDlgItem(hDialog, ID_SECOND_STOCK));
@@ -197,11 +196,9 @@ TEST(ArbitrageRoad, ThePagesTLFXPaneShowsTheFirstCloseLessTheSecondOfTheModelsNe
     ASSERT_NE("990001", strCode) << "two securities";
 
     // OK: the page with the pane; its title shows the model's difference.
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        BringToFront(hDialog);
-        ClickControl(hDialog, IDOK);
-        return testsupport::WaitFor([&] { return DialogOf(dwPid, "套利分析") == NULL; }, "the dialog closed", 3000);
-    }, "the dialog closed by OK")) << road.Keep(road.Capture(GetDesktopWindow()), "arbitrage-ok");
+    ASSERT_TRUE(ClickControl(hDialog, IDOK, "OK of 套利分析"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return DialogOf(dwPid, "套利分析") == NULL; }, "the dialog closed by OK"))
+        << road.Keep(road.Capture(GetDesktopWindow()), "arbitrage-ok");
     // The figures' top titles (font item 2013, "图元顶部标题", as the
     // program sizes it for the page: the item's height and the sizes near
     // it are tried): the Chinese of "计算结果" reads as unknown ink.

@@ -12,6 +12,7 @@
 // The table of what each case cost is printed and kept beside the test.
 #include "road/Board.h"
 #include "road/RoadSession.h"
+#include "road/WindowWatch.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
@@ -28,92 +29,10 @@ namespace {
 
 // The private bytes the program may hold at any time of a case.
 const SIZE_T PRIVATE_BYTES_BOUND = 320u * 1024 * 1024;
-// An answer that takes longer than this means a frozen window (before the
-// compressed answers left the window's thread, 60 bombs froze it for 24 s).
-const DWORD ANSWER_BOUND_MS = 10000;
-
-struct MemoryCounters
-{
-    DWORD cb;
-    DWORD PageFaultCount;
-    SIZE_T PeakWorkingSetSize, WorkingSetSize, QuotaPeakPagedPoolUsage, QuotaPagedPoolUsage,
-        QuotaPeakNonPagedPoolUsage, QuotaNonPagedPoolUsage, PagefileUsage, PeakPagefileUsage;
-};
-
-// The private (committed) bytes of a process; 0 when unknown.
-SIZE_T PrivateBytes(HANDLE hProcess)
-{
-    typedef BOOL(WINAPI * PFN)(HANDLE, MemoryCounters*, DWORD);
-    static PFN s_pfn = (PFN)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo");
-    MemoryCounters counters = {sizeof(counters)};
-    if (s_pfn == NULL || !s_pfn(hProcess, &counters, sizeof(counters)))
-        return 0;
-    return counters.PagefileUsage;
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    static LARGE_INTEGER s_frequency = {};
-    if (s_frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&s_frequency);
-    return (to.QuadPart - from.QuadPart) * 1000.0 / s_frequency.QuadPart;
-}
-
-// Watches the running program from a thread of its own: every 20 ms the
-// main window is sent a message that does nothing and the time of its
-// answer taken, and the private bytes read.
-class Watch
-{
-public:
-    Watch(HWND hMain, DWORD dwProcessId) : m_hMain(hMain)
-    {
-        m_hProcess = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, dwProcessId);
-        m_hStop = CreateEventA(NULL, TRUE, FALSE, NULL);
-        m_hThread = CreateThread(NULL, 0, Run, this, 0, NULL);
-    }
-    ~Watch()
-    {
-        Stop();
-        CloseHandle(m_hThread);
-        CloseHandle(m_hStop);
-        if (m_hProcess != NULL)
-            CloseHandle(m_hProcess);
-    }
-    void Stop()
-    {
-        SetEvent(m_hStop);
-        WaitForSingleObject(m_hThread, INFINITE);
-    }
-
-    double dLongestMs = 0;
-    int nUnanswered = 0;
-    volatile LONG nProbes = 0;
-    SIZE_T nPeakPrivate = 0;
-
-private:
-    static DWORD WINAPI Run(LPVOID pParam)
-    {
-        Watch* pThis = (Watch*)pParam;
-        do
-        {
-            LARGE_INTEGER start, end;
-            QueryPerformanceCounter(&start);
-            DWORD_PTR dwResult = 0;
-            const BOOL bAnswered =
-                SendMessageTimeoutA(pThis->m_hMain, WM_NULL, 0, 0, SMTO_NORMAL, ANSWER_BOUND_MS, &dwResult) != 0;
-            QueryPerformanceCounter(&end);
-            pThis->dLongestMs = std::max(pThis->dLongestMs, Milliseconds(start, end));
-            pThis->nUnanswered += bAnswered ? 0 : 1;
-            InterlockedIncrement(&pThis->nProbes);
-            if (pThis->m_hProcess != NULL)
-                pThis->nPeakPrivate = std::max(pThis->nPeakPrivate, PrivateBytes(pThis->m_hProcess));
-        } while (WaitForSingleObject(pThis->m_hStop, 20) == WAIT_TIMEOUT);
-        return 0;
-    }
-
-    HWND m_hMain;
-    HANDLE m_hProcess = NULL, m_hStop = NULL, m_hThread = NULL;
-};
+// An answer that takes longer than this is a window the user sees stall
+// (before the compressed answers left the window's thread, 60 bombs froze it
+// for 24 s; since, its longest answers take 10-53 ms).
+const DWORD ANSWER_BOUND_MS = 250;
 
 std::string Utf8OfGbk(const std::string& strGbk)
 {
@@ -232,7 +151,7 @@ void RunCase(const HostileCase& hostile, std::vector<Row>& rows, SIZE_T& nAtRest
             for (const std::string& strCode : ModelList(server, tab[1]))
                 listed[tab[0]][strCode] = tab[1];
         {
-            Watch rest(road.Main(), road.Program().Id());
+            Watch rest(road.Main(), road.Program().Id(), 20, ANSWER_BOUND_MS);
             ASSERT_TRUE(testsupport::WaitFor([&] { return rest.nProbes >= 2; }, "two looks at the program at rest"));
             rest.Stop();
             nAtRest = std::max(nAtRest, rest.nPeakPrivate);
@@ -242,7 +161,7 @@ void RunCase(const HostileCase& hostile, std::vector<Row>& rows, SIZE_T& nAtRest
         const int nLogins = server.CountLog("login-ok");
         const int nDone = server.CountLog("hostile-done");
         const size_t nLogFrom = FileBytes(strRunLog).size();
-        Watch watch(road.Main(), road.Program().Id());
+        Watch watch(road.Main(), road.Program().Id(), 20, ANSWER_BOUND_MS);
 
         const DWORD dwStart = GetTickCount();
         EXPECT_EQ("OK 1", server.Command(std::string("HOSTILE default ") + hostile.pszName));

@@ -203,7 +203,7 @@ TEST(MenuRoad, EveryEnabledEntryShowsSomethingAndEveryGreyEntryHasItsRule)
     // update description (自动升级 answers), the information settings, the
     // screening conditions, the system blocks and the seeds of the client
     // folder.
-    ASSERT_TRUE(road.Start(strError, "--web-port 0 --info-settings {folder} --intraday-info --condition-ini {folder} "
+    ASSERT_TRUE(road.Start(strError, "", "--web-port 0 --info-settings {folder} --intraday-info --condition-ini {folder} "
                                      "--push-blocks --client-seeds {folder}"))
         << strError;
     ASSERT_TRUE(BringToFront(road.Main()));

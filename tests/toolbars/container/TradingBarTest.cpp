@@ -5,6 +5,7 @@
 // answer carries), the kinds of the quote blocks after the container's
 // commands, the drag record, and the futures request of a batch.
 #include <gtest/gtest.h>
+#include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
@@ -207,7 +208,8 @@ TEST_F(TradingBar, TheBarsOwnAnswersCountOnlyForItsLatestSerialAndCarryTheLastCo
 {
     CDlgToolBarInfoXiaDan* pBar = Bar();
     ASSERT_TRUE(pBar != NULL);
-    const long lBar = (long)(LONG_PTR)pBar;
+    // The requester field the bar puts into its requests.
+    const long lBar = (long)AddressToField32(pBar);
     const BYTE cSerial = (BYTE)pBar->GetRequestIndex();
 
     // Without an active page frame the code list is refused, but the
@@ -470,7 +472,7 @@ TEST_F(TradingBarLive, CommandTwoSendsOneBatchAndTheFoundStocksOnlyForKnownCodes
     EXPECT_TRUE(RecordLines().empty());
     EXPECT_NE(nSerial, pBar->GetRequestIndex());
     EXPECT_EQ(0, pBar->GetStockList()->GetSize());
-    std::vector<BYTE> stale = Answer(0x0201, (BYTE)nSerial, (long)(LONG_PTR)pBar, 1, 1, 144, true);
+    std::vector<BYTE> stale = Answer(0x0201, (BYTE)nSerial, (long)AddressToField32(pBar), 1, 1, 144, true);
     Deliver(pBar, stale);
     EXPECT_TRUE(RecordLines().empty());
 
@@ -490,7 +492,8 @@ TEST_F(TradingBarLive, CommandFourFillsTheSecondListAndItsQuotesComeAsKindFourTh
     EXPECT_EQ(0, pBar->GetStockList()->GetSize());
     EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 5 2 112" }), RecordLines());
 
-    const long lBar = (long)(LONG_PTR)pBar;
+    // The requester field the bar puts into its requests.
+    const long lBar = (long)AddressToField32(pBar);
     const BYTE cSerial = (BYTE)pBar->GetRequestIndex();
     ::DeleteFileA(RecordPath().c_str());
     std::vector<BYTE> quote = Answer(0x0201, cSerial, lBar, 2, 2, 144, true);

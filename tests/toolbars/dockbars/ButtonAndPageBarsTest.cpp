@@ -4,6 +4,8 @@
 #include "DockBarsFixture.h"
 #include "toolbars/DlgToolBarMain.h"
 #include "toolbars/DlgToolBarPage.h"
+#include <commctrl.h>
+#include <string>
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST_F(ButtonAndPageBars, TheButtonStripSendsAButtonsCommandWhenItIsPressed)
     EXPECT_EQ(CString("选择股票"), CStdToolBarCtrl::GetTipText(29878));
     EXPECT_EQ(79, CStdToolBarCtrl::GetTipText(30013).GetLength());
     EXPECT_TRUE(CStdToolBarCtrl::GetTipText(29849).IsEmpty());
+    // The strip's tip control asks for a tip in the character set the strip
+    // answers it with (Unicode, as the common controls' toolbar does); the
+    // strip gives the text in either set.
+    HWND hTips = (HWND)buttons.SendMessage(TB_GETTOOLTIPS, 0, 0);
+    EXPECT_EQ(NFR_UNICODE, (int)buttons.SendMessage(WM_NOTIFYFORMAT, (WPARAM)hTips, NF_QUERY));
+    WCHAR szExpected[80] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, CStdToolBarCtrl::GetTipText(pCommands[0]), -1, szExpected, 80);
+    ASSERT_NE(L'\0', szExpected[0]);
+    NMTTDISPINFOW wide = {};
+    wide.hdr.hwndFrom = hTips;
+    wide.hdr.idFrom = pCommands[0];
+    wide.hdr.code = TTN_NEEDTEXTW;
+    buttons.SendMessage(WM_NOTIFY, wide.hdr.idFrom, (LPARAM)&wide);
+    EXPECT_EQ(std::wstring(szExpected), std::wstring(wide.szText));
+    NMTTDISPINFOA narrow = {};
+    narrow.hdr.hwndFrom = hTips;
+    narrow.hdr.idFrom = pCommands[0];
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    buttons.SendMessage(WM_NOTIFY, narrow.hdr.idFrom, (LPARAM)&narrow);
+    EXPECT_EQ(CStdToolBarCtrl::GetTipText(pCommands[0]), CString(narrow.szText));
 
     // The bar's window goes with its buttons.
     const HWND hButtons = buttons.m_hWnd;

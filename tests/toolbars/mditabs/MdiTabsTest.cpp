@@ -293,7 +293,8 @@ TEST_F(MdiTabs, AClickOnATabActivatesItsChild)
 
 namespace {
 
-// Holds the cursor on one point for a few checks, then drops.
+// Keeps the drag going for a few checks, noting a cursor that left the
+// point, then drops.
 class CHoldingDropSource : public COleDropSource
 {
 public:
@@ -309,10 +310,7 @@ public:
         POINT pt;
         ::GetCursorPos(&pt);
         if (pt.x != m_pt.x || pt.y != m_pt.y)
-        {
             m_bDisturbed = true;
-            ::SetCursorPos(m_pt.x, m_pt.y);
-        }
         return ++m_nQueries < 6 ? S_OK : DRAGDROP_S_DROP;
     }
     int m_nQueries = 0;
@@ -336,6 +334,10 @@ TEST_F(MdiTabs, DraggingOverATabActivatesItsWindowWithoutADrop)
         "the tab row on top at the tab"));
     const POINT pt = testsupport::Centre(TabOnScreen(nOther));
     ::SetCursorPos(pt.x, pt.y);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        POINT ptNow;
+        return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+    }, "the pointer at the tab"));
     COleDataSource source;
     HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 8);
     memcpy(::GlobalLock(hText), "600000", 7);
@@ -343,8 +345,7 @@ TEST_F(MdiTabs, DraggingOverATabActivatesItsWindowWithoutADrop)
     source.CacheGlobalData(CF_TEXT, hText);
     CHoldingDropSource dropSource(pt);
     const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, NULL, &dropSource);
-    if (dropSource.m_bDisturbed)
-        GTEST_SKIP() << "another program moved the cursor";
+    EXPECT_FALSE(dropSource.m_bDisturbed) << "the cursor left the tab during the drag";
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, effect);
     EXPECT_EQ(hWanted, Active());
     EXPECT_EQ(2, bar.GetItemCount()) << "nothing dropped";

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-CONTROLS_TEST_APP()
-
 namespace {
 
 const char USER[] = "5120";
