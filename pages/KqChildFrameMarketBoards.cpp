@@ -6,6 +6,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqControlApp.h"
+#include "pages/MarketMenus.h"
 #include "pages/PageStateHooks.h"
 #include "pages/WizardViewHooks.h"
 #include "base/RunLog.h"
@@ -174,7 +175,9 @@ void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
         return;
     if (pCmdUI->m_nID >= INDICATOR_GROUP_FIRST && pCmdUI->m_nID <= INDICATOR_GROUP_LAST)
     {
-        pCmdUI->Enable(TRUE);
+        // A group without an indicator (no Setting\TechList.ini) has nothing to offer.
+        CMenu group;
+        pCmdUI->Enable(group.CreatePopupMenu() && BuildIndicatorListMenu(&group, pCmdUI->m_nID) > 0);
         return;
     }
     if (pCmdUI->m_nID == ZOOM_IN_KEYS || pCmdUI->m_nID == ZOOM_OUT_KEYS)

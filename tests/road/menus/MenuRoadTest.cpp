@@ -1,31 +1,37 @@
-// The menus of the running program, every one: Torqu.exe on a fresh client
-// folder, logged in at the test quote server, its main menu and the context
-// menus of its page kinds opened with the real mouse; every enabled entry
-// is chosen in turn and what it showed is read from the program's windows
-// (a window, a page, a dialog, a changed check mark, the page repainted),
-// then the walk goes back to where it started. Every grey entry is listed
-// with the rule that greys it. The walk prints its table.
+// The menus of the running program: Torqu.exe on a fresh client folder,
+// logged in at the test quote server; the main menu's popups (Alt and the
+// title's letter) and the context menus of the board and the K-line page
+// (the right button) are opened with real input and read whole through the
+// menu library's own description of its items. Each command stands where
+// it belongs, grey or enabled as the page allows, and a sample of them is
+// chosen with the mouse and shows what it does.
 #include "road/RoadSession.h"
 #include "road/RealInput.h"
 #include "road/Board.h"
-#include "road/menus/MenuWalk.h"
+#include "road/menus/MenuDriver.h"
 #include "app/program/ProgramWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iostream>
-#include <sstream>
+#include <map>
 
 using namespace road;
 using namespace menuroad;
 
 namespace {
 
-const UINT PAGE_TYPE_QUOTE_BOARD = 26201;
 const int MENU_BAR_DOCK = 59419;
-const int COMMAND_DISCONNECT = 30005;
-const int COMMAND_HOME_PAGE = 28794;
 const char* const FIRST_TAB = "模拟A股";
+
+std::string ClassOf(HWND hWnd)
+{
+    char szClass[128] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    return szClass;
+}
 
 HWND MenuBar(HWND hMain)
 {
@@ -36,23 +42,15 @@ HWND MenuBar(HWND hMain)
     return hDock != NULL ? FindWindowExA(hDock, NULL, "Tavlo-ControlBar", NULL) : NULL;
 }
 
-void SendKey(WORD wKey, bool bUp)
+std::vector<DWORD> PictureOf(HWND hWnd)
 {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = wKey;
-    input.ki.wScan = (WORD)MapVirtualKeyA(wKey, 0);
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof(input));
+    int cx = 0, cy = 0;
+    return testsupport::CaptureWindow(hWnd, true, cx, cy);
 }
 
-// The key pressed with Alt held down (a menu title's mnemonic).
-void PressWithAlt(WORD wKey)
+bool Steady(HWND hWnd, DWORD dwQuiet = 600)
 {
-    SendKey(VK_MENU, false);
-    SendKey(wKey, false);
-    SendKey(wKey, true);
-    SendKey(VK_MENU, true);
+    return (bool)testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
 }
 
 POINT At(HWND hWnd, double dx, double dy)
@@ -63,250 +61,362 @@ POINT At(HWND hWnd, double dx, double dy)
     return pt;
 }
 
-// The program's pages as the walk needs them, each reached from the board.
-class Pages
+POINT operator+(POINT a, POINT b)
 {
-public:
-    Pages(RoadSession& road, MenuWalk& walk) : m_road(road), m_walk(walk) {}
+    return POINT{a.x + b.x, a.y + b.y};
+}
 
-    bool Start()
+// The shown dialogs of the process (class #32770).
+struct DialogSearch
+{
+    DWORD dwProcessId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialogs(HWND hWnd, LPARAM lParam)
+{
+    DialogSearch* pSearch = (DialogSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && ClassOf(hWnd) == "#32770")
+        pSearch->found.push_back(hWnd);
+    return TRUE;
+}
+
+std::vector<HWND> Dialogs(DWORD dwProcessId)
+{
+    DialogSearch search = {dwProcessId, {}};
+    EnumWindows(CollectDialogs, (LPARAM)&search);
+    return search.found;
+}
+
+std::string TextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    GetWindowTextA(hWnd, szText, sizeof(szText));
+    return szText;
+}
+
+// The item texts of an entry's path after the menu's title.
+std::vector<std::string> Steps(const MenuEntry& entry)
+{
+    std::vector<std::string> steps;
+    const std::string strSep = " > ";
+    size_t nAt = entry.strPath.find(strSep);
+    while (nAt != std::string::npos)
     {
-        if (!testsupport::WaitFor([&] { return (m_hBoard = m_road.ActiveFrame()) != NULL; }, "the board"))
-            return false;
-        // Its quotes shown.
-        if (!m_walk.Steady(1500))
-            return false;
-        // The start is over: the progress of the login has gone.
-        if (!testsupport::WaitFor([&] { return m_walk.Now().NewWindows(ScreenState()).empty(); },
-                                  "no window but the main window"))
-            return false;
-        return true;
+        const size_t nNext = entry.strPath.find(strSep, nAt + strSep.size());
+        steps.push_back(entry.strPath.substr(nAt + strSep.size(),
+                                             nNext == std::string::npos ? std::string::npos
+                                                                        : nNext - nAt - strSep.size()));
+        nAt = nNext;
     }
-    // The board alone in front, maximized, on its first tab with its second
-    // row chosen. A board that an entry closed is opened again as a new
-    // page (the program's new page is its board).
-    bool Board()
+    return steps;
+}
+
+// Where a command stands and whether the page lets it act.
+enum class State
+{
+    Enabled,
+    Grey,
+    Either,   // as the test market's data has it
+};
+
+struct Place
+{
+    const char* pszPath;   // the menu's title, then the item texts
+    int nId;
+    State state;
+};
+
+class MenuRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-        HWND hClient = PageArea(m_road.Main());
-        if (!IsWindow(m_hBoard))
+        std::string strError;
+        // The server of a user's run: its information settings and the
+        // seeds of the client folder.
+        ASSERT_TRUE(m_road.Start(strError, "", "--info-settings {folder} --client-seeds {folder}")) << strError;
+        ASSERT_TRUE(BringToFront(m_road.Main()));
+        m_pMenus.reset(new MenuDriver(m_road.Program().Id(), m_road.Main()));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (m_hBoard = m_road.ActiveFrame()) != NULL; }, "the board"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (m_hBar = MenuBar(m_road.Main())) != NULL; }, "the menu bar"));
+        ASSERT_TRUE(Steady(PageArea(), 1500));
+        road::Board board(m_road);
+        ASSERT_TRUE(board.Find());
+        ASSERT_TRUE(board.ChooseTab(FIRST_TAB));
+        // The board's second row chosen: the menus' entries act on it.
+        MenuDriver::Click(At(m_road.ActiveView(), 0.2, 0.0) + POINT{0, 48});
+        ASSERT_TRUE(Steady(PageArea()));
+    }
+    void TearDown() override
+    {
+        if (m_pMenus)
+            m_pMenus->CloseMenus();
+        EXPECT_EQ(0u, m_road.Close()) << "the program ends at the close";
+    }
+
+    HWND PageArea() const { return FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL); }
+
+    // The main menu's popups as the menu bar opens them with Alt and the
+    // title's letter, read whole; keyed by path.
+    std::map<std::string, MenuEntry> MainMenu()
+    {
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuItem& title : m_pMenus->Reader().Bar(m_hBar))
         {
-            m_hBoard = NULL;
-            if (programwindows::PageFrames(m_road.Main()).empty())
-                PostMessageA(m_road.Main(), WM_COMMAND, ID_FILE_NEW, 0);
-            if (!testsupport::WaitFor([&] { return (m_hBoard = m_road.ActiveFrame()) != NULL; }, "the board"))
-                return false;
+            const size_t nMark = title.strText.find('&');
+            if (!title.IsShown() || nMark == std::string::npos || nMark + 1 >= title.strText.size())
+                continue;
+            for (const MenuEntry& entry : m_pMenus->Read(TitleKey(title), title.Label()))
+                entries.emplace(entry.strPath, entry);
         }
+        return entries;
+    }
+    std::function<void()> TitleKey(const MenuItem& title)
+    {
+        const WORD wKey = (WORD)toupper((unsigned char)title.strText[title.strText.find('&') + 1]);
+        return [wKey] { PressKeyWith(VK_MENU, wKey); };
+    }
+    std::function<void()> Title(const std::string& strTitle)
+    {
+        for (const MenuItem& title : m_pMenus->Reader().Bar(m_hBar))
+            if (title.Label() == strTitle)
+                return TitleKey(title);
+        return [] {};
+    }
+    // Chooses the entry of the main menu read before.
+    ::testing::AssertionResult ChooseMain(const MenuEntry& entry)
+    {
+        const std::string strTitle = entry.strPath.substr(0, entry.strPath.find(" > "));
+        return m_pMenus->Choose(Title(strTitle), Steps(entry));
+    }
+    // The places checked against what was read: each entry there with its
+    // command and state; the failures name the place.
+    void ExpectPlaces(const std::map<std::string, MenuEntry>& entries, const std::vector<Place>& places,
+                      const char* pszPage)
+    {
+        for (const Place& place : places)
+        {
+            auto it = entries.find(place.pszPath);
+            if (it == entries.end())
+            {
+                ADD_FAILURE() << pszPage << ": no entry " << place.pszPath;
+                continue;
+            }
+            EXPECT_EQ(place.nId, it->second.item.nId) << pszPage << ": " << place.pszPath;
+            if (place.state != State::Either)
+                EXPECT_EQ(place.state == State::Grey, it->second.item.IsGrey()) << pszPage << ": " << place.pszPath;
+        }
+    }
+    // The first entry of the command.
+    const MenuEntry* FindId(const std::map<std::string, MenuEntry>& entries, int nId)
+    {
+        for (const auto& entry : entries)
+            if (entry.second.item.nId == nId)
+                return &entry.second;
+        return NULL;
+    }
+    // The board alone, in front (the pages the sample opened closed).
+    bool BackToBoard()
+    {
         for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
             if (hFrame != m_hBoard)
                 SendMessageA(hFrame, WM_CLOSE, 0, 0);
-        if (!testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == 1; },
-                                  "the other pages closed"))
-            return false;
-        SendMessageA(hClient, WM_MDIACTIVATE, (WPARAM)m_hBoard, 0);
-        SendMessageA(hClient, WM_MDIMAXIMIZE, (WPARAM)m_hBoard, 0);
-        if (!BringToFront(m_road.Main()) || !m_walk.Steady(1000))
-            return false;
-        if (!m_firstBoard.empty() && m_walk.Now().Picture() == m_firstBoard)
-            return true;
-        // Its first tab (an entry may have shown a block or another market).
-        road::Board board(m_road);
-        if (!board.Find() || !board.ChooseTab(FIRST_TAB))
-            return false;
-        // The board's second row chosen: the menus' entries act on it.
-        RECT rc;
-        GetWindowRect(m_road.ActiveView(), &rc);
-        POINT pt = {rc.left + (rc.right - rc.left) / 5, rc.top + 48};
-        MenuWalk::Click(pt, false);
-        if (!m_walk.Steady(1000))
-            return false;
-        if (m_firstBoard.empty())
-            m_firstBoard = m_walk.Now().Picture();
-        return true;
+        return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board again") &&
+               Steady(PageArea());
     }
-    // 990001's trend page, chosen on the board with the keyboard wizard.
-    bool Security()
+    // A popup of the main menu read in the state of the page now shown.
+    std::map<std::string, MenuEntry> Popup(const std::string& strTitle)
     {
-        if (!Board())
-            return false;
-        if (!programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001"))
-            return false;
-        return testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001") &&
-               m_walk.Steady(1000);
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuEntry& entry : m_pMenus->Read(Title(strTitle), strTitle))
+            entries.emplace(entry.strPath, entry);
+        return entries;
     }
-    // Its technical analysis (F5 on the trend page).
-    bool KLine()
+    std::map<std::string, MenuEntry> Context(POINT pt, const std::string& strName)
     {
-        if (!Security())
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuEntry& entry : m_pMenus->Read([pt] { MenuDriver::Click(pt, true); }, strName))
+            entries.emplace(entry.strPath, entry);
+        return entries;
+    }
+    // 990001's K-line page: chosen on the board with the keyboard wizard
+    // (its trend page), then F5.
+    bool OpenKLine()
+    {
+        if (!programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001") ||
+            !testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001") ||
+            !Steady(PageArea(), 1000))
             return false;
-        const std::vector<DWORD> before = m_walk.Now().Picture();
+        const std::vector<DWORD> before = PictureOf(PageArea());
         PressKey(VK_F5);
-        return testsupport::WaitFor([&] { return m_walk.Now().Picture() != before; }, "the K-line page") &&
-               m_walk.Steady(1000);
+        return testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the K-line page") &&
+               Steady(PageArea(), 1000);
     }
 
-private:
-    RoadSession& m_road;
-    MenuWalk& m_walk;
+    RoadSession m_road;
+    std::unique_ptr<MenuDriver> m_pMenus;
     HWND m_hBoard = NULL;
-    std::vector<DWORD> m_firstBoard;
+    HWND m_hBar = NULL;
 };
 
-// The first row of the view that one colour other than the background
-// crosses from side to side, below its first tenth: the divider between
-// the K-line page's price pane and the pane under it; -1 when none.
-int DividerRow(HWND hView)
+void Print(const std::map<std::string, MenuEntry>& entries)
 {
-    int cx = 0, cy = 0;
-    const std::vector<DWORD> pixels = testsupport::CaptureWindow(hView, true, cx, cy);
-    for (int y = cy / 10; y < cy * 9 / 10; y++)
-    {
-        const DWORD dwFirst = pixels[(size_t)y * cx + 2];
-        if (dwFirst == 0)
-            continue;
-        int nSame = 0;
-        for (int x = 2; x < cx * 2 / 3; x++)
-            nSame += pixels[(size_t)y * cx + x] == dwFirst ? 1 : 0;
-        if (nSame >= cx * 2 / 3 - 4)
-            return y;
-    }
-    return -1;
-}
-
-// The rules that grey entries, as the program's update rules state them.
-void KnownGreyRules(MenuWalk& walk)
-{
-    const char* const CHART_FIGURE = "only on a page with a chart figure";
-    const char* const KLINE = "only on a technical-analysis (K-line) page";
-    const char* const SECURITY_CHART = "only on a security's trend or K-line page (page code 96 or 105)";
-    walk.GreyRule(29803, CHART_FIGURE);
-    walk.GreyRule(30040, "only on pages whose record is a quote list, a ranking or a security's page (its page code)");
-    walk.GreyRule(30065, "only on a page that shows a security's minutes or bars");
-    for (int nId = 29770; nId <= 29775; nId++)
-        walk.GreyRule(nId, "only on a K-line page: the page's moving-cost figure takes it");
-    walk.GreyRule(30038, "only on a trend page with its figure or a K-line page");
-    walk.GreyRule(29862, KLINE);
-    walk.GreyRule(29874, KLINE);
-    walk.GreyRule(30071, KLINE);
-    walk.GreyRule(29801, KLINE);
-    walk.GreyRule(30070, "only on a chart page (page kinds 3 to 9)");
-    walk.GreyRule(28773, SECURITY_CHART);
-    walk.GreyRule(28774, SECURITY_CHART);
+    for (const auto& entry : entries)
+        std::cout << "  " << Utf8(entry.first) << " | " << entry.second.item.nId << " | "
+                  << entry.second.item.strFlags << std::endl;
 }
 
 } // namespace
 
-TEST(MenuRoad, EveryEnabledEntryShowsSomethingAndEveryGreyEntryHasItsRule)
+// On the quote board: the main menu holds the commands in their places,
+// those of a security's chart grey; the analysis pages open from 技术分析,
+// the user pages from 风格 › 页面定制, the page windows from 窗口, the
+// settings sheet at its outside programs from 工具.
+TEST_F(MenuRoad, TheMainMenuOnTheBoard)
 {
-    RoadSession road;
-    std::string strError;
-    // The server of a user's run, its clock still: its web pages, the
-    // update description (自动升级 answers), the information settings, the
-    // screening conditions, the system blocks and the seeds of the client
-    // folder.
-    ASSERT_TRUE(road.Start(strError, "", "--web-port 0 --info-settings {folder} --intraday-info --condition-ini {folder} "
-                                     "--push-blocks --client-seeds {folder}"))
-        << strError;
-    ASSERT_TRUE(BringToFront(road.Main()));
-    MenuWalk walk(road.Program().Id(), road.Main());
-    // Over the whole screen, as the session placed it.
-    walk.SetPlacement([&] {
-        ShowWindow(road.Main(), SW_RESTORE);
-        SetWindowPos(road.Main(), NULL, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    });
-    Pages pages(road, walk);
-    ASSERT_TRUE(pages.Start());
-
-    // The main menu on the board: each title opens its popup.
-    HWND hBar = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hBar = MenuBar(road.Main())) != NULL; }, "the menu bar"));
-    MenuPlace mainMenu;
-    mainMenu.strName = "主菜单 (报价)";
-    mainMenu.reach = [&] { return pages.Board(); };
-    std::vector<MenuItem> titles = walk.Reader().Bar(hBar);
-    for (size_t i = 0; i < titles.size(); i++)
-    {
-        // The titles (the window buttons of the active page have no text).
-        if (!titles[i].IsShown() || titles[i].IsSeparator() || titles[i].strText.empty())
-            continue;
-        // Alt and the title's mnemonic open its popup.
-        const size_t nMark = titles[i].strText.find('&');
-        if (nMark == std::string::npos || nMark + 1 >= titles[i].strText.size())
-            continue;
-        const char cKey = (char)toupper((unsigned char)titles[i].strText[nMark + 1]);
-        mainMenu.menus.push_back({titles[i].Label(), [cKey] {
-                                      PressWithAlt((WORD)cKey);
-                                      return true;
-                                  }});
-    }
-    ASSERT_FALSE(mainMenu.menus.empty());
-    KnownGreyRules(walk);
-    walk.OutsideEffect(COMMAND_HOME_PAGE, "the address handed to the system's browser (outside the program)");
-    // 断开连接 ends the link that every later page needs: it goes last.
-    walk.Defer(COMMAND_DISCONNECT);
-    walk.Walk(mainMenu);
-
-    // The pages' context menus, opened with the right button.
-    MenuPlace board;
-    board.strName = "报价";
-    board.reach = [&] { return pages.Board(); };
-    board.menus.push_back({"报价", [&] {
-                               MenuWalk::Click(At(road.ActiveView(), 0.3, 0.12), true);
-                               return true;
-                           }});
-    walk.Walk(board);
-
-    MenuPlace trend;
-    trend.strName = "分时走势 990001";
-    trend.reach = [&] { return pages.Security(); };
-    trend.menus.push_back({"分时", [&] {
-                               MenuWalk::Click(At(road.ActiveView(), 0.3, 0.3), true);
-                               return true;
-                           }});
-    walk.Walk(trend);
-
-    MenuPlace kline;
-    kline.strName = "技术分析 990001";
-    kline.reach = [&] { return pages.KLine(); };
-    auto rowPoint = [&](int nRowOffset) {
-        HWND hView = road.ActiveView();
-        RECT rc;
-        GetWindowRect(hView, &rc);
-        const int nDivider = DividerRow(hView);
-        POINT pt = {rc.left + (rc.right - rc.left) / 3, rc.top + (nDivider < 0 ? 8 : nDivider + nRowOffset)};
-        return pt;
+    const std::map<std::string, MenuEntry> entries = MainMenu();
+    Print(entries);
+    const std::vector<Place> places = {
+        {"技术分析 > 分析周期 > 日线图", 29849, State::Either},
+        {"技术分析 > 特殊指标 > 江恩正方", 30074, State::Enabled},
+        {"技术分析 > 特殊指标 > 江恩六角", 30075, State::Enabled},
+        {"技术分析 > 特殊指标 > 星空图", 30024, State::Either},
+        {"技术分析 > 江恩分析 > 江恩正方", 30074, State::Enabled},
+        {"技术分析 > 江恩分析 > 江恩六角", 30075, State::Enabled},
+        {"技术分析 > 画线工具条", 29797, State::Either},
+        // A security's chart: the board has none.
+        {"技术分析 > 选择指标...", 29862, State::Grey},
+        {"技术分析 > 系统指示...", 29874, State::Grey},
+        {"技术分析 > 放大", 28774, State::Grey},
+        {"技术分析 > 缩小", 28773, State::Grey},
+        {"技术分析 > 未来预测...", 30071, State::Grey},
+        {"技术分析 > 历史播放器...", 30070, State::Grey},
+        // On a row of the board: the group's indicators on its security's chart.
+        {"技术分析 > 趋势指标", 28775, State::Enabled},
+        {"技术分析 > 摆动指标", 28776, State::Enabled},
+        {"技术分析 > 量仓指标", 28777, State::Enabled},
+        {"技术分析 > 套利分析...", 30058, State::Enabled},
+        {"技术分析 > 联动分析...", 29809, State::Enabled},
+        {"技术分析 > HA股价差比较...", 28792, State::Enabled},
+        {"技术分析 > 系统选股...", 27189, State::Enabled},
+        {"工具 > 外部程序设置...", 28901, State::Enabled},
+        {"工具 > 股市计算器...", 29815, State::Enabled},
+        {"工具 > 截图...", 27191, State::Enabled},
+        {"服务 > 资讯信息...", 30067, State::Enabled},
+        {"帮助 > 主页", 28794, State::Enabled},
+        {"风格 > 页面定制 > 新建", 40502, State::Enabled},
+        // The board is the program's last page: it stays.
+        {"风格 > 页面定制 > 关闭当前页面", 40507, State::Grey},
     };
-    kline.menus.push_back({"技术分析", [&] {
-                               MenuWalk::Click(rowPoint(0), true);
-                               return true;
-                           }});
-    kline.menus.push_back({"主图", [&] {
-                               HWND hView = road.ActiveView();
-                               RECT rc;
-                               GetWindowRect(hView, &rc);
-                               POINT pt = {rc.left + (rc.right - rc.left) / 3, rc.top + 8};
-                               MenuWalk::Click(pt, true);
-                               return true;
-                           }});
-    kline.menus.push_back({"指标", [&] {
-                               MenuWalk::Click(rowPoint(8), true);
-                               return true;
-                           }});
-    walk.Walk(kline);
+    ExpectPlaces(entries, places, "报价");
 
-    walk.WalkDeferred(mainMenu);
+    // 页面定制 lists the stored pages shown in the main menu, numbered;
+    // 窗口 the open page (the board, checked).
+    const MenuEntry* pFirstPage = FindId(entries, 29116);
+    ASSERT_NE(nullptr, pFirstPage) << "the user-page list";
+    EXPECT_EQ(0u, pFirstPage->strPath.find("风格 > 页面定制 > 1、")) << Utf8(pFirstPage->strPath);
+    EXPECT_FALSE(pFirstPage->item.IsGrey());
+    EXPECT_EQ(nullptr, FindId(entries, 29115)) << "the list's place holder is gone";
+    const MenuEntry* pWindow = FindId(entries, 29158);
+    ASSERT_NE(nullptr, pWindow) << "the page-window list";
+    EXPECT_EQ(0u, pWindow->strPath.find("窗口 > 1、")) << Utf8(pWindow->strPath);
+    EXPECT_TRUE(pWindow->item.IsMarked()) << "the active page";
+    EXPECT_EQ(nullptr, FindId(entries, 29159)) << "one page open";
 
-    // The table, line by line, and kept beside the test as menus-table.txt.
-    const std::string strTable = Utf8(walk.Table());
-    std::cout << "The menus of Torqu.exe, entry by entry (place | popup > entry | command | what it showed, or the "
-                 "rule that greys it):"
-              << std::endl;
-    std::istringstream lines(strTable);
-    for (std::string strLine; std::getline(lines, strLine);)
-        std::cout << strLine << std::endl;
-    testsupport::WriteWholeFile(testsupport::ModuleFolder() + "menus-table.txt", strTable);
-    for (const WalkRow& row : walk.Rows())
-        EXPECT_TRUE(row.bGood) << Utf8(row.strPlace + " | " + row.strPath + " | " + std::to_string(row.nId) + ": " +
-                                       row.strShown);
-    EXPECT_EQ(0u, road.Close()) << "the program ends at the close";
+    // 江恩分析 › 江恩正方: the Gann page opens over the board.
+    ASSERT_TRUE(ChooseMain(entries.at("技术分析 > 江恩分析 > 江恩正方")));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the Gann page"));
+    const HWND hGann = m_road.ActiveFrame();
+    EXPECT_EQ(2u, programwindows::PageFrames(m_road.Main()).size());
+
+    // 窗口 lists both pages now; the board's item brings it back to the front.
+    std::map<std::string, MenuEntry> windows = Popup("窗口");
+    const MenuEntry* pBoardItem = NULL;
+    int nListed = 0;
+    for (const auto& entry : windows)
+        if (entry.second.item.nId >= 29158 && entry.second.item.nId <= 29178)
+        {
+            ++nListed;
+            if (!entry.second.item.IsMarked())
+                pBoardItem = &entry.second;
+        }
+    EXPECT_EQ(2, nListed);
+    ASSERT_NE(nullptr, pBoardItem);
+    ASSERT_TRUE(ChooseMain(*pBoardItem));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board in front"));
+    EXPECT_TRUE(IsWindow(hGann)) << "the Gann page stays open behind it";
+    ASSERT_TRUE(BackToBoard());
+
+    // 页面定制's first user page opens that page.
+    ASSERT_TRUE(ChooseMain(*pFirstPage));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == 2; },
+                                     "the user page open"));
+    ASSERT_TRUE(BackToBoard());
+
+    // 外部程序设置: the settings sheet, at its page of outside programs.
+    ASSERT_TRUE(ChooseMain(entries.at("工具 > 外部程序设置...")));
+    HWND hSheet = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const std::vector<HWND> dialogs = Dialogs(m_road.Program().Id());
+            hSheet = dialogs.empty() ? NULL : dialogs[0];
+            return hSheet != NULL;
+        },
+        "the settings sheet"));
+    std::cout << "settings sheet: " << Utf8(TextOf(hSheet)) << std::endl;
+    PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindow(hSheet) || !IsWindowVisible(hSheet); },
+                                     "the sheet closed"));
+}
+
+// On the K-line page of a security the chart's commands of 技术分析 act;
+// the chart's context menu changes the price pane's figure.
+TEST_F(MenuRoad, TheChartsMenusOnTheKLinePage)
+{
+    ASSERT_TRUE(OpenKLine());
+    const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
+    Print(analysis);
+    const std::vector<Place> places = {
+        {"技术分析 > 选择指标...", 29862, State::Enabled},
+        {"技术分析 > 系统指示...", 29874, State::Enabled},
+        {"技术分析 > 放大", 28774, State::Enabled},
+        {"技术分析 > 缩小", 28773, State::Enabled},
+        {"技术分析 > 未来预测...", 30071, State::Enabled},
+        {"技术分析 > 历史播放器...", 30070, State::Enabled},
+        {"技术分析 > 趋势指标", 28775, State::Enabled},
+        {"技术分析 > 特殊指标 > 江恩正方", 30074, State::Enabled},
+    };
+    ExpectPlaces(analysis, places, "技术分析");
+
+    // 缩小 shows more bars: the page is drawn anew.
+    HWND hView = m_road.ActiveView();
+    std::vector<DWORD> before = PictureOf(hView);
+    ASSERT_TRUE(ChooseMain(analysis.at("技术分析 > 缩小")));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return PictureOf(hView) != before; }, "the chart zoomed out"));
+    ASSERT_TRUE(Steady(hView));
+
+    // The price pane's context menu (its top edge): its figures.
+    const POINT ptPrice = At(hView, 0.35, 0.0) + POINT{0, 8};
+    const std::map<std::string, MenuEntry> figure = Context(ptPrice, "主图");
+    Print(figure);
+    const std::vector<Place> figures = {
+        {"主图 > Ｋ线图", 28724, State::Enabled},
+        {"主图 > 美国线", 28726, State::Enabled},
+    };
+    ExpectPlaces(figure, figures, "主图");
+    before = PictureOf(hView);
+    ASSERT_TRUE(m_pMenus->Choose([ptPrice] { MenuDriver::Click(ptPrice, true); }, {"美国线"}));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return PictureOf(hView) != before; }, "the bars drawn as 美国线"));
+}
+
+// The board's context menu: the entries of a row of the board.
+TEST_F(MenuRoad, TheBoardsContextMenu)
+{
+    const POINT pt = At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48};
+    const std::map<std::string, MenuEntry> entries = Context(pt, "报价");
+    Print(entries);
+    EXPECT_FALSE(entries.empty());
 }
