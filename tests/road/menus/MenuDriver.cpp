@@ -87,7 +87,7 @@ HWND MenuDriver::OpenSub(HWND hPopup, size_t nItem)
     return Shown(hChild) ? hChild : NULL;
 }
 
-void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, std::vector<MenuEntry>& entries)
+void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries)
 {
     const std::vector<MenuItem> items = m_reader.Popup(hPopup);
     for (size_t i = 0; i < items.size(); i++)
@@ -96,21 +96,22 @@ void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, std::vector<M
             continue;
         const std::string strItemPath = strPath + " > " + items[i].Label();
         entries.push_back({strItemPath, items[i]});
-        if (!items[i].IsSubMenu() || items[i].IsGrey())
+        if (!items[i].IsSubMenu() || items[i].IsGrey() || nDepth == 0)
             continue;
         // Opening the next sub-menu of this menu closes the one before.
         HWND hChild = OpenSub(hPopup, i);
         if (hChild != NULL)
-            ReadInto(hChild, strItemPath, entries);
+            ReadInto(hChild, strItemPath, nDepth - 1, entries);
     }
 }
 
-std::vector<MenuEntry> MenuDriver::Read(const std::function<void()>& fnOpen, const std::string& strTitle)
+std::vector<MenuEntry> MenuDriver::Read(const std::function<void()>& fnOpen, const std::string& strTitle,
+                                        size_t nDepth)
 {
     std::vector<MenuEntry> entries;
     HWND hRoot = Open(fnOpen);
     if (hRoot != NULL)
-        ReadInto(hRoot, strTitle, entries);
+        ReadInto(hRoot, strTitle, nDepth, entries);
     CloseMenus();
     return entries;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include "road/menus/MenuReader.h"
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@ class MenuDriver
 public:
     MenuDriver(DWORD dwProcessId, HWND hMain) : m_dwProcessId(dwProcessId), m_hMain(hMain) {}
 
-    // Opens the menu with fnOpen and reads it whole, each sub-menu opened
-    // in turn; closes it. Empty when the menu did not open.
-    std::vector<MenuEntry> Read(const std::function<void()>& fnOpen, const std::string& strTitle);
+    // Opens the menu with fnOpen and reads it, each sub-menu opened in turn
+    // down to nDepth levels; closes it. Empty when the menu did not open.
+    std::vector<MenuEntry> Read(const std::function<void()>& fnOpen, const std::string& strTitle,
+                                size_t nDepth = SIZE_MAX);
     // Opens the menu, the sub-menus of the path and clicks its last item
     // (texts as Label() gives them); a failure names the step not found
     // (or grey) and the items there.
@@ -44,7 +46,7 @@ private:
     HWND Open(const std::function<void()>& fnOpen);
     // The sub-menu the item opens when clicked; NULL when none came.
     HWND OpenSub(HWND hPopup, size_t nItem);
-    void ReadInto(HWND hPopup, const std::string& strPath, std::vector<MenuEntry>& entries);
+    void ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries);
 
     DWORD m_dwProcessId;
     HWND m_hMain;

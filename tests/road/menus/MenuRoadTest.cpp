@@ -235,10 +235,10 @@ protected:
             entries.emplace(entry.strPath, entry);
         return entries;
     }
-    std::map<std::string, MenuEntry> Context(POINT pt, const std::string& strName)
+    std::map<std::string, MenuEntry> Context(POINT pt, const std::string& strName, size_t nDepth = SIZE_MAX)
     {
         std::map<std::string, MenuEntry> entries;
-        for (const MenuEntry& entry : m_pMenus->Read([pt] { MenuDriver::Click(pt, true); }, strName))
+        for (const MenuEntry& entry : m_pMenus->Read([pt] { MenuDriver::Click(pt, true); }, strName, nDepth))
             entries.emplace(entry.strPath, entry);
         return entries;
     }
@@ -412,11 +412,34 @@ TEST_F(MenuRoad, TheChartsMenusOnTheKLinePage)
     EXPECT_TRUE(testsupport::WaitFor([&] { return PictureOf(hView) != before; }, "the bars drawn as 美国线"));
 }
 
-// The board's context menu: the entries of a row of the board.
+// The board's context menu at a row: the security's pages, the blocks, the
+// page's layout and the main menu as 插入内容; 技术分析 opens the row's
+// security on a chart page, whose menu then takes the chart's commands.
 TEST_F(MenuRoad, TheBoardsContextMenu)
 {
     const POINT pt = At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48};
-    const std::map<std::string, MenuEntry> entries = Context(pt, "报价");
+    auto open = [pt] { MenuDriver::Click(pt, true); };
+    // Its sub-menus one level down (插入内容 holds the whole main menu).
+    const std::map<std::string, MenuEntry> entries = Context(pt, "报价", 1);
     Print(entries);
-    EXPECT_FALSE(entries.empty());
+    const std::vector<Place> places = {
+        {"报价 > 技术分析", 30012, State::Enabled},
+        {"报价 > 分时走势", 30013, State::Enabled},
+        {"报价 > 个股资料", 30014, State::Enabled},
+        {"报价 > 加入到板块 > 加入到板块...", 29998, State::Enabled},
+        {"报价 > 加入到自选板块", 29997, State::Enabled},
+        {"报价 > 设置显示字段...", 30033, State::Enabled},
+        {"报价 > 窗口操作 > 左插入", 29982, State::Either},
+        {"报价 > 插入内容 > 技术分析", -1, State::Either},
+        {"报价 > 插入内容 > 工具", -1, State::Either},
+    };
+    ExpectPlaces(entries, places, "报价");
+
+    const std::vector<DWORD> before = PictureOf(PageArea());
+    ASSERT_TRUE(m_pMenus->Choose(open, {"技术分析"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the chart page"));
+    ASSERT_TRUE(Steady(PageArea(), 1000));
+    const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
+    ASSERT_TRUE(analysis.count("技术分析 > 缩小"));
+    EXPECT_FALSE(analysis.at("技术分析 > 缩小").item.IsGrey()) << "the chart page takes the zoom keys";
 }
