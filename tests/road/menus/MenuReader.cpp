@@ -45,23 +45,30 @@ std::vector<std::string> Fields(const std::string& strLine)
     return fields;
 }
 
-struct PopupSearch
+struct WindowSearch
 {
     DWORD dwProcessId;
     std::vector<HWND> found;
 };
 
-BOOL CALLBACK CollectTops(HWND hWnd, LPARAM lParam)
+BOOL CALLBACK CollectShown(HWND hWnd, LPARAM lParam)
 {
-    PopupSearch* pSearch = (PopupSearch*)lParam;
+    WindowSearch* pSearch = (WindowSearch*)lParam;
     DWORD dwPid = 0;
     GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && (GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP))
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd))
         pSearch->found.push_back(hWnd);
     return TRUE;
 }
 
 } // namespace
+
+std::vector<HWND> ShownWindows(DWORD dwProcessId)
+{
+    WindowSearch search = {dwProcessId, {}};
+    EnumWindows(CollectShown, (LPARAM)&search);
+    return search.found;
+}
 
 std::string Utf8(const std::string& strGbk)
 {
@@ -152,13 +159,13 @@ std::vector<MenuItem> MenuReader::Bar(HWND hBar)
 
 std::vector<HWND> MenuReader::OpenPopups(DWORD dwProcessId)
 {
-    PopupSearch search = {dwProcessId, {}};
-    EnumWindows(CollectTops, (LPARAM)&search);
-    // The menus among them, with the sub-menus each has open.
+    // The menus among the popups, with the sub-menus each has open.
     std::vector<HWND> menus;
     std::vector<HWND> children;
-    for (HWND hWnd : search.found)
+    for (HWND hWnd : ShownWindows(dwProcessId))
     {
+        if ((GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) == 0)
+            continue;
         const std::vector<MenuItem> items = Popup(hWnd);
         if (items.empty())
             continue;

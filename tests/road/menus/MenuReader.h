@@ -48,6 +48,9 @@ private:
     HWND m_hReceiver = NULL;
 };
 
+// The shown top-level windows of the process, front first.
+std::vector<HWND> ShownWindows(DWORD dwProcessId);
+
 // UTF-8 of a text of code page 936.
 std::string Utf8(const std::string& strGbk);
 

@@ -67,27 +67,13 @@ POINT operator+(POINT a, POINT b)
 }
 
 // The shown dialogs of the process (class #32770).
-struct DialogSearch
-{
-    DWORD dwProcessId;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectDialogs(HWND hWnd, LPARAM lParam)
-{
-    DialogSearch* pSearch = (DialogSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && ClassOf(hWnd) == "#32770")
-        pSearch->found.push_back(hWnd);
-    return TRUE;
-}
-
 std::vector<HWND> Dialogs(DWORD dwProcessId)
 {
-    DialogSearch search = {dwProcessId, {}};
-    EnumWindows(CollectDialogs, (LPARAM)&search);
-    return search.found;
+    std::vector<HWND> dialogs;
+    for (HWND hWnd : ShownWindows(dwProcessId))
+        if (ClassOf(hWnd) == "#32770")
+            dialogs.push_back(hWnd);
+    return dialogs;
 }
 
 std::string TextOf(HWND hWnd)
