@@ -185,15 +185,18 @@ protected:
     {
         for (const Place& place : places)
         {
+            const std::string strWhere = Utf8(pszPage) + ": " + Utf8(place.pszPath);
             auto it = entries.find(place.pszPath);
             if (it == entries.end())
             {
-                ADD_FAILURE() << pszPage << ": no entry " << place.pszPath;
+                ADD_FAILURE() << "no entry " << strWhere;
                 continue;
             }
-            EXPECT_EQ(place.nId, it->second.item.nId) << pszPage << ": " << place.pszPath;
+            EXPECT_EQ(place.nId, it->second.item.nId) << strWhere;
             if (place.state != State::Either)
-                EXPECT_EQ(place.state == State::Grey, it->second.item.IsGrey()) << pszPage << ": " << place.pszPath;
+            {
+                EXPECT_EQ(place.state == State::Grey, it->second.item.IsGrey()) << strWhere;
+            }
         }
     }
     // The first entry of the command.
