@@ -661,11 +661,15 @@ void CKqChildFrame::ToggleWatchList()
 {
     CPublicData* pData = GetDisplaySettings();
     CView* pPage = GetActiveCutPage();
-    StockInfoRecord record;
-    if (pData == NULL || pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
-        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+    if (pData == NULL || pPage == NULL)
         return;
-    StockEntry* pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+    // The security the page shows: on a table page its current row (the
+    // page's own record names none there).
+    StockEntry* pEntry = g_wizardViewHooks.pfnCurrentStock != NULL ? g_wizardViewHooks.pfnCurrentStock(pPage) : NULL;
+    StockInfoRecord record;
+    if (pEntry == NULL && g_wizardViewHooks.pfnGetStockRecord != NULL &&
+        g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
     if (pEntry == NULL)
         return;
     CString strBlock = pData->GetSelfBlockName();

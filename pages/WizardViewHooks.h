@@ -11,6 +11,10 @@ struct WizardViewHooks
     // Copies the current-stock record of a cut page into *pOut; FALSE for a
     // view that is no cut page or has none.
     BOOL (*pfnGetStockRecord)(CWnd* pView, StockInfoRecord* pOut);
+    // The security a cut page shows now: a table page's current row, a
+    // chart page's security; null for a view that is no cut page or shows
+    // none.
+    StockEntry* (*pfnCurrentStock)(CWnd* pView);
     // Gives a page view a security record (the view host's SetStockInfo).
     void (*pfnSetStockInfo)(CWnd* pView, const StockInfoRecord* pRecord);
     // The cut page's open-report operation: a report parameter with a page

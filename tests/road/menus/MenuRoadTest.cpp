@@ -402,14 +402,16 @@ TEST_F(MenuRoad, TheChartsMenusOnTheKLinePage)
 }
 
 // The board's context menu at a row: the security's pages, the blocks, the
-// page's layout and the main menu as 插入内容; 技术分析 opens the row's
-// security on a chart page, whose menu then takes the chart's commands.
+// page's layout and the main menu as 插入内容; 加入到自选板块 puts the row's
+// security into the watch list (the entry then reads 从自选板块删除, and
+// takes it out again); 技术分析 opens the row's security on a chart page,
+// whose menu then takes the chart's commands.
 TEST_F(MenuRoad, TheBoardsContextMenu)
 {
     const POINT pt = At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48};
     auto open = [pt] { MenuDriver::Click(pt, true); };
     // Its sub-menus one level down (插入内容 holds the whole main menu).
-    const std::map<std::string, MenuEntry> entries = Context(pt, "报价", 1);
+    std::map<std::string, MenuEntry> entries = Context(pt, "报价", 1);
     Print(entries);
     const std::vector<Place> places = {
         {"报价 > 技术分析", 30012, State::Enabled},
@@ -423,6 +425,15 @@ TEST_F(MenuRoad, TheBoardsContextMenu)
         {"报价 > 插入内容 > 工具", -1, State::Either},
     };
     ExpectPlaces(entries, places, "报价");
+
+    // The program runs the choice before it takes the next click.
+    ASSERT_TRUE(m_pMenus->Choose(open, {"加入到自选板块"}));
+    entries = Context(pt, "报价", 0);
+    ASSERT_TRUE(entries.count("报价 > 从自选板块删除")) << "the row's security in the watch list";
+    EXPECT_EQ(29997, entries.at("报价 > 从自选板块删除").item.nId);
+    ASSERT_TRUE(m_pMenus->Choose(open, {"从自选板块删除"}));
+    entries = Context(pt, "报价", 0);
+    EXPECT_TRUE(entries.count("报价 > 加入到自选板块")) << "out of the watch list again";
 
     const std::vector<DWORD> before = PictureOf(PageArea());
     ASSERT_TRUE(m_pMenus->Choose(open, {"技术分析"}));
