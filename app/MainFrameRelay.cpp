@@ -57,6 +57,12 @@ BOOL WizardGetStockRecord(CWnd* pView, StockInfoRecord* pOut)
     return TRUE;
 }
 
+StockEntry* WizardCurrentStock(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->GetMenuStock() : NULL;
+}
+
 void WizardSetStockInfo(CWnd* pView, const StockInfoRecord* pRecord)
 {
     CViewCutPage* pPage = AsCutPage(pView);
@@ -141,6 +147,7 @@ struct WizardHooksInstaller
     WizardHooksInstaller()
     {
         g_wizardViewHooks.pfnGetStockRecord = WizardGetStockRecord;
+        g_wizardViewHooks.pfnCurrentStock = WizardCurrentStock;
         g_wizardViewHooks.pfnSetStockInfo = WizardSetStockInfo;
         g_wizardViewHooks.pfnOpenReport = WizardOpenReport;
         g_wizardViewHooks.pfnShowStock = WizardShowStock;

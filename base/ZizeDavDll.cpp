@@ -75,9 +75,9 @@ int WINAPI CompileFormula(const char* pszText, void* pFormula)
 }
 
 // The manager's routines: the formula file's formulas by name, a
-// formula's kind, name and text, the formula file written.
+// formula's kind, style, name and text, the formula file written.
 typedef void*(WINAPI* FormulaAtFn)(int);
-typedef int(WINAPI* FormulaInfoFn)(void*, int*, char*, int, char*, int);
+typedef int(WINAPI* FormulaInfoFn)(void*, int*, int*, char*, int, char*, int);
 typedef int(WINAPI* SaveFormulasFn)();
 typedef void(WINAPI* SetManagerRoutinesFn)(FormulaAtFn, FormulaInfoFn, SaveFormulasFn);
 
@@ -108,13 +108,16 @@ void* WINAPI FormulaAt(int nIndex)
     return formulas[(size_t)nIndex];
 }
 
-int WINAPI FormulaInfo(void* pFormula, int* pKind, char* pszName, int nNameSize, char* pszText, int nTextSize)
+int WINAPI FormulaInfo(void* pFormula, int* pKind, int* pStyle, char* pszName, int nNameSize, char* pszText,
+                       int nTextSize)
 {
     if (pFormula == NULL || pszName == NULL || nNameSize <= 0 || pszText == NULL || nTextSize <= 0)
         return 0;
     CExpression* pExpression = (CExpression*)pFormula;
     if (pKind != NULL)
         *pKind = pExpression->GetKind();
+    if (pStyle != NULL)
+        *pStyle = pExpression->GetStyle();
     lstrcpynA(pszName, pExpression->GetName(), nNameSize);
     lstrcpynA(pszText, pExpression->GetSource(), nTextSize);
     return 1;

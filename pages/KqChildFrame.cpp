@@ -71,6 +71,8 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE(g_nMsgStatusBarSendParent, OnAcceptedMessage)
     ON_COMMAND_RANGE(28752, 28792, OnAnalysisCommand)
     ON_COMMAND(COMMAND_HOME_PAGE, OnHomePage)
+    ON_COMMAND_RANGE(COMMAND_PROGRAM_SETTINGS, COMMAND_PROGRAM_SETTINGS, OnAnalysisCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(COMMAND_PROGRAM_SETTINGS, COMMAND_PROGRAM_SETTINGS, OnUpdateAnalysisCommand)
     ON_COMMAND_RANGE(USER_PAGE_FIRST, USER_PAGE_LAST, OnUserPageCommand)
     ON_UPDATE_COMMAND_UI_RANGE(USER_PAGE_LIST, USER_PAGE_LAST, OnUpdateUserPageList)
     ON_COMMAND_RANGE(PAGE_WINDOW_FIRST, PAGE_WINDOW_LAST, OnPageWindowCommand)
@@ -283,6 +285,9 @@ BOOL CKqChildFrame::StartConnectionsOnce()
     StartProgramConnections(NotifyWindow(this));
     InitProgramDataOnce();
     ::StartConnectionsOnce(NotifyWindow(this));
+    // The start-up of the main window (sub-command 0 of "PIM_GET_PIMMAIN"):
+    // the formula library gets the main window it hands its choices to.
+    SendMessage(g_nMsgGetPimMain, (WPARAM)g_nMsgGetPimMain, 0);
     return TRUE;
 }
 

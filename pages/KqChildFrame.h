@@ -67,6 +67,7 @@ enum
     INDICATOR_GROUP_FIRST = 28775, // 趋势指标, 摆动指标, 量仓指标
     INDICATOR_GROUP_LAST = 28777,
     COMMAND_HOME_PAGE = 28794,     // 主页
+    COMMAND_PROGRAM_SETTINGS = 28901, // 外部程序设置(&E)...: the settings sheet's page of outside programs
     USER_PAGE_LIST = 29115,        // the place of the user-page list of 页面定制
     USER_PAGE_FIRST = 29116,
     USER_PAGE_LAST = 29156,
@@ -170,8 +171,9 @@ public:
 
     // --- program start ---------------------------------------------------
     // On the first call in the program: the six connection entries (notify
-    // window: the main window), InitProgramDataOnce, then the connection
-    // timers. Later calls do nothing. TRUE on the first call.
+    // window: the main window), InitProgramDataOnce, the connection timers,
+    // then the start-up of the main window ("PIM_GET_PIMMAIN" sub-command 0
+    // sent to this frame). Later calls do nothing. TRUE on the first call.
     BOOL StartConnectionsOnce();
     // The program's one-time data initialisation, run by the first
     // StartConnectionsOnce before the connection timers start, in this
@@ -503,8 +505,9 @@ public:
     // quote board) to the frame, the active cut page's record losing its
     // twelve extra values first; a missing table or too few sub-markets
     // write "出错了" to the run log. 28773/28774 post the zoom keys to a
-    // chart page, 28775-28777 pop up their indicator group. The other
-    // commands of the range do nothing.
+    // chart page, 28775-28777 pop up their indicator group; 28901 opens the
+    // settings sheet at its outside programs. The other commands of the
+    // range do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
 
     // --- market popups (KqChildFrameMarketPopups.cpp) ----------------------
@@ -534,7 +537,9 @@ public:
     // text, value: the formula) in a popup at the cursor; the chosen one goes
     // to technical analysis of the current page's security.
     void RunIndicatorGroup(UINT nID);
-    // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105.
+    // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105
+    // (its record's page code), the pages that take the keys.
+    BOOL TakesZoomKeys();
     void SendZoomKey(UINT nID);
     // 29251 the information-tree bar shown or hidden (checked while shown);
     // 29252 the period popup (menu 26033, 180分钟线 only for foreign

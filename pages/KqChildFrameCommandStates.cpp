@@ -234,6 +234,13 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         CZizeDavDll* pDll = GetZizeDavDll();
         return pDll != NULL && pDll->Load() && pDll->CanOpenCompile();
     }
+    // The formula library's indicator choosers (选择指标, 系统指示,
+    // 财务指标切换, 交易系统指示, 五彩K线指示): there with the library.
+    if (nID == 29862 || nID == 29874 || nID == 29880 || nID == 29898 || nID == 29900 || nID == 29901)
+    {
+        CZizeDavDll* pDll = GetZizeDavDll();
+        return pDll != NULL && pDll->Load();
+    }
     // The hidden web dialog of the information server's accounts.
     if (nID == 29811)
         return g_infoCommandHooks.pfnShowWebDialog != NULL;

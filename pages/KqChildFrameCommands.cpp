@@ -94,15 +94,6 @@ const long PAGE_CODE_STOCK = 105;
 // The status bar's dock bar.
 const UINT STATUS_DOCK_BAR = 4099;
 
-long PageCodeOf(CWnd* pPage)
-{
-    StockInfoRecord record;
-    if (pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
-        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
-        return 0;
-    return record.lValue;
-}
-
 // Full screen on or off: the main window loses or gets back its caption
 // and border; the status bar stays in reach.
 void ToggleFullScreen(CFrameWnd* pMain)
@@ -467,7 +458,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
             SendKey(GetActivePageView(), VK_TAB, 0);
         return TRUE;
     case 29843:
-        if (pPage != NULL && PageCodeOf(pPage) == PAGE_CODE_STOCK)
+        if (pPage != NULL && PageCodeOfView(pPage) == PAGE_CODE_STOCK)
             SendKey(pPage, VK_F5, (LPARAM)((29843u << 16) | (g_nMsgParentMsg & 0xFFFF)));
         return TRUE;
     case 29996:
@@ -670,11 +661,15 @@ void CKqChildFrame::ToggleWatchList()
 {
     CPublicData* pData = GetDisplaySettings();
     CView* pPage = GetActiveCutPage();
-    StockInfoRecord record;
-    if (pData == NULL || pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
-        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+    if (pData == NULL || pPage == NULL)
         return;
-    StockEntry* pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+    // The security the page shows: on a table page its current row (the
+    // page's own record names none there).
+    StockEntry* pEntry = g_wizardViewHooks.pfnCurrentStock != NULL ? g_wizardViewHooks.pfnCurrentStock(pPage) : NULL;
+    StockInfoRecord record;
+    if (pEntry == NULL && g_wizardViewHooks.pfnGetStockRecord != NULL &&
+        g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
     if (pEntry == NULL)
         return;
     CString strBlock = pData->GetSelfBlockName();

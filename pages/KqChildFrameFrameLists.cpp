@@ -14,6 +14,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
 #include "pages/PageStateHooks.h"
+#include "pages/WizardViewHooks.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "formula/ExpValue.h"
@@ -217,14 +218,16 @@ void CKqChildFrame::RunIndicatorGroup(UINT nID)
         pActive->SendMessage(g_nMsgCompileDragData, DRAG_CODE_FORMULA, (LPARAM)pFormula);
 }
 
+BOOL CKqChildFrame::TakesZoomKeys()
+{
+    const long lCode = PageCodeOfView(GetActiveCutPage());
+    return lCode == 96 || lCode == 105;
+}
+
 void CKqChildFrame::SendZoomKey(UINT nID)
 {
-    CView* pPage = GetActiveCutPage();
-    if (pPage == NULL || g_pageStateHooks.pfnPageKind == NULL)
-        return;
-    const int nKind = g_pageStateHooks.pfnPageKind(pPage);
-    if (nKind == 96 || nKind == 105)
-        pPage->PostMessage(WM_KEYDOWN, nID == ZOOM_IN_KEYS ? VK_DOWN : VK_UP, 0);
+    if (TakesZoomKeys())
+        GetActiveCutPage()->PostMessage(WM_KEYDOWN, nID == ZOOM_IN_KEYS ? VK_DOWN : VK_UP, 0);
 }
 
 void CKqChildFrame::OnHomePage()

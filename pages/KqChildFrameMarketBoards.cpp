@@ -1,10 +1,12 @@
 // The page frame's market boards: the main menu's 沪深排名, 香港股市, 国内期货,
 // 国际市场, 外汇市场 and 股指期货 open the quote board of one sub-market of
 // their market's table through the sub-market's own command. 板块热点追踪
-// (28791) opens the block hot-spot page.
+// (28791) opens the block hot-spot page; 外部程序设置 (28901) the settings
+// sheet at its page of outside programs.
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqControlApp.h"
+#include "pages/MarketMenus.h"
 #include "pages/PageStateHooks.h"
 #include "pages/WizardViewHooks.h"
 #include "base/RunLog.h"
@@ -21,6 +23,7 @@ enum : UINT
     BOARD_FOREX = 28772,
     BOARD_INDEX_FUTURES = 28790,
     HOT_SPOT_PAGE = 28791,          // 板块热点追踪: command and page type
+    IDD_PROGRAM_SETTINGS_PAGE = 10020,   // the settings sheet's page of outside programs
 };
 
 struct BoardMarket
@@ -115,6 +118,11 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
         SendZoomKey(nID);
         return;
     }
+    if (nID == COMMAND_PROGRAM_SETTINGS)
+    {
+        ShowSystemSettings(IDD_PROGRAM_SETTINGS_PAGE);
+        return;
+    }
     if (nID == COMMAND_STOCK_TO_HONG_KONG)
     {
         if (g_frameWindowHooks.pfnOpenStockToHongKong != NULL)
@@ -167,16 +175,20 @@ void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
         return;
     if (pCmdUI->m_nID >= INDICATOR_GROUP_FIRST && pCmdUI->m_nID <= INDICATOR_GROUP_LAST)
     {
-        pCmdUI->Enable(TRUE);
+        // A group without an indicator (no Setting\TechList.ini) has nothing to offer.
+        CMenu group;
+        pCmdUI->Enable(group.CreatePopupMenu() && BuildIndicatorListMenu(&group, pCmdUI->m_nID) > 0);
         return;
     }
     if (pCmdUI->m_nID == ZOOM_IN_KEYS || pCmdUI->m_nID == ZOOM_OUT_KEYS)
     {
-        // Only a chart page of kind 96 or 105 takes the keys.
-        CView* pPage = GetActiveCutPage();
-        const int nKind =
-            pPage != NULL && g_pageStateHooks.pfnPageKind != NULL ? g_pageStateHooks.pfnPageKind(pPage) : -1;
-        pCmdUI->Enable(nKind == 96 || nKind == 105);
+        // Only a security's chart page (page code 96 or 105) takes the keys.
+        pCmdUI->Enable(TakesZoomKeys());
+        return;
+    }
+    if (pCmdUI->m_nID == COMMAND_PROGRAM_SETTINGS)
+    {
+        pCmdUI->Enable(g_frameWindowHooks.pfnShowSystemSettings != NULL);
         return;
     }
     if (pCmdUI->m_nID == COMMAND_STOCK_TO_HONG_KONG)

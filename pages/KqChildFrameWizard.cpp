@@ -29,6 +29,15 @@
 #include <stdlib.h>
 
 WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+
+long PageCodeOfView(CWnd* pView)
+{
+    StockInfoRecord record;
+    if (pView == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
+        !g_wizardViewHooks.pfnGetStockRecord(pView, &record))
+        return 0;
+    return record.lValue;
+}
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {

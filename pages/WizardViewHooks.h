@@ -11,6 +11,10 @@ struct WizardViewHooks
     // Copies the current-stock record of a cut page into *pOut; FALSE for a
     // view that is no cut page or has none.
     BOOL (*pfnGetStockRecord)(CWnd* pView, StockInfoRecord* pOut);
+    // The security a cut page shows now: a table page's current row, a
+    // chart page's security; null for a view that is no cut page or shows
+    // none.
+    StockEntry* (*pfnCurrentStock)(CWnd* pView);
     // Gives a page view a security record (the view host's SetStockInfo).
     void (*pfnSetStockInfo)(CWnd* pView, const StockInfoRecord* pRecord);
     // The cut page's open-report operation: a report parameter with a page
@@ -37,3 +41,8 @@ struct WizardViewHooks
 };
 
 extern WizardViewHooks g_wizardViewHooks;
+
+// The page code of a cut page (its current record's first value: 96 the
+// trend page of a security, 105 its technical analysis ...); 0 for a view
+// without a record.
+long PageCodeOfView(CWnd* pView);

@@ -138,8 +138,8 @@ void CCutTechAnalysis::ApplyMainChartType(int nChartType)
         if (pPrice != NULL)
             pPrice->SetChartType(nChartType);
     }
-    if (m_pView != NULL)
-        m_pView->Invalidate();
+    // The page's picture is drawn anew (a mere invalidation shows the kept one).
+    NotifyViewWithRect(&m_rect);
 }
 
 void CCutTechAnalysis::SetMainChartType(LPCSTR lpszName)
@@ -213,8 +213,7 @@ int CCutTechAnalysis::OnPageCommand(UINT nId)
         if (pObject == NULL)
             return 0;
         pObject->m_cLinesShown = pObject->m_cLinesShown != 0 ? 0 : 1;
-        if (m_pView != NULL)
-            m_pView->Invalidate();
+        NotifyViewWithRect(&m_rect);
         return 1;
     }
     CDrawTechKLine* pFigure = GetCurrentFigure();
@@ -227,8 +226,7 @@ int CCutTechAnalysis::OnPageCommand(UINT nId)
             return 0;
         m_lCurrentFigure = 0;
         LayoutChildren(&m_rect, m_pView, 0);
-        if (m_pView != NULL)
-            m_pView->Invalidate();
+        NotifyViewWithRect(&m_rect);
         return 1;
     }
     return pFigure->RunMenuCommand(nId);

@@ -791,7 +791,10 @@ int CViewCutPage::RunSecurityInfo()
     if (pFrame == NULL)
         pFrame = GetChildFrame();
     CViewCutPage* pActive = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView()) : NULL;
-    const StockKey key = (pActive != NULL ? pActive : this)->m_record.key;
+    // The security the page shows: a table page's is its current row.
+    CViewCutPage* pPage = pActive != NULL ? pActive : this;
+    const StockEntry* pShown = pPage->HasReportTable() ? pPage->GetMenuStock() : NULL;
+    const StockKey key = pShown != NULL ? pShown->m_key : pPage->m_record.key;
     if (pFrame == NULL || key.wMarketType == 0)
         return 0;
     CString strSection, strValue;

@@ -3,6 +3,7 @@
 #include "FormulaDialect.h"
 #include <string>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -28,16 +29,12 @@ void Finish(HWND hWnd, bool bTake)
     ChooserState* pState = (ChooserState*)GetWindowLongPtrA(hWnd, GWLP_USERDATA);
     if (pState == NULL || pState->bDone)
         return;
-    if (bTake && s_pfnLookup != NULL)
+    if (bTake)
     {
         HWND hList = GetDlgItem(hWnd, ID_NAMES);
-        const int nSel = (int)SendMessageA(hList, LB_GETCURSEL, 0, 0);
-        char szName[128] = "";
-        if (nSel >= 0 && SendMessageA(hList, LB_GETTEXTLEN, nSel, 0) < (LRESULT)sizeof(szName))
-        {
-            SendMessageA(hList, LB_GETTEXT, nSel, (LPARAM)szName);
-            pState->pChosen = s_pfnLookup(szName);
-        }
+        const LRESULT nSel = SendMessageA(hList, LB_GETCURSEL, 0, 0);
+        if (nSel >= 0)
+            pState->pChosen = (void*)SendMessageA(hList, LB_GETITEMDATA, (WPARAM)nSel, 0);
         if (pState->pChosen == NULL)
             return;   // nothing chosen yet: the list stays
     }
@@ -64,7 +61,7 @@ LRESULT CALLBACK ChooserProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 // The modal list: owner disabled, a message loop of its own until OK,
 // a double click, Cancel or closing.
-void* RunChooserWindow(HWND hOwner)
+void* RunChooserWindow(HWND hOwner, const char* pszCaption, const std::vector<ZdListedFormula>& formulas)
 {
     HINSTANCE hInstance = StandInModule();
     WNDCLASSA wc = {};
@@ -80,7 +77,7 @@ void* RunChooserWindow(HWND hOwner)
     RECT rcOwner = {100, 100, 100, 100};
     if (hOwner != NULL)
         GetWindowRect(hOwner, &rcOwner);
-    HWND hWnd = CreateWindowExA(WS_EX_DLGMODALFRAME, CHOOSER_CLASS, "选择公式", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    HWND hWnd = CreateWindowExA(WS_EX_DLGMODALFRAME, CHOOSER_CLASS, pszCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                 rcOwner.left + 20, rcOwner.top + 20, 260, 300, hOwner, NULL, hInstance, NULL);
     if (hWnd == NULL)
         return NULL;
@@ -95,11 +92,11 @@ void* RunChooserWindow(HWND hOwner)
                                    (HMENU)(INT_PTR)IDCANCEL, hInstance, NULL);
     for (HWND h : {hList, hOk, hCancel})
         SendMessageA(h, WM_SETFONT, (WPARAM)hFont, FALSE);
-    char szName[128];
-    for (int i = 0; s_pfnName != NULL && s_pfnName(i, szName, (int)sizeof(szName)) != 0; i++)
+    for (const ZdListedFormula& formula : formulas)
     {
-        szName[sizeof(szName) - 1] = '\0';
-        SendMessageA(hList, LB_ADDSTRING, 0, (LPARAM)szName);
+        const LRESULT nItem = SendMessageA(hList, LB_ADDSTRING, 0, (LPARAM)formula.first.c_str());
+        if (nItem >= 0)
+            SendMessageA(hList, LB_SETITEMDATA, (WPARAM)nItem, (LPARAM)formula.second);
     }
     SendMessageA(hList, LB_SETCURSEL, 0, 0);
 
@@ -159,7 +156,20 @@ void* ChooseFormula(HWND hOwner)
     }
     if (s_pfnName == NULL || s_pfnLookup == NULL)
         return NULL;
-    return RunChooserWindow(hOwner);
+    std::vector<ZdListedFormula> formulas;
+    char szName[128];
+    for (int i = 0; s_pfnName(i, szName, (int)sizeof(szName)) != 0; i++)
+    {
+        szName[sizeof(szName) - 1] = '\0';
+        if (void* pFormula = s_pfnLookup(szName))
+            formulas.push_back(ZdListedFormula(szName, pFormula));
+    }
+    return RunChooserWindow(hOwner, "选择公式", formulas);
+}
+
+void* ChooseFromFormulas(HWND hOwner, const char* pszCaption, const std::vector<ZdListedFormula>& formulas)
+{
+    return RunChooserWindow(hOwner, pszCaption, formulas);
 }
 
 void ScriptFormulaChoice(void* pFormula)

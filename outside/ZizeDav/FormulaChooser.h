@@ -5,6 +5,9 @@
 // and the compiler of a formula text into a formula object.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The program's routines (all WINAPI): the formula object of a name or
 // null; the name at an index into the buffer (0 past the last); nonzero
@@ -23,6 +26,12 @@ void* ChooseFormula(HWND hOwner);
 // The next chooser answers with this formula of the program (null: as if
 // the user cancelled) without showing a window.
 void ScriptFormulaChoice(void* pFormula);
+
+// A name and the program's formula object of that name.
+typedef std::pair<std::string, void*> ZdListedFormula;
+// A modal list of the formulas, captioned so, over the owner (disabled
+// meanwhile); the chosen formula, or null when the user cancelled.
+void* ChooseFromFormulas(HWND hOwner, const char* pszCaption, const std::vector<ZdListedFormula>& formulas);
 
 // Compiles the text of the library's dialect (FormulaDialect.h) into the
 // formula with the program's compiler; 0 without one.

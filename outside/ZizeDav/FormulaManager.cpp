@@ -53,7 +53,7 @@ std::string FormulaText(void* pFormula)
     int nKind = 0;
     char szName[128] = "";
     if (pFormula == NULL || s_pfnInfo == NULL ||
-        !s_pfnInfo(pFormula, &nKind, szName, (int)sizeof(szName), text.data(), TEXT_SIZE))
+        !s_pfnInfo(pFormula, &nKind, NULL, szName, (int)sizeof(szName), text.data(), TEXT_SIZE))
         return std::string();
     text[TEXT_SIZE - 1] = '\0';
     return text.data();
@@ -108,19 +108,12 @@ void FillTree(HWND hTree)
     std::vector<HTREEITEM> groups;
     for (int g = 0; g < nGroups; g++)
         groups.push_back(AddItem(hTree, TVI_ROOT, GROUPS[g].pszName, NULL));
-    void* pFormula = NULL;
-    for (int i = 0; s_pfnFormulaAt != NULL && (pFormula = s_pfnFormulaAt(i)) != NULL; i++)
+    for (const ZdFileFormula& formula : ProgramFileFormulas())
     {
-        char szName[128] = "";
-        char cText = 0;
-        int nKind = 0;
-        if (!s_pfnInfo(pFormula, &nKind, szName, (int)sizeof(szName), &cText, 1))
-            continue;
-        szName[sizeof(szName) - 1] = '\0';
         int g = 0;
-        while (g < nGroups - 1 && GROUPS[g].nKind != nKind)
+        while (g < nGroups - 1 && GROUPS[g].nKind != formula.nKind)
             g++;
-        AddItem(hTree, groups[g], szName, pFormula);
+        AddItem(hTree, groups[g], formula.strName.c_str(), formula.pFormula);
     }
     for (int g = nGroups - 1; g >= 0; g--)
     {
@@ -223,6 +216,24 @@ void SetManagerRoutines(ZdFormulaAtFn pfnFormulaAt, ZdFormulaInfoFn pfnInfo, ZdS
     s_pfnFormulaAt = pfnFormulaAt;
     s_pfnInfo = pfnInfo;
     s_pfnSave = pfnSave;
+}
+
+std::vector<ZdFileFormula> ProgramFileFormulas()
+{
+    std::vector<ZdFileFormula> formulas;
+    void* pFormula = NULL;
+    for (int i = 0; s_pfnFormulaAt != NULL && s_pfnInfo != NULL && (pFormula = s_pfnFormulaAt(i)) != NULL; i++)
+    {
+        char szName[128] = "";
+        char cText = 0;
+        ZdFileFormula formula = {"", 0, 0, pFormula};
+        if (!s_pfnInfo(pFormula, &formula.nKind, &formula.nStyle, szName, (int)sizeof(szName), &cText, 1))
+            continue;
+        szName[sizeof(szName) - 1] = '\0';
+        formula.strName = szName;
+        formulas.push_back(formula);
+    }
+    return formulas;
 }
 
 HWND OpenFormulaManager(HWND hWnd)

@@ -7,18 +7,33 @@
 // formula compiled back from its old text.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <vector>
 
 // The program's routines for the manager (WINAPI): the formula at an index
 // of its formula file's table (null past the last); a formula's kind (1
-// technical, 2 screening, 4 trading system, 8 colour K-line), name and text
-// into the buffers (nonzero when it is a formula); the formula file written
-// (nonzero when written).
+// technical, 2 screening, 4 trading system, 8 colour K-line), style, name
+// and text into the buffers (nonzero when it is a formula); the formula
+// file written (nonzero when written).
 typedef void*(WINAPI* ZdFormulaAtFn)(int nIndex);
-typedef int(WINAPI* ZdFormulaInfoFn)(void* pFormula, int* pKind, char* pszName, int nNameSize, char* pszText,
-                                     int nTextSize);
+typedef int(WINAPI* ZdFormulaInfoFn)(void* pFormula, int* pKind, int* pStyle, char* pszName, int nNameSize,
+                                     char* pszText, int nTextSize);
 typedef int(WINAPI* ZdSaveFormulasFn)();
 
 void SetManagerRoutines(ZdFormulaAtFn pfnFormulaAt, ZdFormulaInfoFn pfnInfo, ZdSaveFormulasFn pfnSave);
+
+// One formula of the program's formula file: its name, kind, style and the
+// program's object.
+struct ZdFileFormula
+{
+    std::string strName;
+    int nKind;
+    int nStyle;
+    void* pFormula;
+};
+// The formulas of the program's formula file in the manager's order
+// (empty without the program's routines).
+std::vector<ZdFileFormula> ProgramFileFormulas();
 
 // Shows the manager (made on first use, then brought to the front) over the
 // top-level window of hWnd; the manager's window, or NULL without the

@@ -4,6 +4,7 @@
 #include "FormulaTree.h"
 #include "FormulaChooser.h"
 #include "FormulaManager.h"
+#include "IndicatorChooser.h"
 #include <string>
 
 namespace {
@@ -24,6 +25,8 @@ extern "C" {
 // selection window; with 0x721, 0x731: the indicator chooser (no window);
 // with 1024: a tree of formula names, a child of the owner (a window handle);
 // with 0x401: the finance formula tree, a visible child of the owner; with
+// 0x0701, 0x0704, 0x0708, 0x070E, 0x0711: the indicator choosers
+// (IndicatorChooser.h), modal, no window returned.
 // 0x100, 0x200, 0x300 (a chart pane's formula, param, to edit, explain or
 // set): the formula manager over the owner (a window handle) with that
 // formula chosen, with 0xF00 (a new formula) the manager.
@@ -79,6 +82,8 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
             // formula itself) in the manager; quick new: the manager.
             return OpenFormulaManagerAt((HWND)pMessage->pOwner, pMessage->wCode == 0xF00 ? NULL : pMessage->pParam);
         default:
+            if (IsIndicatorChooser(pMessage->wCode))
+                RunIndicatorChooser(pMessage->wCode, pMessage->pParam, (DWORD)(UINT_PTR)pMessage->pData1);
             break;
         }
     }

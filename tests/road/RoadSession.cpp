@@ -36,7 +36,7 @@ int CopyClientFiles(const std::string& strFolder, const char* pszSub)
 
 } // namespace
 
-bool RoadSession::Start(std::string& strError, const std::string& strSettings)
+bool RoadSession::Start(std::string& strError, const std::string& strSettings, const std::string& strServerOptions)
 {
     m_strFolder = programrun::MakeClientFolder("road");
     if (!testsupport::PlaceFile(testsupport::ModuleFolder() + "ZizeDav.dll", m_strFolder + "ZizeDav.dll") ||
@@ -50,8 +50,12 @@ bool RoadSession::Start(std::string& strError, const std::string& strSettings)
         strError = "the client folder's index strip settings";
         return false;
     }
-    if (!m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
-                                      linktest::UnixPath(m_strFolder) + "\""))
+    // "{folder}" in the extra options names the client folder.
+    const std::string strFolderArg = "\"" + linktest::UnixPath(m_strFolder) + "\"";
+    std::string strOptions = strServerOptions;
+    for (size_t n; (n = strOptions.find("{folder}")) != std::string::npos;)
+        strOptions.replace(n, 8, strFolderArg);
+    if (!m_server.Start(strError, "--site default=0 --user guest: --write-ini " + strFolderArg + " " + strOptions))
         return false;
     m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n" + strSettings);
     return StartProgram(strError);

@@ -18,8 +18,11 @@ class RoadSession
 public:
     // Starts the server and the program; false (with the reason) when
     // either did not come up. The logins carry the site's settings text and
-    // strSettings after it (lines ending in "\\n").
-    bool Start(std::string& strError, const std::string& strSettings = "");
+    // strSettings after it (lines ending in "\\n"). Options of the server
+    // beyond the road's own may be given ("{folder}" in them names the
+    // client folder).
+    bool Start(std::string& strError, const std::string& strSettings = "",
+               const std::string& strServerOptions = "");
     // After the program ended: starts it again on the same client folder
     // (what the last run left there), logged in at the same server; false
     // (with the reason) when it did not come up.

@@ -1,4 +1,5 @@
 #include "uilib/docking/UxToolControlBar.h"
+#include "uilib/theme/UxDescribeItems.h"
 #include "uilib/docking/UxBarContentExpandButton.h"
 #include "uilib/docking/UxToolBarCmdUI.h"
 #include "uilib/docking/UxCommandManager.h"
@@ -987,8 +988,45 @@ void CUxToolControlBar::OnCancelModeToolBar()
     UpdateWindow();
 }
 
+LRESULT CUxToolControlBar::DescribeButtons(HWND hReceiver)
+{
+    CArray<UxDescribedItem, const UxDescribedItem&> described;
+    for (int i = 0; i < GetButtonsCount(); i++)
+    {
+        const CUxBarButton* pButton = GetButton(i);
+        if (pButton == NULL)
+            continue;
+        UxDescribedItem one;
+        one.nCmdID = (int)pButton->GetCmdID();
+        if (pButton->IsSeparator())
+            one.strFlags += 'S';
+        if (pButton->GetMenu() != NULL)
+            one.strFlags += 'P';
+        if (pButton->IsDisabled())
+            one.strFlags += 'G';
+        if (pButton->IsPressed())
+            one.strFlags += 'C';
+        if (pButton->IsIndeterminate())
+            one.strFlags += 'I';
+        if (!pButton->IsVisible())
+            one.strFlags += 'H';
+        pButton->GetText(one.strText);
+        CRect rc;
+        pButton->GetRect(&rc);
+        if (m_hWnd != NULL && pButton->IsVisible() && !rc.IsRectEmpty())
+        {
+            ClientToScreen(&rc);
+            one.rcScreen = rc;
+        }
+        described.Add(one);
+    }
+    return UxSendDescribedItems(m_hWnd, hReceiver, described);
+}
+
 LRESULT CUxToolControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (nMsg == UxDescribeBarButtonsMessage())
+        return DescribeButtons((HWND)wParam);
     if (nMsg == g_nMsgUxToolBarTrackButtonMenu && nMsg != 0)
     {
         OnTrackButtonMenuMessage((int)wParam);

@@ -58,6 +58,9 @@ public:
     int GetVisibleButton(int nBtnNow, bool bNext, bool bPassDisabled = true) const;
     CSize GetButtonsExtent() const;
     int GetButtonIndex(const CUxBarButton* pButton) const;
+    // Tells the window hReceiver (another process's, say) every button as
+    // UxDescribeItems.h lays them out; the number of buttons.
+    LRESULT DescribeButtons(HWND hReceiver);
     void InvalidateButton(int nIndex);
     CUxBarContentExpandButton* GetRightButton() const { return (CUxBarContentExpandButton*)m_pRightBtn; }
 

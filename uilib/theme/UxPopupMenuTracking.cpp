@@ -1,6 +1,7 @@
 // Showing and tracking of CUxPopupMenuWnd: the menus never take focus or
 // activation; the tracking site's hooks hand them mouse and keys.
 #include "uilib/theme/UxPopupMenuWnd.h"
+#include "uilib/theme/UxDescribeItems.h"
 #include "base/RegisteredMessages.h"
 #include "fw/ClientDC.h"
 #include "fw/WinApp.h"
@@ -1268,6 +1269,8 @@ BOOL CUxPopupMenuWnd::DestroyWindow()
 
 LRESULT CUxPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == UxDescribePopupItemsMessage())
+        return DescribeItems((HWND)wParam);
     switch (message)
     {
     case WM_ACTIVATEAPP:

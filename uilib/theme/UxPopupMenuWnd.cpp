@@ -1,6 +1,7 @@
 // The model of CUxPopupMenuWnd: items, building from Windows menus, recent
 // files and document windows, and which items are displayed.
 #include "uilib/theme/UxPopupMenuWnd.h"
+#include "uilib/theme/UxDescribeItems.h"
 #include "fw/MDIFrameWnd.h"
 #include "fw/RecentFileList.h"
 #include "fw/WinApp.h"
@@ -925,4 +926,42 @@ void CUxPopupMenuWnd::UpdateCommandUI()
     }
     (void)bRedisplay;
     MarkDisplayDirty();
+}
+
+LRESULT CUxPopupMenuWnd::DescribeItems(HWND hReceiver)
+{
+    EnsureDisplayUpdated();
+    CArray<UxDescribedItem, const UxDescribedItem&> described;
+    for (int i = 0; i < m_items.GetSize(); i++)
+    {
+        const PopupMenuItem& item = m_items[i];
+        UxDescribedItem one;
+        one.nCmdID = item.nCmdID;
+        if (item.IsSeparator())
+            one.strFlags += 'S';
+        if (item.IsSubMenu())
+            one.strFlags += 'P';
+        if (!item.IsEnabled())
+            one.strFlags += 'G';
+        if (item.nState & UXMI_CHECKED)
+            one.strFlags += 'C';
+        if (item.nKind & UXMK_RADIO)
+            one.strFlags += 'R';
+        if (item.nKind & UXMK_INDETERMINATE)
+            one.strFlags += 'I';
+        if (!item.IsShown())
+            one.strFlags += 'H';
+        one.strText = item.strText;
+        one.strAccel = item.strAccelText;
+        CRect rc;
+        if (m_hWnd != NULL && GetItemRect(i, &rc) && !rc.IsRectEmpty())
+        {
+            ClientToScreen(&rc);
+            one.rcScreen = rc;
+        }
+        if (item.pChild != NULL && item.pChild->m_hWnd != NULL && ::IsWindowVisible(item.pChild->m_hWnd))
+            one.hChild = item.pChild->m_hWnd;
+        described.Add(one);
+    }
+    return UxSendDescribedItems(m_hWnd, hReceiver, described);
 }

@@ -141,6 +141,9 @@ public:
     // A sub-menu item whose child already has an owner is refused: a child
     // popup never gets two owners.
     virtual bool InsertItemRecord(int nPos, const PopupMenuItem& item);
+    // Tells the window hReceiver (another process's, say) every item of this
+    // menu as UxDescribeItems.h lays them out; the number of items.
+    LRESULT DescribeItems(HWND hReceiver);
 
     // ---- in-place edit items ----
     // Makes a command or sub-menu item an in-place edit item editing

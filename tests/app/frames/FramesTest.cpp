@@ -634,6 +634,7 @@ TEST_F(Frames, FirstDataInitialisationSetsTheDataWindowAndPrintObjects)
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
     pFrame->StartConnectionsOnce();   // the first call of the process, or an earlier one
     EXPECT_EQ(FormulaDataWindow(), s_pMain->m_hWnd);
+    EXPECT_EQ(GetStartupMainWindow(), s_pMain->m_hWnd) << "the main window's start-up ran";
     EXPECT_NE(GetPrintPen(), (CPen*)NULL);
     EXPECT_NE(GetPrintBrush(), (CBrush*)NULL);
     EXPECT_FALSE(pFrame->StartConnectionsOnce());

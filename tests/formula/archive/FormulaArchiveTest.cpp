@@ -653,10 +653,11 @@ TEST_F(FormulaArchive, TheProgramFormulaList)
     const std::string strText = formulatest::ProgramFormulaText();
     ASSERT_FALSE(strText.empty()) << "app/res/Formulas.txt";
     CFormulaTable list;
-    EXPECT_EQ(15, ReadFormulaTexts(strText.data(), (int)strText.size(), CP_UTF8, &list));
+    EXPECT_EQ(19, ReadFormulaTexts(strText.data(), (int)strText.size(), CP_UTF8, &list));
     compiler_test::LoadedSource loaded(300);
     for (const char* pszKey : {"1MA", "1VOL", "1MACD", "1KDJ", "1OPI", "1RSI", "1BOLL", "1OBV", "1净值", "1TLFX",
-                               "4红绿灯", "1红白圈", "1薛斯通道", "1通道线", "1彩虹线"})
+                               "2MA交易系统", "4十字星", "1每股收益", "1每股净资产", "4红绿灯", "1红白圈", "1薛斯通道",
+                               "1通道线", "1彩虹线"})
     {
         CValue* pValue = NULL;
         ASSERT_TRUE(list.LookupNameMap(pszKey, pValue)) << pszKey;
@@ -735,7 +736,7 @@ TEST_F(FormulaArchive, AClientFolderWithoutTheFileGetsOne)
     m_files.push_back((LPCSTR)strPath);
     ::DeleteFileA(strPath);
     ASSERT_EQ(1, InstallFormulaTable(&m_table, strText.data(), (int)strText.size(), CP_UTF8, NULL, NULL));
-    EXPECT_EQ(15, m_table.GetCount());
+    EXPECT_EQ(19, m_table.GetCount());
     ASSERT_TRUE(Formula("1MACD") != NULL);
     // Written by the program: GBK texts.
     const std::string strFile = testsupport::ReadWholeFile((LPCSTR)strPath);

@@ -12,6 +12,7 @@
 #include "base/ZizeDavDll.h"
 #include "formula/FormulaTextFile.h"
 #include "fw/FrameWnd.h"
+#include "base/FormulaDllMessage.h"
 #include "fw/MDIFrameWnd.h"
 #include "formula/FormulaLineInfo.h"
 #include "pages/KqChildFrame.h"
@@ -39,6 +40,13 @@ int CountWrite()
 const char FORMULAS[] = "[VOL]\nkind=1\ntext=V:VOL;\n"
                         "[XG]\nkind=2\ntext=X:CLOSE>OPEN;\n"
                         "[MA]\nkind=1\ntext=MAN1:MA(CLOSE,5);\n";
+// The chart commands' choosers pick by kind and by the finance style.
+const char KIND_FORMULAS[] = "[VOL]\nkind=1\ntext=V:VOL;\n"
+                             "[XG]\nkind=2\ntext=X:CLOSE>OPEN;\n"
+                             "[MA]\nkind=1\ntext=MAN1:MA(CLOSE,5);\n"
+                             "[MA交易系统]\nkind=4\ntext=ENTERLONG:CROSS(C,O);\ntext=EXITLONG:CROSS(O,C);\n"
+                             "[十字星]\nkind=8\ntext=ABS(C-O)<C*0.003;\n"
+                             "[每股收益]\nkind=1\nstyle=0x10000010\ntext=EPS:FINANCE(33);\n";
 
 std::string ItemText(HWND hTree, HTREEITEM hItem)
 {
@@ -88,12 +96,13 @@ void ClickButton(HWND hWnd, int nId)
 class FormulaManager : public testing::Test
 {
 protected:
+    virtual const char* Formulas() const { return FORMULAS; }
     void SetUp() override
     {
         CFormulaTable*& pSlot = SettingsTables::Slot(GetDisplaySettings(), FORMULA_TABLE_FORMULAS);
         m_pSaved = pSlot;
         pSlot = m_pTable = new CFormulaTable;
-        ASSERT_EQ(3, ReadFormulaTexts(FORMULAS, (int)strlen(FORMULAS), 936, m_pTable));
+        ASSERT_GT(ReadFormulaTexts(Formulas(), (int)strlen(Formulas()), 936, m_pTable), 0);
         // The compiler's names: these formulas and the built-in functions.
         RegisterFormulaFunctions(&m_functions);
         CPtrArray tables;
@@ -172,6 +181,130 @@ TEST_F(FormulaManager, ListsTheFormulasByGroupAndChangesTheChosenOnesText)
     EXPECT_EQ(hManager, Manager());
     ClickButton(hManager, IDCANCEL);
     EXPECT_FALSE(::IsWindow(hManager));
+}
+
+namespace {
+
+const UINT ID_CHOICES = 100;
+
+// The main window the library hands its choices to: it keeps what
+// "Compile Drag Data" brought.
+class CChoiceReceiver : public CFrameWnd
+{
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> m_received;
+
+protected:
+    afx_msg LRESULT OnDragData(WPARAM wParam, LPARAM lParam)
+    {
+        m_received.push_back({wParam, lParam});
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+const UINT s_nDragData = ::RegisterWindowMessageA("Compile Drag Data");
+
+BEGIN_MESSAGE_MAP(CChoiceReceiver, CFrameWnd)
+    ON_REGISTERED_MESSAGE(s_nDragData, OnDragData)
+END_MESSAGE_MAP()
+
+std::vector<std::string> ListLines(HWND hList)
+{
+    std::vector<std::string> lines;
+    const int nCount = (int)::SendMessageA(hList, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < nCount; i++)
+    {
+        char szText[128] = "";
+        if (::SendMessageA(hList, LB_GETTEXTLEN, i, 0) < (LRESULT)sizeof(szText))
+            ::SendMessageA(hList, LB_GETTEXT, i, (LPARAM)szText);
+        lines.push_back(szText);
+    }
+    return lines;
+}
+
+class IndicatorChooser : public FormulaManager
+{
+protected:
+    const char* Formulas() const override { return KIND_FORMULAS; }
+    void SetUp() override
+    {
+        FormulaManager::SetUp();
+        m_pMain = new CChoiceReceiver;
+        ASSERT_TRUE(m_pMain->Create(NULL, "行情分析系统", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        // The program hands the library its main window at start-up.
+        ASSERT_EQ(1, GetZizeDavDll()->OpenCompile(m_pMain->m_hWnd, 0, 2));
+    }
+    void TearDown() override
+    {
+        if (m_pMain != NULL)
+            m_pMain->DestroyWindow();
+        FormulaManager::TearDown();
+    }
+    // The operation as the page frame asks for it: its text a CString of
+    // the program, the flags in the first data field.
+    void Open(WORD wOperation, const CString& strText, DWORD dwFlags)
+    {
+        CString strParam = strText;
+        FormulaDllMessage message(wOperation);
+        message.pParam = &strParam;
+        message.pOwner = m_pOwner;
+        message.pData1 = (void*)(ULONG_PTR)dwFlags;
+        GetZizeDavDll()->OpenExpress(0, &message);
+    }
+    CChoiceReceiver* m_pMain = NULL;
+};
+
+} // namespace
+
+TEST_F(IndicatorChooser, ListsTheFormulasOfItsKindsAndHandsTheChoiceToTheMainWindow)
+{
+    struct Case
+    {
+        WORD wOperation;
+        const char* pszText;
+        DWORD dwFlags;
+        std::vector<std::string> listed;
+        const char* pszChoose;
+        int nKind;
+    };
+    const Case cases[] = {
+        {0x0701, "请选择技术指标", 0, {"MA", "VOL"}, "VOL", 1},
+        {0x0711, "请选择技术指标", 0, {"MA", "VOL"}, "MA", 1},
+        {0x0711, "请选择财务指标", 0x10000000, {"每股收益"}, "每股收益", 1},
+        {0x070E, "系统指示", 0, {"MA交易系统", "十字星"}, "十字星", 8},
+        {0x0704, "交易系统指示", 0, {"MA交易系统"}, "MA交易系统", 4},
+        {0x0708, "五彩K线指示", 0, {"十字星"}, "十字星", 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_pMain->m_received.clear();
+        std::vector<std::string> listed;
+        ModalScript script;
+        script.Then(c.pszText, [&](HWND hChooser) {
+            HWND hList = ::GetDlgItem(hChooser, ID_CHOICES);
+            listed = ListLines(hList);
+            for (size_t i = 0; i < listed.size(); i++)
+                if (listed[i] == c.pszChoose)
+                    ::SendMessageA(hList, LB_SETCURSEL, i, 0);
+            ClickButton(hChooser, IDOK);
+        });
+        Open(c.wOperation, c.pszText, c.dwFlags);
+        EXPECT_TRUE(script.Done()) << "the chooser showed";
+        EXPECT_EQ(c.listed, listed);
+        ASSERT_EQ(1u, m_pMain->m_received.size());
+        EXPECT_EQ(4098u, m_pMain->m_received[0].first) << "a formula for the chart";
+        EXPECT_EQ(GetDisplaySettings()->FindExpression(c.pszChoose, c.nKind), (void*)m_pMain->m_received[0].second);
+    }
+
+    // Cancelled: nothing goes to the program.
+    m_pMain->m_received.clear();
+    ModalScript script;
+    script.Then("系统指示", [&](HWND hChooser) { ClickButton(hChooser, IDCANCEL); });
+    Open(0x070E, "系统指示", 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(m_pMain->m_received.empty());
 }
 
 // A chart pane's formula commands handed up to its page frame: 修改指标公式

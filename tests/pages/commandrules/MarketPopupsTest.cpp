@@ -232,6 +232,15 @@ TEST_F(MarketPopups, TheIndicatorGroupsListTheirIndicators)
         EXPECT_EQ((int)c.items.size(), BuildIndicatorListMenu(&popup, c.nButton)) << c.nButton;
         EXPECT_EQ(c.items, Items(popup)) << c.nButton;
     }
+    // In a menu a group without an indicator is grey: it offers nothing.
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (UINT nID : {28775u, 28776u, 28777u})
+        menu.AppendMenu(MF_STRING, nID, "组");
+    Walk(menu);
+    EXPECT_EQ(0u, menu.GetMenuState(28775, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0u, menu.GetMenuState(28776, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_NE(0u, menu.GetMenuState(28777, MF_BYCOMMAND) & MF_GRAYED);
     ::DeleteFileA(strFile);
 }
 

@@ -21,6 +21,7 @@
 #include "datastore/DataPaths.h"
 #include "pages/AccountHooks.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/SyntheticKey.h"
 #include "pages/WizardViewHooks.h"
@@ -549,6 +550,86 @@ TEST_F(MainCommands, TheUserPageListShowsThePagesOfTheMainMenuWithTheirHotKeys)
     ::DeleteFileA(strStore.c_str());
     ::DeleteFileA((strDir + "我的页面.qte").c_str());
     ::DeleteFileA((strDir + "隐藏页面.qte").c_str());
+}
+
+namespace {
+
+// Whether the frame's update enables the command.
+struct EnableProbe : public CCmdUI
+{
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override
+    {
+        nEnabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+};
+
+int Enabled(CKqChildFrame* pFrame, UINT nID)
+{
+    EnableProbe probe;
+    probe.m_nID = nID;
+    probe.DoUpdate(pFrame, TRUE);
+    return probe.nEnabled;
+}
+
+// Lets the frame's posted messages through to the page.
+void PumpPosted()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+} // namespace
+
+TEST_F(MainCommands, TheZoomKeysGoToTheChartPagesOfASecurityOnly)
+{
+    struct Case
+    {
+        long lPageCode;   // the page's record: 96 trend, 105 technical analysis, 130 a board
+        bool bTakes;
+    };
+    for (const Case& c : {Case{105, true}, Case{96, true}, Case{130, false}})
+    {
+        s_pPage->m_stock = StockInfoRecord();
+        s_pPage->m_stock.lValue = c.lPageCode;
+        s_pPage->m_stock.key.wMarketType = 0x1101;
+        for (UINT nID : {28773u, 28774u})
+        {
+            s_pPage->m_keys.clear();
+            EXPECT_EQ(c.bTakes ? 1 : 0, Enabled(m_pFrame, nID)) << c.lPageCode << " " << nID;
+            Command(nID);
+            PumpPosted();
+            if (!c.bTakes)
+            {
+                EXPECT_TRUE(s_pPage->m_keys.empty()) << c.lPageCode;
+                continue;
+            }
+            ASSERT_EQ(1u, s_pPage->m_keys.size()) << c.lPageCode << " " << nID;
+            EXPECT_EQ(nID == 28773u ? (UINT)VK_DOWN : (UINT)VK_UP, s_pPage->m_keys[0].nKey);
+        }
+    }
+}
+
+TEST_F(MainCommands, OutsideProgramSettingsOpenTheSettingsSheetAtItsPage)
+{
+    const FrameWindowHooks saved = g_frameWindowHooks;
+    g_frameWindowHooks.pfnShowSystemSettings = NULL;
+    EXPECT_EQ(0, Enabled(m_pFrame, 28901)) << "grey without the sheet";
+    static std::vector<int> s_pages;
+    s_pages.clear();
+    g_frameWindowHooks.pfnShowSystemSettings = [](CWnd*, int nPage) {
+        s_pages.push_back(nPage);
+        return (int)IDOK;
+    };
+    EXPECT_EQ(1, Enabled(m_pFrame, 28901));
+    Command(28901);
+    EXPECT_EQ(std::vector<int>{10020}, s_pages) << "the page of the outside programs";
+    g_frameWindowHooks = saved;
 }
 
 // 上下文相关帮助 (57669) switches the what's-this mode on and off; switched

@@ -1,5 +1,6 @@
 // The menu bar's keyboard and its MDI behaviour, by real input.
 #include "MenuBarFixture.h"
+#include "uilib/UxDescribedLines.h"
 
 UX_TEST_APP()
 
@@ -129,4 +130,28 @@ TEST_F(MenuBarTest, TheDocumentMenuComesAtTimerFourteenAndWindowButtonsOnlyWithA
     titles = Titles();
     EXPECT_TRUE(titles.empty() || titles.back() != CString("[]"));
     ::DestroyMenu(hDoc);
+}
+
+TEST_F(MenuBarTest, TheBarDescribesItsTitlesWithTheirPlaces)
+{
+    UxDescribedLines receiver;
+    EXPECT_EQ(Bar().GetButtonsCount(), (int)receiver.Ask(Bar().m_hWnd, UxDescribeBarButtonsMessage()));
+    const std::vector<std::vector<std::string>> lines = receiver.Lines();
+    std::vector<std::string> titles;
+    for (int i = 0; i < (int)lines.size(); i++)
+    {
+        ASSERT_EQ(6u, lines[i].size()) << receiver.Text();
+        if (lines[i][1].find('H') != std::string::npos)
+            continue;
+        // A title opens a menu, where the bar shows it.
+        titles.push_back(lines[i][2]);
+        EXPECT_NE(std::string::npos, lines[i][1].find('P')) << lines[i][2];
+        CRect rc;
+        Bar().GetButton(i)->GetRect(&rc);
+        Bar().ClientToScreen(&rc);
+        EXPECT_EQ(std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+                      std::to_string(rc.bottom),
+                  lines[i][4]);
+    }
+    EXPECT_EQ((std::vector<std::string>{"文件(&F)", "行情报价(&Q)", "窗口(&W)"}), titles);
 }

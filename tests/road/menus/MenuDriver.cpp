@@ -1,0 +1,157 @@
+#include "road/menus/MenuDriver.h"
+#include "road/RealInput.h"
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
+
+namespace menuroad {
+
+namespace {
+
+POINT Centre(const RECT& rc)
+{
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return pt;
+}
+
+void SendMouse(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(input));
+}
+
+// A menu takes clicks once it is painted whole (past its fade).
+bool Shown(HWND hPopup)
+{
+    return (bool)testsupport::WaitForSteadyPicture(
+        [&] {
+            int cx = 0, cy = 0;
+            return testsupport::CaptureWindow(hPopup, true, cx, cy);
+        },
+        150, "the menu shown");
+}
+
+} // namespace
+
+void MenuDriver::Click(POINT pt, bool bRight)
+{
+    SetCursorPos(pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_MOVE);
+    SendMouse(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    SendMouse(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+bool MenuDriver::CloseMenus()
+{
+    // Esc ends the menu's tracking: the menu and its open sub-menus close
+    // together (a second Esc would reach the page: 返回).
+    if (m_reader.OpenPopups(m_dwProcessId).empty())
+        return true;
+    road::PressKey(VK_ESCAPE);
+    return (bool)testsupport::WaitFor([&] { return m_reader.OpenPopups(m_dwProcessId).empty(); },
+                                      "the menus closed by Esc");
+}
+
+HWND MenuDriver::Open(const std::function<void()>& fnOpen)
+{
+    if (!CloseMenus() || !road::BringToFront(m_hMain))
+        return NULL;
+    fnOpen();
+    HWND hPopup = NULL;
+    if (!testsupport::WaitFor(
+            [&] {
+                const std::vector<HWND> open = m_reader.OpenPopups(m_dwProcessId);
+                hPopup = open.size() == 1 ? open[0] : NULL;
+                return hPopup != NULL;
+            },
+            "the menu open"))
+        return NULL;
+    return Shown(hPopup) ? hPopup : NULL;
+}
+
+HWND MenuDriver::OpenSub(HWND hPopup, size_t nItem)
+{
+    std::vector<MenuItem> items = m_reader.Popup(hPopup);
+    if (nItem >= items.size() || !items[nItem].IsSubMenu() || items[nItem].IsGrey())
+        return NULL;
+    Click(Centre(items[nItem].rc));
+    HWND hChild = NULL;
+    if (!testsupport::WaitFor(
+            [&] {
+                items = m_reader.Popup(hPopup);
+                return nItem < items.size() && (hChild = items[nItem].hChild) != NULL && IsWindowVisible(hChild);
+            },
+            "the sub-menu open"))
+        return NULL;
+    return Shown(hChild) ? hChild : NULL;
+}
+
+void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries)
+{
+    const std::vector<MenuItem> items = m_reader.Popup(hPopup);
+    for (size_t i = 0; i < items.size(); i++)
+    {
+        if (items[i].IsSeparator() || !items[i].IsShown())
+            continue;
+        const std::string strItemPath = strPath + " > " + items[i].Label();
+        entries.push_back({strItemPath, items[i]});
+        if (!items[i].IsSubMenu() || items[i].IsGrey() || nDepth == 0)
+            continue;
+        // Opening the next sub-menu of this menu closes the one before.
+        HWND hChild = OpenSub(hPopup, i);
+        if (hChild != NULL)
+            ReadInto(hChild, strItemPath, nDepth - 1, entries);
+    }
+}
+
+std::vector<MenuEntry> MenuDriver::Read(const std::function<void()>& fnOpen, const std::string& strTitle,
+                                        size_t nDepth)
+{
+    std::vector<MenuEntry> entries;
+    HWND hRoot = Open(fnOpen);
+    if (hRoot != NULL)
+        ReadInto(hRoot, strTitle, nDepth, entries);
+    CloseMenus();
+    return entries;
+}
+
+::testing::AssertionResult MenuDriver::Choose(const std::function<void()>& fnOpen,
+                                              const std::vector<std::string>& path)
+{
+    HWND hPopup = Open(fnOpen);
+    if (hPopup == NULL)
+        return ::testing::AssertionFailure() << "the menu did not open";
+    for (size_t nStep = 0; nStep < path.size(); nStep++)
+    {
+        const std::vector<MenuItem> items = m_reader.Popup(hPopup);
+        size_t nAt = items.size();
+        std::string strSeen;
+        for (size_t i = 0; i < items.size() && nAt == items.size(); i++)
+        {
+            if (!items[i].IsSeparator() && items[i].IsShown() && items[i].Label() == path[nStep])
+                nAt = i;
+            strSeen += " [" + Utf8(items[i].Label()) + " " + items[i].strFlags + "]";
+        }
+        if (nAt == items.size() || items[nAt].IsGrey())
+        {
+            CloseMenus();
+            return ::testing::AssertionFailure() << Utf8(path[nStep]) << " not found or grey among" << strSeen;
+        }
+        if (nStep + 1 < path.size())
+        {
+            hPopup = OpenSub(hPopup, nAt);
+            if (hPopup == NULL)
+            {
+                CloseMenus();
+                return ::testing::AssertionFailure() << "the sub-menu " << Utf8(path[nStep]) << " did not open";
+            }
+            continue;
+        }
+        Click(Centre(items[nAt].rc));
+    }
+    return testsupport::WaitFor([&] { return m_reader.OpenPopups(m_dwProcessId).empty(); },
+                                "the menu closed by the choice");
+}
+
+} // namespace menuroad

@@ -1,0 +1,56 @@
+// The running program's menus driven with real input: a menu opened (by the
+// caller's keys or clicks), its items read with every sub-menu opened under
+// the mouse, and an entry chosen along a path of item texts.
+#pragma once
+#include <windows.h>
+#include "road/menus/MenuReader.h"
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace menuroad {
+
+// One item of a menu and the item texts that lead to it from the menu's
+// title ("技术分析 > 特殊指标 > 江恩正方").
+struct MenuEntry
+{
+    std::string strPath;
+    MenuItem item;
+};
+
+class MenuDriver
+{
+public:
+    MenuDriver(DWORD dwProcessId, HWND hMain) : m_dwProcessId(dwProcessId), m_hMain(hMain) {}
+
+    // Opens the menu with fnOpen and reads it, each sub-menu opened in turn
+    // down to nDepth levels; closes it. Empty when the menu did not open.
+    std::vector<MenuEntry> Read(const std::function<void()>& fnOpen, const std::string& strTitle,
+                                size_t nDepth = SIZE_MAX);
+    // Opens the menu, the sub-menus of the path and clicks its last item
+    // (texts as Label() gives them); a failure names the step not found
+    // (or grey) and the items there.
+    ::testing::AssertionResult Choose(const std::function<void()>& fnOpen, const std::vector<std::string>& path);
+    // Closes the program's open menu (and its sub-menus) with Esc.
+    bool CloseMenus();
+    MenuReader& Reader() { return m_reader; }
+
+    // Real input: the pointer at a point and a click (right: the right
+    // button).
+    static void Click(POINT pt, bool bRight = false);
+
+private:
+    // The root menu opened by fnOpen, shown; NULL when none came.
+    HWND Open(const std::function<void()>& fnOpen);
+    // The sub-menu the item opens when clicked; NULL when none came.
+    HWND OpenSub(HWND hPopup, size_t nItem);
+    void ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries);
+
+    DWORD m_dwProcessId;
+    HWND m_hMain;
+    MenuReader m_reader;
+};
+
+} // namespace menuroad

@@ -1,0 +1,445 @@
+// The menus of the running program: Torqu.exe on a fresh client folder,
+// logged in at the test quote server; the main menu's popups (Alt and the
+// title's letter) and the context menus of the board and the K-line page
+// (the right button) are opened with real input and read whole through the
+// menu library's own description of its items. Each command stands where
+// it belongs, grey or enabled as the page allows, and a sample of them is
+// chosen with the mouse and shows what it does.
+#include "road/RoadSession.h"
+#include "road/RealInput.h"
+#include "road/Board.h"
+#include "road/menus/MenuDriver.h"
+#include "app/program/ProgramWindows.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+using namespace road;
+using namespace menuroad;
+
+namespace {
+
+const int MENU_BAR_DOCK = 59419;
+const char* const FIRST_TAB = "模拟A股";
+
+std::string ClassOf(HWND hWnd)
+{
+    char szClass[128] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    return szClass;
+}
+
+HWND MenuBar(HWND hMain)
+{
+    HWND hDock = NULL;
+    for (HWND h = GetWindow(hMain, GW_CHILD); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+        if (ClassOf(h) == "Tavlo-DockBar" && GetDlgCtrlID(h) == MENU_BAR_DOCK)
+            hDock = h;
+    return hDock != NULL ? FindWindowExA(hDock, NULL, "Tavlo-ControlBar", NULL) : NULL;
+}
+
+std::vector<DWORD> PictureOf(HWND hWnd)
+{
+    int cx = 0, cy = 0;
+    return testsupport::CaptureWindow(hWnd, true, cx, cy);
+}
+
+bool Steady(HWND hWnd, DWORD dwQuiet = 600)
+{
+    return (bool)testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+}
+
+POINT At(HWND hWnd, double dx, double dy)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    POINT pt = {rc.left + (LONG)((rc.right - rc.left) * dx), rc.top + (LONG)((rc.bottom - rc.top) * dy)};
+    return pt;
+}
+
+POINT operator+(POINT a, POINT b)
+{
+    return POINT{a.x + b.x, a.y + b.y};
+}
+
+// The shown dialogs of the process (class #32770).
+std::vector<HWND> Dialogs(DWORD dwProcessId)
+{
+    std::vector<HWND> dialogs;
+    for (HWND hWnd : ShownWindows(dwProcessId))
+        if (ClassOf(hWnd) == "#32770")
+            dialogs.push_back(hWnd);
+    return dialogs;
+}
+
+std::string TextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    GetWindowTextA(hWnd, szText, sizeof(szText));
+    return szText;
+}
+
+// The item texts of an entry's path after the menu's title.
+std::vector<std::string> Steps(const MenuEntry& entry)
+{
+    std::vector<std::string> steps;
+    const std::string strSep = " > ";
+    size_t nAt = entry.strPath.find(strSep);
+    while (nAt != std::string::npos)
+    {
+        const size_t nNext = entry.strPath.find(strSep, nAt + strSep.size());
+        steps.push_back(entry.strPath.substr(nAt + strSep.size(),
+                                             nNext == std::string::npos ? std::string::npos
+                                                                        : nNext - nAt - strSep.size()));
+        nAt = nNext;
+    }
+    return steps;
+}
+
+// Where a command stands and whether the page lets it act.
+enum class State
+{
+    Enabled,
+    Grey,
+    Either,   // as the test market's data has it
+};
+
+struct Place
+{
+    const char* pszPath;   // the menu's title, then the item texts
+    int nId;
+    State state;
+};
+
+class MenuRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string strError;
+        // The server of a user's run: its information settings and the
+        // seeds of the client folder.
+        ASSERT_TRUE(m_road.Start(strError, "", "--info-settings {folder} --client-seeds {folder}")) << strError;
+        ASSERT_TRUE(BringToFront(m_road.Main()));
+        m_pMenus.reset(new MenuDriver(m_road.Program().Id(), m_road.Main()));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (m_hBoard = m_road.ActiveFrame()) != NULL; }, "the board"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (m_hBar = MenuBar(m_road.Main())) != NULL; }, "the menu bar"));
+        ASSERT_TRUE(Steady(PageArea(), 1500));
+        road::Board board(m_road);
+        ASSERT_TRUE(board.Find());
+        ASSERT_TRUE(board.ChooseTab(FIRST_TAB));
+        // The board's second row chosen: the menus' entries act on it.
+        MenuDriver::Click(At(m_road.ActiveView(), 0.2, 0.0) + POINT{0, 48});
+        ASSERT_TRUE(Steady(PageArea()));
+    }
+    void TearDown() override
+    {
+        if (m_pMenus)
+            m_pMenus->CloseMenus();
+        EXPECT_EQ(0u, m_road.Close()) << "the program ends at the close";
+    }
+
+    HWND PageArea() const { return FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL); }
+
+    // The main menu's popups as the menu bar opens them with Alt and the
+    // title's letter, read whole; keyed by path.
+    std::map<std::string, MenuEntry> MainMenu()
+    {
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuItem& title : m_pMenus->Reader().Bar(m_hBar))
+        {
+            const size_t nMark = title.strText.find('&');
+            if (!title.IsShown() || nMark == std::string::npos || nMark + 1 >= title.strText.size())
+                continue;
+            for (const MenuEntry& entry : m_pMenus->Read(TitleKey(title), title.Label()))
+                entries.emplace(entry.strPath, entry);
+        }
+        return entries;
+    }
+    std::function<void()> TitleKey(const MenuItem& title)
+    {
+        const WORD wKey = (WORD)toupper((unsigned char)title.strText[title.strText.find('&') + 1]);
+        return [wKey] { PressKeyWith(VK_MENU, wKey); };
+    }
+    std::function<void()> Title(const std::string& strTitle)
+    {
+        for (const MenuItem& title : m_pMenus->Reader().Bar(m_hBar))
+            if (title.Label() == strTitle)
+                return TitleKey(title);
+        return [] {};
+    }
+    // Chooses the entry of the main menu read before.
+    ::testing::AssertionResult ChooseMain(const MenuEntry& entry)
+    {
+        const std::string strTitle = entry.strPath.substr(0, entry.strPath.find(" > "));
+        return m_pMenus->Choose(Title(strTitle), Steps(entry));
+    }
+    // The places checked against what was read: each entry there with its
+    // command and state; the failures name the place.
+    void ExpectPlaces(const std::map<std::string, MenuEntry>& entries, const std::vector<Place>& places,
+                      const char* pszPage)
+    {
+        for (const Place& place : places)
+        {
+            const std::string strWhere = Utf8(pszPage) + ": " + Utf8(place.pszPath);
+            auto it = entries.find(place.pszPath);
+            if (it == entries.end())
+            {
+                ADD_FAILURE() << "no entry " << strWhere;
+                continue;
+            }
+            EXPECT_EQ(place.nId, it->second.item.nId) << strWhere;
+            if (place.state != State::Either)
+            {
+                EXPECT_EQ(place.state == State::Grey, it->second.item.IsGrey()) << strWhere;
+            }
+        }
+    }
+    // The first entry of the command.
+    const MenuEntry* FindId(const std::map<std::string, MenuEntry>& entries, int nId)
+    {
+        for (const auto& entry : entries)
+            if (entry.second.item.nId == nId)
+                return &entry.second;
+        return NULL;
+    }
+    // The board alone, in front (the pages the sample opened closed).
+    bool BackToBoard()
+    {
+        for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
+            if (hFrame != m_hBoard)
+                SendMessageA(hFrame, WM_CLOSE, 0, 0);
+        return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board again") &&
+               Steady(PageArea());
+    }
+    // A popup of the main menu read in the state of the page now shown.
+    std::map<std::string, MenuEntry> Popup(const std::string& strTitle)
+    {
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuEntry& entry : m_pMenus->Read(Title(strTitle), strTitle))
+            entries.emplace(entry.strPath, entry);
+        return entries;
+    }
+    std::map<std::string, MenuEntry> Context(POINT pt, const std::string& strName, size_t nDepth = SIZE_MAX)
+    {
+        std::map<std::string, MenuEntry> entries;
+        for (const MenuEntry& entry : m_pMenus->Read([pt] { MenuDriver::Click(pt, true); }, strName, nDepth))
+            entries.emplace(entry.strPath, entry);
+        return entries;
+    }
+    // 990001's K-line page: chosen on the board with the keyboard wizard
+    // (its trend page), then F5.
+    bool OpenKLine()
+    {
+        if (!programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001") ||
+            !testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001") ||
+            !Steady(PageArea(), 1000))
+            return false;
+        const std::vector<DWORD> before = PictureOf(PageArea());
+        PressKey(VK_F5);
+        return testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the K-line page") &&
+               Steady(PageArea(), 1000);
+    }
+
+    RoadSession m_road;
+    std::unique_ptr<MenuDriver> m_pMenus;
+    HWND m_hBoard = NULL;
+    HWND m_hBar = NULL;
+};
+
+void Print(const std::map<std::string, MenuEntry>& entries)
+{
+    for (const auto& entry : entries)
+        std::cout << "  " << Utf8(entry.first) << " | " << entry.second.item.nId << " | "
+                  << entry.second.item.strFlags << std::endl;
+}
+
+} // namespace
+
+// On the quote board: the main menu holds the commands in their places,
+// those of a security's chart grey; the analysis pages open from 技术分析,
+// the user pages from 风格 › 页面定制, the page windows from 窗口, the
+// settings sheet at its outside programs from 工具.
+TEST_F(MenuRoad, TheMainMenuOnTheBoard)
+{
+    const std::map<std::string, MenuEntry> entries = MainMenu();
+    Print(entries);
+    const std::vector<Place> places = {
+        {"技术分析 > 分析周期 > 日线图", 29849, State::Either},
+        {"技术分析 > 特殊指标 > 江恩正方", 30074, State::Enabled},
+        {"技术分析 > 特殊指标 > 江恩六角", 30075, State::Enabled},
+        {"技术分析 > 特殊指标 > 星空图", 30024, State::Either},
+        {"技术分析 > 江恩分析 > 江恩正方", 30074, State::Enabled},
+        {"技术分析 > 江恩分析 > 江恩六角", 30075, State::Enabled},
+        {"技术分析 > 画线工具条", 29797, State::Either},
+        // A security's chart: the board has none.
+        {"技术分析 > 选择指标...", 29862, State::Grey},
+        {"技术分析 > 系统指示...", 29874, State::Grey},
+        {"技术分析 > 放大", 28774, State::Grey},
+        {"技术分析 > 缩小", 28773, State::Grey},
+        {"技术分析 > 未来预测...", 30071, State::Grey},
+        {"技术分析 > 历史播放器...", 30070, State::Grey},
+        // On a row of the board: the group's indicators on its security's chart.
+        {"技术分析 > 趋势指标", 28775, State::Enabled},
+        {"技术分析 > 摆动指标", 28776, State::Enabled},
+        {"技术分析 > 量仓指标", 28777, State::Enabled},
+        {"技术分析 > 套利分析...", 30058, State::Enabled},
+        {"技术分析 > 联动分析...", 29809, State::Enabled},
+        {"技术分析 > HA股价差比较...", 28792, State::Enabled},
+        {"技术分析 > 系统选股...", 27189, State::Enabled},
+        {"工具 > 外部程序设置...", 28901, State::Enabled},
+        {"工具 > 股市计算器...", 29815, State::Enabled},
+        {"工具 > 截图...", 27191, State::Enabled},
+        {"服务 > 资讯信息...", 30067, State::Enabled},
+        {"帮助 > 主页", 28794, State::Enabled},
+        {"风格 > 页面定制 > 新建", 40502, State::Enabled},
+        // The board is the program's last page: it stays.
+        {"风格 > 页面定制 > 关闭当前页面", 40507, State::Grey},
+    };
+    ExpectPlaces(entries, places, "报价");
+
+    // 页面定制 lists the stored pages shown in the main menu, numbered;
+    // 窗口 the open page (the board, checked).
+    const MenuEntry* pFirstPage = FindId(entries, 29116);
+    ASSERT_NE(nullptr, pFirstPage) << "the user-page list";
+    EXPECT_EQ(0u, pFirstPage->strPath.find("风格 > 页面定制 > 1、")) << Utf8(pFirstPage->strPath);
+    EXPECT_FALSE(pFirstPage->item.IsGrey());
+    EXPECT_EQ(nullptr, FindId(entries, 29115)) << "the list's place holder is gone";
+    const MenuEntry* pWindow = FindId(entries, 29158);
+    ASSERT_NE(nullptr, pWindow) << "the page-window list";
+    EXPECT_EQ(0u, pWindow->strPath.find("窗口 > 1、")) << Utf8(pWindow->strPath);
+    EXPECT_TRUE(pWindow->item.IsMarked()) << "the active page";
+    EXPECT_EQ(nullptr, FindId(entries, 29159)) << "one page open";
+
+    // 江恩分析 › 江恩正方: the Gann page opens over the board.
+    ASSERT_TRUE(ChooseMain(entries.at("技术分析 > 江恩分析 > 江恩正方")));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the Gann page"));
+    const HWND hGann = m_road.ActiveFrame();
+    EXPECT_EQ(2u, programwindows::PageFrames(m_road.Main()).size());
+
+    // 窗口 lists both pages now; the board's item brings it back to the front.
+    std::map<std::string, MenuEntry> windows = Popup("窗口");
+    const MenuEntry* pBoardItem = NULL;
+    int nListed = 0;
+    for (const auto& entry : windows)
+        if (entry.second.item.nId >= 29158 && entry.second.item.nId <= 29178)
+        {
+            ++nListed;
+            if (!entry.second.item.IsMarked())
+                pBoardItem = &entry.second;
+        }
+    EXPECT_EQ(2, nListed);
+    ASSERT_NE(nullptr, pBoardItem);
+    ASSERT_TRUE(ChooseMain(*pBoardItem));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board in front"));
+    EXPECT_TRUE(IsWindow(hGann)) << "the Gann page stays open behind it";
+    ASSERT_TRUE(BackToBoard());
+
+    // 页面定制's first user page opens that page.
+    ASSERT_TRUE(ChooseMain(*pFirstPage));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == 2; },
+                                     "the user page open"));
+    ASSERT_TRUE(BackToBoard());
+
+    // 外部程序设置: the settings sheet, at its page of outside programs.
+    ASSERT_TRUE(ChooseMain(entries.at("工具 > 外部程序设置...")));
+    HWND hSheet = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const std::vector<HWND> dialogs = Dialogs(m_road.Program().Id());
+            hSheet = dialogs.empty() ? NULL : dialogs[0];
+            return hSheet != NULL;
+        },
+        "the settings sheet"));
+    std::cout << "settings sheet: " << Utf8(TextOf(hSheet)) << std::endl;
+    PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindow(hSheet) || !IsWindowVisible(hSheet); },
+                                     "the sheet closed"));
+}
+
+// On the K-line page of a security the chart's commands of 技术分析 act;
+// the chart's context menu changes the price pane's figure.
+TEST_F(MenuRoad, TheChartsMenusOnTheKLinePage)
+{
+    ASSERT_TRUE(OpenKLine());
+    const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
+    Print(analysis);
+    const std::vector<Place> places = {
+        {"技术分析 > 选择指标...", 29862, State::Enabled},
+        {"技术分析 > 系统指示...", 29874, State::Enabled},
+        {"技术分析 > 放大", 28774, State::Enabled},
+        {"技术分析 > 缩小", 28773, State::Enabled},
+        {"技术分析 > 未来预测...", 30071, State::Enabled},
+        {"技术分析 > 历史播放器...", 30070, State::Enabled},
+        {"技术分析 > 趋势指标", 28775, State::Enabled},
+        {"技术分析 > 特殊指标 > 江恩正方", 30074, State::Enabled},
+    };
+    ExpectPlaces(analysis, places, "技术分析");
+
+    // 缩小 shows more bars: the page is drawn anew.
+    HWND hView = m_road.ActiveView();
+    std::vector<DWORD> before = PictureOf(hView);
+    ASSERT_TRUE(ChooseMain(analysis.at("技术分析 > 缩小")));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return PictureOf(hView) != before; }, "the chart zoomed out"));
+    ASSERT_TRUE(Steady(hView));
+
+    // The price pane's context menu (its top edge): its figures.
+    const POINT ptPrice = At(hView, 0.35, 0.0) + POINT{0, 8};
+    const std::map<std::string, MenuEntry> figure = Context(ptPrice, "主图");
+    Print(figure);
+    const std::vector<Place> figures = {
+        {"主图 > Ｋ线图", 28724, State::Enabled},
+        {"主图 > 美国线", 28726, State::Enabled},
+    };
+    ExpectPlaces(figure, figures, "主图");
+    before = PictureOf(hView);
+    ASSERT_TRUE(m_pMenus->Choose([ptPrice] { MenuDriver::Click(ptPrice, true); }, {"美国线"}));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return PictureOf(hView) != before; }, "the bars drawn as 美国线"));
+}
+
+// The board's context menu at a row: the security's pages, the blocks, the
+// page's layout and the main menu as 插入内容; 加入到自选板块 puts the row's
+// security into the watch list (the entry then reads 从自选板块删除, and
+// takes it out again); 技术分析 opens the row's security on a chart page,
+// whose menu then takes the chart's commands.
+TEST_F(MenuRoad, TheBoardsContextMenu)
+{
+    const POINT pt = At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48};
+    auto open = [pt] { MenuDriver::Click(pt, true); };
+    // Its sub-menus one level down (插入内容 holds the whole main menu).
+    std::map<std::string, MenuEntry> entries = Context(pt, "报价", 1);
+    Print(entries);
+    const std::vector<Place> places = {
+        {"报价 > 技术分析", 30012, State::Enabled},
+        {"报价 > 分时走势", 30013, State::Enabled},
+        {"报价 > 个股资料", 30014, State::Enabled},
+        {"报价 > 加入到板块 > 加入到板块...", 29998, State::Enabled},
+        {"报价 > 加入到自选板块", 29997, State::Enabled},
+        {"报价 > 设置显示字段...", 30033, State::Enabled},
+        {"报价 > 窗口操作 > 左插入", 29982, State::Either},
+        {"报价 > 插入内容 > 技术分析", -1, State::Either},
+        {"报价 > 插入内容 > 工具", -1, State::Either},
+    };
+    ExpectPlaces(entries, places, "报价");
+
+    // The program runs the choice before it takes the next click.
+    ASSERT_TRUE(m_pMenus->Choose(open, {"加入到自选板块"}));
+    entries = Context(pt, "报价", 0);
+    ASSERT_TRUE(entries.count("报价 > 从自选板块删除")) << "the row's security in the watch list";
+    EXPECT_EQ(29997, entries.at("报价 > 从自选板块删除").item.nId);
+    ASSERT_TRUE(m_pMenus->Choose(open, {"从自选板块删除"}));
+    entries = Context(pt, "报价", 0);
+    EXPECT_TRUE(entries.count("报价 > 加入到自选板块")) << "out of the watch list again";
+
+    const std::vector<DWORD> before = PictureOf(PageArea());
+    ASSERT_TRUE(m_pMenus->Choose(open, {"技术分析"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the chart page"));
+    ASSERT_TRUE(Steady(PageArea(), 1000));
+    const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
+    ASSERT_TRUE(analysis.count("技术分析 > 缩小"));
+    EXPECT_FALSE(analysis.at("技术分析 > 缩小").item.IsGrey()) << "the chart page takes the zoom keys";
+}
