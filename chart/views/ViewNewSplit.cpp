@@ -8,9 +8,3 @@ BEGIN_MESSAGE_MAP(CViewNewSplit, CViewCutPage)
     ON_WM_RBUTTONDOWN()
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
-
-void CViewNewSplit::OnDraw(CDC* pDC)
-{
-    // A page without objects: the base paints its background only.
-    CViewCutPage::OnDraw(pDC);
-}

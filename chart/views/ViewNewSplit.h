@@ -1,8 +1,6 @@
 // CViewNewSplit: the blank page view of page type 28497 ("新拆分框架").
-// It shows nothing of its own: its initial update and sizing do nothing, it
-// paints only the empty page's background (the view erases nothing else,
-// so without it the page would keep the pixels of the windows before it),
-// and its right button opens no menu; the frame decides the page.
+// It shows nothing of its own: its initial update, drawing and sizing do
+// nothing, and its right button opens no menu; the frame decides the page.
 #pragma once
 #include "chart/pageview/ViewCutPage.h"
 
@@ -12,7 +10,7 @@ class CViewNewSplit : public CViewCutPage
     DECLARE_DYNCREATE(CViewNewSplit)
 protected:
     void OnInitialUpdate() override {}
-    void OnDraw(CDC* pDC) override;
+    void OnDraw(CDC*) override {}
     afx_msg void OnSize(UINT, int, int) {}
     afx_msg void OnRButtonDown(UINT, CPoint) {}
     afx_msg void OnContextMenu(CWnd*, CPoint) {}

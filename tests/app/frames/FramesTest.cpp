@@ -221,19 +221,6 @@ TEST_F(Frames, TheForumCommandOpensTheBlankSplitPage)
     CView* pView = ActiveView(pSplit);
     ASSERT_NE(pView, (CView*)NULL);
     EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewNewSplit)));
-    // The blank page paints the empty page's background over whatever was
-    // there before.
-    {
-        CClientDC dc(pView);
-        CDC memDC;
-        CBitmap bitmap;
-        ASSERT_TRUE(memDC.CreateCompatibleDC(&dc) && bitmap.CreateCompatibleBitmap(&dc, 20, 20));
-        CBitmap* pOld = memDC.SelectObject(&bitmap);
-        memDC.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
-        ((CViewNewSplit*)pView)->PaintPicture(&memDC, &dc, CRect(0, 0, 20, 20));
-        EXPECT_EQ(RGB(0, 0, 0), memDC.GetPixel(10, 10));
-        memDC.SelectObject(pOld);
-    }
     CPtrArray packets;
     CDWordArray lengths;
     EXPECT_EQ(0, pSplit->GatherPageRequests(packets, lengths, -1, NULL));
