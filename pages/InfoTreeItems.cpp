@@ -1,30 +1,10 @@
 // Information settings entries.
 #include "pages/InfoTreeItems.h"
 #include "pages/ServerConfiguration.h"
+#include "base/IniFile.h"
 #include "base/SysPath.h"
-#include <vector>
 
 namespace {
-
-const DWORD MAX_SETTING_BUFFER = 4 * 1024 * 1024;
-
-// The zero-separated list the profile call fills, grown until it fits.
-template <class Read> std::vector<char> ReadList(Read read)
-{
-    for (DWORD dwSize = 16 * 1024; dwSize <= MAX_SETTING_BUFFER; dwSize *= 4)
-    {
-        std::vector<char> buffer(dwSize + 2, '\0');
-        const DWORD dwRead = read(buffer.data(), dwSize);
-        if (dwRead < dwSize - 2)
-        {
-            buffer.resize(dwRead + 2, '\0');
-            buffer[dwRead] = '\0';
-            buffer[dwRead + 1] = '\0';
-            return buffer;
-        }
-    }
-    return std::vector<char>(2, '\0');
-}
 
 CString SettingPath(LPCSTR lpszFile)
 {
@@ -48,10 +28,7 @@ int ListSettingSections(LPCSTR lpszFile, CStringArray& arrSections)
     const CString strPath = SettingPath(lpszFile);
     if (strPath.IsEmpty())
         return 0;
-    const std::vector<char> list = ReadList(
-        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionNamesA(p, n, strPath); });
-    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
-        arrSections.Add(p);
+    ReadIniSectionKeys(NULL, arrSections, strPath);
     return (int)arrSections.GetSize();
 }
 
@@ -62,11 +39,11 @@ int ListSettingPairs(LPCSTR lpszFile, LPCSTR lpszSection, CStringArray& arrKeys,
     const CString strPath = SettingPath(lpszFile);
     if (strPath.IsEmpty() || lpszSection == NULL)
         return 0;
-    const std::vector<char> list = ReadList(
-        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionA(lpszSection, p, n, strPath); });
-    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
+    CStringArray lines;
+    ReadIniSectionLines(lpszSection, lines, strPath);
+    for (INT_PTR n = 0; n < lines.GetSize(); n++)
     {
-        const CString strLine(p);
+        const CString& strLine = lines[n];
         const int nEqual = strLine.Find('=');
         CString strKey = nEqual >= 0 ? strLine.Left(nEqual) : strLine;
         CString strValue = nEqual >= 0 ? strLine.Mid(nEqual + 1) : CString();
