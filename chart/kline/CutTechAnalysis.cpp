@@ -111,6 +111,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     m_holders.clear();
     FreeInfoRecordList(m_infoRecords);
     FreeMemoIndex(m_memoRecords);
+    m_memoStamp = MemoIndexStamp();
 }
 
 void CCutTechAnalysis::InitDefaults()
