@@ -1,6 +1,7 @@
 #include "fw/ProfileText.h"
 #include <ctype.h>
 #include <string.h>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,7 @@ void CProfileText::Parse(const char* pText, size_t nLength)
             {
                 Section section;
                 section.name = Trim(pStart + b + 1, close - 1 - (b + 1));
-                m_sections.push_back(section);
+                m_sections.push_back(std::move(section));
                 continue;
             }
         }
@@ -121,7 +122,7 @@ void CProfileText::Parse(const char* pText, size_t nLength)
         }
         else
             line.key = Trim(pStart, nLine);
-        m_sections.back().lines.push_back(line);
+        m_sections.back().lines.push_back(std::move(line));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "pages/ServerConfiguration.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
+#include "fw/ProfileFile.h"
 
 namespace {
 
@@ -18,6 +19,31 @@ BOOL Matches(const CString& strKey, const CString& strValue, int nEntry, int nNu
     if (strValue.IsEmpty())
         return FALSE;
     return pName != NULL ? strKey.CompareNoCase(*pName) == 0 : nEntry == nNumber;
+}
+
+// Every section's pairs of the file in file order, in one look at it,
+// until visit(section, key, value) answers true.
+template <class Visit> void WalkPairs(LPCSTR lpszFile, Visit visit)
+{
+    const CString strPath = SettingPath(lpszFile);
+    if (strPath.IsEmpty())
+        return;
+    CProfileFile::FromPath(strPath)->Read([&](const CProfileText& text) {
+        CStringArray sections;
+        text.GetSectionNames(sections);
+        for (INT_PTR s = 0; s < sections.GetSize(); ++s)
+        {
+            CStringArray keys;
+            text.GetKeyNames(sections[s], keys);
+            for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+            {
+                CString strValue;
+                text.Lookup(sections[s], keys[i], strValue);
+                if (visit(sections[s], keys[i], strValue))
+                    return;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -82,46 +108,34 @@ CString FindInfoTreeItem(CString& strValue, LPCSTR lpszFile, int nNumber, CStrin
                          const CString* pName)
 {
     strValue.Empty();
-    CStringArray sections;
-    ListSettingSections(lpszFile, sections);
     int nEntry = 0;
-    for (int s = 0; s < sections.GetSize(); ++s)
-    {
-        CStringArray keys, values;
-        ListSettingPairs(lpszFile, sections[s], keys, values);
-        for (int i = 0; i < keys.GetSize(); ++i)
+    WalkPairs(lpszFile, [&](const CString& strEachSection, const CString& strEachKey, const CString& strEachValue) {
+        if (Matches(strEachKey, strEachValue, nEntry, nNumber, pName))
         {
-            if (Matches(keys[i], values[i], nEntry, nNumber, pName))
-            {
-                strKey = keys[i];
-                strSection = sections[s];
-                strValue = values[i];
-                return strValue;
-            }
-            if (!values[i].IsEmpty())
-                ++nEntry;
+            strKey = strEachKey;
+            strSection = strEachSection;
+            strValue = strEachValue;
+            return true;
         }
-    }
+        if (!strEachValue.IsEmpty())
+            ++nEntry;
+        return false;
+    });
     return strValue;
 }
 
 CString FindInfoTreeLink(LPCSTR lpszName, CString* pSection)
 {
-    CStringArray sections;
-    ListSettingSections("InfoTree.ini", sections);
-    for (int s = 0; s < sections.GetSize(); ++s)
-    {
-        CStringArray keys, values;
-        ListSettingPairs("InfoTree.ini", sections[s], keys, values);
-        for (int i = 0; i < keys.GetSize(); ++i)
-        {
-            if (lpszName != NULL && keys[i].CompareNoCase(lpszName) == 0)
-            {
-                if (pSection != NULL)
-                    *pSection = sections[s];
-                return values[i];
-            }
-        }
-    }
-    return CString();
+    CString strLink;
+    if (lpszName == NULL)
+        return strLink;
+    WalkPairs("InfoTree.ini", [&](const CString& strSection, const CString& strKey, const CString& strValue) {
+        if (strKey.CompareNoCase(lpszName) != 0)
+            return false;
+        if (pSection != NULL)
+            *pSection = strSection;
+        strLink = strValue;
+        return true;
+    });
+    return strLink;
 }
