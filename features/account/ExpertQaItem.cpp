@@ -48,7 +48,7 @@ long ReadStoreDate(const CString& strPath)
 {
     if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
         return -2;
-    return (long)::GetPrivateProfileIntA(SECTION_SETTING, KEY_DATE, 0, strPath);
+    return (long)GetIniInt(SECTION_SETTING, KEY_DATE, 0, strPath);
 }
 
 // The "key=value" entries of [Data] in file order.
