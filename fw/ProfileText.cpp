@@ -110,7 +110,7 @@ void CProfileText::Parse(const char* pText, size_t nLength)
             {
                 Section section;
                 section.name = Trim(pStart + b + 1, close - 1 - (b + 1));
-                m_sections.push_back(std::move(section));
+                m_sections.push_back(section);
                 continue;
             }
         }
