@@ -1,6 +1,7 @@
 // The main frame's bars of the docking and menu library: the menu bar that
 // replaces the native menu, and the toggle of the drawing toolbar.
 #include "app/CaptionBand.h"
+#include "base/IniFile.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "base/SysPath.h"
@@ -79,7 +80,7 @@ BOOL CMainFrame::CreateMenuBar()
     DockControlBar(pBar, UX_DOCKBAR_TOP);
     // The setting that hides the menu bar collapses it (display mode 3).
     CString strFile = GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg";
-    if (::GetPrivateProfileIntA("选项", "是否显示菜单条", 0, strFile) != 0)
+    if (GetIniInt("选项", "是否显示菜单条", 0, strFile) != 0)
     {
         pBar->m_nSubclassState = 3;
         ShowControlBar(pBar, FALSE, FALSE);

@@ -1,5 +1,6 @@
 // IndexStripSettings.
 #include "base/IndexStripSettings.h"
+#include "base/IniFile.h"
 #include "base/IniSectionMerge.h"
 #include "base/ObjectFile.h"
 #include "base/SysPath.h"
@@ -106,7 +107,7 @@ void IndexStripSettings::ReadShowFlags()
 {
     const CString strFile = ProfileFile();
     for (int i = 0; i < INDEX_STRIP_TICKERS; i++)
-        showIndex[i] = (BYTE)(::GetPrivateProfileIntA(FLAGS_SECTION, FLAG_KEYS[i], FLAG_DEFAULTS[i], strFile) != 0);
+        showIndex[i] = (BYTE)(GetIniInt(FLAGS_SECTION, FLAG_KEYS[i], FLAG_DEFAULTS[i], strFile) != 0);
 }
 
 void IndexStripSettings::WriteShowFlags()

@@ -1,6 +1,7 @@
 #include "base/InfoMenuEntries.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
+#include "fw/ProfileFile.h"
 
 const char INFO_MENU_SEPARATOR_KEY[] = "菜单分割条";
 const char INFO_MENU_DIRECT_SECTION[] = "添加资料子菜单";
@@ -19,30 +20,34 @@ template <class Visit> int WalkEntries(LPCSTR lpszFile, InfoMenuKind kind, Visit
 {
     if (lpszFile == NULL || strchr(lpszFile, '\\') != NULL || strchr(lpszFile, '/') != NULL)
         return 0;
-    const CString strPath = GetSysPath(SYSPATH_SETTING) + lpszFile;
-    CStringArray arrSections;
-    if (!ReadIniSectionKeys(NULL, arrSections, strPath))
-        return 0;
+    // One look at the file for the whole walk.
     int nNumber = 0;
-    for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
-    {
-        if (!IsInfoMenuSection(arrSections[s], kind))
-            continue;
-        CStringArray arrKeys;
-        if (!ReadIniSectionKeys(arrSections[s], arrKeys, strPath))
-            continue;
-        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+    CProfileFile::FromPath(GetSysPath(SYSPATH_SETTING) + lpszFile)->Read([&](const CProfileText& text) {
+        CStringArray arrSections;
+        text.GetSectionNames(arrSections);
+        for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
         {
-            if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
+            if (!IsInfoMenuSection(arrSections[s], kind))
                 continue;
-            const CString strLink = GetIniString(arrSections[s], arrKeys[k], "", strPath);
-            if (strLink.IsEmpty())
+            CStringArray arrKeys;
+            if (!text.GetKeyNames(arrSections[s], arrKeys))
                 continue;
-            if (visit(nNumber, arrSections[s], arrKeys[k], strLink))
-                return nNumber + 1;
-            nNumber++;
+            for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+            {
+                if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
+                    continue;
+                CString strLink;
+                if (!text.Lookup(arrSections[s], arrKeys[k], strLink) || strLink.IsEmpty())
+                    continue;
+                if (visit(nNumber, arrSections[s], arrKeys[k], strLink))
+                {
+                    nNumber++;
+                    return;
+                }
+                nNumber++;
+            }
         }
-    }
+    });
     return nNumber;
 }
 

@@ -60,6 +60,14 @@ BOOL ReadIniSectionValues(LPCSTR lpszSection, CStringArray& arrValues, LPCSTR lp
     return TRUE;
 }
 
+BOOL ReadIniSectionLines(LPCSTR lpszSection, CStringArray& arrLines, LPCSTR lpszFile)
+{
+    arrLines.RemoveAll();
+    if (lpszSection == NULL || ExistingFileSize(lpszFile) <= 0)
+        return FALSE;
+    return CProfileFile::FromPath(lpszFile)->GetSection(lpszSection, arrLines);
+}
+
 BOOL ReadIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int& nValue, LPCSTR lpszFile)
 {
     if (ExistingFileSize(lpszFile) < 0)

@@ -12,6 +12,8 @@
 BOOL ReadIniSectionKeys(LPCSTR lpszSection, CStringArray& arrNames, LPCSTR lpszFile);
 // Values of the section's keys, in key order.
 BOOL ReadIniSectionValues(LPCSTR lpszSection, CStringArray& arrValues, LPCSTR lpszFile);
+// The section's "key=value" lines, in key order (FALSE: no such section).
+BOOL ReadIniSectionLines(LPCSTR lpszSection, CStringArray& arrLines, LPCSTR lpszFile);
 // 1 and the value when the key exists; 0 and nValue = 0 when missing;
 // 0 and nValue untouched when there is no file.
 BOOL ReadIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int& nValue, LPCSTR lpszFile);

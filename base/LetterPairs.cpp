@@ -20,12 +20,11 @@ int GetPrivateProfileBlock(LPCSTR lpszSection, LPCSTR lpszKey, void* pBuffer, in
     memset(pBuffer, 0, nLength);
     if (lpszSection == NULL || lpszKey == NULL || lpszFile == NULL)
         return 0;
-    char szValue[4096];
-    DWORD dwRead = ::GetPrivateProfileStringA(lpszSection, lpszKey, "", szValue, sizeof(szValue), lpszFile);
-    if (dwRead == 0)
+    const CString strValue = ReadIniValue(lpszSection, lpszKey, "", lpszFile);
+    if (strValue.IsEmpty())
         return 0;
-    DecodeLetterPairs(szValue, pBuffer, nLength);
-    return (int)dwRead;
+    DecodeLetterPairs(strValue, pBuffer, nLength);
+    return strValue.GetLength();
 }
 
 BOOL WritePrivateProfileBlock(LPCSTR lpszSection, LPCSTR lpszKey, const void* pBytes, int nLength, LPCSTR lpszFile)

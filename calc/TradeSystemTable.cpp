@@ -1,4 +1,5 @@
 #include "calc/TradeSystemTable.h"
+#include "base/IniFile.h"
 #include <stdio.h>
 #include <windows.h>
 
@@ -35,9 +36,8 @@ CString TradeSystemTable::ReadTableTemplate(LPCSTR lpszKey, LPCSTR lpszDefault)
 {
     if (Section().IsEmpty() || File().IsEmpty())
         return lpszDefault;
-    char szText[TEMPLATE_LIMIT + 1] = "";
-    ::GetPrivateProfileStringA(Section(), lpszKey, lpszDefault, szText, sizeof(szText), File());
-    return szText;
+    // A template is never longer than its limit.
+    return ReadIniValue(Section(), lpszKey, lpszDefault, File()).Left(TEMPLATE_LIMIT);
 }
 
 CString TradeSystemTable::ColumnName(int n)

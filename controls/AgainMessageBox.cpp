@@ -273,7 +273,7 @@ int AgainMessageBox(HWND hOwner, CString strText, LPCTSTR lpszCaption, UINT nTyp
 {
     const bool bAgain = (nType & (MB_AGAIN_DONTASK | MB_AGAIN_DONTTELL)) != 0;
     const bool bSection = lpszSection != NULL && *lpszSection != '\0';
-    if (bAgain && bSection && ::GetPrivateProfileIntA(lpszSection, KeyOf(nType), 1, AgainIniPath()) == 0)
+    if (bAgain && bSection && GetIniInt(lpszSection, KeyOf(nType), 1, AgainIniPath()) == 0)
         return IDCANCEL;
 
     g_box = BoxState();

@@ -907,12 +907,11 @@ CKqDataTip* ShowDataTipText(int x, int y, CString strTitle, CString strText, DWO
         if (strSection.IsEmpty())
             return NULL;
         const CString strFile = GetDialogTipFilePath();
-        char szValue[256];
-        ::GetPrivateProfileString(strSection, strKey, "", szValue, 255, strFile);
-        if (szValue[0] == '\0')
+        const CString strValue = ReadIniValue(strSection, strKey, "", strFile);
+        if (strValue.IsEmpty())
             WriteIniString(strSection, strKey, strTitle, strFile);
-        else if (_mbsicmp((const unsigned char*)szValue, (const unsigned char*)(LPCSTR)strTitle) != 0)
-            strText = szValue;
+        else if (_mbsicmp((const unsigned char*)(LPCSTR)strValue, (const unsigned char*)(LPCSTR)strTitle) != 0)
+            strText = strValue;
     }
     if (!strText.IsEmpty())
         pTip->Show(x, y, &strTitle, &strText, AfxGetMainWnd(), dwFlags);

@@ -1,4 +1,5 @@
 #include "formula/FunExpresion.h"
+#include "base/IniFile.h"
 #include "base/SysPath.h"
 
 IMPLEMENT_DYNCREATE(CFunExpresion, CValue)
@@ -14,7 +15,6 @@ const FamilyRange s_aFamilies[] = {
     {203, 221, 1}, {224, 232, 2},  {235, 253, 3},  {256, 264, 4},  {267, 275, 5},  {278, 291, 6},  {294, 302, 7},
     {305, 313, 8}, {316, 324, 9}, {327, 355, 10}, {102, 200, 12}, {358, 391, 13}, {394, 422, 11},
 };
-const DWORD HELP_BUFFER = 1024;
 } // namespace
 
 CFunExpresion::CFunExpresion()
@@ -95,9 +95,7 @@ CString CFunExpresion::ReadHelpKey(LPCSTR lpszSuffix) const
     CString strName = GetName();
     if (strName.IsEmpty())
         return CString();
-    char szValue[HELP_BUFFER];
-    GetPrivateProfileStringA(strName, strName + lpszSuffix, "", szValue, HELP_BUFFER, GetHelpFilePath());
-    return CString(szValue);
+    return ReadIniValue(strName, strName + lpszSuffix, "", GetHelpFilePath());
 }
 
 void CFunExpresion::LoadDescription()

@@ -1,4 +1,5 @@
 #include "formula/IndicatorCombinations.h"
+#include "base/IniFile.h"
 #include "base/StringTokens.h"
 #include "formula/IndicatorGroup.h"
 #include "fw/WinApp.h"
@@ -88,21 +89,9 @@ int GetIndicatorCombinationNames(CStringArray& names)
     CWinApp* pApp = AfxGetApp();
     if (pApp == NULL || pApp->m_pszProfileName == NULL)
         return 0;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(pApp->m_pszProfileName, GetFileExInfoStandard, &data) || data.nFileSizeHigh != 0 ||
-        data.nFileSizeLow == 0 || data.nFileSizeLow > 0x7FFFFFFE)
-        return 0;
-    // The key list is never longer than the whole file.
-    const DWORD dwSize = data.nFileSizeLow;
-    std::vector<char> buffer((size_t)dwSize + 2, '\0');
-    const DWORD dwRead =
-        ::GetPrivateProfileStringA(COMBINATION_SECTION, NULL, "", buffer.data(), dwSize, pApp->m_pszProfileName);
-    for (DWORD dwPos = 0; dwPos < dwRead && dwPos < dwSize && buffer[dwPos] != '\0';)
-    {
-        const CString strName(buffer.data() + dwPos);
-        names.Add(strName);
-        dwPos += (DWORD)strName.GetLength() + 1;
-    }
+    CStringArray read;
+    ReadIniSectionKeys(COMBINATION_SECTION, read, pApp->m_pszProfileName);
+    names.Append(read);
     return (int)names.GetSize();
 }
 

@@ -369,6 +369,13 @@ BOOL CProfileFile::GetSection(LPCTSTR lpszSection, CStringArray& arrLines)
     return m_text.GetSectionLines(lpszSection, arrLines);
 }
 
+void CProfileFile::Read(const std::function<void(const CProfileText&)>& fnRead)
+{
+    Hold hold(m_lock);
+    Validate();
+    fnRead(m_text);
+}
+
 BOOL CProfileFile::Edit(const std::function<BOOL(CProfileText&)>& fnEdit)
 {
     Hold hold(m_lock);

@@ -43,6 +43,11 @@ public:
     BOOL GetNames(LPCTSTR lpszSection, CStringArray& arrNames);
     // The "key=value" lines of a section (as GetPrivateProfileSection).
     BOOL GetSection(LPCTSTR lpszSection, CStringArray& arrLines);
+    // Runs fnRead over the text as it reads now (empty for a missing or
+    // unreadable file), the object held for the while: for a reader that
+    // walks many sections and keys, one look at the file instead of one
+    // for every value.
+    void Read(const std::function<void(const CProfileText&)>& fnRead);
 
     // As WritePrivateProfileString: a NULL entry removes the section, a
     // NULL value the entry. FALSE when the file could not be replaced (it

@@ -1,6 +1,7 @@
 #include "fw/ProfileText.h"
 #include <ctype.h>
 #include <string.h>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,7 @@ void CProfileText::Parse(const char* pText, size_t nLength)
         }
         else
             line.key = Trim(pStart, nLine);
-        m_sections.back().lines.push_back(line);
+        m_sections.back().lines.push_back(std::move(line));
     }
 }
 

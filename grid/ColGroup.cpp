@@ -1,4 +1,5 @@
 #include "grid/ColGroup.h"
+#include "base/IniFile.h"
 #include "base/SysPath.h"
 #include <stdlib.h>
 
@@ -66,9 +67,7 @@ void ColGroup::AddColToGroup(WORD wId, ColProperty* pProperty, LPCSTR lpszSectio
     {
         char szKey[16];
         wsprintfA(szKey, "%d", (int)wId);
-        char szValue[1024];
-        ::GetPrivateProfileStringA(lpszSection, szKey, "", szValue, sizeof(szValue), GetColPropertyFilePath());
-        strValue = szValue;
+        strValue = ReadIniValue(lpszSection, szKey, "", GetColPropertyFilePath());
     }
     CStringArray arrPieces;
     if (!strValue.IsEmpty() && SplitStoredValue(strValue, arrPieces) >= 7)

@@ -31,10 +31,8 @@ std::vector<char> ReadList(LPCSTR lpszSection)
     std::vector<char> buffer(8192);
     for (;;)
     {
-        DWORD dwRead = lpszSection == NULL
-                           ? ::GetPrivateProfileSectionNamesA(&buffer[0], (DWORD)buffer.size(), GetColumnSetFilePath())
-                           : ::GetPrivateProfileSectionA(lpszSection, &buffer[0], (DWORD)buffer.size(),
-                                                         GetColumnSetFilePath());
+        const DWORD dwRead =
+            ::GetPrivateProfileSectionA(lpszSection, &buffer[0], (DWORD)buffer.size(), GetColumnSetFilePath());
         if (dwRead < buffer.size() - 2 || buffer.size() >= (1u << 20))
         {
             buffer.resize(dwRead + 2);
@@ -49,9 +47,7 @@ std::vector<char> ReadList(LPCSTR lpszSection)
 
 int ReadColumnSetNames(CStringArray& names)
 {
-    names.RemoveAll();
-    std::vector<char> list = ReadList(NULL);
-    SplitNulList(&list[0], names);
+    ReadIniSectionKeys(NULL, names, GetColumnSetFilePath());
     return (int)names.GetSize();
 }
 

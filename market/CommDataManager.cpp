@@ -1,4 +1,5 @@
 #include "market/CommDataManager.h"
+#include "base/IniFile.h"
 #include "base/RunLog.h"
 #include "fw/WinApp.h"
 #include "market/CommPaths.h"
@@ -112,7 +113,7 @@ int CCommDataManager::CreateConnections(HWND hNotifyWnd, UINT nMessage, BOOL bQu
         const EntryRow& row = s_rows[i];
         if (!asked[i])
             continue;
-        if (row.lpszSwitch != NULL && ::GetPrivateProfileIntA(COMM_SWITCH_SECTION, row.lpszSwitch, 1, strOptions) == 0)
+        if (row.lpszSwitch != NULL && GetIniInt(COMM_SWITCH_SECTION, row.lpszSwitch, 1, strOptions) == 0)
             continue;
         AddEntry(row.nKind, hNotifyWnd, GetLoginTypeOfServerKind(row.nKind), row.wPrerequisite, pLogin);
     }

@@ -99,7 +99,7 @@ CString CCommSiteConfig::FileOrIni(LPCSTR lpszFile)
 
 int CCommSiteConfig::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nDefault)
 {
-    return (int)::GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, GetIniPath());
+    return GetIniInt(lpszSection, lpszKey, nDefault, GetIniPath());
 }
 
 BOOL CCommSiteConfig::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue)
@@ -111,10 +111,7 @@ BOOL CCommSiteConfig::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nV
 
 CString CCommSiteConfig::GetProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault)
 {
-    char szValue[4096];
-    ::GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault != NULL ? lpszDefault : "", szValue,
-                               sizeof(szValue), GetIniPath());
-    return CString(szValue);
+    return ReadIniValue(lpszSection, lpszKey, lpszDefault, GetIniPath());
 }
 
 BOOL CCommSiteConfig::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue)

@@ -11,6 +11,31 @@ CString GetMemoIndexPath(LPCSTR lpszCode)
     return GetSysPath(SYSPATH_MEMO) + strCode + "\\" + strCode + ".idx";
 }
 
+namespace {
+
+MemoIndexStamp StampOf(const CString& strPath)
+{
+    MemoIndexStamp stamp;
+    stamp.strPath = strPath;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (::GetFileAttributesExA(strPath, GetFileExInfoStandard, &data) &&
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    {
+        stamp.bExists = TRUE;
+        stamp.nSize = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+        stamp.ftWrite = data.ftLastWriteTime;
+    }
+    return stamp;
+}
+
+bool SameStamp(const MemoIndexStamp& a, const MemoIndexStamp& b)
+{
+    return !a.strPath.IsEmpty() && a.strPath == b.strPath && a.bExists == b.bExists && a.nSize == b.nSize &&
+           CompareFileTime(&a.ftWrite, &b.ftWrite) == 0;
+}
+
+} // namespace
+
 void FreeMemoIndex(CPtrArray& arrRecords)
 {
     for (INT_PTR i = 0; i < arrRecords.GetSize(); i++)
@@ -29,6 +54,23 @@ int SplitMemoIndexRecords(const BYTE* pData, size_t nSize, CPtrArray& arrRecords
         arrRecords.Add(pRecord);
     }
     return (int)nRecords;
+}
+
+BOOL RefreshMemoIndex(const StockKey* pKey, CPtrArray& arrRecords, MemoIndexStamp& stamp)
+{
+    if (pKey == NULL)
+        return FALSE;
+    char szCode[7];
+    StockCodeText(*pKey, szCode);
+    if (szCode[0] == '\0')
+        return FALSE;
+    // Taken before the read: a write meanwhile is read at the next call.
+    const MemoIndexStamp now = StampOf(GetMemoIndexPath(szCode));
+    if (SameStamp(now, stamp))
+        return FALSE;
+    LoadMemoIndex(pKey, arrRecords);
+    stamp = now;
+    return TRUE;
 }
 
 int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords)

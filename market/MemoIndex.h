@@ -28,5 +28,19 @@ int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords);
 // (the rest ignored); the number of records. Throws std::bad_alloc (the
 // array then holds the blocks made so far).
 int SplitMemoIndexRecords(const BYTE* pData, size_t nSize, CPtrArray& arrRecords);
+// What a memo index was last read from: the file, whether it was there,
+// its length and last write.
+struct MemoIndexStamp
+{
+    CString strPath;
+    BOOL bExists = FALSE;
+    ULONGLONG nSize = 0;
+    FILETIME ftWrite = {0, 0};
+};
+// LoadMemoIndex only when the security's index is not the one the stamp
+// tells of (another security, or the file written since; an empty stamp
+// tells of none): a recalculation over an unchanged index reads no file.
+// The stamp then tells of the index read. TRUE when the file was read.
+BOOL RefreshMemoIndex(const StockKey* pKey, CPtrArray& arrRecords, MemoIndexStamp& stamp);
 // Frees the blocks of the array and empties it.
 void FreeMemoIndex(CPtrArray& arrRecords);

@@ -1,30 +1,11 @@
 // Information settings entries.
 #include "pages/InfoTreeItems.h"
 #include "pages/ServerConfiguration.h"
+#include "base/IniFile.h"
 #include "base/SysPath.h"
-#include <vector>
+#include "fw/ProfileFile.h"
 
 namespace {
-
-const DWORD MAX_SETTING_BUFFER = 4 * 1024 * 1024;
-
-// The zero-separated list the profile call fills, grown until it fits.
-template <class Read> std::vector<char> ReadList(Read read)
-{
-    for (DWORD dwSize = 16 * 1024; dwSize <= MAX_SETTING_BUFFER; dwSize *= 4)
-    {
-        std::vector<char> buffer(dwSize + 2, '\0');
-        const DWORD dwRead = read(buffer.data(), dwSize);
-        if (dwRead < dwSize - 2)
-        {
-            buffer.resize(dwRead + 2, '\0');
-            buffer[dwRead] = '\0';
-            buffer[dwRead + 1] = '\0';
-            return buffer;
-        }
-    }
-    return std::vector<char>(2, '\0');
-}
 
 CString SettingPath(LPCSTR lpszFile)
 {
@@ -40,6 +21,31 @@ BOOL Matches(const CString& strKey, const CString& strValue, int nEntry, int nNu
     return pName != NULL ? strKey.CompareNoCase(*pName) == 0 : nEntry == nNumber;
 }
 
+// Every section's pairs of the file in file order, in one look at it,
+// until visit(section, key, value) answers true.
+template <class Visit> void WalkPairs(LPCSTR lpszFile, Visit visit)
+{
+    const CString strPath = SettingPath(lpszFile);
+    if (strPath.IsEmpty())
+        return;
+    CProfileFile::FromPath(strPath)->Read([&](const CProfileText& text) {
+        CStringArray sections;
+        text.GetSectionNames(sections);
+        for (INT_PTR s = 0; s < sections.GetSize(); ++s)
+        {
+            CStringArray keys;
+            text.GetKeyNames(sections[s], keys);
+            for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+            {
+                CString strValue;
+                text.Lookup(sections[s], keys[i], strValue);
+                if (visit(sections[s], keys[i], strValue))
+                    return;
+            }
+        }
+    });
+}
+
 } // namespace
 
 int ListSettingSections(LPCSTR lpszFile, CStringArray& arrSections)
@@ -48,10 +54,7 @@ int ListSettingSections(LPCSTR lpszFile, CStringArray& arrSections)
     const CString strPath = SettingPath(lpszFile);
     if (strPath.IsEmpty())
         return 0;
-    const std::vector<char> list = ReadList(
-        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionNamesA(p, n, strPath); });
-    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
-        arrSections.Add(p);
+    ReadIniSectionKeys(NULL, arrSections, strPath);
     return (int)arrSections.GetSize();
 }
 
@@ -62,11 +65,11 @@ int ListSettingPairs(LPCSTR lpszFile, LPCSTR lpszSection, CStringArray& arrKeys,
     const CString strPath = SettingPath(lpszFile);
     if (strPath.IsEmpty() || lpszSection == NULL)
         return 0;
-    const std::vector<char> list = ReadList(
-        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionA(lpszSection, p, n, strPath); });
-    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
+    CStringArray lines;
+    ReadIniSectionLines(lpszSection, lines, strPath);
+    for (INT_PTR n = 0; n < lines.GetSize(); n++)
     {
-        const CString strLine(p);
+        const CString& strLine = lines[n];
         const int nEqual = strLine.Find('=');
         CString strKey = nEqual >= 0 ? strLine.Left(nEqual) : strLine;
         CString strValue = nEqual >= 0 ? strLine.Mid(nEqual + 1) : CString();
@@ -105,46 +108,34 @@ CString FindInfoTreeItem(CString& strValue, LPCSTR lpszFile, int nNumber, CStrin
                          const CString* pName)
 {
     strValue.Empty();
-    CStringArray sections;
-    ListSettingSections(lpszFile, sections);
     int nEntry = 0;
-    for (int s = 0; s < sections.GetSize(); ++s)
-    {
-        CStringArray keys, values;
-        ListSettingPairs(lpszFile, sections[s], keys, values);
-        for (int i = 0; i < keys.GetSize(); ++i)
+    WalkPairs(lpszFile, [&](const CString& strEachSection, const CString& strEachKey, const CString& strEachValue) {
+        if (Matches(strEachKey, strEachValue, nEntry, nNumber, pName))
         {
-            if (Matches(keys[i], values[i], nEntry, nNumber, pName))
-            {
-                strKey = keys[i];
-                strSection = sections[s];
-                strValue = values[i];
-                return strValue;
-            }
-            if (!values[i].IsEmpty())
-                ++nEntry;
+            strKey = strEachKey;
+            strSection = strEachSection;
+            strValue = strEachValue;
+            return true;
         }
-    }
+        if (!strEachValue.IsEmpty())
+            ++nEntry;
+        return false;
+    });
     return strValue;
 }
 
 CString FindInfoTreeLink(LPCSTR lpszName, CString* pSection)
 {
-    CStringArray sections;
-    ListSettingSections("InfoTree.ini", sections);
-    for (int s = 0; s < sections.GetSize(); ++s)
-    {
-        CStringArray keys, values;
-        ListSettingPairs("InfoTree.ini", sections[s], keys, values);
-        for (int i = 0; i < keys.GetSize(); ++i)
-        {
-            if (lpszName != NULL && keys[i].CompareNoCase(lpszName) == 0)
-            {
-                if (pSection != NULL)
-                    *pSection = sections[s];
-                return values[i];
-            }
-        }
-    }
-    return CString();
+    CString strLink;
+    if (lpszName == NULL)
+        return strLink;
+    WalkPairs("InfoTree.ini", [&](const CString& strSection, const CString& strKey, const CString& strValue) {
+        if (strKey.CompareNoCase(lpszName) != 0)
+            return false;
+        if (pSection != NULL)
+            *pSection = strSection;
+        strLink = strValue;
+        return true;
+    });
+    return strLink;
 }

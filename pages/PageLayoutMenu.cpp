@@ -1,5 +1,6 @@
 // The layout entries of a page view's context menu.
 #include "pages/PageOpening.h"
+#include "base/IniFile.h"
 #include "pages/MenuCopy.h"
 #include "pages/PageMenuHooks.h"
 #include "market/CommPaths.h"
@@ -15,7 +16,7 @@ int AppendPageLayoutMenu(CMenu* pMenu, CWnd* pView, BOOL bForce)
     if (pMenu == NULL || !::IsMenu(pMenu->m_hMenu))
         return 0;
     static const CString s_strProfile = GetMainOptionFilePath();
-    if (::GetPrivateProfileIntA("拆分许可", "不许可", 0, s_strProfile) != 0)
+    if (GetIniInt("拆分许可", "不许可", 0, s_strProfile) != 0)
         return 0;
     if (!bForce)
     {

@@ -182,12 +182,11 @@ void CDlgToolBarRight::LoadMarketSizes()
         if (LOWORD(nClass) == 0)
             continue;
         // A value of another length than the record is not a width.
-        char szValue[64] = "";
-        ::GetPrivateProfileString(WIDTHS_SECTION, keys[i], "", szValue, sizeof(szValue), strFile);
-        if (strlen(szValue) != 2 * sizeof(MarketSizeRecord))
+        const CString strValue = ReadIniValue(WIDTHS_SECTION, keys[i], "", strFile);
+        if (strValue.GetLength() != 2 * (int)sizeof(MarketSizeRecord))
             continue;
         MarketSizeRecord record = {};
-        DecodeLetterPairs(szValue, &record, sizeof(record));
+        DecodeLetterPairs(strValue, &record, sizeof(record));
         const SIZE size = {record.cx, record.cy};
         SetMarketSize(nClass, &size);
     }

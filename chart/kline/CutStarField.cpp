@@ -1,4 +1,5 @@
 #include "chart/kline/CutStarField.h"
+#include "base/IniFile.h"
 #include "base/CommEventRecord.h"
 #include "base/MaskedRecord.h"
 #include "base/PublicData.h"
@@ -62,13 +63,9 @@ int CountSectionKeys(LPCSTR lpszSection)
     CWinApp* pApp = AfxGetApp();
     if (pApp == NULL || pApp->m_pszProfileName == NULL)
         return 0;
-    char szKeys[4096];
-    const DWORD n = ::GetPrivateProfileStringA(lpszSection, NULL, "", szKeys, sizeof(szKeys), pApp->m_pszProfileName);
-    int nCount = 0;
-    for (DWORD i = 0; i < n; i += (DWORD)strlen(szKeys + i) + 1)
-        if (szKeys[i] != '\0')
-            nCount++;
-    return nCount;
+    CStringArray keys;
+    ReadIniSectionKeys(lpszSection, keys, pApp->m_pszProfileName);
+    return (int)keys.GetSize();
 }
 
 bool SameKey(const StockKey& a, const StockKey& b)

@@ -1,4 +1,5 @@
 #include "chart/kline/CutTechAnalysis.h"
+#include "base/IniFile.h"
 #include "chart/dataedit/DlgKLineMaintain.h"
 #include "base/RegisteredMessages.h"
 #include "base/InfoIndexAnswer.h"
@@ -111,6 +112,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     m_holders.clear();
     FreeInfoRecordList(m_infoRecords);
     FreeMemoIndex(m_memoRecords);
+    m_memoStamp = MemoIndexStamp();
 }
 
 void CCutTechAnalysis::InitDefaults()
@@ -371,10 +373,8 @@ namespace {
 std::vector<RECT> ReadPaneAreas()
 {
     std::vector<RECT> areas;
-    char szText[260] = "";
     const CString strFile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-    ::GetPrivateProfileStringA("日线初始图元区域", "日线初始图元区域", "", szText, sizeof(szText), strFile);
-    CString strText(szText);
+    CString strText = ReadIniValue("日线初始图元区域", "日线初始图元区域", "", strFile);
     for (int nToken = 0; nToken < 10 && !strText.IsEmpty(); ++nToken)
     {
         const int nEnd = strText.Find(';');

@@ -9,6 +9,7 @@
 #include "base/KLineRecord.h"
 #include "base/NodeList.h"
 #include "base/StockEntry.h"
+#include "market/MemoIndex.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
@@ -677,6 +678,7 @@ private:
     BYTE m_cInfoIndexLoaded;
     CPtrArray m_infoRecords;    // InfoIndexRecord*, owned
     CPtrArray m_memoRecords;    // the security's memo records (335 bytes each), owned
+    MemoIndexStamp m_memoStamp; // the index file they were read from
     CNodeListArray m_markLinks; // the mark lists of the own bars (ex-rights events)
     std::vector<DWORD> m_pickDates; // the dates the last stock selection picked the security on, sorted
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none

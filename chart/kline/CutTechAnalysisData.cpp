@@ -173,6 +173,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
     m_cInfoIndexLoaded = 0;
     FreeInfoRecordList(m_infoRecords);
     FreeMemoIndex(m_memoRecords);
+    m_memoStamp = MemoIndexStamp();
     m_pickDates.clear();
     LoadLineStudies(pEntry);
     InstallMainDataSource()->SetUserData(0, NULL);
@@ -717,7 +718,7 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
         // The security's memos mark their days; a push reads no file.
         if (!bRunning)
         {
-            LoadMemoIndex(&pOwn->GetKey(), m_memoRecords);
+            RefreshMemoIndex(&pOwn->GetKey(), m_memoRecords, m_memoStamp);
             LoadPickDates(pOwn->GetKey());
         }
         ProcessMainHolder();

@@ -1,4 +1,5 @@
 #include "chart/side/DrawRTitleTable.h"
+#include "base/IniFile.h"
 #include "base/CommEventRecord.h"
 #include "base/FontStyleItem.h"
 #include "base/PublicData.h"
@@ -92,9 +93,7 @@ CString CDrawRTitleTable::BuildFlagTip() const
         if (c == '.' || c == '\0')
             continue;
         const char szKey[2] = {c, '\0'};
-        char szValue[512] = "";
-        ::GetPrivateProfileStringA(s_apszPositions[i], szKey, "", szValue, sizeof(szValue), strIni);
-        strTip += CString("[") + c + "] " + szValue + "\r\n";
+        strTip += CString("[") + c + "] " + ReadIniValue(s_apszPositions[i], szKey, "", strIni) + "\r\n";
     }
     return strTip;
 }

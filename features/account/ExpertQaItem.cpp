@@ -48,7 +48,7 @@ long ReadStoreDate(const CString& strPath)
 {
     if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
         return -2;
-    return (long)::GetPrivateProfileIntA(SECTION_SETTING, KEY_DATE, 0, strPath);
+    return (long)GetIniInt(SECTION_SETTING, KEY_DATE, 0, strPath);
 }
 
 // The "key=value" entries of [Data] in file order.
@@ -272,12 +272,10 @@ int ExpertQaItem::GetStoreState() const
 {
     if (IsIncomplete())
         return 0;
-    char szValue[2048] = "";
-    ::GetPrivateProfileStringA(SECTION_DATA, StoreText(GetKeyText(), TRUE), "", szValue, sizeof(szValue),
-                               GetQaStorePath());
-    if (szValue[0] == '\0')
+    const CString strValue = ReadIniValue(SECTION_DATA, StoreText(GetKeyText(), TRUE), "", GetQaStorePath());
+    if (strValue.IsEmpty())
         return 0;
-    return strcmp(szValue, UNANSWERED) == 0 ? 1 : 2;
+    return strValue == UNANSWERED ? 1 : 2;
 }
 
 int ExpertQaItem::PrepareNew(LPCSTR lpszAsker, LPCSTR lpszCode, LPCSTR lpszQuestion)

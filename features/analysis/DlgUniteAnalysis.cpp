@@ -1,4 +1,5 @@
 #include "features/analysis/DlgUniteAnalysis.h"
+#include "base/IniFile.h"
 #include "features/analysis/UniteAnalysisRes.h"
 #include "features/analysis/UniteColumnDef.h"
 #include "features/analysis/UniteColumnFile.h"
@@ -98,9 +99,7 @@ int CALLBACK CompareRows(LPARAM lParam1, LPARAM lParam2, LPARAM)
 
 CString Trimmed(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszFile)
 {
-    char szValue[256] = "";
-    ::GetPrivateProfileStringA(lpszSection, lpszKey, "", szValue, sizeof(szValue), lpszFile);
-    CString strValue(szValue);
+    CString strValue = ReadIniValue(lpszSection, lpszKey, "", lpszFile);
     strValue.TrimLeft();
     return strValue;
 }

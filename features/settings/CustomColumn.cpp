@@ -54,9 +54,9 @@ WORD CCustomColumn::FindFreeColumnId()
     for (int i = 0; i < CUSTOM_COLUMN_COUNT; i++)
     {
         const WORD wId = (WORD)(CUSTOM_COLUMN_FIRST_ID + i);
-        char szKey[16], szValue[8];
+        char szKey[16];
         wsprintfA(szKey, "%d", (int)wId);
-        if (::GetPrivateProfileStringA(CUSTOM_COLUMN_GROUP, szKey, "", szValue, sizeof(szValue), strProfile) == 0)
+        if (ReadIniValue(CUSTOM_COLUMN_GROUP, szKey, "", strProfile).IsEmpty())
             return wId;
     }
     return 0;

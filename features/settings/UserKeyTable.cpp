@@ -85,10 +85,7 @@ CString CUserKeyTable::GetFilePath()
 
 CString CUserKeyTable::GetProfileTemplate()
 {
-    char szName[256] = "";
-    ::GetPrivateProfileStringA(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, "", szName, sizeof(szName),
-                               GetAppProfilePath());
-    return szName;
+    return ReadIniValue(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, "", GetAppProfilePath());
 }
 
 CString CUserKeyTable::KeyText(const UserKeyRecord& record)
@@ -134,16 +131,16 @@ void CUserKeyTable::LoadTemplate(CString strName)
         (info.nFileSizeLow == 0 && info.nFileSizeHigh == 0))
         return;
     RemoveAll();
-    std::vector<char> buffer(32768);
-    const DWORD dwLength = ::GetPrivateProfileSectionA(strName, buffer.data(), (DWORD)buffer.size(), strPath);
-    for (const char* p = buffer.data(); p < buffer.data() + dwLength && *p != '\0'; p += strlen(p) + 1)
+    CStringArray lines;
+    ReadIniSectionLines(strName, lines, strPath);
+    for (INT_PTR i = 0; i < lines.GetSize(); i++)
     {
-        const char* pEqual = strchr(p, '=');
-        if (pEqual == NULL)
+        const int nEqual = lines[i].Find('=');
+        if (nEqual < 0)
             continue;
         UserKeyRecord record = {};
-        record.wCommand = (WORD)atoi(p);
-        ParseKeyText(pEqual + 1, record);
+        record.wCommand = (WORD)atoi(lines[i]);
+        ParseKeyText((LPCSTR)lines[i] + nEqual + 1, record);
         Add(record);
     }
 }

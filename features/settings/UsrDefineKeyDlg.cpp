@@ -135,10 +135,10 @@ BOOL CUsrDefineKeyDlg::OnInitDialog()
         ::CloseHandle(::CreateFileA(strPath, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL));
 
     CComboBox* pTemplates = (CComboBox*)GetDlgItem(IDC_UK_TEMPLATES);
-    std::vector<char> names(32768);
-    const DWORD dwLength = ::GetPrivateProfileSectionNamesA(names.data(), (DWORD)names.size(), strPath);
-    for (const char* p = names.data(); p < names.data() + dwLength && *p != '\0'; p += strlen(p) + 1)
-        pTemplates->AddString(p);
+    CStringArray names;
+    ReadIniSectionKeys(NULL, names, strPath);
+    for (INT_PTR i = 0; i < names.GetSize(); i++)
+        pTemplates->AddString(names[i]);
     const int nFound = m_strOpeningTemplate.IsEmpty() ? CB_ERR : pTemplates->FindStringExact(-1, m_strOpeningTemplate);
     if (nFound != CB_ERR)
     {

@@ -1,4 +1,5 @@
 #include "features/tools/ExternalProgramItem.h"
+#include "base/IniFile.h"
 #include "base/StringTokens.h"
 #include "pages/ExternalPrograms.h"
 #include <cstdlib>
@@ -87,12 +88,11 @@ int MigrateExternalProgramTitleKeys()
         return 0;
     s_bDone = true;
     const CString strProfile = pApp->m_pszProfileName;
-    char szKeys[8192];
-    const DWORD dwLength = ::GetPrivateProfileStringA(PROGRAM_SECTION, NULL, "", szKeys, sizeof(szKeys), strProfile);
-    CStringArray arrTitleKeys;
-    for (const char* p = szKeys; p < szKeys + dwLength && *p != '\0'; p += strlen(p) + 1)
-        if (!IsCommandKey(p))
-            arrTitleKeys.Add(p);
+    CStringArray arrKeys, arrTitleKeys;
+    ReadIniSectionKeys(PROGRAM_SECTION, arrKeys, strProfile);
+    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+        if (!IsCommandKey(arrKeys[i]))
+            arrTitleKeys.Add(arrKeys[i]);
     int nMoved = 0;
     UINT nFree = ExternalProgramItem::FIRST_COMMAND;
     for (INT_PTR i = 0; i < arrTitleKeys.GetSize(); i++)

@@ -194,7 +194,7 @@ int CTableBaseWnd::OpenReport(const StockInfoRecord* pRecord, int nValue, int bR
         SelectAndNotify(0, 0);
     if (m_tabBar.GetItemCount() > 0 && pRecord->key.wMarketType == 0x5110)
     {
-        const int n = (int)::GetPrivateProfileIntA("5000", "默认外指板块索引", 0, GetReportTabIniPath());
+        const int n = GetIniInt("5000", "默认外指板块索引", 0, GetReportTabIniPath());
         SelectAndNotify(n, 0);
         RemoveTab(n + 1);
     }

@@ -31,12 +31,12 @@ CString SlotKey(int nSlot)
 
 bool ReadSlot(const CString& strPath, int nSlot, InfoExpressRecord& record)
 {
-    char szText[SLOT_TEXT_MAX + 1] = "";
-    const int nLength = (int)::GetPrivateProfileStringA(SECTION, SlotKey(nSlot), "", szText, sizeof(szText), strPath);
+    const CString strText = ReadIniValue(SECTION, SlotKey(nSlot), "", strPath).Left(SLOT_TEXT_MAX);
+    const int nLength = strText.GetLength();
     if (nLength < 2 * INFO_EXPRESS_RECORD_SIZE)
         return false;
     BYTE buffer[INFO_EXPRESS_RECORD_SIZE + 1];
-    DecodeLetters(szText, nLength, buffer, INFO_EXPRESS_RECORD_SIZE);
+    DecodeLetters(strText, nLength, buffer, INFO_EXPRESS_RECORD_SIZE);
     memcpy(&record, buffer, sizeof(record));
     return true;
 }

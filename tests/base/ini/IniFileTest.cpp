@@ -1,5 +1,7 @@
 // Private-profile helpers, ini text in memory and the help texts.
 #include "base/IniFile.h"
+#include "base/LetterPairs.h"
+#include "fw/ProfileBatch.h"
 #include "base/common/ClientFolder.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
@@ -208,4 +210,31 @@ TEST_F(IniFileTest, WhatsThisTexts)
     CString strMissing = PathOf("none.cfg");
     EXPECT_EQ(CString("这是什么?"), GetWhatsThisText(strMissing, "[100]"));
     EXPECT_FALSE(Exists(strMissing));
+}
+
+// Every reader of a file goes through its one profile object: inside a
+// batch the values written wait in that object, and a reader of section
+// lines or of a letter-pair block sees them already, while the file still
+// holds the old text.
+TEST_F(IniFileTest, ReadersSeeTheValuesOfABatchBeforeTheFileIsReplaced)
+{
+    const CString strIni = Write("batch.ini", "[s]\r\nold=1\r\n");
+    const DWORD dwBlock = 0x12345678;
+    {
+        CProfileBatch batch;
+        ASSERT_TRUE(WriteIniString("s", "new", "2", strIni));
+        ASSERT_TRUE(WritePrivateProfileBlock("b", "b", &dwBlock, sizeof(dwBlock), strIni));
+        EXPECT_EQ("[s]\r\nold=1\r\n", Read(strIni));
+
+        CStringArray arrLines;
+        ASSERT_TRUE(ReadIniSectionLines("s", arrLines, strIni));
+        EXPECT_EQ("<old=1><new=2>", Join(arrLines));
+        DWORD dwRead = 0;
+        EXPECT_GT(GetPrivateProfileBlock("b", "b", &dwRead, sizeof(dwRead), strIni), 0);
+        EXPECT_EQ(dwBlock, dwRead);
+    }
+    CStringArray arrLines;
+    EXPECT_FALSE(ReadIniSectionLines("none", arrLines, strIni));
+    EXPECT_EQ(0, arrLines.GetSize());
+    EXPECT_NE(std::string::npos, Read(strIni).find("new=2"));
 }

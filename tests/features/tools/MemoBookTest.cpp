@@ -177,6 +177,57 @@ TEST(MemoBookFiles, IndexGivesTheWholeRecordsOnly)
     }
 }
 
+// The K-line page reads a security's index again at a recalculation only
+// when it is another security's or the file was written since.
+TEST(MemoBookFiles, AnUnchangedIndexIsNotReadAgain)
+{
+    RemoveFolderTree(MemoFolder());
+    const StockKey first = Key(0x1101, "600010"), second = Key(0x1101, "600011");
+    MakeDir((MemoFolder() + "600010").c_str(), TRUE);
+    const std::string strIndex = MemoFolder() + "600010\\600010.idx";
+    const auto WriteRecords = [&](int nCount, const char* pszTitle) {
+        std::string strBytes;
+        for (int i = 0; i < nCount; i++)
+            strBytes += Bytes(Record(pszTitle, 20240102, 1000 + i));
+        ASSERT_TRUE(WriteWholeFile(strIndex, strBytes));
+    };
+    const auto Title = [](const CPtrArray& arr) { return std::string(((const MemoRecord*)arr[0])->szTitle); };
+    WriteRecords(2, "a");
+    CPtrArray arr;
+    MemoIndexStamp stamp;
+    EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
+    EXPECT_EQ(2, arr.GetSize());
+    EXPECT_FALSE(RefreshMemoIndex(&first, arr, stamp));
+    EXPECT_EQ(2, arr.GetSize());
+
+    // Longer; the same length written at another time.
+    WriteRecords(3, "b");
+    EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
+    ASSERT_EQ(3, arr.GetSize());
+    WriteRecords(3, "c");
+    HANDLE h = ::CreateFileA(strIndex.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    FILETIME ftOther = stamp.ftWrite;
+    ftOther.dwHighDateTime -= 1;
+    ASSERT_TRUE(::SetFileTime(h, NULL, NULL, &ftOther));
+    ::CloseHandle(h);
+    EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
+    ASSERT_EQ(3, arr.GetSize());
+    EXPECT_EQ("c", Title(arr));
+
+    // Another security without an index, then the first again; a file gone.
+    EXPECT_TRUE(RefreshMemoIndex(&second, arr, stamp));
+    EXPECT_EQ(0, arr.GetSize());
+    EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
+    EXPECT_EQ(3, arr.GetSize());
+    ASSERT_TRUE(::DeleteFileA(strIndex.c_str()));
+    EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
+    EXPECT_EQ(0, arr.GetSize());
+    EXPECT_FALSE(RefreshMemoIndex(&first, arr, stamp));
+    FreeMemoIndex(arr);
+    RemoveFolderTree(MemoFolder());
+}
+
 TEST(MemoBookFiles, TitlesAreTheFirstLineOfAtMost64Characters)
 {
     const std::string strCjk = "备忘";   // GBK: the literals are

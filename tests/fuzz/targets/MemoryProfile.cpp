@@ -28,6 +28,34 @@ struct HeldFile
 };
 
 std::vector<std::unique_ptr<HeldFile>> g_files;
+
+// A file held, opened for reading alone, is read from memory: its handle
+// reads the bytes the file held when it was opened. The handles are values
+// no object of the system takes (its handles are small multiples of four;
+// asking it for one costs a call of the server).
+struct MemoryRead
+{
+    HANDLE h;
+    Bytes bytes;
+    FILETIME ftWritten;
+    ULONGLONG nAt;
+};
+std::vector<MemoryRead> g_reads;
+
+HANDLE NextReadHandle()
+{
+    static ULONG_PTR s_nNext = 0;
+    s_nNext = (s_nNext + 1) & 0xFFFF;
+    return (HANDLE)(ULONG_PTR)(0x3FFC0003u + s_nNext * 4);
+}
+
+MemoryRead* FindRead(HANDLE h)
+{
+    for (MemoryRead& read : g_reads)
+        if (read.h == h)
+            return &read;
+    return NULL;
+}
 bool g_bCompare = false;   // the files are on disk: the system answers, the model is checked
 bool g_bAbortOnDifference = true;
 unsigned long g_nDifferences = 0;
@@ -82,6 +110,14 @@ decltype(&GetPrivateProfileSectionNamesA) Real_GetPrivateProfileSectionNamesA;
 decltype(&WritePrivateProfileStringA) Real_WritePrivateProfileStringA;
 decltype(&WritePrivateProfileSectionA) Real_WritePrivateProfileSectionA;
 decltype(&GetFileAttributesA) Real_GetFileAttributesA;
+decltype(&ReadFile) Real_ReadFile;
+decltype(&GetFileSize) Real_GetFileSize;
+decltype(&GetFileSizeEx) Real_GetFileSizeEx;
+decltype(&SetFilePointer) Real_SetFilePointer;
+decltype(&SetFilePointerEx) Real_SetFilePointerEx;
+decltype(&GetFileType) Real_GetFileType;
+decltype(&GetFileTime) Real_GetFileTime;
+decltype(&CloseHandle) Real_CloseHandle;
 decltype(&GetFileAttributesExA) Real_GetFileAttributesExA;
 decltype(&GetFileAttributesW) Real_GetFileAttributesW;
 decltype(&CreateFileA) Real_CreateFileA;
@@ -422,6 +458,23 @@ DWORD WINAPI Hook_GetFileAttributesW(LPCWSTR lpszPath)
 HANDLE WINAPI Hook_CreateFileA(LPCSTR lpszPath, DWORD dwAccess, DWORD dwShare, LPSECURITY_ATTRIBUTES pSecurity,
                                DWORD dwCreation, DWORD dwFlags, HANDLE hTemplate)
 {
+    const HeldFile* pFile = Find(lpszPath);
+    if (pFile != NULL && !pFile->bFromDisk && !g_bCompare && dwAccess == GENERIC_READ && dwCreation == OPEN_EXISTING)
+    {
+        g_figures.nAnswered++;
+        if (!pFile->bExists)
+        {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        MemoryRead read;
+        read.h = NextReadHandle();
+        read.bytes = pFile->bytes;
+        read.ftWritten = pFile->ftWritten;
+        read.nAt = 0;
+        g_reads.push_back(std::move(read));
+        return g_reads.back().h;
+    }
     Touch(lpszPath);
     return Real_CreateFileA(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
 }
@@ -431,6 +484,115 @@ HANDLE WINAPI Hook_CreateFileW(LPCWSTR lpszPath, DWORD dwAccess, DWORD dwShare, 
 {
     TouchWide(lpszPath);
     return Real_CreateFileW(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
+}
+
+BOOL WINAPI Hook_ReadFile(HANDLE h, LPVOID pBuffer, DWORD dwToRead, LPDWORD pdwRead, LPOVERLAPPED pOverlapped)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_ReadFile(h, pBuffer, dwToRead, pdwRead, pOverlapped);
+    const ULONGLONG nLeft = pRead->nAt < pRead->bytes.size() ? pRead->bytes.size() - pRead->nAt : 0;
+    const DWORD dwRead = nLeft < dwToRead ? (DWORD)nLeft : dwToRead;
+    if (dwRead > 0)
+        memcpy(pBuffer, pRead->bytes.data() + pRead->nAt, dwRead);
+    pRead->nAt += dwRead;
+    if (pdwRead != NULL)
+        *pdwRead = dwRead;
+    return TRUE;
+}
+
+DWORD WINAPI Hook_GetFileSize(HANDLE h, LPDWORD pdwHigh)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_GetFileSize(h, pdwHigh);
+    if (pdwHigh != NULL)
+        *pdwHigh = 0;
+    return (DWORD)pRead->bytes.size();
+}
+
+BOOL WINAPI Hook_GetFileSizeEx(HANDLE h, PLARGE_INTEGER pSize)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_GetFileSizeEx(h, pSize);
+    pSize->QuadPart = (LONGLONG)pRead->bytes.size();
+    return TRUE;
+}
+
+// The new place from a move of the pointer; false for a place before the start.
+bool MoveTo(MemoryRead& read, LONGLONG nMove, DWORD dwMethod, ULONGLONG& nAt)
+{
+    const LONGLONG nFrom = dwMethod == FILE_BEGIN ? 0 : dwMethod == FILE_END ? (LONGLONG)read.bytes.size() : (LONGLONG)read.nAt;
+    if (nFrom + nMove < 0)
+        return false;
+    nAt = (ULONGLONG)(nFrom + nMove);
+    return true;
+}
+
+BOOL WINAPI Hook_SetFilePointerEx(HANDLE h, LARGE_INTEGER nMove, PLARGE_INTEGER pNew, DWORD dwMethod)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_SetFilePointerEx(h, nMove, pNew, dwMethod);
+    ULONGLONG nAt = 0;
+    if (!MoveTo(*pRead, nMove.QuadPart, dwMethod, nAt))
+    {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return FALSE;
+    }
+    pRead->nAt = nAt;
+    if (pNew != NULL)
+        pNew->QuadPart = (LONGLONG)nAt;
+    return TRUE;
+}
+
+DWORD WINAPI Hook_SetFilePointer(HANDLE h, LONG nMove, PLONG pnMoveHigh, DWORD dwMethod)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_SetFilePointer(h, nMove, pnMoveHigh, dwMethod);
+    const LONGLONG nWhole = pnMoveHigh != NULL ? ((LONGLONG)*pnMoveHigh << 32) | (DWORD)nMove : (LONGLONG)nMove;
+    ULONGLONG nAt = 0;
+    if (!MoveTo(*pRead, nWhole, dwMethod, nAt))
+    {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return INVALID_SET_FILE_POINTER;
+    }
+    pRead->nAt = nAt;
+    if (pnMoveHigh != NULL)
+        *pnMoveHigh = (LONG)(nAt >> 32);
+    SetLastError(NO_ERROR);
+    return (DWORD)nAt;
+}
+
+DWORD WINAPI Hook_GetFileType(HANDLE h)
+{
+    if (!g_reads.empty() && FindRead(h) != NULL)
+        return FILE_TYPE_DISK;
+    return Real_GetFileType(h);
+}
+
+BOOL WINAPI Hook_GetFileTime(HANDLE h, LPFILETIME pCreation, LPFILETIME pAccess, LPFILETIME pWrite)
+{
+    MemoryRead* pRead = g_reads.empty() ? NULL : FindRead(h);
+    if (pRead == NULL)
+        return Real_GetFileTime(h, pCreation, pAccess, pWrite);
+    for (LPFILETIME p : {pCreation, pAccess, pWrite})
+        if (p != NULL)
+            *p = pRead->ftWritten;
+    return TRUE;
+}
+
+BOOL WINAPI Hook_CloseHandle(HANDLE h)
+{
+    for (size_t i = 0; i < g_reads.size(); i++)
+        if (g_reads[i].h == h)
+        {
+            g_reads.erase(g_reads.begin() + i);
+            return TRUE;
+        }
+    return Real_CloseHandle(h);
 }
 
 BOOL WINAPI Hook_DeleteFileA(LPCSTR lpszPath)
@@ -510,6 +672,10 @@ const Hook HOOKS[] = {
     HOOK("kernel32.dll", DeleteFileW),               HOOK("kernel32.dll", MoveFileA),
     HOOK("kernel32.dll", MoveFileExA),               HOOK("kernel32.dll", MoveFileExW),
     HOOK("kernel32.dll", CopyFileA),                 HOOK("kernel32.dll", FindFirstFileA),
+    HOOK("kernel32.dll", ReadFile),                  HOOK("kernel32.dll", GetFileSize),
+    HOOK("kernel32.dll", GetFileSizeEx),             HOOK("kernel32.dll", SetFilePointer),
+    HOOK("kernel32.dll", SetFilePointerEx),          HOOK("kernel32.dll", GetFileType),
+    HOOK("kernel32.dll", GetFileTime),               HOOK("kernel32.dll", CloseHandle),
     HOOK("msvcrt.dll", fopen),                       {"msvcrt.dll", "_wfopen", (void*)&Hook_wfopen, (void**)&Real_wfopen},
 };
 #undef HOOK
@@ -582,6 +748,27 @@ ProfileFiles::~ProfileFiles()
     g_bCompare = false;
 }
 
+namespace {
+
+// Every file put is written later than the one before, even within one
+// tick of the clock: a reader that knows a file by its size and write time
+// reads each input anew.
+FILETIME NextWriteTime()
+{
+    static ULONGLONG s_nLast = 0;
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    ULONGLONG n = ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
+    if (n <= s_nLast)
+        n = s_nLast + 1;
+    s_nLast = n;
+    ft.dwLowDateTime = (DWORD)n;
+    ft.dwHighDateTime = (DWORD)(n >> 32);
+    return ft;
+}
+
+} // namespace
+
 void ProfileFiles::Put(const std::string& strPath, const BYTE* pData, size_t nSize)
 {
     Forget(KeyOf(strPath.c_str()));
@@ -589,7 +776,7 @@ void ProfileFiles::Put(const std::string& strPath, const BYTE* pData, size_t nSi
     pFile->strPath = strPath;
     pFile->strKey = KeyOf(strPath.c_str());
     pFile->bytes.assign(pData, pData + nSize);
-    GetSystemTimeAsFileTime(&pFile->ftWritten);
+    pFile->ftWritten = NextWriteTime();
     pFile->model.Load(pData, nSize, true);
     if (m_bDisk)
     {

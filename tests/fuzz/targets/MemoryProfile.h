@@ -4,8 +4,10 @@
 // (GetPrivateProfileStringA, GetPrivateProfileIntA) and the existence and
 // size checks (GetFileAttributesA/ExA) of the fuzz program's code (the
 // product's readers are linked into it) are answered by a ProfileModel of
-// the file, through the program's own import table. Anything else that
-// touches such a file (opening it, a write, a move, a listing of its
+// the file, through the program's own import table; a file opened for
+// reading alone (GENERIC_READ, OPEN_EXISTING: the profile object's read)
+// reads the bytes held, through a handle of its own. Anything else that
+// touches such a file (opening it otherwise, a write, a move, a listing of its
 // folder, the profile section functions) first puts the file on disk as it
 // stands and lets the system go on from there, so the reader's behaviour is
 // the same either way, only faster. The profile reads that follow are still

@@ -174,7 +174,7 @@ TEST_F(ProfileModelTest, AnswersDamagedFilesAsTheSystemDoes)
 
 // On the memory road nothing is written: the reads are answered from the
 // bytes, and the file reaches the disk only when something else opens it.
-TEST_F(ProfileModelTest, MemoryRoadWritesTheFileOnlyWhenItIsOpened)
+TEST_F(ProfileModelTest, MemoryRoadWritesTheFileOnlyWhenItIsWrittenOrOpenedToWrite)
 {
     const std::string strPath = m_strFolder + "held.ini";
     const char szText[] = "[a]\r\nk=held\r\n";
@@ -189,11 +189,28 @@ TEST_F(ProfileModelTest, MemoryRoadWritesTheFileOnlyWhenItIsOpened)
     EXPECT_EQ(GetProfileFigures().nAnswered - nAnswered, 3u);
     EXPECT_NE(_access(strPath.c_str(), 0), 0) << "a held file was written";
 
-    // Opened: it is on disk as it was put, and the system answers from then on.
+    // Opened for reading alone: the bytes held, through a handle of the
+    // model's that moves and tells the size as a file's does.
     Bytes bytes;
     ASSERT_TRUE(ReadBytes(strPath, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), szText);
-    // Changed on disk: the reads that follow answer for the file as it is now.
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size = {}, move = {}, at = {};
+    EXPECT_TRUE(GetFileSizeEx(h, &size));
+    EXPECT_EQ(size.QuadPart, (LONGLONG)sizeof(szText) - 1);
+    move.QuadPart = -5;
+    EXPECT_TRUE(SetFilePointerEx(h, move, &at, FILE_END));
+    EXPECT_EQ(at.QuadPart, size.QuadPart - 5);
+    char tail[8] = {};
+    DWORD dwRead = 0;
+    EXPECT_TRUE(ReadFile(h, tail, sizeof(tail), &dwRead, NULL));
+    EXPECT_EQ(std::string(tail, dwRead), "eld\r\n");
+    EXPECT_EQ(SetFilePointer(h, -1, NULL, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_NE(_access(strPath.c_str(), 0), 0) << "a held file read was written";
+    // A write puts it on disk as it was, and the system answers from then
+    // on. Changed on disk: the reads that follow answer for the file as it is now.
     const unsigned long nReadBack = GetProfileFigures().nReadBack;
     EXPECT_TRUE(WritePrivateProfileStringA("a", "k", "changed", strPath.c_str()));
     EXPECT_EQ(GetPrivateProfileStringA("a", "k", "", buffer, sizeof(buffer), strPath.c_str()), 7u);

@@ -19,14 +19,21 @@ using namespace fuzz;
 namespace {
 
 std::string g_strFolder;
+// One settings object for the run, as the program keeps one: a new object
+// loads the dial-up library again at its first site read.
+CCommSiteConfig* g_pConfig = NULL;
 
 void SitesSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzsites");
+    g_pConfig = new CCommSiteConfig;
+    g_pConfig->SetIniPath((g_strFolder + "Communication.ini").c_str());
 }
 
 void SitesTearDown()
 {
+    delete g_pConfig;
+    g_pConfig = NULL;
     RemoveWorkFolder(g_strFolder);
 }
 
@@ -72,8 +79,7 @@ void RunSites(const BYTE* pData, size_t nSize)
     ProfileFiles files(AlsoThroughDisk(pData, nSize));
     files.Put(strIni, pData, nSize);
     files.Remove(g_strFolder + "Communication_Default.ini");
-    CCommSiteConfig config;
-    config.SetIniPath(strIni.c_str());
+    CCommSiteConfig& config = *g_pConfig;
     SiteInfoBlock site;
     memset(&site, 0, sizeof(site));
     config.LoadSiteInfo(&site);

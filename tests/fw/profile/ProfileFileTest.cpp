@@ -202,3 +202,41 @@ TEST_F(ProfileFileTest, ABatchWritesEachFileOnce)
     EXPECT_EQ(SystemString("s", "v", strA), "1");
     EXPECT_EQ(SystemString("s", "v", strB), "b");
 }
+
+// A walk over the whole text reads the file once and sees what the object
+// reads: the changes of a batch, another writer's file, nothing of a file
+// that is not there.
+TEST_F(ProfileFileTest, AWalkSeesTheTextTheObjectReads)
+{
+    const std::string strPath = Write("walk.ini", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
+    CProfileFile* pFile = CProfileFile::FromPath(strPath.c_str());
+    const auto Walk = [&] {
+        std::string str;
+        pFile->Read([&](const CProfileText& text) {
+            CStringArray arrSections;
+            text.GetSectionNames(arrSections);
+            for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
+            {
+                CStringArray arrKeys;
+                text.GetKeyNames(arrSections[s], arrKeys);
+                for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+                {
+                    CString strValue;
+                    text.Lookup(arrSections[s], arrKeys[k], strValue);
+                    str += std::string(arrSections[s]) + "." + (LPCSTR)arrKeys[k] + "=" + (LPCSTR)strValue + "|";
+                }
+            }
+        });
+        return str;
+    };
+    EXPECT_EQ("a.x=1|b.y=2|", Walk());
+    {
+        CProfileBatch batch;
+        pFile->WriteString("b", "z", "3");
+        EXPECT_EQ("a.x=1|b.y=2|b.z=3|", Walk());
+    }
+    Write("walk.ini", "[c]\r\nw=longer than before\r\n");
+    EXPECT_EQ("c.w=longer than before|", Walk());
+    ASSERT_TRUE(::DeleteFileA(strPath.c_str()));
+    EXPECT_EQ("", Walk());
+}
