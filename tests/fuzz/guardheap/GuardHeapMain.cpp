@@ -5,6 +5,7 @@
 // test programs and the fuzzer have it; the test reads what it reported.
 #include "Plants.h"
 #include "support/GuardHeap.h"
+#include "support/TestRun.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,5 @@ int main(int argc, char** argv)
         fprintf(stderr, "the guard heap could not be switched on\n");
         return 1;
     }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv);
 }
