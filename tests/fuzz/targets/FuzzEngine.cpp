@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -536,6 +537,51 @@ bool WriteBytes(const std::string& strPath, const Bytes& bytes)
     return bOk;
 }
 
+namespace {
+
+// Waits for a child's end, watching its inputs through the shared page: a
+// child slow to start on a loaded machine (a new process under Wine, the
+// target's set-up) is not its first input hanging, though a start that
+// never ends is; once it runs inputs, one that runs longer than dwHangMs
+// ends it (true: a hang). pfnLook is given the child's next input at every
+// look.
+bool WatchChild(HANDLE hProcess, const SharedState& shared, DWORD dwHangMs, const std::function<void(LONG)>& pfnLook)
+{
+    LONG nWatched = shared.nCurrent, nWatchedNext = shared.nNext;
+    DWORD dwSince = GetTickCount();
+    bool bStarted = false;
+    while (WaitForSingleObject(hProcess, 50) == WAIT_TIMEOUT)
+    {
+        const LONG nNow = shared.nCurrent, nNowNext = shared.nNext;
+        if (!bStarted)
+        {
+            if (shared.bStarted != 0)
+            {
+                bStarted = true;
+                dwSince = GetTickCount();
+            }
+            else if (GetTickCount() - dwSince <= std::max<DWORD>(dwHangMs, START_LIMIT_MS))
+                continue;
+        }
+        pfnLook(nNowNext);
+        if (nNow != nWatched || nNowNext != nWatchedNext)
+        {
+            nWatched = nNow;
+            nWatchedNext = nNowNext;
+            dwSince = GetTickCount();
+        }
+        else if (nNowNext <= nNow && GetTickCount() - dwSince > dwHangMs)
+        {
+            TerminateProcess(hProcess, 0xE0F0F003);
+            WaitForSingleObject(hProcess, INFINITE);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int RunChild(int argc, char** argv)
 {
     std::string strTarget, strShared;
@@ -669,26 +715,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
             CloseHandle(hMap);
             break;
         }
-        LONG nWatched = pShared->nCurrent, nWatchedNext = pShared->nNext;
-        DWORD dwSince = GetTickCount();
-        bool bHang = false, bStarted = false;
-        while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
-        {
-            const LONG nNow = pShared->nCurrent, nNowNext = pShared->nNext;
-            // The clock of an input starts once the child runs inputs: a
-            // child slow to start on a loaded machine (a new process under
-            // Wine, the target's set-up) is not its first input hanging,
-            // though a start that never ends is.
-            if (!bStarted)
-            {
-                if (pShared->bStarted != 0)
-                {
-                    bStarted = true;
-                    dwSince = GetTickCount();
-                }
-                else if (GetTickCount() - dwSince <= std::max<DWORD>(options.dwHangMs, START_LIMIT_MS))
-                    continue;
-            }
+        const bool bHang = WatchChild(pi.hProcess, *pShared, options.dwHangMs, [&](LONG nNowNext) {
             if (!options.bQuiet && GetTickCount() - dwReported >= 60000)
             {
                 dwReported = GetTickCount();
@@ -696,20 +723,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
                         (unsigned)figures.failures.size());
                 fflush(stdout);
             }
-            if (nNow != nWatched || nNowNext != nWatchedNext)
-            {
-                nWatched = nNow;
-                nWatchedNext = nNowNext;
-                dwSince = GetTickCount();
-            }
-            else if (nNowNext <= nNow && GetTickCount() - dwSince > options.dwHangMs)
-            {
-                TerminateProcess(pi.hProcess, 0xE0F0F003);
-                WaitForSingleObject(pi.hProcess, INFINITE);
-                bHang = true;
-                break;
-            }
-        }
+        });
         DWORD dwExit = 0;
         GetExitCodeProcess(pi.hProcess, &dwExit);
         CloseHandle(pi.hThread);
@@ -957,41 +971,13 @@ std::vector<CaseResult> ReplaySupervised(const std::vector<SavedCase>& cases, DW
                 CloseHandle(hMap);
             break;
         }
-        // A case's clock starts when it starts; the child's own start (a
-        // new process under Wine) has the longer limit of a fuzzing child.
-        LONG nWatched = pShared->nCurrent, nWatchedNext = pShared->nNext;
-        DWORD dwSince = GetTickCount();
-        bool bHang = false, bStarted = false;
-        while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
-        {
-            if (!bStarted)
-            {
-                bStarted = pShared->bStarted != 0;
-                if (bStarted)
-                    dwSince = GetTickCount();
-                else if (GetTickCount() - dwSince <= std::max<DWORD>(dwLimitMs, START_LIMIT_MS))
-                    continue;
-            }
-            if (pShared->nCurrent != nWatched || pShared->nNext != nWatchedNext)
-            {
-                nWatched = pShared->nCurrent;
-                nWatchedNext = pShared->nNext;
-                dwSince = GetTickCount();
-            }
-            else if (GetTickCount() - dwSince > dwLimitMs)
-            {
-                TerminateProcess(pi.hProcess, 0xE0F0F003);
-                WaitForSingleObject(pi.hProcess, INFINITE);
-                bHang = true;
-                break;
-            }
-        }
+        const bool bHang = WatchChild(pi.hProcess, *pShared, dwLimitMs, [](LONG) {});
         DWORD dwExit = 0;
         GetExitCodeProcess(pi.hProcess, &dwExit);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         const LONG nDone = pShared->nNext, nFailed = pShared->nCurrent;
-        bStarted = pShared->bStarted != 0;   // a child may end before it was first looked at
+        const bool bStarted = pShared->bStarted != 0;
         for (LONG i = nNext; i < nDone; i++)
         {
             results[i].bPassed = true;
