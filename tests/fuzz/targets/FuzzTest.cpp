@@ -176,7 +176,10 @@ TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
     {
         const char* pszTarget;
         const char* pszKind;
-    } cases[] = {{"selftest.crash", "crash"}, {"selftest.hang", "hang"}, {"selftest.overrun", "heap"}};
+    } cases[] = {{"selftest.crash", "crash"},
+                 {"selftest.hang", "hang"},
+                 // The guard heap stops the write past the block where it happens.
+                 {"selftest.overrun", testsupport::GuardHeapIsOn() ? "crash" : "heap"}};
     for (const auto& c : cases)
     {
         const Target* pTarget = FindTarget(c.pszTarget);
