@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,16 +49,62 @@ HANDLE CreateCompanion(const CString& strTemp)
     return CreateFileA(strTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-// Writes the bytes to the companion file and puts it in the target's place.
-BOOL FinishSave(HANDLE hFile, const CString& strTemp, LPCSTR lpszPath, const void* pData, int nSize)
+// Puts the companion file, its bytes written (bWritten), in the target's
+// place; a failure deletes it.
+BOOL PutInPlace(HANDLE hFile, const CString& strTemp, LPCSTR lpszPath, BOOL bWritten)
 {
-    BOOL bOk = WriteAll(hFile, pData, nSize) && FlushFileBuffers(hFile);
+    BOOL bOk = bWritten && FlushFileBuffers(hFile);
     CloseHandle(hFile);
     if (bOk)
         bOk = MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!bOk)
         DeleteFileA(strTemp);
     return bOk;
+}
+
+// Writes the bytes to the companion file and puts it in the target's place.
+BOOL FinishSave(HANDLE hFile, const CString& strTemp, LPCSTR lpszPath, const void* pData, int nSize)
+{
+    return PutInPlace(hFile, strTemp, lpszPath, WriteAll(hFile, pData, nSize));
+}
+
+// Files of any length are copied and compared a piece at a time.
+const DWORD STREAM_PIECE = 1 << 20;
+
+// The next nSize bytes of the file, all of them; FALSE when they cannot be read.
+BOOL ReadPiece(HANDLE hFile, BYTE* pTo, DWORD nSize)
+{
+    DWORD dwRead = 0;
+    return ReadFile(hFile, pTo, nSize, &dwRead, NULL) && dwRead == nSize;
+}
+
+// Whether the two open files, both of nLength bytes, hold the same bytes.
+BOOL SameBytes(HANDLE hOne, HANDLE hOther, ULONGLONG nLength)
+{
+    std::vector<BYTE> one(STREAM_PIECE), other(STREAM_PIECE);
+    while (nLength > 0)
+    {
+        const DWORD n = (DWORD)std::min<ULONGLONG>(nLength, STREAM_PIECE);
+        if (!ReadPiece(hOne, one.data(), n) || !ReadPiece(hOther, other.data(), n) ||
+            memcmp(one.data(), other.data(), n) != 0)
+            return FALSE;
+        nLength -= n;
+    }
+    return TRUE;
+}
+
+// Copies nLength bytes of one open file into the other.
+BOOL CopyBytes(HANDLE hFrom, HANDLE hTo, ULONGLONG nLength)
+{
+    std::vector<BYTE> piece(STREAM_PIECE);
+    while (nLength > 0)
+    {
+        const DWORD n = (DWORD)std::min<ULONGLONG>(nLength, STREAM_PIECE);
+        if (!ReadPiece(hFrom, piece.data(), n) || !WriteAll(hTo, piece.data(), (int)n))
+            return FALSE;
+        nLength -= n;
+    }
+    return TRUE;
 }
 
 } // namespace
@@ -215,18 +262,49 @@ int CopyDamagedFileAside(LPCSTR lpszPath)
 {
     if (lpszPath == NULL || *lpszPath == '\0')
         return DAMAGED_COPY_FAILED;
-    CDiskBuffer damaged;
-    if (!ReadWholeFile(lpszPath, damaged))
+    HANDLE hDamaged = OpenForReading(lpszPath);
+    if (hDamaged == INVALID_HANDLE_VALUE)
         return DAMAGED_COPY_FAILED;
-    const CString strAside = GetDamagedFileAsidePath(lpszPath);
-    if (GetFileLength(strAside) == (ULONGLONG)damaged.m_nSize)
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(hDamaged, &size) || size.QuadPart <= 0)
     {
-        CDiskBuffer aside;
-        if (ReadWholeFile(strAside, aside) && aside.m_nSize == damaged.m_nSize &&
-            memcmp(aside.m_pData, damaged.m_pData, (size_t)damaged.m_nSize) == 0)
-            return DAMAGED_COPY_ALREADY_ASIDE;
+        CloseHandle(hDamaged);
+        return DAMAGED_COPY_FAILED;
     }
-    return WriteFileSafely(strAside, damaged.m_pData, damaged.m_nSize) ? DAMAGED_COPY_MADE : DAMAGED_COPY_FAILED;
+    const ULONGLONG nLength = (ULONGLONG)size.QuadPart;
+    const CString strAside = GetDamagedFileAsidePath(lpszPath);
+    if (GetFileLength(strAside) == nLength)
+    {
+        HANDLE hAside = OpenForReading(strAside);
+        const BOOL bSame = hAside != INVALID_HANDLE_VALUE && SameBytes(hDamaged, hAside, nLength);
+        if (hAside != INVALID_HANDLE_VALUE)
+            CloseHandle(hAside);
+        if (bSame)
+        {
+            CloseHandle(hDamaged);
+            return DAMAGED_COPY_ALREADY_ASIDE;
+        }
+        LARGE_INTEGER start = {};
+        if (!SetFilePointerEx(hDamaged, start, NULL, FILE_BEGIN))
+        {
+            CloseHandle(hDamaged);
+            return DAMAGED_COPY_FAILED;
+        }
+    }
+    const CString strTemp = strAside + ".new~";
+    HANDLE hCopy = CreateCompanion(strTemp);
+    if (hCopy == INVALID_HANDLE_VALUE)
+    {
+        CloseHandle(hDamaged);
+        return DAMAGED_COPY_FAILED;
+    }
+    // A file that grows or shrinks while it is copied is not taken for whole.
+    BOOL bCopied = CopyBytes(hDamaged, hCopy, nLength);
+    BYTE cPast = 0;
+    DWORD dwPast = 0;
+    bCopied = bCopied && ReadFile(hDamaged, &cPast, 1, &dwPast, NULL) && dwPast == 0;
+    CloseHandle(hDamaged);
+    return PutInPlace(hCopy, strTemp, strAside, bCopied) ? DAMAGED_COPY_MADE : DAMAGED_COPY_FAILED;
 }
 
 CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber)

@@ -41,8 +41,10 @@ BOOL SetDamagedFileAside(LPCSTR lpszPath);
 // that stays where it is (the user mends or rebuilds it): an older .bad
 // with other bytes is replaced by a safe save (a failure leaves it as it
 // was); one with the same bytes is left untouched, so a file found damaged
-// again and again is copied once. A file that is missing, empty or cannot
-// be read whole (see ReadWholeFile) is not copied.
+// again and again is copied once. The bytes go a piece at a time, so a
+// file of any length is copied (a page file of gigabytes too). A file that
+// is missing, empty, cannot be read, or changes its length while it is
+// copied is not copied.
 enum
 {
     DAMAGED_COPY_FAILED = 0,

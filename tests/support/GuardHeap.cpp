@@ -21,14 +21,20 @@ namespace {
 #ifdef _WIN64
 const size_t ALIGN = 16;
 const size_t ARENA_MB[] = {8192, 4096, 2048, 1024};
-const DWORD WAIT_LIMIT_BLOCKS = 1u << 18;
 #else
 const size_t ALIGN = 8;
 // Half the 32-bit address space at most: the tests map files and make
 // bitmaps of their own beside it.
 const size_t ARENA_MB[] = {768, 512, 384, 256};
-const DWORD WAIT_LIMIT_BLOCKS = 1u << 16;
 #endif
+// Each block's pages and its page without access are two mappings of the
+// host's, which gives a process some 65,000 (vm.max_map_count): past them
+// the system can neither commit a page nor grow a stack nor make a thread,
+// and the program fails far from any fault of its own (a stack overflow at
+// a shallow depth). The blocks live and waiting stay well below that; the
+// rest come from the runtime's heap.
+const DWORD WAIT_LIMIT_BLOCKS = 8192;
+const size_t LIVE_LIMIT_BLOCKS = 16384;
 const DWORD NONE = 0xFFFFFFFFu;
 // The bytes between a block's end and its guard page (up to the next
 // alignment) hold this; another value there when it is freed is a write past
@@ -312,6 +318,8 @@ void* Allocate(size_t n, const void* pCaller)
     DWORD nSlot;
     {
         Locked locked;
+        if (g_heap.figures.nLive >= LIVE_LIMIT_BLOCKS)
+            return NULL;
         nSlot = TakeSlot(nDataPages + 1);
         if (nSlot == NONE)
             return NULL;
@@ -440,7 +448,9 @@ void NoteRuntimeBlock()
         g_heap.figures.nRuntime++;
     }
     if (InterlockedExchange(&g_bFullNoted, 1) == 0)
-        Say("guard heap full: blocks that find no room come from the runtime's heap, unguarded");
+        Say("guard heap full (its address space, or %lu blocks live at once): blocks that find no room come "
+            "from the runtime's heap, unguarded",
+            (unsigned long)LIVE_LIMIT_BLOCKS);
 }
 
 // ------------------------------------------------------------ the calls it takes

@@ -190,22 +190,24 @@ TEST_F(FinanceStatementsTest, PackagesThatAreNotStatementsInstallNothing)
 
 TEST_F(FinanceStatementsTest, AStopBetweenStatementsSaysHowManyWereInstalled)
 {
-    ProgressWindow window;
     const std::vector<FinanceStatementRecord> records = {Statement("600000", 20231231, 20240320),
                                                          Statement("600001", 20231231, 20240321)};
-    window.nStopAfter = 0;
-    EXPECT_EQ("被用户强制终止, 没有安装任何数据!", std::string(Install(Package(records), &window)));
-    EXPECT_EQ("0", ProfileDate());
-    EXPECT_EQ(0, FileCount());
-
-    window.nMessages = 0;
-    window.lContinue = 1;
-    window.nStopAfter = 1;
-    EXPECT_EQ("被用户强制终止,但已成功安装了1个数据,请到" + m_strFolder + "查看安装结果\r\n\r\n",
-              std::string(Install(Package(records), &window)));
-    EXPECT_EQ(Bytes(records[0]), File("600000"));
-    EXPECT_EQ("", File("600001"));
-    EXPECT_EQ("20240320", ProfileDate());
+    {
+        ProgressWindow window;
+        window.nStopAfter = 0;
+        EXPECT_EQ("被用户强制终止, 没有安装任何数据!", std::string(Install(Package(records), &window)));
+        EXPECT_EQ("0", ProfileDate());
+        EXPECT_EQ(0, FileCount());
+    }
+    {
+        ProgressWindow window;
+        window.nStopAfter = 1;
+        EXPECT_EQ("被用户强制终止,但已成功安装了1个数据,请到" + m_strFolder + "查看安装结果\r\n\r\n",
+                  std::string(Install(Package(records), &window)));
+        EXPECT_EQ(Bytes(records[0]), File("600000"));
+        EXPECT_EQ("", File("600001"));
+        EXPECT_EQ("20240320", ProfileDate());
+    }
 }
 
 TEST_F(FinanceStatementsTest, InstallingAgainChangesNothingAndANewerPublicationReplaces)

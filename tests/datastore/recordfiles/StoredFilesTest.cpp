@@ -134,3 +134,46 @@ TEST(StoredFiles, DamagedFileCopiedAsideOnceWhileItStays)
         EXPECT_FALSE(testsupport::PathExists(strAside + ".new~"));
     }
 }
+
+// A page file longer than a file read whole may be (256 MiB) is copied
+// aside all the same, a piece at a time; found again, it is left as it is.
+TEST(StoredFiles, DamagedFileOfAnyLengthCopiedAside)
+{
+    DataTestFolder folder;
+    const std::string strPath = folder / "big.qte";
+    const std::string strAside = strPath + ".bad";
+    const LONGLONG nLength = (257LL << 20) + 3;
+    {
+        HANDLE hFile = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+        DWORD dwWritten = 0;
+        // Marks at its start, in its middle and at its end; the rest zeros.
+        for (const LONGLONG nAt : {0LL, 150LL << 20, nLength - 5})
+        {
+            LARGE_INTEGER at;
+            at.QuadPart = nAt;
+            ASSERT_TRUE(SetFilePointerEx(hFile, at, NULL, FILE_BEGIN));
+            ASSERT_TRUE(WriteFile(hFile, "mark!", 5, &dwWritten, NULL));
+        }
+        CloseHandle(hFile);
+    }
+    EXPECT_EQ(DAMAGED_COPY_MADE, CopyDamagedFileAside(strPath.c_str()));
+    ASSERT_EQ((ULONGLONG)nLength, GetFileLength(strAside.c_str()));
+    HANDLE hAside = CreateFileA(strAside.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hAside, INVALID_HANDLE_VALUE);
+    for (const LONGLONG nAt : {0LL, 150LL << 20, nLength - 5})
+    {
+        LARGE_INTEGER at;
+        at.QuadPart = nAt;
+        char sz[6] = {};
+        DWORD dwRead = 0;
+        EXPECT_TRUE(SetFilePointerEx(hAside, at, NULL, FILE_BEGIN));
+        EXPECT_TRUE(ReadFile(hAside, sz, 5, &dwRead, NULL));
+        EXPECT_STREQ("mark!", sz) << "at " << nAt;
+    }
+    CloseHandle(hAside);
+    EXPECT_EQ(DAMAGED_COPY_ALREADY_ASIDE, CopyDamagedFileAside(strPath.c_str()));
+    EXPECT_FALSE(testsupport::PathExists(strAside + ".new~"));
+    DeleteFileA(strAside.c_str());
+    DeleteFileA(strPath.c_str());
+}

@@ -183,6 +183,41 @@ TEST(GuardHeap, FreedBlocksKeepNoAccessForAWhileAndTheirPagesComeBackLater)
     EXPECT_GT(after.nWaiting, 1000u);
 }
 
+DWORD WINAPI ThreadThatReturns(LPVOID)
+{
+    return 7;
+}
+
+// A program with tens of thousands of blocks live at once (a large page's
+// tree) still has the host's mappings it needs: a thread can be made and
+// memory committed; the blocks past what the host allows come from the
+// runtime's heap.
+TEST(GuardHeap, ManyLiveBlocksLeaveTheSystemRoom)
+{
+    const testsupport::GuardHeapFigures before = GetGuardHeapFigures();
+    std::vector<char*> kept;
+    for (int i = 0; i < 60000; i++)
+    {
+        kept.push_back(static_cast<char*>(malloc(24)));
+        ASSERT_TRUE(kept.back() != NULL) << i;
+        kept.back()[23] = 1;
+    }
+    HANDLE hThread = CreateThread(NULL, 0, ThreadThatReturns, NULL, 0, NULL);
+    ASSERT_TRUE(hThread != NULL) << "no thread could be made (error " << GetLastError() << ")";
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "a thread made beside the blocks"));
+    DWORD dwExit = 0;
+    EXPECT_TRUE(GetExitCodeThread(hThread, &dwExit));
+    EXPECT_EQ(dwExit, 7u);
+    CloseHandle(hThread);
+    void* pPages = VirtualAlloc(NULL, 1 << 20, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    EXPECT_TRUE(pPages != NULL) << "no pages could be committed (error " << GetLastError() << ")";
+    if (pPages != NULL)
+        VirtualFree(pPages, 0, MEM_RELEASE);
+    EXPECT_GT(GetGuardHeapFigures().nRuntime, before.nRuntime) << "every block was guarded";
+    for (char* p : kept)
+        free(p);
+}
+
 TEST(GuardHeap, ThreadsShareIt)
 {
     std::vector<std::thread> threads;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,10 @@ std::vector<Target>& Registry()
 // Exit codes of a child that found something itself.
 const DWORD EXIT_HEAP_DAMAGED = 0xE0F0F001;
 const DWORD EXIT_CPP_EXCEPTION = 0xE0F0F002;
+// A replaying child's case that failed by its own check (heap damage, a C++
+// exception, a file that cannot be read), and one that aborted.
+const DWORD EXIT_CASE_FAILED = 0xE0F0F004;
+const DWORD EXIT_ABORTED = 0xE0F0F005;
 
 // What a child tells its supervisor through a shared page.
 struct SharedState
@@ -35,6 +40,7 @@ struct SharedState
     volatile LONG bStarted;     // the child has set its target up and runs inputs
     volatile DWORD dwCode;      // exception code of a crash
     volatile DWORD dwOffset;    // its address in the executable, from the image base
+    char szReport[200];         // a replayed case's own report of its failure
 };
 
 SharedState* g_pShared = NULL;
@@ -53,9 +59,9 @@ void NoteDoing(const char* pszWhat, const char* pszTarget, unsigned long nValue)
     g_szDoing[sizeof(g_szDoing) - 1] = '\0';
 }
 
-LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
+// "code C0000005 at module+offset (data address ...)" of an exception.
+void DescribeCrash(const EXCEPTION_RECORD* pRecord, char* pszOut, size_t nRoom)
 {
-    const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
     const ULONG_PTR nAt = (ULONG_PTR)pRecord->ExceptionAddress;
     HMODULE hModule = NULL;
     char szModule[MAX_PATH] = "?";
@@ -66,12 +72,19 @@ LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
     const char* pszModule = strrchr(szModule, '\\');
     pszModule = pszModule != NULL ? pszModule + 1 : szModule;
     const ULONG_PTR nData = pRecord->NumberParameters >= 2 ? pRecord->ExceptionInformation[1] : 0;
-    fprintf(stderr, "fuzz: this process crashed: code %08lX at %s+%lX (data address %08lX) while %s\n",
-            (unsigned long)pRecord->ExceptionCode, pszModule, (unsigned long)(nAt - (ULONG_PTR)hModule),
-            (unsigned long)nData, g_szDoing);
+    _snprintf(pszOut, nRoom - 1, "code %08lX at %s+%lX (data address %08lX)", (unsigned long)pRecord->ExceptionCode,
+              pszModule, (unsigned long)(nAt - (ULONG_PTR)hModule), (unsigned long)nData);
+    pszOut[nRoom - 1] = '\0';
+}
+
+LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
+{
+    char szCrash[MAX_PATH + 100];
+    DescribeCrash(pInfo->ExceptionRecord, szCrash, sizeof(szCrash));
+    fprintf(stderr, "fuzz: this process crashed: %s while %s\n", szCrash, g_szDoing);
     fflush(stderr);
     // Ended here: the system's handling would wait for a debugger.
-    TerminateProcess(GetCurrentProcess(), (UINT)pRecord->ExceptionCode);
+    TerminateProcess(GetCurrentProcess(), (UINT)pInfo->ExceptionRecord->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -108,6 +121,30 @@ LONG WINAPI ChildCrashFilter(EXCEPTION_POINTERS* pInfo)
     }
     TerminateProcess(GetCurrentProcess(), dwCode);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A replaying child's crash: described for the supervisor, which names the
+// case.
+LONG WINAPI ReplayChildCrash(EXCEPTION_POINTERS* pInfo)
+{
+    if (g_pShared != NULL)
+    {
+        g_pShared->dwCode = pInfo->ExceptionRecord->ExceptionCode;
+        char szCrash[MAX_PATH + 100];
+        DescribeCrash(pInfo->ExceptionRecord, szCrash, sizeof(szCrash));
+        _snprintf(g_pShared->szReport, sizeof(g_pShared->szReport) - 1, "crashed: %s", szCrash);
+    }
+    TerminateProcess(GetCurrentProcess(), pInfo->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A failed check (checked indexing) in a child aborts: the supervisor is
+// told so by the exit code.
+void ChildAbortReport(int)
+{
+    if (g_pShared != NULL)
+        g_pShared->dwCode = EXIT_ABORTED;
+    TerminateProcess(GetCurrentProcess(), EXIT_ABORTED);
 }
 
 // Values that sit on the edges of the length fields of our records.
@@ -500,6 +537,51 @@ bool WriteBytes(const std::string& strPath, const Bytes& bytes)
     return bOk;
 }
 
+namespace {
+
+// Waits for a child's end, watching its inputs through the shared page: a
+// child slow to start on a loaded machine (a new process under Wine, the
+// target's set-up) is not its first input hanging, though a start that
+// never ends is; once it runs inputs, one that runs longer than dwHangMs
+// ends it (true: a hang). pfnLook is given the child's next input at every
+// look.
+bool WatchChild(HANDLE hProcess, const SharedState& shared, DWORD dwHangMs, const std::function<void(LONG)>& pfnLook)
+{
+    LONG nWatched = shared.nCurrent, nWatchedNext = shared.nNext;
+    DWORD dwSince = GetTickCount();
+    bool bStarted = false;
+    while (WaitForSingleObject(hProcess, 50) == WAIT_TIMEOUT)
+    {
+        const LONG nNow = shared.nCurrent, nNowNext = shared.nNext;
+        if (!bStarted)
+        {
+            if (shared.bStarted != 0)
+            {
+                bStarted = true;
+                dwSince = GetTickCount();
+            }
+            else if (GetTickCount() - dwSince <= std::max<DWORD>(dwHangMs, START_LIMIT_MS))
+                continue;
+        }
+        pfnLook(nNowNext);
+        if (nNow != nWatched || nNowNext != nWatchedNext)
+        {
+            nWatched = nNow;
+            nWatchedNext = nNowNext;
+            dwSince = GetTickCount();
+        }
+        else if (nNowNext <= nNow && GetTickCount() - dwSince > dwHangMs)
+        {
+            TerminateProcess(hProcess, 0xE0F0F003);
+            WaitForSingleObject(hProcess, INFINITE);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int RunChild(int argc, char** argv)
 {
     std::string strTarget, strShared;
@@ -633,26 +715,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
             CloseHandle(hMap);
             break;
         }
-        LONG nWatched = pShared->nCurrent, nWatchedNext = pShared->nNext;
-        DWORD dwSince = GetTickCount();
-        bool bHang = false, bStarted = false;
-        while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
-        {
-            const LONG nNow = pShared->nCurrent, nNowNext = pShared->nNext;
-            // The clock of an input starts once the child runs inputs: a
-            // child slow to start on a loaded machine (a new process under
-            // Wine, the target's set-up) is not its first input hanging,
-            // though a start that never ends is.
-            if (!bStarted)
-            {
-                if (pShared->bStarted != 0)
-                {
-                    bStarted = true;
-                    dwSince = GetTickCount();
-                }
-                else if (GetTickCount() - dwSince <= std::max<DWORD>(options.dwHangMs, START_LIMIT_MS))
-                    continue;
-            }
+        const bool bHang = WatchChild(pi.hProcess, *pShared, options.dwHangMs, [&](LONG nNowNext) {
             if (!options.bQuiet && GetTickCount() - dwReported >= 60000)
             {
                 dwReported = GetTickCount();
@@ -660,20 +723,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
                         (unsigned)figures.failures.size());
                 fflush(stdout);
             }
-            if (nNow != nWatched || nNowNext != nWatchedNext)
-            {
-                nWatched = nNow;
-                nWatchedNext = nNowNext;
-                dwSince = GetTickCount();
-            }
-            else if (nNowNext <= nNow && GetTickCount() - dwSince > options.dwHangMs)
-            {
-                TerminateProcess(pi.hProcess, 0xE0F0F003);
-                WaitForSingleObject(pi.hProcess, INFINITE);
-                bHang = true;
-                break;
-            }
-        }
+        });
         DWORD dwExit = 0;
         GetExitCodeProcess(pi.hProcess, &dwExit);
         CloseHandle(pi.hThread);
@@ -766,9 +816,11 @@ bool RunningInputIndex(uint64_t& nIndex)
     return g_nInputIndex != NO_INDEX;
 }
 
-int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
+namespace {
+
+// Runs a saved input in this process, the heap checked after it.
+int ReplayHere(const Target& target, const Bytes& input, std::string& strReport)
 {
-    SetUnhandledExceptionFilter(OwnCrashReport);
     NoteDoing("replaying a saved input of", target.pszName, (unsigned long)input.size());
     SetUpOnce(target);
     if (!RunOne(target, input, true, NO_INDEX))
@@ -784,6 +836,184 @@ int ReplayInput(const Target& target, const Bytes& input, std::string& strReport
     strReport = HeapChecksAreOn() ? "ok (heap checked)" : "ok (heap checks off: set WINEDEBUG=warn+heap)";
     NoteDoing("having replayed a saved input of", target.pszName, (unsigned long)input.size());
     return 0;
+}
+
+} // namespace
+
+int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
+{
+    SetUnhandledExceptionFilter(OwnCrashReport);
+    signal(SIGABRT, OwnAbortReport);
+    return ReplayHere(target, input, strReport);
+}
+
+// Replaying saved cases in children: the supervisor writes the cases to a
+// list file (a line of target, tab, file each), the child runs them from the
+// shared state's nNext on, marking each as it starts (nCurrent) and ends.
+namespace {
+
+bool WriteCaseList(const std::string& strPath, const std::vector<SavedCase>& cases)
+{
+    std::string strText;
+    for (const SavedCase& c : cases)
+        strText += c.strTarget + "\t" + c.strFile + "\n";
+    return WriteBytes(strPath, Bytes(strText.begin(), strText.end()));
+}
+
+bool ReadCaseList(const std::string& strPath, std::vector<SavedCase>& cases)
+{
+    Bytes text;
+    if (!ReadBytes(strPath, text))
+        return false;
+    std::string strLine;
+    for (BYTE c : text)
+    {
+        if (c != '\n')
+        {
+            strLine += (char)c;
+            continue;
+        }
+        const size_t nTab = strLine.find('\t');
+        if (nTab == std::string::npos)
+            return false;
+        cases.push_back(SavedCase{strLine.substr(0, nTab), strLine.substr(nTab + 1)});
+        strLine.clear();
+    }
+    return true;
+}
+
+} // namespace
+
+int RunReplayChild(int argc, char** argv)
+{
+    std::string strShared, strList;
+    for (int i = 1; i + 1 < argc; i++)
+    {
+        const std::string a = argv[i];
+        if (a == "--shared")
+            strShared = argv[++i];
+        else if (a == "--list")
+            strList = argv[++i];
+    }
+    HANDLE hMap = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, strShared.c_str());
+    if (hMap == NULL)
+        return 2;
+    g_pShared = (SharedState*)MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedState));
+    std::vector<SavedCase> cases;
+    if (g_pShared == NULL || !ReadCaseList(strList, cases))
+        return 2;
+    SetUnhandledExceptionFilter(ReplayChildCrash);
+    signal(SIGABRT, ChildAbortReport);
+    InterlockedExchange(&g_pShared->bStarted, 1);
+    for (LONG i = g_pShared->nNext; i < (LONG)cases.size(); i++)
+    {
+        InterlockedExchange(&g_pShared->nCurrent, i);
+        const Target* pTarget = FindTarget(cases[i].strTarget);
+        Bytes input;
+        std::string strReport;
+        if (pTarget == NULL)
+            strReport = "no target of this name (tools/fuzz --list names them)";
+        else if (!ReadBytes(cases[i].strFile, input))
+            strReport = "the file cannot be read";
+        else if (ReplayHere(*pTarget, input, strReport) == 0)
+        {
+            InterlockedExchange(&g_pShared->nNext, i + 1);
+            continue;
+        }
+        lstrcpynA(g_pShared->szReport, strReport.c_str(), sizeof(g_pShared->szReport));
+        TerminateProcess(GetCurrentProcess(), EXIT_CASE_FAILED);
+    }
+    FinishTarget();
+    InterlockedExchange(&g_pShared->bFinished, 1);
+    return 0;
+}
+
+std::vector<CaseResult> ReplaySupervised(const std::vector<SavedCase>& cases, DWORD dwLimitMs)
+{
+    std::vector<CaseResult> results;
+    for (const SavedCase& c : cases)
+        results.push_back(CaseResult{c, false, "not run"});
+    char szExe[MAX_PATH] = {}, szTemp[MAX_PATH] = {}, szList[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    GetTempPathA(MAX_PATH, szTemp);
+    if (cases.empty() || GetTempFileNameA(szTemp, "fzr", 0, szList) == 0 || !WriteCaseList(szList, cases))
+    {
+        for (CaseResult& r : results)
+            r.strReport = "the list of cases could not be written";
+        return results;
+    }
+    LONG nNext = 0;
+    while (nNext < (LONG)cases.size())
+    {
+        char szShared[64];
+        static LONG s_nShared = 0;
+        sprintf(szShared, "TorquReplay_%lu_%ld", GetCurrentProcessId(), InterlockedIncrement(&s_nShared));
+        HANDLE hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(SharedState), szShared);
+        SharedState* pShared = hMap ? (SharedState*)MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, 0) : NULL;
+        char szCommand[MAX_PATH * 2 + 128];
+        sprintf(szCommand, "\"%s\" --replay-child --shared %s --list \"%s\"", szExe, szShared, szList);
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        if (pShared != NULL)
+        {
+            memset((void*)pShared, 0, sizeof(*pShared));
+            pShared->nCurrent = pShared->nNext = nNext;
+        }
+        if (pShared == NULL || !CreateProcessA(szExe, szCommand, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        {
+            for (LONG i = nNext; i < (LONG)cases.size(); i++)
+                results[i].strReport = "no child could be started to replay it (error " +
+                                       std::to_string(GetLastError()) + ")";
+            if (pShared != NULL)
+                UnmapViewOfFile(pShared);
+            if (hMap != NULL)
+                CloseHandle(hMap);
+            break;
+        }
+        const bool bHang = WatchChild(pi.hProcess, *pShared, dwLimitMs, [](LONG) {});
+        DWORD dwExit = 0;
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        const LONG nDone = pShared->nNext, nFailed = pShared->nCurrent;
+        const bool bStarted = pShared->bStarted != 0;
+        for (LONG i = nNext; i < nDone; i++)
+        {
+            results[i].bPassed = true;
+            results[i].strReport = "ok";
+        }
+        const bool bFinished = pShared->bFinished != 0;
+        char szWhy[320];
+        if (bHang)
+            sprintf(szWhy, "no end within %lu ms (a hang)", (unsigned long)dwLimitMs);
+        else if (dwExit == EXIT_CASE_FAILED)
+            lstrcpynA(szWhy, (const char*)pShared->szReport, sizeof(szWhy));
+        else if (dwExit == EXIT_ABORTED || dwExit == 3)
+            sprintf(szWhy, "aborted (a failed check)");
+        else if (pShared->szReport[0] != '\0')
+            lstrcpynA(szWhy, (const char*)pShared->szReport, sizeof(szWhy));
+        else if (!bStarted)
+            sprintf(szWhy, "the replaying child did not start (exit code %08lX)", (unsigned long)dwExit);
+        else
+            sprintf(szWhy, "the replaying child ended with code %08lX", (unsigned long)dwExit);
+        UnmapViewOfFile(pShared);
+        CloseHandle(hMap);
+        if (!bHang && dwExit == 0 && bFinished)
+            break;
+        if (!bStarted)
+        {
+            for (LONG i = nNext; i < (LONG)cases.size(); i++)
+                results[i].strReport = szWhy;
+            break;
+        }
+        // A fault after the case's end (the target's tear-down) is its case's.
+        results[nFailed].bPassed = false;
+        results[nFailed].strReport = nDone > nFailed ? std::string("after its end: ") + szWhy : std::string(szWhy);
+        nNext = std::max(nDone, nFailed + 1);
+    }
+    DeleteFileA(szList);
+    return results;
 }
 
 void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut)

@@ -116,6 +116,28 @@ bool RunningInputIndex(uint64_t& nIndex);
 // step it was at before the system's own handling.
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport);
 
+// A saved input (its target and file) and what its replay found.
+struct SavedCase
+{
+    std::string strTarget;
+    std::string strFile;
+};
+struct CaseResult
+{
+    SavedCase which;
+    bool bPassed;
+    std::string strReport;   // "ok", or what went wrong
+};
+
+// Replays saved inputs one after the other in child processes of this
+// executable: a case that damages the heap, throws, aborts, crashes or runs
+// longer than dwLimitMs fails by itself, and the cases after it run on in a
+// new child. A result for every case, in their order.
+std::vector<CaseResult> ReplaySupervised(const std::vector<SavedCase>& cases, DWORD dwLimitMs);
+
+// The replaying child's side (command line "--replay-child ...").
+int RunReplayChild(int argc, char** argv);
+
 // Tears down the target that ReplayInput set up last.
 void FinishTarget();
 

@@ -8,7 +8,9 @@
 //   --hang-ms MS                an input running longer counts as a hang (default 10000)
 //   --check-every N             the heap is checked after every N inputs (default 256); damage found
 //                               so is traced to its input by running those inputs again one by one
-//   --replay FILE...            runs saved inputs (the target is the name of the file's folder)
+//   --replay FILE...            runs saved inputs (the target is the name of the file's folder), each
+//                               in a child process with the --hang-ms limit: a failing one is named
+//                               and the others still run
 //   --profile                   runs the targets' inputs in this process, each timed: where the time goes
 //   --queue FILE                several fuzzers side by side share the targets: each takes the next
 //                               target not yet taken (a count in FILE, an empty file to start) when
@@ -71,37 +73,21 @@ std::string TargetOfFile(const std::string& strPath)
                     nSlash - (nBefore == std::string::npos ? 0 : nBefore + 1));
 }
 
-int Replay(const std::vector<std::string>& files, const std::string& strTarget)
+// Each saved input runs in a child of its own road (see ReplaySupervised):
+// one that fails, aborts, crashes or hangs is named, and the rest run on.
+int Replay(const std::vector<std::string>& files, const std::string& strTarget, DWORD dwLimitMs)
 {
-    int nFailed = 0;
+    std::vector<SavedCase> cases;
     for (const std::string& strFile : files)
+        cases.push_back(SavedCase{strTarget.empty() ? TargetOfFile(strFile) : strTarget, strFile});
+    int nFailed = 0;
+    for (const CaseResult& r : ReplaySupervised(cases, dwLimitMs))
     {
-        const std::string strName = strTarget.empty() ? TargetOfFile(strFile) : strTarget;
-        const Target* pTarget = FindTarget(strName);
-        if (pTarget == NULL)
-        {
-            fprintf(stdout, "fuzz: %s: no target named \"%s\" (the folder of a saved input names it)\n",
-                    strFile.c_str(), strName.c_str());
-            nFailed++;
-            continue;
-        }
-        Bytes input;
-        if (!ReadBytes(strFile, input))
-        {
-            fprintf(stdout, "fuzz: %s: cannot be read\n", strFile.c_str());
-            nFailed++;
-            continue;
-        }
-        fprintf(stdout, "fuzz: %s: %s, %u bytes ... ", strFile.c_str(), pTarget->pszName, (unsigned)input.size());
-        fflush(stdout);
-        std::string strReport;
-        const int nResult = ReplayInput(*pTarget, input, strReport);
-        fprintf(stdout, "%s\n", strReport.c_str());
-        fflush(stdout);
-        if (nResult != 0)
-            nFailed++;
+        fprintf(stdout, "fuzz: %s: %s: %s\n", r.which.strFile.c_str(), r.which.strTarget.c_str(),
+                r.strReport.c_str());
+        nFailed += r.bPassed ? 0 : 1;
     }
-    FinishTarget();
+    fflush(stdout);
     return nFailed == 0 ? 0 : 1;
 }
 
@@ -116,6 +102,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "fuzz: the runtime's allocation functions were not found: writes past heap blocks go unseen\n");
     if (argc > 1 && strcmp(argv[1], "--child") == 0)
         return RunChild(argc, argv);
+    if (argc > 1 && strcmp(argv[1], "--replay-child") == 0)
+        return RunReplayChild(argc, argv);
 
     RunOptions options;
     std::vector<std::string> names, replays;
@@ -168,7 +156,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (bReplay)
-        return Replay(replays, names.size() == 1 ? names[0] : "");
+        return Replay(replays, names.size() == 1 ? names[0] : "", options.dwHangMs);
     if (options.nBudget == 0 && options.dwSeconds == 0)
         options.nBudget = 10000;
     if (!options.strOutFolder.empty() && options.strOutFolder.back() != '\\' && options.strOutFolder.back() != '/')

@@ -2,6 +2,7 @@
 // cases\<target>\ runs again and must pass, a short run of every target
 // finds nothing, and the fuzzer catches faults made on purpose.
 #include "FuzzHelpers.h"
+#include "support/GuardHeap.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -19,6 +20,10 @@ DWORD ShortRunSeconds()
         return (DWORD)atoi(sz);
     return 2;
 }
+
+// The time a saved case may take before it counts as a hang: the slowest
+// takes well under a second alone, a few on a machine whose cores are all busy.
+const DWORD CASE_LIMIT_MS = 10000;
 
 std::string CasesFolder()
 {
@@ -56,7 +61,8 @@ TEST(Fuzz, SavedCasesPass)
     } while (FindNextFileA(hFolders, &data));
     FindClose(hFolders);
 
-    int nRun = 0, nTargets = 0;
+    std::vector<SavedCase> cases;
+    int nTargets = 0;
     for (const Target& target : Targets())
     {
         const std::string strFolder = strCases + target.pszName + "\\";
@@ -66,23 +72,73 @@ TEST(Fuzz, SavedCasesPass)
         int nHere = 0;
         do
         {
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            Bytes input;
-            ASSERT_TRUE(ReadBytes(strFolder + data.cFileName, input)) << data.cFileName;
-            std::string strReport;
-            EXPECT_EQ(ReplayInput(target, input, strReport), 0)
-                << target.pszName << "\\" << data.cFileName << ": " << strReport;
-            nHere++;
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            {
+                cases.push_back(SavedCase{target.pszName, strFolder + data.cFileName});
+                nHere++;
+            }
         } while (FindNextFileA(hFind, &data));
         FindClose(hFind);
         EXPECT_GT(nHere, 0) << "cases\\" << target.pszName << " holds no case";
-        nRun += nHere;
         nTargets += nHere > 0 ? 1 : 0;
     }
-    FinishTarget();
-    printf("fuzz: %d saved inputs of %d targets ran again\n", nRun, nTargets);
-    EXPECT_GT(nRun, 0) << strCases << " holds no case";
+    ASSERT_FALSE(cases.empty()) << strCases << " holds no case";
+    for (const CaseResult& r : ReplaySupervised(cases, CASE_LIMIT_MS))
+    {
+        EXPECT_TRUE(r.bPassed) << r.which.strTarget << ": " << r.which.strFile << ": " << r.strReport
+                               << " (tools/fuzz --replay runs it again)";
+    }
+    printf("fuzz: %d saved inputs of %d targets ran again\n", (int)cases.size(), nTargets);
+}
+
+// The replay of saved cases names the target and file of each that fails,
+// however it fails, and runs the cases after it.
+TEST(Fuzz, ReplayNamesEachFailingCaseAndRunsTheRest)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("fuzzreplay");
+    const struct
+    {
+        const char* pszTarget;
+        const char* pszFile;
+        const char* pszInput;
+        const char* pszReport;   // in the report of a failing case; NULL: passes
+    } table[] = {
+        {"selftest.crash", "first.bin", "seed", NULL},
+        {"selftest.abort", "abort-1.bin", "x", "aborted"},
+        {"selftest.hang", "hang-1.bin", "x", "a hang"},
+        {"selftest.crash", "crash-1.bin", "x", "crashed: code C0000005"},
+        // Wine's heap walk finds the write past the block; the guard heap
+        // stops it at the write.
+        {"selftest.overrun", "heap-1.bin", "x",
+         testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
+        {"selftest.nosuch", "any.bin", "seed", "no target"},
+        {"selftest.hang", "last.bin", "seed", NULL},
+    };
+    std::vector<SavedCase> cases;
+    for (const auto& row : table)
+    {
+        const std::string strTargetFolder = strFolder + row.pszTarget;
+        CreateDirectoryA(strTargetFolder.c_str(), NULL);
+        cases.push_back(SavedCase{row.pszTarget, strTargetFolder + "\\" + row.pszFile});
+        ASSERT_TRUE(WriteBytes(cases.back().strFile, FromText(row.pszInput))) << cases.back().strFile;
+    }
+    const std::vector<CaseResult> results = ReplaySupervised(cases, 3000);
+    ASSERT_EQ(results.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); i++)
+    {
+        const CaseResult& r = results[i];
+        EXPECT_EQ(r.which.strTarget, cases[i].strTarget);
+        EXPECT_EQ(r.which.strFile, cases[i].strFile);
+        if (table[i].pszReport == NULL)
+            EXPECT_TRUE(r.bPassed) << r.which.strFile << ": " << r.strReport;
+        else
+        {
+            EXPECT_FALSE(r.bPassed) << r.which.strFile;
+            EXPECT_NE(r.strReport.find(table[i].pszReport), std::string::npos)
+                << r.which.strFile << ": " << r.strReport;
+        }
+    }
+    testsupport::RemoveFolderTree(strFolder);
 }
 
 TEST(Fuzz, ShortRunOfEveryTargetFindsNothing)
@@ -120,7 +176,10 @@ TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
     {
         const char* pszTarget;
         const char* pszKind;
-    } cases[] = {{"selftest.crash", "crash"}, {"selftest.hang", "hang"}, {"selftest.overrun", "heap"}};
+    } cases[] = {{"selftest.crash", "crash"},
+                 {"selftest.hang", "hang"},
+                 // The guard heap stops the write past the block where it happens.
+                 {"selftest.overrun", testsupport::GuardHeapIsOn() ? "crash" : "heap"}};
     for (const auto& c : cases)
     {
         const Target* pTarget = FindTarget(c.pszTarget);

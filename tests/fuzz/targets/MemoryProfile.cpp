@@ -417,13 +417,42 @@ BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS le
     return bReal;
 }
 
-// Everything else that touches a file held puts it on disk first.
 DWORD WINAPI Hook_GetPrivateProfileSectionA(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
 {
+    HeldFile* pFile = Find(lpszFile);
+    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+        return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
+    const bool bAnswers = pFile->model.AnswersSection(lpszSection, lpszBuffer, nSize);
     if (!g_bCompare)
-        Touch(lpszFile);
-    return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
+    {
+        if (!bAnswers)
+        {
+            Touch(lpszFile);
+            return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
+        }
+        g_figures.nAnswered++;
+        return pFile->model.GetSection(lpszSection, lpszBuffer, nSize);
+    }
+    // Bytes the system leaves as they were are the same in both answers.
+    std::vector<char> model(nSize + 1, 0);
+    if (lpszBuffer != NULL && nSize > 0)
+        memcpy(model.data(), lpszBuffer, nSize);
+    const DWORD nReal = Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
+    if (!bAnswers)
+        return nReal;
+    g_figures.nCompared++;
+    const DWORD nModel = pFile->model.GetSection(lpszSection, model.data(), nSize);
+    if (nModel != nReal || memcmp(model.data(), lpszBuffer, nSize) != 0)
+    {
+        const size_t nShow = std::min<size_t>(nSize, 200);
+        Differ(*pFile, "GetPrivateProfileSectionA(" + Arg(lpszSection) + ", " + std::to_string(nSize) + "): system " +
+                           std::to_string(nReal) + " [" + Shown(lpszBuffer, nShow) + "], model " +
+                           std::to_string(nModel) + " [" + Shown(model.data(), nShow) + "]");
+    }
+    return nReal;
 }
+
+// Everything else that touches a file held puts it on disk first.
 
 DWORD WINAPI Hook_GetPrivateProfileSectionNamesA(LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
 {

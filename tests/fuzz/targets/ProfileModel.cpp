@@ -260,6 +260,54 @@ DWORD ProfileModel::KeyNamesW(const Section* pSection, wchar_t* pBuffer, DWORD n
     return nSize - nRoom;
 }
 
+DWORD ProfileModel::SectionW(const wchar_t* pszSection, wchar_t* pBuffer, DWORD nSize) const
+{
+    const Section* pSection = NULL;
+    for (const Section& section : m_sections)
+        if (SameName(section.name, pszSection, pszSection + wcslen(pszSection)))
+        {
+            pSection = &section;
+            break;
+        }
+    if (pSection == NULL)
+    {
+        pBuffer[0] = pBuffer[1] = 0;
+        return 0;
+    }
+    DWORD nRoom = nSize;
+    wchar_t* p = pBuffer;
+    for (const Key& key : pSection->keys)
+    {
+        if (nRoom <= 2)
+            break;
+        if (!key.name.empty() && key.name[0] == ';')
+            continue;   // comments are no lines of the section
+        if (key.name.empty() && !key.bHasValue)
+            continue;   // nor is a line that reads empty (one of a NUL)
+        CopyN(p, key.name.c_str(), nRoom - 1);
+        DWORD n = (DWORD)wcslen(p) + 1;
+        nRoom -= n;
+        p += n;
+        if (nRoom < 2)
+            break;
+        if (key.bHasValue)
+        {
+            p[-1] = '=';
+            CopyN(p, key.value.c_str(), nRoom - 1);
+            n = (DWORD)wcslen(p) + 1;
+            nRoom -= n;
+            p += n;
+        }
+    }
+    *p = 0;
+    if (nRoom <= 1)
+    {
+        p[-1] = 0;
+        return nSize - 2;
+    }
+    return nSize - nRoom;
+}
+
 DWORD ProfileModel::GetStringW(const wchar_t* pszSection, const wchar_t* pszKey, const wchar_t* pszDefault,
                                wchar_t* pBuffer, DWORD nSize) const
 {
@@ -325,14 +373,37 @@ DWORD ProfileModel::GetString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDef
     return n;
 }
 
+DWORD ProfileModel::GetSection(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize) const
+{
+    // The section's name is compared as given, blanks and all. It is taken
+    // in characters into twice the buffer's length,
+    // then into the buffer's bytes: what does not fit there cuts the list
+    // with two NULs at its end.
+    std::vector<wchar_t> wide((size_t)nSize * 2 + 2, 0);
+    const DWORD nWide = SectionW(ToWide(lpszSection).c_str(), wide.data(), nSize * 2);
+    if (nWide == 0)
+    {
+        lpszBuffer[0] = lpszBuffer[1] = 0;
+        return 0;
+    }
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)nWide + 1, lpszBuffer, (int)nSize, NULL, NULL);
+    if (n == 0 || (DWORD)n >= nSize)
+    {
+        lpszBuffer[nSize - 2] = lpszBuffer[nSize - 1] = 0;
+        return nSize - 2;   // a list that fills the buffer counts as cut, however whole it is
+    }
+    return (DWORD)n - 1;
+}
+
 UINT ProfileModel::GetInt(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault) const
 {
     const std::wstring strSection = ToWide(lpszSection), strKey = ToWide(lpszKey);
-    // The value as far as 30 characters, read as the system reads numbers:
-    // blanks, a sign, a base by its prefix (0x, 0o, 0b), digits as far as they go.
-    wchar_t buffer[32] = {};
+    // The value's first 29 characters (the system reads it into a buffer of
+    // 30), read as the system reads numbers: blanks, a sign, a base by its
+    // prefix (0x, 0o, 0b), digits as far as they go.
+    wchar_t buffer[30] = {};
     if (GetStringW(lpszSection != NULL ? strSection.c_str() : NULL, lpszKey != NULL ? strKey.c_str() : NULL, L"",
-                   buffer, 31) == 0)
+                   buffer, 30) == 0)
         return (UINT)nDefault;
     const wchar_t* s = buffer;
     while (*s != 0 && *s <= ' ')

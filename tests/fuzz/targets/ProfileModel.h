@@ -6,7 +6,8 @@
 // out of key lists, the first section and key of a name (ASCII letters
 // compared case-blind) answering, a value between matching quotes given
 // without them, and the system's buffer rules: truncation, the double NUL
-// of lists and their return values, a default stripped of trailing blanks.
+// of lists and their return values, a default stripped of trailing blanks;
+// whole sections too, and numbers read from their first 29 characters.
 // The fuzz targets of profile readers run most inputs against it instead of
 // a file (see MemoryProfile.h); the inputs that go through the disk compare
 // its every answer with the system's.
@@ -32,7 +33,17 @@ public:
         return m_bModeled && !(lpszSection != NULL && lpszKey == NULL && nSize < 2);
     }
 
+    // Whether it answers a whole-section read (one into a buffer of fewer
+    // than two characters is the system's to answer).
+    bool AnswersSection(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize) const
+    {
+        return m_bModeled && lpszSection != NULL && lpszBuffer != NULL && nSize >= 2;
+    }
+
     DWORD GetString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPSTR lpszBuffer, DWORD nSize) const;
+    // A whole section as GetPrivateProfileSectionA gives it: "name=value"
+    // (or the bare line) each with its NUL, a NUL after the last.
+    DWORD GetSection(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize) const;
     UINT GetInt(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault) const;
 
 private:
@@ -52,6 +63,7 @@ private:
                      DWORD nSize) const;
     DWORD SectionNamesW(wchar_t* pBuffer, DWORD nSize) const;
     DWORD KeyNamesW(const Section* pSection, wchar_t* pBuffer, DWORD nSize) const;
+    DWORD SectionW(const wchar_t* pszSection, wchar_t* pBuffer, DWORD nSize) const;
     const Section* FindSection(const wchar_t* pszName) const;
 
     bool m_bModeled = true;

@@ -32,7 +32,8 @@ const char* const FILES[] = {
     "[a]\r\nq1=\"v\"\r\nq2=\"v\r\nq3=\"\r\nq4='v'\r\nq5=''\r\nq6=\"v'\r\nq7=\"a\"b\"\r\nq8= \"v\" \r\n",
     "[a]\r\nk=abcdef\r\nc=\xBC\xD7\xD2\xD2\xB1\xFB\r\n[bbbb]\r\n[cc]\r\n[\xBC\xD7\xD2\xD2]\r\n",
     "[a]\r\ni1=12abc\r\ni2= -5\r\ni3=0x1F\r\ni4=99999999999\r\ni5=\r\ni6=+7\r\ni7=\"8\"\r\ni8=0o17\r\ni9=0b12\r\n"
-    "i10=-0x10\r\ni11=4294967295\r\ni12=- 5\r\ni13=0000000000000000000000000000001\r\ni14=0X1f\r\n",
+    "i10=-0x10\r\ni11=4294967295\r\ni12=- 5\r\ni13=0000000000000000000000000000001\r\ni14=0X1f\r\n"
+    "i15=000000000000000000000000000019\r\ni16=  00000000000000000000000000019\r\n",
     "[a]\r\nk=\x1A v\x1A\r\nt=\tv\t\r\nu=\xA1\xA1v\xA1\xA1\r\n\x1A[b]\r\n\xA1\xA1[c]\r\nk=\x0Bw\x0C\r\n",
     "\xEF\xBB\xBF[a]\r\nk=\xC3\x80v\r\n[\xC3\x80]\r\nm=1\r\n",
     "[a]\rk=v\r\r[b]\nk=w\n\r\n[a] x\r\nk=again\r\n[ ]\r\nk=blank\r\n",
@@ -74,7 +75,11 @@ const Read READS[] = {
 };
 
 const char* const INT_KEYS[] = {"i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9", "i10", "i11", "i12", "i13",
-                                "i14", "k", "none", "k0"};
+                                "i14", "i15", "i16", "k", "none", "k0"};
+
+// Whole sections read, into buffers of every edge.
+const char* const SECTIONS[] = {"a", " A ", "b", "b]x", "c", "g", "h", "i", "", "none", "\xBC\xD7\xD2\xD2", "\xC3\x80"};
+const DWORD SECTION_BUFFERS[] = {200, 12, 9, 8, 7, 6, 5, 4, 3, 2};
 
 class ProfileModelTest : public ::testing::Test
 {
@@ -112,6 +117,14 @@ protected:
                                      read.nBuffer, strPath.c_str());
             Check();
         }
+        for (const char* pszSection : SECTIONS)
+            for (DWORD nBuffer : SECTION_BUFFERS)
+            {
+                char buffer[256];
+                memset(buffer, '#', sizeof(buffer));
+                GetPrivateProfileSectionA(pszSection, buffer, nBuffer, strPath.c_str());
+                Check();
+            }
         for (const char* pszKey : INT_KEYS)
             for (const char* pszSection : {"a", "", "b"})
             {

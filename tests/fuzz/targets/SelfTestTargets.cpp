@@ -1,5 +1,5 @@
 // Targets with faults on purpose: the fuzzer's own tests show that it
-// catches a crash, a hang and a write past a heap block.
+// catches a crash, a hang, an abort and a write past a heap block.
 #include "FuzzHelpers.h"
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +32,13 @@ void RunHang(const BYTE* pData, size_t nSize)
     if (IsFaultInput(pData, nSize))
         for (;;)
             Sleep(100);
+}
+
+// A failed check of the target's own (checked indexing aborts so).
+void RunAbort(const BYTE* pData, size_t nSize)
+{
+    if (IsFaultInput(pData, nSize))
+        abort();
 }
 
 BYTE* volatile g_pKept;
@@ -68,4 +75,5 @@ int DiskRoadsOfSelfTest()
 FUZZ_TARGET(selfroads, "selftest.roads", "selftest", OneSeed, RunRoads, NULL, NULL);
 FUZZ_TARGET(selfcrash, "selftest.crash", "selftest", OneSeed, RunCrash, NULL, NULL);
 FUZZ_TARGET(selfhang, "selftest.hang", "selftest", OneSeed, RunHang, NULL, NULL);
+FUZZ_TARGET(selfabort, "selftest.abort", "selftest", OneSeed, RunAbort, NULL, NULL);
 FUZZ_TARGET(selfoverrun, "selftest.overrun", "selftest", OneSeed, RunOverrun, NULL, NULL);
