@@ -22,8 +22,10 @@ DWORD ShortRunSeconds()
 }
 
 // The time a saved case may take before it counts as a hang: the slowest
-// takes well under a second alone, a few on a machine whose cores are all busy.
-const DWORD CASE_LIMIT_MS = 10000;
+// (html.editorfilter's 10,000-deep nesting) takes about 2.5 s alone and more
+// than 10 s while the whole suite keeps every core busy; a case that never
+// ends is caught at any limit.
+const DWORD CASE_LIMIT_MS = 60000;
 
 std::string CasesFolder()
 {
