@@ -285,7 +285,7 @@ TEST_F(Wizard, WithoutTheLibraryNothingOpens)
     EXPECT_EQ(2, loaded.FindExpression("macd"));
     EXPECT_EQ(0, loaded.FindExpression("MA买入")) << "a screening formula is no technical one";
     EXPECT_EQ(0, loaded.ShowExpression(1));
-    FormulaDllMessage other(0x0701);
+    FormulaDllMessage other(0x0702);   // no chooser, no other operation of the stand-in
     EXPECT_TRUE(loaded.OpenExpress(0, &other) == NULL) << "other operations give null";
     EXPECT_TRUE(loaded.OpenExpress(5, NULL) == NULL);
 
