@@ -62,6 +62,10 @@ void FailTestsThatLeaveAQuit()
 int RunTests(int& argc, char** argv)
 {
     const std::string strReport = TakeReportPath();
+    // What the tests say goes out as it is written (the runtime buffers a
+    // pipe whole, line buffering included): a program ended on its time
+    // limit leaves what it had said, the test it hung in, in CTest's output.
+    setvbuf(stdout, NULL, _IONBF, 0);
     testing::InitGoogleTest(&argc, argv);
     int nResult = RUN_ALL_TESTS();
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
