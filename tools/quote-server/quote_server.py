@@ -129,7 +129,8 @@ PARTS [site]              -> PARTS n items, items "site conn type length byte2 r
                           joined by "|": every part of every composite received, timing
                           header stripped
 LAST site                 -> LAST hex: the last composite the site's latest link sent
-REGISTERED site           -> REGISTERED n m: registration set of the site's latest link
+REGISTERED site           -> REGISTERED n m: registration set of the site's newest link that
+                          registered any (else of its newest link)
                           (n securities 0x0A01, m securities 0x0209)
 PUSH site [byte2] [delta] push 0x0A01 records of the registered securities at the clock
                           to the site's links (with a delta the registered shares first
@@ -729,6 +730,15 @@ class QuoteServer:
             except Exception as error:      # the timer goes on; the log says what went wrong
                 self.log("timer", 0, "push-error:%s" % type(error).__name__)
 
+    def latest_registering_state(self, site_name):
+        """The state of the site's newest link that registered securities for
+        pushes, else of its newest link."""
+        with self.lock:
+            found = [state for state in getattr(self, "links_state", {}).values() if state["site"] == site_name]
+        registering = [state for state in found if state["reg"] or state["fut"]]
+        found = registering or found
+        return max(found, key=lambda state: state["conn"]) if found else None
+
     def latest_state(self, site_name):
         with self.lock:
             found = [state for state in getattr(self, "links_state", {}).values() if state["site"] == site_name]
@@ -963,7 +973,10 @@ class QuoteServer:
                     state = self.latest_state(args[0])
                     send("LAST %s\n" % (state["last"].hex() if state else ""))
                 elif command == "REGISTERED":
-                    state = self.latest_state(args[0])
+                    # The newest link that registered anything: a link the
+                    # client opens beside its main one for file requests
+                    # (the background link) registers nothing of its own.
+                    state = self.latest_registering_state(args[0])
                     send("REGISTERED %d %d\n" % ((len(state["reg"]), len(state["fut"])) if state else (0, 0)))
                 elif command == "REALTIMEODD":
                     with self.lock:
