@@ -894,7 +894,7 @@ namespace {
 // The sizes of a frameset's rows or columns ("100,*", "20%,80%", "*,2*")
 // within the total: pixels first, then percentages, the rest shared by the
 // starred ones; what is left over or missing is spread over all.
-std::vector<int> FrameSizes(const std::wstring& spec, int nTotal)
+std::vector<int> FrameSizes(const std::wstring& strList, int nTotal)
 {
     struct Part
     {
@@ -903,12 +903,12 @@ std::vector<int> FrameSizes(const std::wstring& spec, int nTotal)
     };
     std::vector<Part> parts;
     size_t start = 0;
-    while (start <= spec.size() && parts.size() < 100)
+    while (start <= strList.size() && parts.size() < 100)
     {
-        size_t end = spec.find(L',', start);
+        size_t end = strList.find(L',', start);
         if (end == std::wstring::npos)
-            end = spec.size();
-        std::wstring s = Trim(spec.substr(start, end - start));
+            end = strList.size();
+        std::wstring s = Trim(strList.substr(start, end - start));
         start = end + 1;
         int v = std::max(0, std::min(100000, _wtoi(s.c_str())));
         if (s.find(L'*') != std::wstring::npos)
@@ -917,7 +917,7 @@ std::vector<int> FrameSizes(const std::wstring& spec, int nTotal)
             parts.push_back({1, v});
         else
             parts.push_back({0, v});
-        if (end == spec.size())
+        if (end == strList.size())
             break;
     }
     if (parts.empty())
