@@ -106,14 +106,19 @@ BOOL CVelmoranApp::InitInstance()
     ForceExit(0);
     InitAppDir();
     // What a save cut short by a kill left behind goes before anything
-    // reads these folders (the copy that was saving has ended): a settings
-    // install that was decided is finished, other temporary files go.
-    FinishSettingsInstall(GetSysPath(SYSPATH_SETTING));
+    // reads these folders (the copy that was saving has ended): first the
+    // changes that were decided are finished (the settings of a login, the
+    // index strip, a settings package unpacked into its folder), since they
+    // need their temporary files; then the other temporary files go.
+    const CString strIndexStrip = GetSysPath(SYSPATH_USERDEFINEINDEX);
+    const CString strIndexFolder = strIndexStrip.Left(strIndexStrip.ReverseFind('\\') + 1);
+    FinishJournals(strIndexFolder);
+    for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK, SYSPATH_SPLITDIR,
+                      SYSPATH_SPLITRESTOREDIR, SYSPATH_SPLITSETTING, SYSPATH_SELFBLOCK, SYSPATH_FACE})
+        FinishJournals(GetSysPath(nKind));
     for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK})
         RemoveLeftoverFiles(GetSysPath(nKind));
-    // The index strip's folder (its path names the strip's file).
-    const CString strIndexStrip = GetSysPath(SYSPATH_USERDEFINEINDEX);
-    RemoveLeftoverFiles(strIndexStrip.Left(strIndexStrip.ReverseFind('\\') + 1));
+    RemoveLeftoverFiles(strIndexFolder);
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();

@@ -2,6 +2,8 @@
 #include "base/IndexStripSettings.h"
 #include "base/IniFile.h"
 #include "base/IniSectionMerge.h"
+#include "base/MoveJournal.h"
+#include "base/ProfileWrites.h"
 #include "base/ObjectFile.h"
 #include "base/SysPath.h"
 #include "fw/Archive.h"
@@ -61,6 +63,15 @@ CString ProfileFile()
     return GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
 }
 
+IniSectionValues ShowFlagValues(const BYTE* pShow)
+{
+    IniSectionValues values;
+    values.section = FLAGS_SECTION;
+    for (int i = 0; i < INDEX_STRIP_TICKERS; i++)
+        values.entries.push_back({FLAG_KEYS[i], pShow[i] ? "1" : "0"});
+    return values;
+}
+
 } // namespace
 
 IndexStripSettings::IndexStripSettings()
@@ -113,11 +124,7 @@ void IndexStripSettings::ReadShowFlags()
 void IndexStripSettings::WriteShowFlags()
 {
     // The four flags go in together, in one replacement of the profile.
-    IniSectionValues values;
-    values.section = FLAGS_SECTION;
-    for (int i = 0; i < INDEX_STRIP_TICKERS; i++)
-        values.entries.push_back({FLAG_KEYS[i], showIndex[i] ? "1" : "0"});
-    MergeIniSections(ProfileFile(), {values});
+    MergeIniSections(ProfileFile(), {ShowFlagValues(showIndex)});
 }
 
 BOOL IndexStripSettings::LoadSave(LPCSTR lpszPath, BOOL bLoad)
@@ -129,7 +136,6 @@ BOOL IndexStripSettings::LoadSave(LPCSTR lpszPath, BOOL bLoad)
         ReadShowFlags();
         return Load(lpszPath);
     }
-    WriteShowFlags();
     return Save(lpszPath);
 }
 
@@ -169,11 +175,35 @@ void IndexStripSettings::TakeFile(const IndexStripFile& file)
     rotateMs = file.rotateMs;
 }
 
+// The file and the show flags are one change: the file is written whole
+// under a temporary name and the flags into a file of profile values; a
+// journal beside the file decides both, then the file takes its place and
+// the flags are set. A start after a kill finishes a decided change.
 BOOL IndexStripSettings::Save(LPCSTR lpszPath)
 {
     IndexStripFile file;
     file.rotateMs = rotateMs;
     for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i++)
         file.entries[i].stock.CopyFrom(&entries[i].stock);
-    return SaveOrLoadObjectFile(&file, lpszPath, FALSE) == 1;
+    const CString strPath(lpszPath);
+    const CString strBuilt = strPath + ".new";           // a start removes both when nothing was decided
+    const CString strFlags = strPath + ".flags.tmp";
+    ::DeleteFileA(strFlags);
+    BOOL bOk = SaveOrLoadObjectFile(&file, strBuilt, FALSE) == 1 &&
+               MergeIniSections(strFlags, {ShowFlagValues(showIndex)});
+    if (bOk)
+    {
+        CMoveJournal journal(CMoveJournal::Wide(strPath + ".journal"));
+        journal.AddMove(CMoveJournal::Wide(strBuilt), CMoveJournal::Wide(strPath));
+        journal.AddProfileWrites(CMoveJournal::Wide(strFlags), CMoveJournal::Wide(ProfileFile()));
+        bOk = journal.Decide();
+        if (bOk && !journal.Carry(ApplyProfileWritesOf))
+        {
+            journal.Drop();   // the move was refused: the old file and flags stay
+            bOk = FALSE;
+        }
+    }
+    ::DeleteFileA(strBuilt);
+    ::DeleteFileA(strFlags);
+    return bOk;
 }

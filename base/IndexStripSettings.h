@@ -52,9 +52,10 @@ public:
     // Kept with the object-file routine (the interval and the entries behind
     // its 16-byte header). Load: a missing file leaves the settings as they
     // are; a damaged one is set aside as "<path>.bad" (FALSE) and the
-    // settings go back to the defaults. Save: written through a temporary
-    // file that replaces the real one; a failure leaves the old file
-    // (FALSE). The show flags go with both.
+    // settings go back to the defaults. Save: the file and the show flags
+    // are one change, decided in a journal beside the file (a start after a
+    // kill finishes it); a failure leaves the old file and flags (FALSE).
+    // The show flags go with both.
     BOOL LoadSave(LPCSTR lpszPath, BOOL bLoad);
     // The entries and the interval from the file's bytes in memory: FALSE
     // (the settings unchanged) when they are not a whole strip file.

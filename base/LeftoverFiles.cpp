@@ -1,4 +1,6 @@
 #include "base/LeftoverFiles.h"
+#include "base/MoveJournal.h"
+#include "base/ProfileWrites.h"
 #include "base/RunLog.h"
 #include "fw/afxcoll.h"
 
@@ -51,4 +53,20 @@ int RemoveLeftoverFiles(LPCSTR lpszFolder)
         }
     }
     return nRemoved;
+}
+
+int FinishJournals(LPCSTR lpszFolder)
+{
+    std::vector<std::wstring> arrFailed;
+    const int nFinished = CMoveJournal::FinishAll(CMoveJournal::Wide(lpszFolder), ApplyProfileWritesOf, &arrFailed);
+    if (nFinished > 0)
+    {
+        CString strText;
+        strText.Format("上次中断的保存已完成 %d 项: %s", nFinished, lpszFolder);
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\LeftoverFiles.cpp", __LINE__, strText));
+    }
+    for (const std::wstring& strPath : arrFailed)
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\LeftoverFiles.cpp", __LINE__,
+                                      "上次中断的保存无法完成,已放弃: " + CString(strPath.c_str())));
+    return nFinished;
 }

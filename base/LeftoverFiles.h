@@ -12,3 +12,10 @@ BOOL IsLeftoverFileName(LPCSTR lpszName);
 // Deletes the leftover temporary files of one folder (its sub-folders are
 // left alone) and names them in the run log; the number deleted.
 int RemoveLeftoverFiles(LPCSTR lpszFolder);
+
+// Finishes the changes of the folder that a kill cut short after they were
+// decided (their journals, see base/MoveJournal.h): the files still waiting
+// under temporary names take their places and the profile values are set.
+// Run at start, before the leftover files of the same folders are removed.
+// The number finished; each is named in the run log.
+int FinishJournals(LPCSTR lpszFolder);

@@ -2,6 +2,8 @@
 #include "base/InfoConfig.h"
 #include "base/IniFile.h"
 #include "base/IniSectionMerge.h"
+#include "base/MoveJournal.h"
+#include "base/ProfileWrites.h"
 #include "base/RestrictedMarkets.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
@@ -313,71 +315,30 @@ bool RestoreReplaced(Replacement* pFiles, int nFiles)
 }
 
 // The journal of an install in Setting\: once it is in place the install
-// is decided, and a start after a kill finishes it (FinishSettingsInstall).
-// An ini file: [安装] 文件数=n, per file i "i" the rebuilt file, "i目标" the
-// file it replaces, "i删除"=1 when it was not rebuilt (the old one goes);
-// "配置" the file of profile values to set and "配置目标" the profile.
+// is decided, and a start after a kill finishes it (FinishJournals): per
+// file the rebuilt file moved over its old one, or the old one removed
+// when it was not rebuilt, then the profile values set.
 const char kJournalName[] = "LoginSettings.journal";
-const char kJournalSection[] = "安装";
-// In the file of profile values: the sections emptied before the values
-// are set.
-const char kClearSection[] = "清除";
 
 CString JournalPath(const CString& strDir)
 {
     return strDir + kJournalName;
 }
 
-// Writes the journal whole: under a temporary name first (a start removes
-// it), then in its place in one step.
-bool WriteJournal(const CString& strDir, const Replacement* pFiles, int nFiles, const CString& strProfileWrites,
-                  const CString& strProfile)
+CMoveJournal MakeJournal(const CString& strDir, const Replacement* pFiles, int nFiles, const CString& strProfileWrites,
+                         const CString& strProfile)
 {
-    const CString strJournal = JournalPath(strDir);
-    const CString strNew = strJournal + ".new";
-    ::DeleteFileA(strNew);
-    bool bOk = true;
-    CString strKey;
-    for (int i = 0; i < nFiles && bOk; i++)
+    CMoveJournal journal(CMoveJournal::Wide(JournalPath(strDir)));
+    for (int i = 0; i < nFiles; i++)
     {
-        strKey.Format("%d", i + 1);
-        bOk = WriteIniString(kJournalSection, strKey, pFiles[i].strBuilt, strNew) &&
-              WriteIniString(kJournalSection, strKey + "目标", pFiles[i].strTarget, strNew) &&
-              (FileExists(pFiles[i].strBuilt) || WriteIniString(kJournalSection, strKey + "删除", "1", strNew));
+        if (FileExists(pFiles[i].strBuilt))
+            journal.AddMove(CMoveJournal::Wide(pFiles[i].strBuilt), CMoveJournal::Wide(pFiles[i].strTarget));
+        else
+            journal.AddRemove(CMoveJournal::Wide(pFiles[i].strTarget));
     }
-    strKey.Format("%d", nFiles);
-    bOk = bOk && WriteIniString(kJournalSection, "文件数", strKey, strNew);
-    if (bOk && !strProfileWrites.IsEmpty())
-        bOk = WriteIniString(kJournalSection, "配置", strProfileWrites, strNew) &&
-              WriteIniString(kJournalSection, "配置目标", strProfile, strNew);
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, strNew);   // flush the profile cache
-    bOk = bOk && ::MoveFileExA(strNew, strJournal, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!bOk)
-        ::DeleteFileA(strNew);
-    return bOk;
-}
-
-// Sets the profile values of the file: the sections it names under
-// [清除] are emptied first. Setting them again gives the same profile.
-void ApplyProfileWrites(const CString& strWrites, const CString& strProfile)
-{
-    // All the values in one replacement of the profile.
-    CProfileBatch batch;
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, strWrites);
-    CStringArray arrClear, arrSections;
-    ReadIniSectionKeys(kClearSection, arrClear, strWrites);
-    for (INT_PTR i = 0; i < arrClear.GetSize(); i++)
-        WriteIniString(arrClear[i], NULL, NULL, strProfile);
-    ReadIniSectionKeys(NULL, arrSections, strWrites);
-    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
-    {
-        CStringArray arrKeys;
-        if (arrSections[i] == kClearSection || !ReadIniSectionKeys(arrSections[i], arrKeys, strWrites))
-            continue;
-        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            WriteIniString(arrSections[i], arrKeys[k], ReadIniValue(arrSections[i], arrKeys[k], "", strWrites),
-                           strProfile);
-    }
+    if (!strProfileWrites.IsEmpty())
+        journal.AddProfileWrites(CMoveJournal::Wide(strProfileWrites), CMoveJournal::Wide(strProfile));
+    return journal;
 }
 
 // Puts every rebuilt file in place of its old one (a file that was not
@@ -413,7 +374,8 @@ int InstallRebuilt(Replacement* pFiles, int nFiles, const CString& strDir, const
         }
         r.bAside = true;
     }
-    if (!WriteJournal(strDir, pFiles, nFiles, strProfileWrites, strProfile))
+    const CMoveJournal journal = MakeJournal(strDir, pFiles, nFiles, strProfileWrites, strProfile);
+    if (!journal.Decide())
     {
         ReportFailure(__LINE__, JournalPath(strDir) + " 无法写入");
         return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
@@ -432,14 +394,14 @@ int InstallRebuilt(Replacement* pFiles, int nFiles, const CString& strDir, const
         if (!bMoved)
         {
             ReportFailure(__LINE__, r.strTarget + " 无法写入新文件");
-            ::DeleteFileA(JournalPath(strDir));
+            journal.Drop();
             return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
         }
         r.bPlaced = true;
     }
     if (!strProfileWrites.IsEmpty())
         ApplyProfileWrites(strProfileWrites, strProfile);
-    ::DeleteFileA(JournalPath(strDir));
+    journal.Drop();
     for (int i = 0; i < nFiles; i++)
         if (pFiles[i].bAside)
             ::DeleteFileA(pFiles[i].strAside);
@@ -472,41 +434,6 @@ bool KeepUserTreeSections(const CString& strOldTree, const CString& strNewTree)
 }
 
 } // namespace
-
-void FinishSettingsInstall(LPCSTR lpszSettingDir)
-{
-    const CString strJournal = JournalPath(lpszSettingDir);
-    if (!FileExists(strJournal))
-        return;
-    const int nFiles = (int)::GetPrivateProfileIntA(kJournalSection, "文件数", 0, strJournal);
-    for (int i = 1; i <= nFiles; i++)
-    {
-        CString strKey;
-        strKey.Format("%d", i);
-        const CString strBuilt = ReadIniValue(kJournalSection, strKey, "", strJournal);
-        const CString strTarget = ReadIniValue(kJournalSection, strKey + "目标", "", strJournal);
-        if (strBuilt.IsEmpty() || strTarget.IsEmpty())
-            continue;
-        if (FileExists(strBuilt))
-        {
-            if (!::MoveFileExA(strBuilt, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                ReportFailure(__LINE__, strTarget + " 无法写入新文件");
-            CProfileFile::FromPath(strTarget)->Reload();
-        }
-        else if (ReadIniValue(kJournalSection, strKey + "删除", "", strJournal) == "1")
-        {
-            ::DeleteFileA(strTarget);
-        }
-    }
-    const CString strWrites = ReadIniValue(kJournalSection, "配置", "", strJournal);
-    const CString strProfile = ReadIniValue(kJournalSection, "配置目标", "", strJournal);
-    if (!strWrites.IsEmpty() && !strProfile.IsEmpty() && FileExists(strWrites))
-        ApplyProfileWrites(strWrites, strProfile);
-    ::DeleteFileA(strJournal);
-    if (!strWrites.IsEmpty())
-        ::DeleteFileA(strWrites);
-    ReportFailure(__LINE__, "上次登录时的设置更新被中断，已完成");
-}
 
 int ReadServerSettings(const BYTE* pAnswer, int nLength, ServerSettingsPlan& plan)
 {
@@ -548,7 +475,7 @@ int ReadServerSettings(const BYTE* pAnswer, int nLength, ServerSettingsPlan& pla
         else if (strSection == kExternalLinks)
         {
             IniSectionValues clear;
-            clear.section = kClearSection;
+            clear.section = PROFILE_WRITES_CLEAR_SECTION;
             clear.entries.push_back({kExternalLinks, "1"});
             plan.profile.push_back(clear);
             plan.profile.push_back(ValuesToCopy(section, kExternalLinks, false));

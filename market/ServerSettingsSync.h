@@ -90,12 +90,6 @@ int InstallServerSettings(const ServerSettingsPlan& plan);
 int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
                         CStringArray* pGroups, int* pClassNumber);
 
-// Finishes a settings install that a kill cut short after it was decided
-// (its journal in the folder): the rebuilt files still waiting take their
-// places and the profile values are set, so that the files of one answer
-// are all old or all new. Run at start, before temporary files are removed.
-void FinishSettingsInstall(LPCSTR lpszSettingDir);
-
 // Starts the worker and returns once it has copied the answer (at once when
 // no thread can be started). The job must live until the worker has sent
 // its notification.

@@ -1,5 +1,6 @@
 #include "ZipArchive.h"
 #include "base/DeviceNames.h"
+#include "base/MoveJournal.h"
 #include <algorithm>
 #include <string.h>
 #include <zlib.h>
@@ -319,14 +320,29 @@ int CZipArchive::Extract(const std::wstring& strArchive, const std::wstring& str
             nResult = WriteEntry(entry, strTemp);
         moves.push_back(std::make_pair(strTemp, strTarget));
     }
-    // All whole: each takes its name; otherwise none does.
-    for (const auto& move : moves)
+    // All whole: the moves are decided in a journal of the folder, then
+    // each file takes its name; otherwise none does. A kill during the
+    // moves, or a move the system refuses, leaves the journal: the
+    // program's next start finishes the moves, so that the package is all
+    // old or all new.
+    if (nResult == ZIP_OK)
     {
-        if (nResult == ZIP_OK && !MoveFileExW(move.first.c_str(), move.second.c_str(), MOVEFILE_REPLACE_EXISTING))
+        wchar_t szJournal[64];
+        swprintf(szJournal, 64, L"~unzip%lu.journal", GetCurrentProcessId());
+        CMoveJournal journal(strBase + szJournal);
+        for (const auto& move : moves)
+            journal.AddMove(move.first, move.second);
+        if (!journal.Decide())
             nResult = ZIP_WRITE_FAILED;
-        if (nResult != ZIP_OK)
-            DeleteFileW(move.first.c_str());
+        else if (!journal.Carry(NULL))
+        {
+            m_data.clear();
+            return ZIP_WRITE_FAILED;
+        }
     }
+    if (nResult != ZIP_OK)
+        for (const auto& move : moves)
+            DeleteFileW(move.first.c_str());
     m_data.clear();
     return nResult;
 }

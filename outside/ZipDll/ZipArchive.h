@@ -2,7 +2,8 @@
 // every entry checked (bounds, method, name) before anything is written;
 // then every file is inflated into a temporary file beside its target with
 // its size and CRC-32 checked, and only when all of them are whole are they
-// moved to their names.
+// moved to their names, the moves decided first in a journal of the folder
+// (base/MoveJournal.h) that the program's next start finishes after a kill.
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -27,7 +28,9 @@ public:
 
     // Unpacks the archive into the existing folder. ZIP_OK only when every
     // entry was written; otherwise nothing of the archive is left behind in
-    // place of older files (folders it made may stay).
+    // place of older files (folders it made may stay), except when the
+    // system refused a move after the moves were decided: the journal and
+    // the files still to move then wait for the program's next start.
     int Extract(const std::wstring& strArchive, const std::wstring& strFolder);
     // Runs the same checks over an archive held in memory (directory,
     // names, every entry inflated and its size and CRC compared) and

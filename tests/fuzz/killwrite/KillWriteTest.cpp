@@ -3,7 +3,9 @@
 // file call of its write in turn, and again with that call, if a write, cut
 // after half of its bytes (a write the system did not finish); the
 // program's own reader then must find the old content or the new content,
-// or a file it set aside as damaged and reported, never a mixture.
+// or a file it set aside as damaged and reported, never a mixture; and the
+// files a writer replaces together are all old or all new after the next
+// start finished what was decided.
 #include "KillWriters.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
@@ -25,6 +27,16 @@ struct Row
     int nEmptied = 0;
     int nDamaged = 0;
     std::string strFirstDamage;
+};
+
+// A writer whose files are one change, over its kill points.
+struct ChangeRow
+{
+    int nTried = 0;
+    int nAllOld = 0;
+    int nAllNew = 0;
+    int nMixed = 0;
+    std::string strFirstMixed;
 };
 
 std::string ExePath()
@@ -88,6 +100,8 @@ TEST(KillMidWrite, EveryFileIsOldOrNewAfterAKillAtAnyPoint)
 {
     std::map<std::string, Row> rows;
     std::vector<std::string> order;
+    std::map<std::string, ChangeRow> changes;
+    std::vector<std::string> changeOrder;
     for (const Writer& writer : Writers())
     {
         // The old and the new content as the reader sees them.
@@ -112,6 +126,34 @@ TEST(KillMidWrite, EveryFileIsOldOrNewAfterAKillAtAnyPoint)
                                     << " (error " << dwError << ")";
                 const Views seen = writer.pfnRead(strDir);
                 ASSERT_EQ(seen.size(), old.size());
+                if (writer.bOneChange)
+                {
+                    // Views the change leaves as they were tell nothing.
+                    std::string strOld, strNew;
+                    for (size_t i = 0; i < seen.size(); i++)
+                        if (old[i].second != made[i].second)
+                        {
+                            (seen[i].second == old[i].second ? strOld : strNew) += seen[i].first + "; ";
+                            if (seen[i].second != old[i].second && seen[i].second != made[i].second)
+                                strOld += "(neither) ";   // counts as mixed; the view's own row says more
+                        }
+                    const std::string strName = std::string(writer.pszName) + (bTorn ? ", write cut in half" : "");
+                    if (changes.find(strName) == changes.end())
+                        changeOrder.push_back(strName);
+                    ChangeRow& change = changes[strName];
+                    change.nTried++;
+                    if (strNew.empty())
+                        change.nAllOld++;
+                    else if (strOld.empty())
+                        change.nAllNew++;
+                    else
+                    {
+                        change.nMixed++;
+                        if (change.strFirstMixed.empty())
+                            change.strFirstMixed = "killed at call " + std::to_string(nStop) + " of " +
+                                                   std::to_string(nOps) + ": old " + strOld + "new " + strNew;
+                    }
+                }
                 for (size_t i = 0; i < seen.size(); i++)
                 {
                     const std::string strName = seen[i].first + (bTorn ? ", write cut in half" : "");
@@ -147,5 +189,13 @@ TEST(KillMidWrite, EveryFileIsOldOrNewAfterAKillAtAnyPoint)
         printf("%-50s %11d %5d %5d %9d %7d %8d\n", strName.c_str(), row.nTried, row.nOld, row.nNew, row.nAside,
                row.nEmptied, row.nDamaged);
         EXPECT_EQ(row.nDamaged, 0) << strName << ": " << row.strFirstDamage;
+    }
+    printf("\n%-50s %11s %7s %7s %5s\n", "files replaced together", "kill points", "all old", "all new", "mixed");
+    for (const std::string& strName : changeOrder)
+    {
+        const ChangeRow& change = changes[strName];
+        printf("%-50s %11d %7d %7d %5d\n", strName.c_str(), change.nTried, change.nAllOld, change.nAllNew,
+               change.nMixed);
+        EXPECT_EQ(change.nMixed, 0) << strName << ": " << change.strFirstMixed;
     }
 }

@@ -472,7 +472,7 @@ std::string IniView(const std::string& strPath)
 Views SettingsRead(const std::string&)
 {
     const std::string strDir = SettingDir();
-    FinishSettingsInstall(strDir.c_str());
+    FinishJournals(strDir.c_str());
     RemoveLeftoverFiles(strDir.c_str());
     Views views;
     std::string strGroup;
@@ -766,8 +766,11 @@ void IndexStripWrite(const std::string& strDir)
     SaveIndexStrip(strDir, "399", 8000, 3);
 }
 
+// As the next start finds the strip: a change it decided finished, the
+// temporary files gone.
 Views IndexStripRead(const std::string& strDir)
 {
+    FinishJournals(strDir.c_str());
     RemoveLeftoverFiles(strDir.c_str());
     IndexStripSettings strip;
     strip.SetDefaults();
@@ -839,8 +842,11 @@ void ZipWrite(const std::string& strDir)
     UnZip((strDir + "pack.zip").c_str(), (strDir + "out").c_str());
 }
 
+// As the program's next start finds the folder it unpacked into: moves
+// that were decided finished, the temporary files gone.
 Views ZipRead(const std::string& strDir)
 {
+    FinishJournals((strDir + "out").c_str());
     RemoveLeftoverFiles((strDir + "out").c_str());
     RemoveLeftoverFiles((strDir + "out\\sub").c_str());
     Views views;
@@ -956,9 +962,9 @@ const std::vector<Writer>& Writers()
         {"columnset", ColumnSetPrepare, ColumnSetWrite, ColumnSetRead},
         {"alarms", AlarmPrepare, AlarmWrite, AlarmRead},
         {"hotkeys", HotKeyPrepare, HotKeyWrite, HotKeyRead},
-        {"indexstrip", IndexStripPrepare, IndexStripWrite, IndexStripRead},
+        {"indexstrip", IndexStripPrepare, IndexStripWrite, IndexStripRead, NULL, true},
         {"colproperty", ColPropertyPrepare, ColPropertyWrite, ColPropertyRead},
-        {"unzip", ZipPrepare, ZipWrite, ZipRead},
+        {"unzip", ZipPrepare, ZipWrite, ZipRead, NULL, true},
         {"profile-batch", ProfilePrepare, ProfileBatchWrite, ProfileRead},
         {"profile-values", ProfilePrepare, ProfileValuesWrite, ProfileValuesRead},
     });

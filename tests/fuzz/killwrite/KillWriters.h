@@ -32,6 +32,9 @@ struct Writer
     // change needs ready (a page open in the program's frames); false when
     // it is not. May be null.
     bool (*pfnSetUp)(const std::string& strDir);
+    // The views are one change (a set of files the writer replaces
+    // together): after a kill they must be all old or all new.
+    bool bOneChange = false;
 };
 
 const std::vector<Writer>& Writers();
