@@ -39,6 +39,25 @@ bool Exists(const std::wstring& strPath)
     return GetFileAttributesW(strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// No control characters (which no file name holds): the journal's tabs
+// and line ends stay its own, and a path never ends early.
+bool IsPlainPath(const std::wstring& strPath)
+{
+    for (wchar_t c : strPath)
+        if (c < 0x20)
+            return false;
+    return true;
+}
+
+// A read-only file that the change replaces or removes: it goes all the
+// same (its attributes are the old file's, which the change replaces).
+void AllowReplace(const std::wstring& strPath)
+{
+    const DWORD dw = GetFileAttributesW(strPath.c_str());
+    if (dw != INVALID_FILE_ATTRIBUTES && (dw & FILE_ATTRIBUTE_READONLY) != 0 && (dw & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        SetFileAttributesW(strPath.c_str(), dw & ~FILE_ATTRIBUTE_READONLY);
+}
+
 // The whole file, or false when it cannot be read or is too large.
 bool ReadAll(const std::wstring& strPath, std::string& strBytes)
 {
@@ -76,12 +95,21 @@ void CMoveJournal::AddProfileWrites(const std::wstring& strWrites, const std::ws
     m_steps.push_back({(char)STEP_PROFILE, strWrites, strProfile});
 }
 
-bool CMoveJournal::Decide() const
+std::string CMoveJournal::GetText() const
 {
     std::string strText = std::string(kFirstLine) + "\r\n";
     for (const Step& step : m_steps)
         strText += std::string(1, step.cKind) + "\t" + Utf8(step.strFrom) + "\t" + Utf8(step.strTo) + "\r\n";
-    strText += std::string(kLastLine) + "\r\n";
+    return strText + kLastLine + "\r\n";
+}
+
+bool CMoveJournal::Decide() const
+{
+    // A name the journal cannot hold (no file has one) decides nothing.
+    for (const Step& step : m_steps)
+        if (!IsPlainPath(step.strFrom) || !IsPlainPath(step.strTo))
+            return false;
+    const std::string strText = GetText();
     // Under a temporary name first (a start removes it): the journal in
     // its place is always whole.
     const std::wstring strNew = m_strPath + L".new";
@@ -106,12 +134,15 @@ bool CMoveJournal::Carry(ProfileWriter pfnProfile) const
         if (step.cKind == STEP_MOVE)
         {
             // Gone from its temporary name: an earlier run moved it.
-            if (Exists(step.strFrom) &&
-                !MoveFileExW(step.strFrom.c_str(), step.strTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            if (!Exists(step.strFrom))
+                continue;
+            AllowReplace(step.strTo);
+            if (!MoveFileExW(step.strFrom.c_str(), step.strTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 return false;
         }
         else if (step.cKind == STEP_REMOVE)
         {
+            AllowReplace(step.strTo);
             if (Exists(step.strTo) && !DeleteFileW(step.strTo.c_str()))
                 return false;
         }
@@ -144,11 +175,14 @@ bool CMoveJournal::Load()
 {
     m_steps.clear();
     std::string strText;
-    if (!ReadAll(m_strPath, strText))
-        return false;
+    return ReadAll(m_strPath, strText) && SetText(strText);
+}
+
+bool CMoveJournal::SetText(const std::string& strText)
+{
+    m_steps.clear();
     std::vector<std::string> lines;
-    size_t nStart = 0;
-    while (nStart < strText.size())
+    for (size_t nStart = 0; nStart < strText.size();)
     {
         const size_t nEnd = strText.find("\r\n", nStart);
         if (nEnd == std::string::npos)
@@ -158,24 +192,27 @@ bool CMoveJournal::Load()
     }
     if (lines.size() < 2 || lines.front() != kFirstLine || lines.back() != kLastLine)
         return false;
+    std::vector<Step> steps;
     for (size_t i = 1; i + 1 < lines.size(); i++)
     {
         const std::string& strLine = lines[i];
         const size_t nTab1 = strLine.find('\t');
         const size_t nTab2 = nTab1 == std::string::npos ? nTab1 : strLine.find('\t', nTab1 + 1);
-        if (nTab1 != 1 || nTab2 == std::string::npos || strLine.find('\t', nTab2 + 1) != std::string::npos)
+        if (nTab1 != 1 || nTab2 == std::string::npos)
             return false;
         Step step;
         step.cKind = strLine[0];
-        if (!FromUtf8(strLine.substr(2, nTab2 - 2), step.strFrom) || !FromUtf8(strLine.substr(nTab2 + 1), step.strTo))
+        if (!FromUtf8(strLine.substr(2, nTab2 - 2), step.strFrom) || !FromUtf8(strLine.substr(nTab2 + 1), step.strTo) ||
+            !IsPlainPath(step.strFrom) || !IsPlainPath(step.strTo))
             return false;
         const bool bFrom = !step.strFrom.empty(), bTo = !step.strTo.empty();
         const bool bFits = (step.cKind == STEP_MOVE && bFrom && bTo) || (step.cKind == STEP_REMOVE && !bFrom && bTo) ||
                            (step.cKind == STEP_PROFILE && bFrom && bTo);
         if (!bFits)
             return false;
-        m_steps.push_back(step);
+        steps.push_back(step);
     }
+    m_steps.swap(steps);
     return true;
 }
 

@@ -53,6 +53,10 @@ public:
     // Reads the journal at the path: false when there is none, or it is not
     // one whole journal (its steps are then not known).
     bool Load();
+    // The journal's text as Decide writes it, and its steps from such a
+    // text (false, and no steps, when it is not one whole journal).
+    std::string GetText() const;
+    bool SetText(const std::string& strText);
 
     // Finishes every journal ("*.journal") of the folder, as a start does
     // before the leftover files go: a journal that cannot be carried out is

@@ -1,5 +1,6 @@
 // ZipDll.dll through its loader: entries come out byte-exact, hostile names
 // and damaged archives give 0 and leave the folder as it was.
+#include "base/LeftoverFiles.h"
 #include "base/ZipDll.h"
 #include "support/TestFiles.h"
 #include "support/ZipBuilder.h"
@@ -128,6 +129,32 @@ TEST_F(ZipDllTest, DamagedArchivesGiveZeroAndKeepOlderFiles)
     EXPECT_EQ(m_zip.UnZip((m_strFolder + "none.zip").c_str(), m_strOut.c_str()), 0);
     testsupport::WriteWholeFile(m_strFolder + "x.txt", std::string("no archive at all"));
     EXPECT_EQ(m_zip.UnZip((m_strFolder + "x.txt").c_str(), m_strOut.c_str()), 0);
+}
+
+// A move the system refuses after the moves were decided (a file held open
+// by another program; a read-only file is replaced all the same): the
+// package is not half in place for good, the program's next start finishes
+// it.
+TEST_F(ZipDllTest, ARefusedMoveIsFinishedByTheNextStart)
+{
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt"})
+        testsupport::WriteWholeFile(m_strOut + pszName, std::string("old"));
+    SetFileAttributesA((m_strOut + "a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE hHeld = CreateFileA((m_strOut + "b.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
+                               NULL);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    ZipBuilder zip;
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt"})
+        zip.Add(pszName, std::string("new ") + pszName, true);
+    EXPECT_EQ(Unzip(zip), 0);
+    CloseHandle(hHeld);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_strOut + "b.txt"), "old");
+
+    EXPECT_EQ(FinishJournals(m_strOut.c_str()), 1);
+    EXPECT_EQ(RemoveLeftoverFiles(m_strOut.c_str()), 0);
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_EQ(testsupport::ReadWholeFile(m_strOut + pszName), std::string("new ") + pszName);
+    EXPECT_EQ(CountEntries(), 3);
 }
 
 TEST(ZipDllLoader, WrappersGiveZeroWithoutTheLibrary)
