@@ -1,34 +1,20 @@
 // The export of ZipDll.dll (see base/ZipDll.h for the loader and the
-// contract of UnZip).
+// contract of UnZip). The paths go wide as the program's journals take
+// them.
 #include "ZipArchive.h"
-
-namespace
-{
-std::wstring WideOf(LPCSTR lpsz)
-{
-    std::wstring s;
-    if (lpsz == NULL || *lpsz == '\0')
-        return s;
-    const int n = MultiByteToWideChar(CP_ACP, 0, lpsz, -1, NULL, 0);
-    if (n <= 1)
-        return s;
-    s.resize(n - 1);
-    MultiByteToWideChar(CP_ACP, 0, lpsz, -1, &s[0], n);
-    return s;
-}
-} // namespace
+#include "base/MoveJournal.h"
 
 // Unpacks the archive into the existing folder: nonzero only when every
 // entry was written. Nothing is written unless every name is safe.
 extern "C" int WINAPI UnZip(LPCSTR lpszArchive, LPCSTR lpszFolder)
 {
-    const std::wstring strArchive = WideOf(lpszArchive);
+    const std::wstring strArchive = CMoveJournal::Wide(lpszArchive);
     if (strArchive.empty())
         return 0;
     try
     {
         CZipArchive archive;
-        return archive.Extract(strArchive, WideOf(lpszFolder)) == CZipArchive::ZIP_OK ? 1 : 0;
+        return archive.Extract(strArchive, CMoveJournal::Wide(lpszFolder)) == CZipArchive::ZIP_OK ? 1 : 0;
     }
     catch (...)
     {
