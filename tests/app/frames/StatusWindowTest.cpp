@@ -607,6 +607,30 @@ CRect RectIn(CWnd* pWnd, CWnd* pParent)
 
 } // namespace
 
+// The file and the show flags are one change: a save whose file cannot take
+// its place (a folder holds the name) leaves the old flags as well, and
+// nothing of it behind.
+TEST(IndexStripFile, ASaveWhoseFileCannotBePlacedKeepsTheOldShowFlags)
+{
+    IndexStripSettings defaults;
+    defaults.WriteShowFlags();
+    const std::string strFolder = testsupport::MakeTempFolder("stripsave");
+    const std::string strFile = strFolder + "UserDefineIndex.dat";
+    ASSERT_TRUE(::CreateDirectoryA(strFile.c_str(), NULL));
+    IndexStripSettings settings;
+    for (BYTE& b : settings.showIndex)
+        b = 1;
+    EXPECT_FALSE(settings.LoadSave(strFile.c_str(), FALSE));
+    IndexStripSettings read;
+    read.ReadShowFlags();
+    EXPECT_EQ(0, read.showIndex[1]);
+    EXPECT_EQ(0, read.showIndex[3]);
+    for (const char* pszEnd : {".new", ".flags.tmp", ".journal", ".journal.new"})
+        EXPECT_FALSE(testsupport::PathExists(strFile + pszEnd)) << pszEnd;
+    testsupport::RemoveFolderTree(strFolder);
+    defaults.WriteShowFlags();   // whatever the save did
+}
+
 TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
 {
     struct Case
