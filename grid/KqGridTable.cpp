@@ -133,6 +133,39 @@ int CKqGridTable::FindVisibleRowOfStock(const StockKey& key, StockEntry** ppEntr
     return -1;
 }
 
+namespace
+{
+unsigned long long RowKeyBits(const StockKey& key)
+{
+    unsigned long long v = 0;
+    memcpy(&v, &key, sizeof(key));
+    return v;
+}
+} // namespace
+
+void CKqGridTable::IndexVisibleRows(VisibleRowIndex& index)
+{
+    index.clear();
+    for (int r = m_nFixedRows; r < m_nRows; r++)
+    {
+        const StockEntry* pStock = GetRowStock(r);
+        if (pStock != NULL)
+            index.emplace(RowKeyBits(pStock->m_key), r);
+    }
+}
+
+int CKqGridTable::FindIndexedRowOfStock(const VisibleRowIndex& index, const StockKey& key, StockEntry** ppEntry)
+{
+    if (ppEntry != NULL)
+        *ppEntry = NULL;
+    const auto it = index.find(RowKeyBits(key));
+    if (it == index.end())
+        return -1;
+    if (ppEntry != NULL)
+        *ppEntry = GetRowStock(it->second);
+    return it->second;
+}
+
 // --- Report -----------------------------------------------------------------------
 
 BOOL CKqGridTable::IsSameReport(const ReportDataParam& param) const
