@@ -143,23 +143,29 @@ unsigned long long RowKeyBits(const StockKey& key)
 }
 } // namespace
 
-void CKqGridTable::IndexVisibleRows(VisibleRowIndex& index)
+const CKqGridTable::VisibleRowIndex* CKqGridTable::IndexVisibleRows(int nRecords, VisibleRowIndex& index)
 {
     index.clear();
+    if (nRecords <= 8)
+        return NULL;
+    index.reserve((size_t)(m_nRows > m_nFixedRows ? m_nRows - m_nFixedRows : 0));
     for (int r = m_nFixedRows; r < m_nRows; r++)
     {
         const StockEntry* pStock = GetRowStock(r);
         if (pStock != NULL)
             index.emplace(RowKeyBits(pStock->m_key), r);
     }
+    return &index;
 }
 
-int CKqGridTable::FindIndexedRowOfStock(const VisibleRowIndex& index, const StockKey& key, StockEntry** ppEntry)
+int CKqGridTable::FindRowOfStock(const VisibleRowIndex* pIndex, const StockKey& key, StockEntry** ppEntry)
 {
+    if (pIndex == NULL)
+        return FindVisibleRowOfStock(key, ppEntry);
     if (ppEntry != NULL)
         *ppEntry = NULL;
-    const auto it = index.find(RowKeyBits(key));
-    if (it == index.end())
+    const auto it = pIndex->find(RowKeyBits(key));
+    if (it == pIndex->end())
         return -1;
     if (ppEntry != NULL)
         *ppEntry = GetRowStock(it->second);

@@ -195,11 +195,12 @@ public:
     int FindVisibleRowOfStock(const StockKey& key, StockEntry** ppEntry);
     // The rows on screen by their securities' keys (the first row of a key
     // where two show one), taken once for the records of an answer:
-    // FindIndexedRowOfStock then answers as FindVisibleRowOfStock without a
-    // walk over the rows per record. Valid while no row changes security.
+    // FindRowOfStock then answers as FindVisibleRowOfStock without a walk
+    // over the rows per record. Valid while no row changes security. For an
+    // answer of a few records the walks cost less: no index (NULL).
     typedef std::unordered_map<unsigned long long, int, KeyBitsHash> VisibleRowIndex;
-    void IndexVisibleRows(VisibleRowIndex& index);
-    int FindIndexedRowOfStock(const VisibleRowIndex& index, const StockKey& key, StockEntry** ppEntry);
+    const VisibleRowIndex* IndexVisibleRows(int nRecords, VisibleRowIndex& index);
+    int FindRowOfStock(const VisibleRowIndex* pIndex, const StockKey& key, StockEntry** ppEntry);
 
     // --- Report -------------------------------------------------------------
     virtual void SetReportDataParam(const ReportDataParam& param) { m_param = param; }
