@@ -10,7 +10,6 @@
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
 #include <algorithm>
-#include <stdio.h>
 #include <string.h>
 #include <string>
 #include <unordered_set>
@@ -39,12 +38,9 @@ TEST(MarketHelpers, KeyHashSpreadsTheCodesOfOneMarket)
     std::unordered_set<unsigned long long, KeyBitsHash> keys;
     for (int i = 0; i < 1000; i++)
     {
-        StockKey key;
-        memset(&key, 0, sizeof(key));
+        StockKey key = {};
         key.wMarketType = 0x1101;
-        char szCode[8];
-        sprintf(szCode, "%06d", 600000 + i);
-        memcpy(key.szCode, szCode, 6);
+        SetStockCode(key, std::to_string(600000 + i).c_str());
         unsigned long long v;
         memcpy(&v, &key, sizeof(v));
         keys.insert(v);
