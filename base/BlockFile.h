@@ -11,6 +11,7 @@
 // a half-written block file behind.
 #pragma once
 #include "fw/afx.h"
+#include "base/KeyBitsHash.h"
 #include "base/StockKey.h"
 #include <unordered_set>
 #include <vector>
@@ -80,5 +81,5 @@ private:
     CString m_strPath;
     BlockFileState m_state;
     std::vector<StockKey> m_keys;
-    std::unordered_set<unsigned long long> m_keySet;
+    std::unordered_set<unsigned long long, KeyBitsHash> m_keySet;
 };

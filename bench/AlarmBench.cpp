@@ -121,7 +121,7 @@ int main()
     std::vector<std::string> answers;
     for (int r = 0; r < ANSWERS; r++)
         answers.push_back(Answer(r));
-    std::vector<double> times;
+    std::vector<double> times, drawn;
     for (int r = 0; r < ANSWERS; r++)
     {
         CommEventRecord record;
@@ -133,6 +133,9 @@ int main()
         const double dStart = BenchMilliseconds();
         pList->SendMessage(g_nMsgCommData, 0, (LPARAM)&record);
         times.push_back(BenchMilliseconds() - dStart);
+        // The frame: the answer and the list drawn with it.
+        pList->RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        drawn.push_back(BenchMilliseconds() - dStart);
         BenchPump();
     }
     // The same answer again: every record is an equal hit, dropped by the
@@ -147,16 +150,22 @@ int main()
     pList->SendMessage(g_nMsgCommData, 0, (LPARAM)&again);
     const double dAgain = BenchMilliseconds() - dAgainStart;
 
-    auto average = [&](int nFirst, int nCount) {
+    auto average = [&](const std::vector<double>& v, int nFirst, int nCount) {
         double d = 0;
         for (int i = nFirst; i < nFirst + nCount; i++)
-            d += times[i];
+            d += v[i];
         return d / nCount;
     };
+    const double dFrame = 16.0;
+    auto row = [&](const char* pszWhich, int nHits, int nFirst) {
+        const double dAnswer = average(times, nFirst, 5), dDrawn = average(drawn, nFirst, 5);
+        printf("  answers %s (hits up to %d): %.2f ms per answer, %.2f ms drawn (%.2f frames of 16 ms)\n", pszWhich,
+               nHits, dAnswer, dDrawn, dDrawn / dFrame);
+    };
     printf("alarm answers of %d records, %d alarm stocks, list visible:\n", STOCKS, STOCKS);
-    printf("  answers 1-5 (hits up to %d): %.2f ms per answer\n", 5 * STOCKS, average(0, 5));
-    printf("  answers 23-27 (hits up to %d): %.2f ms per answer\n", 27 * STOCKS, average(22, 5));
-    printf("  answers 46-50 (hits up to %d): %.2f ms per answer\n", ANSWERS * STOCKS, average(ANSWERS - 5, 5));
+    row("1-5", 5 * STOCKS, 0);
+    row("23-27", 27 * STOCKS, 22);
+    row("46-50", ANSWERS * STOCKS, ANSWERS - 5);
     printf("  a repeated answer (%d hits, none new): %.2f ms\n", (int)manager.GetHitArray().GetSize(), dAgain);
     printf("  rows on the list: %d\n", pList->GetList().GetItemCount());
 

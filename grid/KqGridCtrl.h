@@ -23,6 +23,9 @@
 #include "grid/GridItemInfo.h"
 #include "grid/GridRow.h"
 #include "grid/GridHighlightStyle.h"
+#include "grid/GridFontMetrics.h"
+#include <utility>
+#include <vector>
 
 struct ColumnRecord;
 class StockEntry;
@@ -708,6 +711,9 @@ protected:
     void BeginDrawBatch(CDC* pDC);
     void EndDrawBatch();
     CFont* SelectCellFont(CDC* pDC, CFont* pFont);
+    // Inside a batch, the metrics of the cell font the DC holds, kept for
+    // the batch; null when the DC holds another font or outside a batch.
+    const GridFontMetrics* GetBatchFontMetrics(CDC* pDC);
     // The fill box, pens and sort heading of DrawFixedCell.
     void DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState, ColumnRecord* pRecord);
     void FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark);
@@ -767,6 +773,8 @@ public:
     GridTitleMap m_titleMap;
     HDC m_hFontBatchDC = NULL;         // the DC of the font batch, null outside one
     HGDIOBJ m_hFontBatchOld = NULL;    // its font before the batch
+    HGDIOBJ m_hBatchCellFont = NULL;   // the cell font the batch selected last
+    std::vector<std::pair<HGDIOBJ, GridFontMetrics>> m_batchFontMetrics;   // of the batch's cell fonts
     int m_nDrawBatchDepth = 0;
     bool m_bBatchLayout = false;       // the two below hold the layout of the batch
     GridCellPos m_batchTopLeft = {0, 0};

@@ -36,21 +36,14 @@ bool StripsSign(DWORD dwBits, const CString& strText)
            ((dwBits & GVIS_VALUE_MARK) && strText.GetLength() < 2);
 }
 
-// Height of the font selected into the DC. A paint asks for the same few
-// fonts again and again: the height of the last font is kept with the font's
-// whole description, so a handle that is reused for another font is never
-// taken for the old one.
-struct FontLineMetrics
-{
-    int nHeight;
-    int nMaxAsciiWidth;     // the widest of the printable ASCII characters
-    int nMaxCharWidth;      // the widest character of the font
-};
-
-FontLineMetrics SelectedFontMetrics(HDC hDC)
+// Metrics of the font selected into the DC. A paint asks for the same few
+// fonts again and again: the metrics of the last font are kept with the
+// font's whole description, so a handle that is reused for another font is
+// never taken for the old one.
+GridFontMetrics SelectedFontMetrics(HDC hDC)
 {
     static LOGFONTA s_lastFont;
-    static FontLineMetrics s_last = {-1, 0, 0};
+    static GridFontMetrics s_last = {-1, 0, 0};
     LOGFONTA font;
     memset(&font, 0, sizeof(font));
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
@@ -58,7 +51,7 @@ FontLineMetrics SelectedFontMetrics(HDC hDC)
     if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
         return s_last;
     TEXTMETRICA tm;
-    FontLineMetrics metrics = {0, 0, 0};
+    GridFontMetrics metrics = {0, 0, 0};
     if (::GetTextMetricsA(hDC, &tm))
         metrics.nHeight = tm.tmHeight, metrics.nMaxCharWidth = tm.tmMaxCharWidth;
     INT widths[0x7F - 0x20];
@@ -77,7 +70,7 @@ FontLineMetrics SelectedFontMetrics(HDC hDC)
 // Whether a text surely fits a width: each printable ASCII character is at
 // most the widest of them, each double-byte character at most the font's
 // widest character.
-bool FitsSurely(const CString& strText, const FontLineMetrics& metrics, int nWidth)
+bool FitsSurely(const CString& strText, const GridFontMetrics& metrics, int nWidth)
 {
     if (metrics.nMaxAsciiWidth <= 0 || metrics.nMaxCharWidth <= 0)
         return false;
@@ -103,7 +96,8 @@ bool FitsSurely(const CString& strText, const FontLineMetrics& metrics, int nWid
 // The alignment is DrawText's: DT_CENTER wins over DT_RIGHT (the key columns
 // carry both). A text wider than its box starts at the box's left edge, so
 // that what the box cuts off is the end of the text, never its start.
-void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat)
+// pKnown: the metrics of the DC's font where the caller knows them.
+void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat, const GridFontMetrics* pKnown)
 {
     const UINT nOwnFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
     if (!(nFormat & DT_SINGLELINE) || (nFormat & ~nOwnFlags) != 0)
@@ -113,7 +107,7 @@ void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat
         return;
     }
     HDC hDC = pDC->GetSafeHdc();
-    const FontLineMetrics metrics = SelectedFontMetrics(hDC);
+    const GridFontMetrics metrics = pKnown != NULL ? *pKnown : SelectedFontMetrics(hDC);
     UINT nAlign = TA_LEFT;
     int x = rc.left;
     if (nFormat & DT_CENTER)
@@ -164,6 +158,21 @@ void DrawLine(CDC* pDC, HPEN hPen, int x1, int y1, int x2, int y2)
 }
 
 } // namespace
+
+const GridFontMetrics* CKqGridCtrl::GetBatchFontMetrics(CDC* pDC)
+{
+    // Asking a font for its description is dear: inside a batch the
+    // metrics of the cell fonts it selected are kept by handle (those fonts
+    // live through the batch); any other font the DC holds is looked at.
+    if (m_hFontBatchDC == NULL || m_hBatchCellFont == NULL || pDC->m_hDC != m_hFontBatchDC ||
+        ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT) != m_hBatchCellFont)
+        return NULL;
+    for (const auto& known : m_batchFontMetrics)
+        if (known.first == m_hBatchCellFont)
+            return &known.second;
+    m_batchFontMetrics.emplace_back(m_hBatchCellFont, SelectedFontMetrics(m_hFontBatchDC));
+    return &m_batchFontMetrics.back().second;
+}
 
 void CKqGridCtrl::FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark)
 {
@@ -463,7 +472,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
             if (strDraw.Find("<sub>") >= 0)
                 DrawSubText(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
             else
-                DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
+                DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX, GetBatchFontMetrics(pDC));
         }
     }
     if (pOldFont != NULL)
@@ -619,7 +628,7 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     if (strTagged.Find("<sub>") >= 0)
         DrawSubText(pDC, strTagged, rcText, item.GetFormat() | DT_NOPREFIX);
     else
-        DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX);
+        DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX, GetBatchFontMetrics(pDC));
     if (bValueMark)
     {
         const int nWidth = pDC->GetTextExtent(strText).cx;

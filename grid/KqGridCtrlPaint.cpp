@@ -75,6 +75,8 @@ void CKqGridCtrl::BeginDrawBatch(CDC* pDC)
     m_bBatchLayout = true;
     m_hFontBatchDC = NULL;
     m_hFontBatchOld = NULL;
+    m_hBatchCellFont = NULL;
+    m_batchFontMetrics.clear();
     // A printer's attribute DC may differ from its output DC: it keeps the
     // plain select-and-restore of every cell.
     if (pDC != NULL && pDC->m_hDC != NULL && pDC->m_hDC == pDC->m_hAttribDC && !pDC->IsPrinting())
@@ -93,6 +95,8 @@ void CKqGridCtrl::EndDrawBatch()
         ::SelectObject(m_hFontBatchDC, m_hFontBatchOld);
     m_hFontBatchDC = NULL;
     m_hFontBatchOld = NULL;
+    m_hBatchCellFont = NULL;
+    m_batchFontMetrics.clear();
     m_bBatchLayout = false;
 }
 
@@ -105,6 +109,8 @@ CFont* CKqGridCtrl::SelectCellFont(CDC* pDC, CFont* pFont)
         HGDIOBJ hFont = pFont != NULL ? pFont->GetSafeHandle() : NULL;
         if (hFont != NULL && ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT) != hFont)
             ::SelectObject(m_hFontBatchDC, hFont);
+        if (hFont != NULL)
+            m_hBatchCellFont = hFont;
         return NULL;
     }
     return pFont != NULL ? pDC->SelectObject(pFont) : NULL;

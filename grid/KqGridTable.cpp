@@ -133,6 +133,45 @@ int CKqGridTable::FindVisibleRowOfStock(const StockKey& key, StockEntry** ppEntr
     return -1;
 }
 
+namespace
+{
+unsigned long long RowKeyBits(const StockKey& key)
+{
+    unsigned long long v = 0;
+    memcpy(&v, &key, sizeof(key));
+    return v;
+}
+} // namespace
+
+const CKqGridTable::VisibleRowIndex* CKqGridTable::IndexVisibleRows(int nRecords, VisibleRowIndex& index)
+{
+    index.clear();
+    if (nRecords <= 8)
+        return NULL;
+    index.reserve((size_t)(m_nRows > m_nFixedRows ? m_nRows - m_nFixedRows : 0));
+    for (int r = m_nFixedRows; r < m_nRows; r++)
+    {
+        const StockEntry* pStock = GetRowStock(r);
+        if (pStock != NULL)
+            index.emplace(RowKeyBits(pStock->m_key), r);
+    }
+    return &index;
+}
+
+int CKqGridTable::FindRowOfStock(const VisibleRowIndex* pIndex, const StockKey& key, StockEntry** ppEntry)
+{
+    if (pIndex == NULL)
+        return FindVisibleRowOfStock(key, ppEntry);
+    if (ppEntry != NULL)
+        *ppEntry = NULL;
+    const auto it = pIndex->find(RowKeyBits(key));
+    if (it == pIndex->end())
+        return -1;
+    if (ppEntry != NULL)
+        *ppEntry = GetRowStock(it->second);
+    return it->second;
+}
+
 // --- Report -----------------------------------------------------------------------
 
 BOOL CKqGridTable::IsSameReport(const ReportDataParam& param) const

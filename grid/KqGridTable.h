@@ -18,8 +18,10 @@
 #pragma once
 #include "grid/KqGridCtrl.h"
 #include "grid/ReportDataParam.h"
+#include "base/KeyBitsHash.h"
 #include "base/StockEntry.h"
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 struct CommEventRecord;
@@ -191,6 +193,14 @@ public:
     void ResetState() override;
     // Row of a key among the rows on screen, -1 when absent.
     int FindVisibleRowOfStock(const StockKey& key, StockEntry** ppEntry);
+    // The rows on screen by their securities' keys (the first row of a key
+    // where two show one), taken once for the records of an answer:
+    // FindRowOfStock then answers as FindVisibleRowOfStock without a walk
+    // over the rows per record. Valid while no row changes security. For an
+    // answer of a few records the walks cost less: no index (NULL).
+    typedef std::unordered_map<unsigned long long, int, KeyBitsHash> VisibleRowIndex;
+    const VisibleRowIndex* IndexVisibleRows(int nRecords, VisibleRowIndex& index);
+    int FindRowOfStock(const VisibleRowIndex* pIndex, const StockKey& key, StockEntry** ppEntry);
 
     // --- Report -------------------------------------------------------------
     virtual void SetReportDataParam(const ReportDataParam& param) { m_param = param; }

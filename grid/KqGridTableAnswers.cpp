@@ -176,12 +176,14 @@ void CKqGridTable::UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pReco
         return;
     const BYTE* pEnd = pPacket + PacketBytes(pEvent);
     const BYTE* p = pRecords;
+    VisibleRowIndex rowsOfKeys;
+    const VisibleRowIndex* pRows = IndexVisibleRows(nCount, rowsOfKeys);
     StockKey key;
     int nSize = 0;
     for (int i = 0; i < nCount && TakeRecord(p, pEnd, key, nSize); i++)
     {
         StockEntry* pStock = NULL;
-        const int nRow = FindVisibleRowOfStock(key, &pStock);
+        const int nRow = FindRowOfStock(pRows, key, &pStock);
         if (nRow >= 0 && pStock != NULL && key.wMarketType != 0 && key.szCode[0] != '\0')
             FillRow(nRow, pStock, GetPriceUnit(&pStock->m_key), GetDisplayDecimals(&pStock->m_key),
                     pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
@@ -243,12 +245,14 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
     std::map<int, GridHighlightStyle> styles;   // rows whose price moved, in the style of the move
     m_changedCells.clear();
     m_bNoteChangedCells = true;
+    VisibleRowIndex rowsOfKeys;
+    const VisibleRowIndex* pRows = IndexVisibleRows(nCount, rowsOfKeys);
     StockKey key;
     int nSize = 0;
     for (int i = 0; i < nCount && TakeRecord(p, pEnd, key, nSize); i++)
     {
         StockEntry* pStock = NULL;
-        const int nRow = FindVisibleRowOfStock(key, &pStock);
+        const int nRow = FindRowOfStock(pRows, key, &pStock);
         if (nRow >= 0 && pStock != NULL)
         {
             const long lUnit = GetPriceUnit(&pStock->m_key);

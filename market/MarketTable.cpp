@@ -1,4 +1,5 @@
 #include "market/MarketTable.h"
+#include "base/KeyBitsHash.h"
 #include <unordered_map>
 #include <vector>
 
@@ -223,20 +224,6 @@ inline unsigned long long KeyBits(const StockKey& key)
     memcpy(&v, &key, sizeof(v));
     return v;
 }
-
-// Mixes all eight bytes of a key into the hash: the standard hash of a
-// 64-bit value keeps only its low half on a 32-bit target, which holds the
-// market type and the first two code characters alone.
-struct KeyBitsHash
-{
-    size_t operator()(unsigned long long v) const
-    {
-        v ^= v >> 31;
-        v *= 0xBF58476D1CE4E5B9ULL;
-        v ^= v >> 29;
-        return (size_t)(v ^ (v >> 32));
-    }
-};
 } // namespace
 
 void MarketTable::ReplaceStocks(StockEntry* const* ppNewEntries, int nCount)

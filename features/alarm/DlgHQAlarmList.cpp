@@ -1,3 +1,4 @@
+#include <stdio.h>
 #include "features/alarm/DlgHQAlarmList.h"
 #include "features/alarm/AlarmFunctions.h"
 #include "features/alarm/AlarmRes.h"
@@ -20,6 +21,7 @@ BEGIN_MESSAGE_MAP(CDlgHQAlarmList, CPimBaseDialog)
     ON_WM_SIZE()
     ON_WM_SHOWWINDOW()
     ON_NOTIFY(NM_DBLCLK, IDC_ALARM_LIST, OnListDoubleClick)
+    ON_NOTIFY(LVN_GETDISPINFOA, IDC_ALARM_LIST, OnListGetDispInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,7 +49,7 @@ const Column s_columns[] = {
 
 CDlgHQAlarmList::CDlgHQAlarmList(CWnd* pParent)
     : CPimBaseDialog(IDD_ALARM_LIST, pParent), m_pHits(&m_manager.GetHitArray()), m_nShownRows(0),
-      m_nFirstNewRow(0)
+      m_nFirstNewRow(0), m_nSelectedRow(-1)
 {
     Create(IDD_ALARM_LIST, pParent);
 }
@@ -87,20 +89,45 @@ BOOL CDlgHQAlarmList::OnInitDialog()
     return TRUE;
 }
 
-void CDlgHQAlarmList::AddRow(int nIndex, int nImage)
+CString CDlgHQAlarmList::GetRowText(int nRow, int nColumn) const
 {
-    const AlarmHitRecord* pHit = (const AlarmHitRecord*)m_pHits->GetAt(nIndex);
-    char szCode[7];
-    StockCodeText(pHit->key, szCode);
-    int nRow = m_list.InsertItem(nIndex, szCode, nImage);
+    if (nRow < 0 || nRow >= (int)m_pHits->GetSize())
+        return CString();
+    const AlarmHitRecord* pHit = (const AlarmHitRecord*)m_pHits->GetAt(nRow);
     CString strText;
-    m_list.SetItemText(nRow, 1, GetStockName(pHit->key));
-    m_list.SetItemText(nRow, 2, pHit->GetTimeText());
-    strText.Format("%.3f", pHit->dPrice);
-    m_list.SetItemText(nRow, 3, strText);
-    strText.Format("%d", (int)pHit->lVolume);
-    m_list.SetItemText(nRow, 4, strText);
-    m_list.SetItemText(nRow, 5, pHit->strReason);
+    switch (nColumn)
+    {
+    case 0:
+    {
+        char szCode[7];
+        StockCodeText(pHit->key, szCode);
+        strText = szCode;
+        break;
+    }
+    case 1:
+        strText = GetStockName(pHit->key);
+        break;
+    case 2:
+        strText = pHit->GetTimeText();
+        break;
+    case 3:
+        strText.Format("%.3f", pHit->dPrice);
+        break;
+    case 4:
+        strText.Format("%d", (int)pHit->lVolume);
+        break;
+    case 5:
+        strText = pHit->strReason;
+        break;
+    default:
+        break;
+    }
+    return strText;
+}
+
+int CDlgHQAlarmList::GetRowImage(int nRow) const
+{
+    return nRow >= m_nFirstNewRow && nRow < m_nShownRows ? IMAGE_NEW : IMAGE_SEEN;
 }
 
 void CDlgHQAlarmList::RefreshList(BOOL bNewRows)
@@ -108,34 +135,57 @@ void CDlgHQAlarmList::RefreshList(BOOL bNewRows)
     if (m_list.m_hWnd == NULL)
         return;
     const int nHits = (int)m_pHits->GetSize();
-    m_list.SetRedraw(FALSE);
     if (nHits < m_nShownRows || m_list.GetItemCount() != m_nShownRows)
     {
         // The hits were cleared: the rows start again.
-        m_list.DeleteAllItems();
         m_nShownRows = m_nFirstNewRow = 0;
     }
     // The rows marked new before are seen now; only the rows added are new.
-    for (int i = m_nFirstNewRow; i < m_nShownRows; i++)
-        m_list.SetItem(i, 0, LVIF_IMAGE, NULL, IMAGE_SEEN, 0, 0, 0);
     const int nBefore = m_nShownRows;
-    for (int i = nBefore; i < nHits; i++)
-        AddRow(i, bNewRows ? IMAGE_NEW : IMAGE_SEEN);
     m_nShownRows = nHits;
     m_nFirstNewRow = bNewRows ? nBefore : nHits;
-    m_list.SetRedraw(TRUE);
-    int nSelect = bNewRows && nBefore < nHits ? nBefore : nHits - 1;
+    // The new count, selection and scroll position are drawn once, after
+    // all of them. The list control keeps scrolling its picture and its
+    // scroll bars on screen while its own redraw switch is off; the
+    // window's switch (the default WM_SETREDRAW, which the control does
+    // not pass on) stops all drawing.
+    const DWORD dwStyle = m_list.GetStyle();
+    if (dwStyle & WS_VISIBLE)
+        ::DefWindowProc(m_list.m_hWnd, WM_SETREDRAW, FALSE, 0);
+    m_list.SetItemCountEx(nHits, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    const int nSelect = bNewRows && nBefore < nHits ? nBefore : nHits - 1;
     if (nSelect >= 0)
     {
-        m_list.SetItemState(nSelect, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SelectRow(nSelect);
         m_list.EnsureVisible(nSelect, FALSE);
     }
+    if (dwStyle & WS_VISIBLE)
+        ::DefWindowProc(m_list.m_hWnd, WM_SETREDRAW, TRUE, 0);
     if (bNewRows)
         PlayAlarmSound();
     CWnd* pClear = GetDlgItem(IDC_ALARM_CLEAR);
     if (pClear != NULL)
         pClear->EnableWindow(nHits > 0);
-    m_list.Invalidate();
+    // A scroll bar that came or went moved the header too.
+    const BOOL bBarsChanged = ((m_list.GetStyle() ^ dwStyle) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+    m_list.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | (bBarsChanged ? RDW_ALLCHILDREN : 0));
+}
+
+void CDlgHQAlarmList::SelectRow(int nRow)
+{
+    // The selected row is let go first: selecting a row while another one
+    // is selected makes the list visit all its rows. The row is mostly the
+    // one selected here last; one the user chose is searched for.
+    if (m_list.GetSelectedCount() > 0)
+    {
+        int nOld = m_nSelectedRow;
+        if (nOld < 0 || nOld >= m_list.GetItemCount() || !(m_list.GetItemState(nOld, LVIS_SELECTED) & LVIS_SELECTED))
+            nOld = m_list.GetNextItem(-1, LVNI_SELECTED);
+        if (nOld >= 0 && nOld != nRow)
+            m_list.SetItemState(nOld, 0, LVIS_SELECTED);
+    }
+    m_list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_nSelectedRow = nRow;
 }
 
 LRESULT CDlgHQAlarmList::OnCompileData(WPARAM wParam, LPARAM lParam)
@@ -302,4 +352,14 @@ void CDlgHQAlarmList::OnListDoubleClick(NMHDR* pNotify, LRESULT* pResult)
     param.SetCode(&((const AlarmHitRecord*)m_pHits->GetAt(nIndex))->key);
     param.lKind = -1;
     pFrame->SendMessage(g_nMsgCompileDragData, ALARM_DRAG_CODE_STOCK, (LPARAM)&param);
+}
+
+void CDlgHQAlarmList::OnListGetDispInfo(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    LVITEMA& item = ((NMLVDISPINFOA*)pNotify)->item;
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = GetRowImage(item.iItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText != NULL && item.cchTextMax > 0)
+        lstrcpynA(item.pszText, GetRowText(item.iItem, item.iSubItem), item.cchTextMax);
 }

@@ -29,6 +29,8 @@ enum
     FRAME_CODE_ALARM_REQUEST = 43,
 };
 
+// The list asks the window for the rows it paints (a list of the program's
+// own data): a refresh only sets the row count, whatever the hits number.
 // The page frame hands the window the parts of a received packet together
 // (ICommDataBatchListener).
 class CDlgHQAlarmList : public CPimBaseDialog, public ICommDataBatchListener
@@ -46,6 +48,12 @@ public:
     // refresh carry image 3 (the earlier ones image 0), the first new row is
     // selected and the sound plays.
     void RefreshList(BOOL bNewRows);
+    // The text of a row's column as the list shows it; empty for a row or
+    // column that does not exist.
+    CString GetRowText(int nRow, int nColumn) const;
+    // The image of a row: 3 for the rows added by the last refresh with
+    // new rows, else 0.
+    int GetRowImage(int nRow) const;
 
     virtual BOOL OnInitDialog();
 
@@ -62,13 +70,14 @@ protected:
     virtual void OnOK();
     virtual void PostNcDestroy();
     void Layout();
-    void AddRow(int nIndex, int nImage);
+    void SelectRow(int nRow);
 
     afx_msg void OnSettings();
     afx_msg void OnClear();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnListDoubleClick(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnListGetDispInfo(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
     CHQAlarmManager m_manager;
@@ -77,4 +86,5 @@ protected:
     CImageList m_images;
     int m_nShownRows;      // rows on the list
     int m_nFirstNewRow;    // rows from here on carry image 3
+    int m_nSelectedRow;    // the row selected by the last refresh
 };

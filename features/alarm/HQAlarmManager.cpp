@@ -297,6 +297,10 @@ int CHQAlarmManager::OnRealtimeData(const BYTE* pPacket, int nLength)
     memcpy(&head, pPacket, sizeof(head));
     int nResult = 0;
     int nPos = PACKET_HEAD_SIZE;
+    // The price scale asks the market tables (and the main window): once
+    // per market of the answer, not once per record.
+    WORD wScaleType = 0;
+    int nScale = 0;
     for (int i = 0; i < head.nCount; i++)
     {
         if (nLength - nPos < RECORD_HEAD_SIZE)
@@ -307,8 +311,13 @@ int CHQAlarmManager::OnRealtimeData(const BYTE* pPacket, int nLength)
         if (nBody <= 0 || nLength - nPos < RECORD_HEAD_SIZE + nBody)
             break;
         const int nRecord = RECORD_HEAD_SIZE + nBody;
+        if (nScale == 0 || wType != wScaleType)
+        {
+            wScaleType = wType;
+            nScale = GetMarketPriceScale(wType);
+        }
         AlarmHitRecord work;
-        if (CheckStock(pPacket + nPos, nRecord, work) == 1)
+        if (CheckStock(pPacket + nPos, nRecord, nScale, work) == 1)
         {
             AlarmHitRecord* pHit = new (std::nothrow) AlarmHitRecord(work);
             if (pHit == NULL)
@@ -321,7 +330,7 @@ int CHQAlarmManager::OnRealtimeData(const BYTE* pPacket, int nLength)
     return nResult;
 }
 
-int CHQAlarmManager::CheckStock(const BYTE* pRecord, int nSize, AlarmHitRecord& hit)
+int CHQAlarmManager::CheckStock(const BYTE* pRecord, int nSize, int nScale, AlarmHitRecord& hit)
 {
     RealtimeFields f(pRecord, nSize);
     const StockKey key = f.Key();
@@ -330,7 +339,6 @@ int CHQAlarmManager::CheckStock(const BYTE* pRecord, int nSize, AlarmHitRecord& 
         return 0;
     CString strReason;
     const long lNewest = f.Int(RT_NEWEST);
-    const int nScale = GetMarketPriceScale(key.wMarketType);
     BOOL bFired = FALSE;
     if ((m_nMask & ALARM_HALT) && f.Int(RT_OPEN) == 0 && f.Int(RT_LOW) == 0 && lNewest == 0 &&
         f.Int(RT_VOLUME) == 0 && f.Float(RT_AMOUNT) == 0.0f)

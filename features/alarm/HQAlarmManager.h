@@ -8,6 +8,7 @@
 #include "fw/afxcoll.h"
 #include "features/alarm/AlarmHitRecord.h"
 #include "features/alarm/AlarmStockRecord.h"
+#include "base/KeyBitsHash.h"
 #include <unordered_map>
 #include <vector>
 
@@ -63,8 +64,9 @@ public:
     // a record would run past the packet or its market has no body size.
     int OnRealtimeData(const BYTE* pPacket, int nLength);
     // Runs the tests on one real-time record of nSize bytes (fields beyond
-    // it read as 0): 1 and the hit filled when a test fired.
-    int CheckStock(const BYTE* pRecord, int nSize, AlarmHitRecord& hit);
+    // it read as 0), its prices in units of 1/nScale (GetMarketPriceScale
+    // of its market): 1 and the hit filled when a test fired.
+    int CheckStock(const BYTE* pRecord, int nSize, int nScale, AlarmHitRecord& hit);
 
     int FindStockIndex(const StockKey* pKey) const;
     AlarmStockRecord* FindStock(const StockKey* pKey) const;
@@ -100,7 +102,7 @@ public:
 private:
     void RebuildStockIndex();
 
-    std::unordered_map<unsigned long long, int> m_stockIndex;
+    std::unordered_map<unsigned long long, int, KeyBitsHash> m_stockIndex;
     std::unordered_multimap<size_t, int> m_hitIndex;
 };
 

@@ -13,6 +13,7 @@
 // five texts, and the list asks for what it shows. Thousands of hits fill
 // it in one step.
 #pragma once
+#include "base/KeyBitsHash.h"
 #include "controls/PimBaseDialog.h"
 #include "controls/PimListCtrlBase.h"
 #include "controls/PimTabCtrl.h"
@@ -63,7 +64,7 @@ public:
     StockEntry* GetResultStock(int nRow) const;
     CString GetResultText(int nRow, int nSubItem) const;
     // The first index in m_resultStocks of each security (CodeIdentity).
-    std::unordered_map<unsigned long long, int> m_resultIndex;
+    std::unordered_map<unsigned long long, int, KeyBitsHash> m_resultIndex;
 
     // Market type and code (letters in upper case, nothing after its end)
     // as one number: equal for the keys IsSameCode takes for the same.

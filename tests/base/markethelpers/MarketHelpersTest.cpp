@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include "tests/base/common/ClientFolder.h"
 #include "support/TestFiles.h"
+#include "base/KeyBitsHash.h"
 #include "base/MarketHelpers.h"
+#include "base/StockKey.h"
 #include "base/RestrictedMarkets.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include <algorithm>
+#include <string.h>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -22,6 +27,29 @@ TEST(MarketHelpers, RestrictedMarketsReadTheHexDigitsAsADecimalNumber)
         EXPECT_EQ(c.bRestricted, IsMarketRestricted(c.wType)) << std::hex << c.wType;
     ClearRestrictedMarkets();
     EXPECT_FALSE(IsMarketRestricted(0x1101));
+}
+
+// The keys of one market differ only in their last code characters: the
+// hash spreads them over the buckets on both targets (the standard hash of
+// a 64-bit number keeps only the market and the first two characters on a
+// 32-bit one, so a thousand keys shared one bucket).
+TEST(MarketHelpers, KeyHashSpreadsTheCodesOfOneMarket)
+{
+    std::unordered_set<unsigned long long, KeyBitsHash> keys;
+    for (int i = 0; i < 1000; i++)
+    {
+        StockKey key = {};
+        key.wMarketType = 0x1101;
+        SetStockCode(key, std::to_string(600000 + i).c_str());
+        unsigned long long v;
+        memcpy(&v, &key, sizeof(v));
+        keys.insert(v);
+    }
+    ASSERT_EQ(1000u, keys.size());
+    size_t nLargest = 0;
+    for (size_t b = 0; b < keys.bucket_count(); b++)
+        nLargest = std::max(nLargest, keys.bucket_size(b));
+    EXPECT_LE(nLargest, 8u);
 }
 
 TEST(MarketHelpers, PeriodTypesWithBaseMultiplierAndName)

@@ -11,6 +11,8 @@
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "pages/WatchedStockRequests.h"
 #include "base/DragDataParam.h"
+#include "support/ImportPatch.h"
+#include <algorithm>
 
 CONTROLS_TEST_APP()
 
@@ -23,6 +25,45 @@ void RecordSound(LPCSTR lpszPath)
 {
     g_sounds.push_back(lpszPath);
 }
+
+// The texts the list control draws, in the program's code page, while a
+// DrawnTexts lives: the control's calls of DrawTextW are sent here.
+std::vector<std::string> g_drawn;
+int(WINAPI* g_pfnDrawTextW)(HDC, LPCWSTR, int, LPRECT, UINT) = NULL;
+int WINAPI RecordDrawTextW(HDC hDC, LPCWSTR lpszText, int nCount, LPRECT lpRect, UINT uFormat)
+{
+    char sz[256] = "";
+    ::WideCharToMultiByte(936, 0, lpszText, nCount, sz, sizeof(sz) - 1, NULL, NULL);
+    g_drawn.push_back(sz);
+    return g_pfnDrawTextW(hDC, lpszText, nCount, lpRect, uFormat);
+}
+
+class DrawnTexts
+{
+public:
+    DrawnTexts()
+    {
+        g_drawn.clear();
+        const testsupport::ImportHook hook = {"DrawTextW", (void*)&RecordDrawTextW, (void**)&g_pfnDrawTextW};
+        m_bPatched = testsupport::PatchModuleImports(::GetModuleHandleA("comctl32.dll"), "user32.dll", &hook, 1, TRUE) == 1;
+    }
+    ~DrawnTexts()
+    {
+        if (!m_bPatched)
+            return;
+        void* pHook = NULL;
+        const testsupport::ImportHook back = {"DrawTextW", (void*)g_pfnDrawTextW, &pHook};
+        testsupport::PatchModuleImports(::GetModuleHandleA("comctl32.dll"), "user32.dll", &back, 1, TRUE);
+    }
+    bool Patched() const { return m_bPatched; }
+    static bool Has(const std::string& strText)
+    {
+        return std::find(g_drawn.begin(), g_drawn.end(), strText) != g_drawn.end();
+    }
+
+private:
+    bool m_bPatched;
+};
 
 class AlarmWindowTest : public ::testing::Test
 {
@@ -136,6 +177,56 @@ TEST_F(AlarmWindowTest, HitsWaitHiddenThenShowAsNewWithOneSound)
     EXPECT_EQ(1, pList->SendMessage(g_nMsgCompileData, ALARM_CODE_COLLECT, (LPARAM)&keys));
     ASSERT_EQ(4, keys.GetSize());
     EXPECT_EQ(0, memcmp(&keys[0], &Stock("600000")->m_key, 8));
+    pList->GetManager().RemoveAllStocks();
+    delete pList;
+}
+
+// Forty hits fill more than the list's height; the next answer's hit is
+// drawn at the bottom, selected and marked new, the first hits scrolled
+// away.
+TEST_F(AlarmWindowTest, TheListDrawsTheNewHitScrolledIntoViewSelectedAndMarked)
+{
+    CDlgHQAlarmList* pList = new CDlgHQAlarmList(NULL);
+    pList->GetManager().AddStock(Stock("600000"));
+    pList->GetManager().m_nMask = ALARM_RISE;
+    pList->SendMessage(g_nMsgCompileData, ALARM_CODE_SET_STATE, 1);
+    g_nAlarmPopup = 1;
+    pList->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return pList->IsWindowVisible() != FALSE; }));
+    for (int i = 0; i < 40; i++)
+        ASSERT_EQ(1, Deliver(*pList, Answer({RiseQuote(10600 + i * 10)})));
+    ASSERT_EQ(1, Deliver(*pList, Answer({RiseQuote(12345)})));
+    CListCtrl& list = pList->GetList();
+    ASSERT_EQ(41, list.GetItemCount());
+    EXPECT_EQ(40, list.GetNextItem(-1, LVNI_SELECTED));
+
+    DrawnTexts drawn;
+    ASSERT_TRUE(drawn.Patched());
+    pList->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const char* pszText : {"12.345", "10.990", "600000", "浦发银行", "09:30", "冲破上破价预警|涨幅预警"})
+        EXPECT_TRUE(DrawnTexts::Has(pszText)) << pszText;
+    EXPECT_FALSE(DrawnTexts::Has("10.600"));
+
+    // The new row's image is not the seen rows' one; its selected
+    // background is not theirs either.
+    CRect rcNew, rcSeen, rcNewLabel, rcSeenLabel;
+    ASSERT_TRUE(list.GetItemRect(40, &rcNew, LVIR_ICON));
+    ASSERT_TRUE(list.GetItemRect(39, &rcSeen, LVIR_ICON));
+    ASSERT_TRUE(list.GetItemRect(40, &rcNewLabel, LVIR_LABEL));
+    ASSERT_TRUE(list.GetItemRect(39, &rcSeenLabel, LVIR_LABEL));
+    ASSERT_GT(rcSeen.top, 0);
+    HDC hDC = ::GetDC(list.m_hWnd);
+    int nDiffering = 0;
+    for (int y = 0; y < rcNew.Height(); y++)
+        for (int x = 0; x < rcNew.Width(); x++)
+            if (::GetPixel(hDC, rcNew.left + x, rcNew.top + y) != ::GetPixel(hDC, rcSeen.left + x, rcSeen.top + y))
+                nDiffering++;
+    const COLORREF crNewLabel = ::GetPixel(hDC, rcNewLabel.right - 2, rcNewLabel.top + 1);
+    const COLORREF crSeenLabel = ::GetPixel(hDC, rcSeenLabel.right - 2, rcSeenLabel.top + 1);
+    ::ReleaseDC(list.m_hWnd, hDC);
+    EXPECT_GT(nDiffering, 0);
+    EXPECT_NE(crNewLabel, crSeenLabel);
+
     pList->GetManager().RemoveAllStocks();
     delete pList;
 }
