@@ -3,6 +3,7 @@
 // Opening pages by type and by name, the frame created last, the main
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
+#include "base/FeatureRights.h"
 #include "base/IniFile.h"
 #include "base/LineStyleItem.h"
 #include "base/WindowStyleFile.h"
@@ -70,6 +71,7 @@
 #include "pages/PageRequestHooks.h"
 #include "pages/PagePlacement.h"
 #include "pages/MarketMenuFilter.h"
+#include "pages/InfoTreeItems.h"
 #include "base/InfoMenuEntries.h"
 #include "features/tools/ExternalProgramItem.h"
 #include "market/MarketTables.h"
@@ -830,18 +832,19 @@ TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
     EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
 }
 
-// 资讯(&I) offers 网上F10, the forum page and the chat client before the
-// entries of InfoTree.ini.
+// 资讯(&I) offers 网上F10, the forum page, the chat client and publishing
+// before the entries of InfoTree.ini.
 TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 {
     HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
     ASSERT_NE(hInfo, (HMENU)NULL);
-    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "资讯"}), MenuTexts(hInfo));
     EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
     EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
     EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
+    EXPECT_EQ(28694u, GetMenuItemID(hInfo, 3));
 }
 
 // 技术分析(&T) holds the indicator groups and, under 特殊指标, the special
@@ -1140,7 +1143,9 @@ TEST_F(Frames, SchemeToolAndServicePopups)
     EXPECT_EQ(4u, nNext);
     pApp->WriteProfileString("外部程序", NULL, NULL);
 
-    // The service list needs a right the program never grants.
+    // The service list needs the right to the user functions, which no
+    // login has granted here.
+    SetGrantedUserRights(0, 0);
     CMenu service;
     ASSERT_TRUE(service.CreatePopupMenu());
     service.AppendMenu(MF_STRING, 200, "其他");
@@ -1149,6 +1154,60 @@ TEST_F(Frames, SchemeToolAndServicePopups)
     EXPECT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "其他" }));
     EXPECT_EQ((UINT)ID_SERVICE_MENU, GetMenuItemID(service.m_hMenu, 0));
     EXPECT_TRUE(GetMenuState(service.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED) << "a notice, no command";
+}
+
+// A user whose login granted the user functions gets the entries of
+// Setting\ServiceTree.ini, each under the command by which the page frame
+// finds that entry in the file again.
+TEST_F(Frames, ServiceMenuListsServiceTreeForAUserGrantedTheUserFunctions)
+{
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "ServiceTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n"
+                                         "[服务]\r\nMACD指标=MACD;express;Tech\r\n菜单分割条=-\r\n空=\r\n"
+                                         "KDJ指标=KDJ;express;Tech\r\n[服务-选股]\r\n选股=MACD;express;Select\r\n");
+    auto build = [](CMenu& popup) {
+        popup.CreatePopupMenu();
+        popup.AppendMenu(MF_STRING, 30067, "资讯信息...");
+        popup.AppendMenu(MF_STRING, ID_SERVICE_MENU, "服务");
+        RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateServiceMenu, popup.m_hMenu, 1);
+    };
+    SetGrantedUserRights(1, 0);
+    CMenu service;
+    build(service);
+    ASSERT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "资讯信息...", "-", "服务" }));
+    HMENU hList = GetSubMenu(service.m_hMenu, 2);
+    ASSERT_NE((HMENU)NULL, hList);
+    EXPECT_EQ(MenuTexts(hList), (std::vector<std::string>{ "MACD指标", "-", "KDJ指标", "选股" }));
+    HMENU hScreening = GetSubMenu(hList, 3);
+    ASSERT_NE((HMENU)NULL, hScreening);
+    EXPECT_EQ(MenuTexts(hScreening), (std::vector<std::string>{ "选股" }));
+    for (HMENU hPopup : {hList, hScreening})
+        for (int i = 0; i < GetMenuItemCount(hPopup); i++)
+        {
+            const UINT nId = GetMenuItemID(hPopup, i);
+            if (nId == 0 || nId == (UINT)-1)
+                continue;
+            char szText[64] = "";
+            GetMenuStringA(hPopup, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+            CString strValue, strKey, strSection;
+            FindInfoTreeItem(strValue, "ServiceTree.ini", (int)nId - ID_SERVICE_MENU, strKey, strSection, NULL);
+            EXPECT_EQ(std::string(szText), (LPCSTR)strKey) << nId;
+            EXPECT_GT(nId, (UINT)ID_SERVICE_MENU);
+            EXPECT_LE(nId, 41222u);
+        }
+
+    // With nothing in the file the placeholder stays, grey; without the
+    // right the notice stands at the top.
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n");
+    CMenu empty;
+    build(empty);
+    EXPECT_EQ(MenuTexts(empty.m_hMenu), (std::vector<std::string>{ "资讯信息...", "服务" }));
+    EXPECT_TRUE(GetMenuState(empty.m_hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
+    SetGrantedUserRights(0, 0);
+    CMenu locked;
+    build(locked);
+    EXPECT_EQ(MenuTexts(locked.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "资讯信息..." }));
+    ::DeleteFileA(strTree.c_str());
 }
 
 // The menu bar updates its popups through the active page frame: the
