@@ -117,7 +117,25 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
 
 HMENU CMainFrame::CreateMainMenuPopup()
 {
-    return m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
+    HMENU hCopy = m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
+    if (hCopy != NULL)
+        UpdatePopupStates(hCopy);
+    return hCopy;
+}
+
+void CMainFrame::UpdatePopupStates(HMENU hMenu)
+{
+    // Each popup as if it were opened from the menu bar: its update handlers
+    // fill it and set its states; then its own popups, as they stand after
+    // that.
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+    {
+        HMENU hSub = ::GetSubMenu(hMenu, i);
+        if (hSub == NULL)
+            continue;
+        OnInitMenuPopup(CMenu::FromHandle(hSub), (UINT)i, FALSE);
+        UpdatePopupStates(hSub);
+    }
 }
 
 CWnd* CMainFrame::ApplyPageToolBar(UINT /*nToolBarId*/, int /*nUnused*/)

@@ -79,6 +79,7 @@
 #include "support/TestFiles.h"
 #include "fw/ThreadState.h"
 #include "market/PimMain.h"
+#include <functional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -830,6 +831,48 @@ TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
     EXPECT_EQ(PositionOf(hPages, 40506) + 1, nList);
     EXPECT_EQ(0u, GetMenuItemID(hPages, nList + 1)) << "the list's separator";
     EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
+}
+
+// The page menus' "插入内容" copy of the main menu comes filled and in the
+// states its popups show from the menu bar: a placeholder without a handler
+// is grey, a filled list takes its place, a command with a handler stays
+// enabled.
+TEST_F(Frames, TheMainMenuCopyCarriesTheUpdateStates)
+{
+    ASSERT_NE(QuoteBoardMainMenu(), (HMENU)NULL);
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n");
+    SetGrantedUserRights(0, 0);
+    HMENU hCopy = s_pMain->CreateMainMenuPopup();
+    ASSERT_NE(hCopy, (HMENU)NULL);
+    auto grey = [&](UINT nId) {
+        HMENU hPopup = PopupOfItem(hCopy, nId);
+        return hPopup != NULL && (GetMenuState(hPopup, nId, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    // No "无" that stands for an empty list is offered as a choice.
+    std::function<void(HMENU)> noOpenEmpty = [&](HMENU hPopup) {
+        for (int i = 0; i < GetMenuItemCount(hPopup); i++)
+        {
+            if (HMENU hSub = GetSubMenu(hPopup, i))
+                noOpenEmpty(hSub);
+            else if (MenuText(hPopup, i) == "无")
+                EXPECT_TRUE(GetMenuState(hPopup, (UINT)i, MF_BYPOSITION) & MF_GRAYED) << GetMenuItemID(hPopup, i);
+        }
+    };
+    noOpenEmpty(hCopy);
+    EXPECT_TRUE(grey(ID_CUSTOM_MENU)) << "定制 without sections";
+    EXPECT_TRUE(grey(ID_SERVICE_MENU)) << "the 服务 notice";
+    HMENU hService = PopupOfItem(hCopy, ID_SERVICE_MENU);
+    ASSERT_NE(hService, (HMENU)NULL);
+    EXPECT_EQ(MenuText(hService, 0), "请登陆!用户功能限制");
+    // The window list names the open board in place of its 无.
+    HMENU hWindows = PopupOfItem(hCopy, ID_WINDOW_CASCADE);
+    ASSERT_NE(hWindows, (HMENU)NULL);
+    EXPECT_FALSE(HasItem(hWindows, "无"));
+    EXPECT_FALSE(grey(40502)) << "新建 has its handler";
+    EXPECT_FALSE(grey(28694)) << "发表地雷 has its handler";
+    ::DestroyMenu(hCopy);
+    ::DeleteFileA(strTree.c_str());
 }
 
 // 资讯(&I) offers 网上F10, the forum page, the chat client and publishing
