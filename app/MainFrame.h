@@ -169,9 +169,6 @@ public:
     // "插入内容"), filled and in the states its popups have when opened from
     // the menu bar; the caller owns it. NULL without a main menu.
     HMENU CreateMainMenuPopup();
-    // Runs the update handlers of every popup of the menu, its popups' in
-    // turn, as the menu bar does when they open.
-    void UpdatePopupStates(HMENU hMenu);
     // Page toolbars have no window: nothing happens, NULL.
     CWnd* ApplyPageToolBar(UINT nToolBarId, int nUnused);
     // The FilterMenu.cfg filters; 0 when the file does not exist.

@@ -21,6 +21,7 @@
 #include "pages/InfoTreeItems.h"
 #include "pages/MarketMenuFilter.h"
 #include "pages/MenuCopy.h"
+#include "uilib/docking/MenuCommandUI.h"
 #include "uilib/docking/UxMenuControlBar.h"
 
 namespace {
@@ -118,25 +119,13 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
 HMENU CMainFrame::CreateMainMenuPopup()
 {
     HMENU hCopy = m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
+    // Its popups filled and in their states, as the menu bar shows them.
+    BOOL bMaximized = FALSE;
     if (hCopy != NULL)
-        UpdatePopupStates(hCopy);
+        UpdateMenuCommandUI(CMenu::FromHandle(hCopy), m_pMenuBar->GetMenuTargetWindow(&bMaximized));
     return hCopy;
 }
 
-void CMainFrame::UpdatePopupStates(HMENU hMenu)
-{
-    // Each popup as if it were opened from the menu bar: its update handlers
-    // fill it and set its states; then its own popups, as they stand after
-    // that.
-    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
-    {
-        HMENU hSub = ::GetSubMenu(hMenu, i);
-        if (hSub == NULL)
-            continue;
-        OnInitMenuPopup(CMenu::FromHandle(hSub), (UINT)i, FALSE);
-        UpdatePopupStates(hSub);
-    }
-}
 
 CWnd* CMainFrame::ApplyPageToolBar(UINT /*nToolBarId*/, int /*nUnused*/)
 {

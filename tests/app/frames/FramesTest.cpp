@@ -869,6 +869,15 @@ TEST_F(Frames, TheMainMenuCopyCarriesTheUpdateStates)
     HMENU hWindows = PopupOfItem(hCopy, ID_WINDOW_CASCADE);
     ASSERT_NE(hWindows, (HMENU)NULL);
     EXPECT_FALSE(HasItem(hWindows, "无"));
+    // The popups stay as they are: a popup is not updated through its first
+    // item (the colour schemes' fill would take the place of 风格's items).
+    HMENU hStyle = NULL;
+    for (int i = 0; i < GetMenuItemCount(hCopy); i++)
+        if (MenuText(hCopy, i) == "风格(&Y)")
+            hStyle = GetSubMenu(hCopy, i);
+    ASSERT_NE(hStyle, (HMENU)NULL);
+    for (const char* pszPopup : {"色彩风格", "字体风格", "界面风格", "页面定制"})
+        EXPECT_TRUE(HasItem(hStyle, pszPopup)) << pszPopup;
     EXPECT_FALSE(grey(40502)) << "新建 has its handler";
     EXPECT_FALSE(grey(28694)) << "发表地雷 has its handler";
     ::DestroyMenu(hCopy);
