@@ -6,9 +6,8 @@
 #include "pages/CoolTabItem.h"
 #include "pages/ThemedPopupMenu.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/SilentServer.h"
 #include <algorithm>
-#include <thread>
-#include <atomic>
 
 namespace {
 
@@ -349,30 +348,11 @@ TEST_F(WebPage, StopOfTheTabMenuEndsASlowLoad)
     server.AddPage("/one.htm", "200 OK", "text/html", "<title>one</title><p>one</p>");
     MakeView();
     ASSERT_TRUE(Load(server.Url("/one.htm")));
-    SOCKET listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = ::inet_addr("127.0.0.1");
-    int nLen = sizeof(addr);
-    ASSERT_EQ(::bind(listener, (sockaddr*)&addr, sizeof(addr)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ::getsockname(listener, (sockaddr*)&addr, &nLen);
-    std::atomic<bool> bAsked(false), bClosed(false);
-    std::atomic<SOCKET> accepted(INVALID_SOCKET);
-    std::thread slow([&] {
-        SOCKET s = ::accept(listener, NULL, NULL);
-        accepted = s;
-        char buf[4096];
-        if (::recv(s, buf, sizeof(buf), 0) > 0)
-            bAsked = true;
-        while (::recv(s, buf, sizeof(buf), 0) > 0)
-            ;
-        bClosed = true;
-    });
+    testsupport::SilentServer slow;
+    ASSERT_TRUE(slow.Listening());
     RecordingIEView* pTab = m_pView->Active();
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/slow";
-    pTab->Navigate(url.c_str());
-    EXPECT_TRUE(Pump([&] { return bAsked.load(); }, "the slow page asked for"));
+    pTab->Navigate(slow.Url("/slow").c_str());
+    EXPECT_TRUE(Pump([&] { return slow.Asked(); }, "the slow page asked for"));
     EXPECT_TRUE(pTab->GetBusy());
 
     ThemedMenuHook pfnOld = SetThemedMenuHook(&HoldMenu);
@@ -383,11 +363,7 @@ TEST_F(WebPage, StopOfTheTabMenuEndsASlowLoad)
     SetThemedMenuHook(pfnOld);
     EXPECT_TRUE(Has("停止(&P)|3|"));
     EXPECT_FALSE(pTab->GetBusy());
-    EXPECT_TRUE(Pump([&] { return bClosed.load(); }, "the stopped load's connection closed"));
-    ::closesocket(listener);
-    ::shutdown(accepted, SD_BOTH);
-    slow.join();
-    ::closesocket(accepted);
+    EXPECT_TRUE(Pump([&] { return slow.Closed(); }, "the stopped load's connection closed"));
 }
 
 TEST_F(WebPage, FavouritesAreAddedAsShortcutsAndListedSortedInTheirMenu)
