@@ -166,7 +166,8 @@ public:
     // when there is none. The page's own menu id is not used.
     int BuildMainMenu(int nPageMenuId);
     // A new popup holding copies of the main menu's items (the page menus'
-    // "插入内容"); the caller owns it. NULL without a main menu.
+    // "插入内容"), filled and in the states its popups have when opened from
+    // the menu bar; the caller owns it. NULL without a main menu.
     HMENU CreateMainMenuPopup();
     // Page toolbars have no window: nothing happens, NULL.
     CWnd* ApplyPageToolBar(UINT nToolBarId, int nUnused);

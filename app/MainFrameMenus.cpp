@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "base/ConfigSections.h"
+#include "base/FeatureRights.h"
 #include "base/IniFile.h"
 #include "base/InfoConfig.h"
 #include "base/InfoMenuEntries.h"
@@ -17,8 +18,10 @@
 #include "features/tools/ExternalProgramItem.h"
 #include "market/MarketTables.h"
 #include "pages/FrameUtilities.h"
+#include "pages/InfoTreeItems.h"
 #include "pages/MarketMenuFilter.h"
 #include "pages/MenuCopy.h"
+#include "uilib/docking/MenuCommandUI.h"
 #include "uilib/docking/UxMenuControlBar.h"
 
 namespace {
@@ -115,8 +118,14 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
 
 HMENU CMainFrame::CreateMainMenuPopup()
 {
-    return m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
+    HMENU hCopy = m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
+    // Its popups filled and in their states, as the menu bar shows them.
+    BOOL bMaximized = FALSE;
+    if (hCopy != NULL)
+        UpdateMenuCommandUI(CMenu::FromHandle(hCopy), m_pMenuBar->GetMenuTargetWindow(&bMaximized));
+    return hCopy;
 }
+
 
 CWnd* CMainFrame::ApplyPageToolBar(UINT /*nToolBarId*/, int /*nUnused*/)
 {
@@ -200,17 +209,27 @@ CMenu* CMainFrame::GetWindowMenuPopup(CMenu* pMenuBar)
 
 // --- popups filled as they open ------------------------------------------------
 
-void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
+namespace {
+
+// The entries of a tree file (InfoTree.ini, ServiceTree.ini) in the popup
+// that holds the placeholder, numbered from the placeholder's id + 1: the
+// placeholder goes, each section's name split at "-" is the path of popups
+// that receive its keys, and the update loop goes on after them.
+// bFileNumbers: an entry's id is the placeholder's + its number among all
+// entries of the file (those of the version mark too), the number the page
+// frame looks the command up by; the entry that would take the
+// placeholder's own id cannot be told from it and is left out.
+void FillTreeMenu(CCmdUI* pCmdUI, LPCSTR lpszFile, UINT nPlaceholder, bool bFileNumbers)
 {
     CMenu* pInfo = pCmdUI->m_pMenu;
     if (pInfo == NULL)
         return;
-    const CString strFile = InfoTreePath();
+    const CString strFile = GetSysPath(SYSPATH_SETTING) + lpszFile;
     CStringArray arrSections;
     if (!ReadIniSectionKeys(NULL, arrSections, strFile))
         arrSections.RemoveAll();
 
-    pInfo->DeleteMenu(ID_INFO_MENU, MF_BYCOMMAND);
+    pInfo->DeleteMenu(nPlaceholder, MF_BYCOMMAND);
     int nIndex = (int)pCmdUI->m_nIndex;
     // Earlier dynamic items go (a single item after the placeholder stays).
     if (ItemCount(pInfo) - nIndex >= 2)
@@ -220,7 +239,7 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
         pInfo->AppendMenu(MF_SEPARATOR);
         nIndex++;
     }
-    UINT nNextId = ID_INFO_MENU + 1;
+    UINT nNextId = nPlaceholder + 1;
     for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
     {
         const CString& strSection = arrSections[s];
@@ -252,10 +271,28 @@ void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
                 continue;
         }
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            AppendInfoItem(pTarget, strFile, strSection, arrKeys[k], nNextId);
+        {
+            if (!bFileNumbers)
+            {
+                AppendInfoItem(pTarget, strFile, strSection, arrKeys[k], nNextId);
+                continue;
+            }
+            const int nNumber = FindInfoTreeNumber(lpszFile, strSection, arrKeys[k]);
+            if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
+                pTarget->AppendMenu(MF_SEPARATOR);
+            else if (nNumber > 0)
+                pTarget->AppendMenu(MF_STRING, nPlaceholder + (UINT)nNumber, arrKeys[k]);
+        }
     }
     SetUpdateIndex(pCmdUI, nIndex - 1);
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pInfo);
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
+{
+    FillTreeMenu(pCmdUI, INFO_TREE_FILE, ID_INFO_MENU, false);
 }
 
 void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
@@ -304,13 +341,26 @@ void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
 
 void CMainFrame::OnUpdateServiceMenu(CCmdUI* pCmdUI)
 {
-    // The service list needs a user right this program never grants: the
-    // notice in its place is no command, so it is grey.
+    // The service list of Setting\ServiceTree.ini is the user's when the
+    // login granted the user functions.
     CMenu* pPopup = pCmdUI->m_pMenu;
+    if (QueryUserRight(FEATURE_USER_FUNCTIONS) > 0)
+    {
+        if (pPopup != NULL && CountInfoMenuEntries(SERVICE_TREE_FILE, INFO_MENU_ENTRIES) > 0)
+        {
+            FillTreeMenu(pCmdUI, SERVICE_TREE_FILE, ID_SERVICE_MENU, true);
+            return;
+        }
+        // No service to offer: the placeholder stays, grey.
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    // Without the right a notice stands in the list's place; it is no
+    // command, so it is grey.
     if (pPopup != NULL)
     {
         pPopup->DeleteMenu(ID_SERVICE_MENU, MF_BYCOMMAND);
-        pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_SERVICE_MENU, "请登陆!用户功能限制");
+        pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_SERVICE_MENU, USER_FEATURES_LOCKED_TEXT);
         pCmdUI->m_nIndex = 0;
         pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
     }

@@ -1,6 +1,26 @@
 #include "base/FeatureRights.h"
+#include "fw/afx.h"
 
-int ReturnFalseStub(int /*nFeature*/)
+namespace {
+
+// Written by the login worker, read by the user-interface thread.
+volatile LONG s_nLevel = 0;
+volatile LONG s_nRightsWord = 0;
+
+} // namespace
+
+void SetGrantedUserRights(int nLevel, DWORD dwRightsWord)
 {
-    return 0;
+    ::InterlockedExchange(&s_nLevel, (LONG)nLevel);
+    ::InterlockedExchange(&s_nRightsWord, (LONG)dwRightsWord);
+}
+
+int QueryUserRight(int /*nFeature*/)
+{
+    return (int)::InterlockedCompareExchange(&s_nLevel, 0, 0);
+}
+
+DWORD GetGrantedRightsWord()
+{
+    return (DWORD)::InterlockedCompareExchange(&s_nRightsWord, 0, 0);
 }

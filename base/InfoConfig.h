@@ -10,6 +10,7 @@
 #define INFO_PATH_FILE "infopath.ini"
 #define INFO_DETAILED_PROVIDER "明细资讯"
 #define INFO_TREE_FILE "InfoTree.ini"
+#define SERVICE_TREE_FILE "ServiceTree.ini"
 #define INFO_SECRET_TREE_FILE "secrettree.ini"
 #define INFO_BASE_TREE_FILE "baseinfotree.ini"
 

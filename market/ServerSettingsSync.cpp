@@ -1,6 +1,7 @@
 #include "market/ServerSettingsSync.h"
 #include "base/InfoConfig.h"
 #include "base/IniFile.h"
+#include "base/FeatureRights.h"
 #include "base/IniSectionMerge.h"
 #include "base/MoveJournal.h"
 #include "base/ProfileWrites.h"
@@ -248,6 +249,11 @@ void ReadUserRights(const IniSectionValues& section, ServerSettingsPlan& plan)
         {
             plan.bHasClass = true;
             plan.nClassNumber = atoi(arrItems[0]);
+        }
+        else if (strName.CompareNoCase("rights") == 0)
+        {
+            // The user's rights word: decimal, or hexadecimal after 0x.
+            plan.dwRightsWord = (DWORD)strtoul(arrItems[0], NULL, 0);
         }
     }
 }
@@ -538,7 +544,12 @@ int InstallServerSettings(const ServerSettingsPlan& plan)
     if (bInfoAnswer)
         SetCurrentInfoProvider("", FALSE);
     if (plan.bHasRights)
+    {
         ReplaceRestrictedMarkets(plan.markets);
+        // The user's level is the class the section gives (none: no user
+        // functions), its rights word the rights rule's.
+        SetGrantedUserRights(plan.bHasClass ? plan.nClassNumber : 0, plan.dwRightsWord);
+    }
     CString strDir = GetSysPath(SYSPATH_SETTING);
     CString strTree = strDir + (bInfoAnswer ? "InfoTree.ini" : "baseinfotree.ini");
     CString strPaths = strDir + (bInfoAnswer ? INFO_PATH_FILE : "secrettree.ini");

@@ -72,6 +72,7 @@ struct ServerSettingsPlan
     CStringArray groups;
     bool bHasClass = false;
     int nClassNumber = 0;
+    DWORD dwRightsWord = 0;                    // the rule "rights": flags and grades of the user
 };
 
 // Reads a settings answer of nLength bytes into the plan, in memory only:

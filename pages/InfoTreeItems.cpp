@@ -124,6 +124,23 @@ CString FindInfoTreeItem(CString& strValue, LPCSTR lpszFile, int nNumber, CStrin
     return strValue;
 }
 
+int FindInfoTreeNumber(LPCSTR lpszFile, const CString& strSection, const CString& strKey)
+{
+    int nEntry = 0, nFound = -1;
+    WalkPairs(lpszFile, [&](const CString& strEachSection, const CString& strEachKey, const CString& strEachValue) {
+        if (strEachValue.IsEmpty())
+            return false;
+        if (strEachSection == strSection && strEachKey == strKey)
+        {
+            nFound = nEntry;
+            return true;
+        }
+        ++nEntry;
+        return false;
+    });
+    return nFound;
+}
+
 CString FindInfoTreeLink(LPCSTR lpszName, CString* pSection)
 {
     CString strLink;

@@ -12,6 +12,8 @@
 // not a plain name.
 CString FindInfoTreeItem(CString& strValue, LPCSTR lpszFile, int nNumber, CString& strKey, CString& strSection,
                          const CString* pName);
+// The number of the entry of the key in the section; -1 when it is none.
+int FindInfoTreeNumber(LPCSTR lpszFile, const CString& strSection, const CString& strKey);
 // The same within one section of the file.
 CString FindSectionItem(CString& strValue, LPCSTR lpszFile, int nNumber, CString& strKey, LPCSTR lpszSection,
                         const CString* pName);

@@ -22,6 +22,7 @@
 #include "market/PimMain.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/FeatureRights.h"
 #include "base/RecordSort.h"
 #include "base/RegisteredMessages.h"
 #include "base/SharedTables.h"
@@ -1112,6 +1113,11 @@ void CInfoSend::OnServiceTextAnswer(const CommEventRecord* pEvent)
 void OpenInfoSend(CWnd* pParent, int /*nMode*/)
 {
     CUserServiceInfo* pService = GetUserServiceInfo();
+    // A user without right flags takes the rights word the login granted,
+    // when it has any.
+    const DWORD dwGranted = GetGrantedRightsWord();
+    if (pService != NULL && pService->GetRightFlags() == 0 && CUserServiceInfo::RightFlagsOf(dwGranted) != 0)
+        pService->m_dwRights = dwGranted;
     if (pService == NULL || pService->GetRightFlags() == 0)
     {
         AfxMessageBox("抱歉！！你没有权限发布信息！！请与管理员联系！！");

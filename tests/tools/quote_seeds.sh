@@ -2,8 +2,9 @@
 # The files the test quote server seeds into a client folder: oldname.ini of
 # the model's shares (one name past 16 bytes, one unknown code, the Hong
 # Kong section when that market is listed) and newface\ with face.ini and
-# seven 32 x 32 pictures, HACompare.txt (A/H pairs) and UniteAnalyseStock.ini
-# (companies); none replaces a file the folder has.
+# seven 32 x 32 pictures, HACompare.txt (A/H pairs), UniteAnalyseStock.ini
+# (companies) and ServiceTree.ini (the service menu); none replaces a file the
+# folder has.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -64,5 +65,14 @@ with open(os.path.join(folder, "Setting", "HACompare.txt"), "wb") as f:
     f.write(b"x")
 cs.write_pairs(folder, model)
 check("HACompare.txt: an existing file stays", open(os.path.join(folder, "Setting", "HACompare.txt"), "rb").read() == b"x")
+tree = cs.write_service_tree(folder)
+text = open(tree, "rb").read().decode("gbk")
+check("ServiceTree.ini: the version mark first, then the indicator services as express links",
+      text.startswith("[站点公共信息]\r\n当前版本号=3\r\n[模拟服务]\r\n") and "MACD指标=MACD;express;Tech\r\n" in text
+      and "KDJ指标=KDJ;express;Tech\r\n" in text and "MACD选股=MACD;express;Select\r\n" in text)
+with open(tree, "wb") as f:
+    f.write(b"[y]\r\n")
+cs.write_service_tree(folder)
+check("ServiceTree.ini: an existing file stays", open(tree, "rb").read() == b"[y]\r\n")
 raise SystemExit(1 if failures else 0)
 PY

@@ -13,6 +13,11 @@
   window: two A and H companies, one A-and-H company whose H code no table
   lists, and one company of a B share (a code no table lists: the model
   has no B market) and an H share;
+- Setting\\ServiceTree.ini, the service menu of a user granted the user
+  functions: the version mark, then [模拟服务] with two indicator services
+  ("MACD指标" and "KDJ指标", links "NAME;express;Tech": the chart page of
+  the current security with that indicator added), a separator and
+  [模拟服务-指标选股] with the screening link "MACD;express;Select";
 - newface\\face.ini and seven project-made skin pictures face0.bmp to
   face6.bmp (32 x 32, 24 bits, a plain colour each with a darker frame),
   face.ini naming them after their count.
@@ -112,6 +117,21 @@ def write_former_names(client_dir, model):
     if not os.path.exists(path):
         with open(path, "wb") as f:
             f.write(former_names_ini(model))
+    return path
+
+
+SERVICE_TREE = ("[站点公共信息]\r\n当前版本号=3\r\n"
+                "[模拟服务]\r\nMACD指标=MACD;express;Tech\r\nKDJ指标=KDJ;express;Tech\r\n菜单分割条=-\r\n"
+                "[模拟服务-指标选股]\r\nMACD选股=MACD;express;Select\r\n")
+
+
+def write_service_tree(client_dir):
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "ServiceTree.ini")
+    if not os.path.exists(path):
+        with open(path, "wb") as f:
+            f.write(SERVICE_TREE.encode("gbk"))
     return path
 
 

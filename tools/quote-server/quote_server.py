@@ -103,6 +103,10 @@ MODE name accept|silent|drop   silent: never answer; drop: close after login
 REFUSE name final text    refuse every login with the text (final 0 or 1)
 ACCEPT name               accept logins again
 USER name password        a user who may log in
+RIGHTS name class word    the user's rights: the class that grants the user functions (0:
+                          none) and the rights word (right flags 0xF0000000, star grades
+                          0x0F800000); accepted logins of the user carry them as the
+                          settings section [用户权限] 限制查看=class=..|rights=..
 STATUS name word          status word of the site's login answers
 IDENTITY name value       identity value of the site's login answers
 LOGINDELAY name ms        the site answers an accepted login ms later (0: at once)
@@ -422,6 +426,7 @@ class QuoteServer:
         self.model = model if model is not None else market_model.MarketModel(0)
         self.open_login = open_login
         self.users = {}
+        self.user_rights = {}       # user -> (class, rights word); a user not listed has none
         self.sites = {}
         self.log_lines = []
         self.lock = threading.Condition()
@@ -610,8 +615,16 @@ class QuoteServer:
             send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status | load_bits, 0) + load_tail)
         else:
             self.log(site.name, conn, "login-ok", link_id, len(login_data))
-            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0,
+                                                    site.settings + self.rights_settings(user)))
         return True
+
+    def rights_settings(self, user):
+        """The settings section that tells a user's login its rights; empty for a user without any."""
+        if user not in self.user_rights:
+            return b""
+        level, word = self.user_rights[user]
+        return gbk("[用户权限]\r\n限制查看=class=%d|rights=0x%08X\r\n" % (level, word))
 
     # -- per-link state: composites, registrations, pushes
     def bind_link(self, site, sock, conn):
@@ -933,6 +946,9 @@ class QuoteServer:
                 elif command == "USER":
                     self.users[words[1]] = words[2] if len(words) > 2 else b""
                     send("OK\n")
+                elif command == "RIGHTS":
+                    self.user_rights[words[1]] = (int(words[2]), int(words[3], 0))
+                    send("OK\n")
                 elif command == "STATUS":
                     self.sites[args[0]].status = int(args[1], 0)
                     send("OK\n")
@@ -1105,6 +1121,8 @@ def main(argv=None):
     parser.add_argument("--control", help="HOST:PORT of the test that drives the server")
     parser.add_argument("--site", action="append", default=[], help="NAME[=PORT] a listening site")
     parser.add_argument("--user", action="append", default=[], help="NAME:PASSWORD a user who may log in")
+    parser.add_argument("--rights", action="append", default=[],
+                        help="NAME:CLASS:WORD the user's rights (see RIGHTS); a user not named has none")
     parser.add_argument("--open", action="store_true", help="accept any user id without a password check")
     parser.add_argument("--market", choices=("synthetic", "none"), default="synthetic")
     parser.add_argument("--stocks", type=int, default=40, help="synthetic securities per exchange")
@@ -1186,6 +1204,9 @@ def main(argv=None):
     for entry in options.user:
         name, _, password = entry.partition(":")
         server.users[gbk(name)] = gbk(password)
+    for entry in options.rights:
+        name, level, word = entry.split(":")
+        server.user_rights[gbk(name)] = (int(level), int(word, 0))
 
     # Bind first, so the settings name a port that is already listening.
     listeners = []
@@ -1210,6 +1231,7 @@ def main(argv=None):
     if options.client_seeds:
         client_seeds.write_former_names(options.client_seeds, model)
         client_seeds.write_faces(options.client_seeds)
+        client_seeds.write_service_tree(options.client_seeds)
         client_seeds.write_pairs(options.client_seeds, model)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)

@@ -1,4 +1,5 @@
 #include "uilib/docking/UxBarButton.h"
+#include "uilib/docking/MenuCommandUI.h"
 #include "uilib/docking/UxToolControlBar.h"
 #include "uilib/docking/UxBarContentExpandButton.h"
 #include "uilib/docking/UxToolBarCmdUI.h"
@@ -536,35 +537,7 @@ CUxPopupMenuWnd* CUxBarButton::BuildPopup()
     menu.Attach(m_hMenu);
     BOOL bMaximized = FALSE;
     if (CWnd* pUpdate = m_pBar->GetMenuTargetWindow(&bMaximized))
-    {
-        // Every command item of the menu (and its non-empty sub-menus) asks
-        // the window for its state.
-        struct Local
-        {
-            static void Update(CMenu* pMenu, CWnd* pWnd)
-            {
-                CCmdUI state;
-                state.m_pMenu = pMenu;
-                state.m_nIndexMax = pMenu->GetMenuItemCount();
-                for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
-                {
-                    CMenu* pSub = pMenu->GetSubMenu(state.m_nIndex);
-                    if (pSub != NULL)
-                    {
-                        if (pSub->GetMenuItemCount() > 0)
-                            Update(pSub, pWnd);
-                        continue;
-                    }
-                    state.m_nID = pMenu->GetMenuItemID(state.m_nIndex);
-                    if (state.m_nID == 0)
-                        continue;
-                    state.m_pSubMenu = NULL;
-                    state.DoUpdate(pWnd, TRUE);
-                }
-            }
-        };
-        Local::Update(&menu, pUpdate);
-    }
+        UpdateMenuCommandUI(&menu, pUpdate);
     const bool bOk = pPopup->UpdateFromMenu(pTarget != NULL ? pTarget->GetSafeHwnd() : NULL, m_hMenu,
         IsContainerOfPopupLikeMenu(), true);
     menu.Detach();

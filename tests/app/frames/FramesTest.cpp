@@ -3,6 +3,7 @@
 // Opening pages by type and by name, the frame created last, the main
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
+#include "base/FeatureRights.h"
 #include "base/IniFile.h"
 #include "base/LineStyleItem.h"
 #include "base/WindowStyleFile.h"
@@ -70,6 +71,7 @@
 #include "pages/PageRequestHooks.h"
 #include "pages/PagePlacement.h"
 #include "pages/MarketMenuFilter.h"
+#include "pages/InfoTreeItems.h"
 #include "base/InfoMenuEntries.h"
 #include "features/tools/ExternalProgramItem.h"
 #include "market/MarketTables.h"
@@ -77,6 +79,7 @@
 #include "support/TestFiles.h"
 #include "fw/ThreadState.h"
 #include "market/PimMain.h"
+#include <functional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -830,18 +833,70 @@ TEST_F(Frames, ThePageFilePopupHoldsTheUserPageListBeforeItsSeparator)
     EXPECT_EQ(nList + 2, PositionOf(hPages, 40507));
 }
 
-// 资讯(&I) offers 网上F10, the forum page and the chat client before the
-// entries of InfoTree.ini.
+// The page menus' "插入内容" copy of the main menu comes filled and in the
+// states its popups show from the menu bar: a placeholder without a handler
+// is grey, a filled list takes its place, a command with a handler stays
+// enabled.
+TEST_F(Frames, TheMainMenuCopyCarriesTheUpdateStates)
+{
+    ASSERT_NE(QuoteBoardMainMenu(), (HMENU)NULL);
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n");
+    SetGrantedUserRights(0, 0);
+    HMENU hCopy = s_pMain->CreateMainMenuPopup();
+    ASSERT_NE(hCopy, (HMENU)NULL);
+    auto grey = [&](UINT nId) {
+        HMENU hPopup = PopupOfItem(hCopy, nId);
+        return hPopup != NULL && (GetMenuState(hPopup, nId, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    // No "无" that stands for an empty list is offered as a choice.
+    std::function<void(HMENU)> noOpenEmpty = [&](HMENU hPopup) {
+        for (int i = 0; i < GetMenuItemCount(hPopup); i++)
+        {
+            if (HMENU hSub = GetSubMenu(hPopup, i))
+                noOpenEmpty(hSub);
+            else if (MenuText(hPopup, i) == "无")
+                EXPECT_TRUE(GetMenuState(hPopup, (UINT)i, MF_BYPOSITION) & MF_GRAYED) << GetMenuItemID(hPopup, i);
+        }
+    };
+    noOpenEmpty(hCopy);
+    EXPECT_TRUE(grey(ID_CUSTOM_MENU)) << "定制 without sections";
+    EXPECT_TRUE(grey(ID_SERVICE_MENU)) << "the 服务 notice";
+    HMENU hService = PopupOfItem(hCopy, ID_SERVICE_MENU);
+    ASSERT_NE(hService, (HMENU)NULL);
+    EXPECT_EQ(MenuText(hService, 0), "请登陆!用户功能限制");
+    // The window list names the open board in place of its 无.
+    HMENU hWindows = PopupOfItem(hCopy, ID_WINDOW_CASCADE);
+    ASSERT_NE(hWindows, (HMENU)NULL);
+    EXPECT_FALSE(HasItem(hWindows, "无"));
+    // The popups stay as they are: a popup is not updated through its first
+    // item (the colour schemes' fill would take the place of 风格's items).
+    HMENU hStyle = NULL;
+    for (int i = 0; i < GetMenuItemCount(hCopy); i++)
+        if (MenuText(hCopy, i) == "风格(&Y)")
+            hStyle = GetSubMenu(hCopy, i);
+    ASSERT_NE(hStyle, (HMENU)NULL);
+    for (const char* pszPopup : {"色彩风格", "字体风格", "界面风格", "页面定制"})
+        EXPECT_TRUE(HasItem(hStyle, pszPopup)) << pszPopup;
+    EXPECT_FALSE(grey(40502)) << "新建 has its handler";
+    EXPECT_FALSE(grey(28694)) << "发表地雷 has its handler";
+    ::DestroyMenu(hCopy);
+    ::DeleteFileA(strTree.c_str());
+}
+
+// 资讯(&I) offers 网上F10, the forum page, the chat client and publishing
+// before the entries of InfoTree.ini.
 TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 {
     HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
     ASSERT_NE(hInfo, (HMENU)NULL);
-    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "资讯"}), MenuTexts(hInfo));
     EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
     EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
     EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
+    EXPECT_EQ(28694u, GetMenuItemID(hInfo, 3));
 }
 
 // 技术分析(&T) holds the indicator groups and, under 特殊指标, the special
@@ -1140,7 +1195,9 @@ TEST_F(Frames, SchemeToolAndServicePopups)
     EXPECT_EQ(4u, nNext);
     pApp->WriteProfileString("外部程序", NULL, NULL);
 
-    // The service list needs a right the program never grants.
+    // The service list needs the right to the user functions, which no
+    // login has granted here.
+    SetGrantedUserRights(0, 0);
     CMenu service;
     ASSERT_TRUE(service.CreatePopupMenu());
     service.AppendMenu(MF_STRING, 200, "其他");
@@ -1149,6 +1206,60 @@ TEST_F(Frames, SchemeToolAndServicePopups)
     EXPECT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "其他" }));
     EXPECT_EQ((UINT)ID_SERVICE_MENU, GetMenuItemID(service.m_hMenu, 0));
     EXPECT_TRUE(GetMenuState(service.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED) << "a notice, no command";
+}
+
+// A user whose login granted the user functions gets the entries of
+// Setting\ServiceTree.ini, each under the command by which the page frame
+// finds that entry in the file again.
+TEST_F(Frames, ServiceMenuListsServiceTreeForAUserGrantedTheUserFunctions)
+{
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "ServiceTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n"
+                                         "[服务]\r\nMACD指标=MACD;express;Tech\r\n菜单分割条=-\r\n空=\r\n"
+                                         "KDJ指标=KDJ;express;Tech\r\n[服务-选股]\r\n选股=MACD;express;Select\r\n");
+    auto build = [](CMenu& popup) {
+        popup.CreatePopupMenu();
+        popup.AppendMenu(MF_STRING, 30067, "资讯信息...");
+        popup.AppendMenu(MF_STRING, ID_SERVICE_MENU, "服务");
+        RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateServiceMenu, popup.m_hMenu, 1);
+    };
+    SetGrantedUserRights(1, 0);
+    CMenu service;
+    build(service);
+    ASSERT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "资讯信息...", "-", "服务" }));
+    HMENU hList = GetSubMenu(service.m_hMenu, 2);
+    ASSERT_NE((HMENU)NULL, hList);
+    EXPECT_EQ(MenuTexts(hList), (std::vector<std::string>{ "MACD指标", "-", "KDJ指标", "选股" }));
+    HMENU hScreening = GetSubMenu(hList, 3);
+    ASSERT_NE((HMENU)NULL, hScreening);
+    EXPECT_EQ(MenuTexts(hScreening), (std::vector<std::string>{ "选股" }));
+    for (HMENU hPopup : {hList, hScreening})
+        for (int i = 0; i < GetMenuItemCount(hPopup); i++)
+        {
+            const UINT nId = GetMenuItemID(hPopup, i);
+            if (nId == 0 || nId == (UINT)-1)
+                continue;
+            char szText[64] = "";
+            GetMenuStringA(hPopup, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+            CString strValue, strKey, strSection;
+            FindInfoTreeItem(strValue, "ServiceTree.ini", (int)nId - ID_SERVICE_MENU, strKey, strSection, NULL);
+            EXPECT_EQ(std::string(szText), (LPCSTR)strKey) << nId;
+            EXPECT_GT(nId, (UINT)ID_SERVICE_MENU);
+            EXPECT_LE(nId, 41222u);
+        }
+
+    // With nothing in the file the placeholder stays, grey; without the
+    // right the notice stands at the top.
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n");
+    CMenu empty;
+    build(empty);
+    EXPECT_EQ(MenuTexts(empty.m_hMenu), (std::vector<std::string>{ "资讯信息...", "服务" }));
+    EXPECT_TRUE(GetMenuState(empty.m_hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
+    SetGrantedUserRights(0, 0);
+    CMenu locked;
+    build(locked);
+    EXPECT_EQ(MenuTexts(locked.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "资讯信息..." }));
+    ::DeleteFileA(strTree.c_str());
 }
 
 // The menu bar updates its popups through the active page frame: the

@@ -106,10 +106,20 @@ TEST(DragData, RoundTrip)
     EXPECT_TRUE(pData->IsEmpty());
 }
 
-TEST(FeatureRightsTest, NoFeatureIsGranted)
+// Nothing is granted before a login grants it; a grant gives its level to
+// every feature and keeps its rights word until the next one replaces it.
+TEST(FeatureRightsTest, OnlyWhatALoginGrantedIsGranted)
 {
     for (int nFeature : {(int)FEATURE_USER_FUNCTIONS, 0, 1, -1, 0x7FFFFFFF})
-        EXPECT_EQ(0, ReturnFalseStub(nFeature)) << nFeature;
+        EXPECT_EQ(0, QueryUserRight(nFeature)) << nFeature;
+    EXPECT_EQ(0u, GetGrantedRightsWord());
+    SetGrantedUserRights(2, 0xC0800000u);
+    for (int nFeature : {(int)FEATURE_USER_FUNCTIONS, 0, -1})
+        EXPECT_EQ(2, QueryUserRight(nFeature)) << nFeature;
+    EXPECT_EQ(0xC0800000u, GetGrantedRightsWord());
+    SetGrantedUserRights(0, 0);
+    EXPECT_EQ(0, QueryUserRight(FEATURE_USER_FUNCTIONS));
+    EXPECT_EQ(0u, GetGrantedRightsWord());
 }
 
 // Frees the stock tables: runs in a fresh copy of the executable.

@@ -13,6 +13,7 @@
 #include "info/publish/InfoPublishPayload.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/FeatureRights.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
@@ -266,7 +267,10 @@ protected:
 TEST_F(InfoSendDialog, UserWithoutRightFlagsIsToldAndNoDialogOpens)
 {
     GetUserServiceInfo()->m_dwRights = 0x02000000;
+    // What the login granted holds no right flag either.
+    SetGrantedUserRights(1, 0x00800000);
     const std::string strText = WithMessageBox([this] { OpenInfoSend(m_pMain, -1); });
+    SetGrantedUserRights(0, 0);
     EXPECT_EQ("抱歉！！你没有权限发布信息！！请与管理员联系！！", strText);
     // No rights were raised and no dialog exists.
     EXPECT_EQ(0x02000000u, GetUserServiceInfo()->m_dwRights);
@@ -276,6 +280,21 @@ TEST_F(InfoSendDialog, UserWithoutRightFlagsIsToldAndNoDialogOpens)
     EXPECT_EQ(NULL, p->GetSafeHwnd());
     delete p;
     m_pDialog = NULL;
+}
+
+// A user without right flags takes the rights word the login granted: with
+// the publishing right among them the dialog opens.
+TEST_F(InfoSendDialog, UserWithoutRightFlagsTakesTheRightsTheLoginGranted)
+{
+    GetUserServiceInfo()->m_dwRights = 0x02000000;
+    SetGrantedUserRights(1, 0x40800000);
+    OpenInfoSend(m_pMain, -1);
+    SetGrantedUserRights(0, 0);
+    EXPECT_EQ(0x40800000u, GetUserServiceInfo()->m_dwRights);
+    HWND hOpened = FindOwnVisibleWindow("#32770", NULL);
+    ASSERT_NE((HWND)NULL, hOpened);
+    EXPECT_NE((HWND)NULL, ::GetDlgItem(hOpened, IDC_INFO_TITLES)) << "the publishing dialog";
+    ::DestroyWindow(hOpened);
 }
 
 TEST_F(InfoSendDialog, OpensWithUserCaptionAndAsksForItsTables)

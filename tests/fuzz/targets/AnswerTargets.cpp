@@ -108,7 +108,7 @@ void LoginSeeds(std::vector<Bytes>& seeds)
 {
     const std::string strText =
         "[行情服务器地址]\r\n行情-主站=addr:8001,1,user1,pw1\r\n"
-        "[用户权限]\r\n限制查看=market=1101;1201|express=MACD;KDJ|group=G1|class=3\r\n"
+        "[用户权限]\r\n限制查看=market=1101;1201|express=MACD;KDJ|group=G1|class=3|rights=0x40800000\r\n"
         "[资讯路径-P1]\r\n上证F10资讯路径=http://x/$code;http://x/%s;html\r\n"
         "[T1]\r\nk1=v1\r\nempty=\r\n"
         "[实时解盘]\r\na=1\r\n"

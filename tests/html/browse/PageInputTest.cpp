@@ -14,6 +14,7 @@
 #include "html/HtmlTextField.h"
 #include "html/HtmlWnd.h"
 #include "support/RealClick.h"
+#include "support/SilentServer.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 
@@ -472,41 +473,16 @@ TEST_F(PageInput, FramesShowTheirPagesSideBySideAndALinkOpensInTheFrameItNames)
 
 TEST_F(PageInput, StopEndsTheWorkerOfASlowPageAtOnce)
 {
-    // A server that takes the request and never answers.
-    SOCKET listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = ::inet_addr("127.0.0.1");
-    int nLen = sizeof(addr);
-    ASSERT_EQ(::bind(listener, (sockaddr*)&addr, sizeof(addr)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ::getsockname(listener, (sockaddr*)&addr, &nLen);
-    std::atomic<bool> bAsked(false), bClosed(false);
-    std::atomic<SOCKET> accepted(INVALID_SOCKET);
-    std::thread slow([&] {
-        SOCKET s = ::accept(listener, NULL, NULL);
-        accepted = s;
-        char buf[4096];
-        if (::recv(s, buf, sizeof(buf), 0) > 0)
-            bAsked = true;
-        // Whatever else comes, until the other end closes.
-        while (::recv(s, buf, sizeof(buf), 0) > 0)
-            ;
-        bClosed = true;
-    });
+    testsupport::SilentServer slow;
+    ASSERT_TRUE(slow.Listening());
     Show(L"<p>the page before");
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/slow";
-    page.Navigate(url.c_str());
-    ASSERT_TRUE(PumpUntil([&] { return bAsked.load(); }, "the slow page asked for"));
+    page.Navigate(slow.Url("/slow").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return slow.Asked(); }, "the slow page asked for"));
     EXPECT_TRUE(page.GetBusy());
     page.Stop();
     EXPECT_FALSE(page.GetBusy());
     // The worker gives up the connection as soon as it is stopped: well
     // before any time limit of its own (a minute) would end it.
-    EXPECT_TRUE(PumpUntil([&] { return bClosed.load(); }, "the stopped load's connection closed", 10000));
+    EXPECT_TRUE(PumpUntil([&] { return slow.Closed(); }, "the stopped load's connection closed", 10000));
     EXPECT_EQ(std::string(page.GetLocationURL()), server.Url("/shown.htm"));
-    ::closesocket(listener);
-    ::shutdown(accepted, SD_BOTH);
-    slow.join();
-    ::closesocket(accepted);
 }

@@ -6,6 +6,7 @@
 #include "pages/CoolTabItem.h"
 #include "pages/ThemedPopupMenu.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/SilentServer.h"
 #include <algorithm>
 
 namespace {
@@ -338,6 +339,31 @@ TEST_F(WebPage, TheTabMenuFollowsTheBrowserAndRunsItsChoice)
     m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
     EXPECT_EQ(m_pView->GetViewCount(), 1);
     SetThemedMenuHook(pfnOld);
+}
+
+// 停止 of the tab menu ends the load of a page whose server never answers:
+// the browser is no longer busy and lets the connection go at once.
+TEST_F(WebPage, StopOfTheTabMenuEndsASlowLoad)
+{
+    server.AddPage("/one.htm", "200 OK", "text/html", "<title>one</title><p>one</p>");
+    MakeView();
+    ASSERT_TRUE(Load(server.Url("/one.htm")));
+    testsupport::SilentServer slow;
+    ASSERT_TRUE(slow.Listening());
+    RecordingIEView* pTab = m_pView->Active();
+    pTab->Navigate(slow.Url("/slow").c_str());
+    EXPECT_TRUE(Pump([&] { return slow.Asked(); }, "the slow page asked for"));
+    EXPECT_TRUE(pTab->GetBusy());
+
+    ThemedMenuHook pfnOld = SetThemedMenuHook(&HoldMenu);
+    CoolTabNotify notify = {0, m_pView->GetTabBar()};
+    s_menu = MenuSeen();
+    s_menu.answerText = "停止(&P)";
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    SetThemedMenuHook(pfnOld);
+    EXPECT_TRUE(Has("停止(&P)|3|"));
+    EXPECT_FALSE(pTab->GetBusy());
+    EXPECT_TRUE(Pump([&] { return slow.Closed(); }, "the stopped load's connection closed"));
 }
 
 TEST_F(WebPage, FavouritesAreAddedAsShortcutsAndListedSortedInTheirMenu)

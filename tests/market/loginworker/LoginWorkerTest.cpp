@@ -5,6 +5,7 @@
 #include "tests/base/common/ClientFolder.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "base/FeatureRights.h"
 #include "base/IniFile.h"
 #include "base/RestrictedMarkets.h"
 #include "base/SysPath.h"
@@ -30,7 +31,7 @@ std::vector<BYTE> Answer(WORD wType, short nCount, const std::string& strText, i
 
 const char kLoginText[] =
     "[行情服务器地址]\r\n行情-主站=addr:8001,1,user1,pw1\r\n"
-    "[用户权限]\r\n限制查看=market=1101;1201|express=MACD;KDJ|group=G1|class=3\r\n"
+    "[用户权限]\r\n限制查看=market=1101;1201|express=MACD;KDJ|group=G1|class=3|rights=0x40800000\r\n"
     "[资讯路径-P1]\r\n上证F10资讯路径=http://x/$code;http://x/%s;html\r\n"
     "[T1]\r\nk1=v1\r\nempty=\r\n"
     "[实时解盘]\r\na=1\r\n"
@@ -83,6 +84,7 @@ protected:
                                wc.hInstance, NULL);
         g_notice = Notice();
         ClearRestrictedMarkets();
+        SetGrantedUserRights(0, 0);
     }
     void TearDown() override
     {
@@ -233,6 +235,10 @@ TEST_F(LoginWorkerInClient, LoginAnswerFromHostWindowUpdatesEveryTarget)
     EXPECT_EQ(CString("KDJ"), m_arrExpressions[1]);
     ASSERT_EQ(1, m_arrGroups.GetSize());
     EXPECT_EQ(3, m_nClass);
+    // The class is the level of the user functions; the rights word comes
+    // as written (hexadecimal here).
+    EXPECT_EQ(3, QueryUserRight(FEATURE_USER_FUNCTIONS));
+    EXPECT_EQ(0x40800000u, GetGrantedRightsWord());
     EXPECT_EQ(CString("http://home"), m_strHome);
     EXPECT_EQ(CString("http://home"), m_pApp->GetProfileString("首页超文本", "首页超文本"));
 
@@ -270,11 +276,39 @@ TEST_F(LoginWorkerInClient, ALoginKeepsTheUsersOwnGroupOfTheTreeFile)
     EXPECT_EQ("<none>", Value("InfoTree.ini", "OLD", "x"));
 }
 
+// Each answer with the rights section replaces what the user was granted;
+// an answer without it leaves the grant as it was.
+TEST_F(LoginWorkerInClient, TheRightsSectionReplacesWhatTheUserWasGranted)
+{
+    CLIENT_CHILD_ONLY();
+    const struct
+    {
+        const char* pszText;
+        int nLevel;
+        DWORD dwWord;
+    } cases[] = {
+        { "[用户权限]\r\n限制查看=class=1|rights=1082130432\r\n", 1, 0x40800000 },
+        { "[T]\r\nk=v\r\n", 1, 0x40800000 },
+        { "[用户权限]\r\n限制查看=market=1101|rights=0x20000000\r\n", 0, 0x20000000 },
+        { "[用户权限]\r\n限制查看=class=2;9|rights=junk\r\n", 2, 0 },
+        { "[用户权限]\r\n限制查看=\r\n", 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<BYTE> answer = Answer(0x0102, 1, c.pszText);
+        EXPECT_EQ(SERVER_SETTINGS_APPLIED,
+                  ApplyServerSettings(answer.data(), (int)answer.size(), NULL, NULL, NULL, NULL)) << c.pszText;
+        EXPECT_EQ(c.nLevel, QueryUserRight(FEATURE_USER_FUNCTIONS)) << c.pszText;
+        EXPECT_EQ(c.dwWord, GetGrantedRightsWord()) << c.pszText;
+    }
+}
+
 TEST_F(LoginWorkerInClient, RefusedAnswersTouchNothing)
 {
     CLIENT_CHILD_ONLY();
     Write("InfoTree.ini", "[OLD]\r\nx=1\r\n");
     AddRestrictedMarket(1101);
+    SetGrantedUserRights(1, 0x40000000);
     std::string strBefore = Snapshot();
 
     std::vector<BYTE> negative = Answer(0x0102, -1, kLoginText);
@@ -305,6 +339,8 @@ TEST_F(LoginWorkerInClient, RefusedAnswersTouchNothing)
 
     EXPECT_EQ(strBefore, Snapshot());
     EXPECT_TRUE(IsMarketRestricted(0x1101));
+    EXPECT_EQ(1, QueryUserRight(FEATURE_USER_FUNCTIONS));
+    EXPECT_EQ(0x40000000u, GetGrantedRightsWord());
 }
 
 TEST_F(LoginWorkerInClient, PortsMalformedAddressesAndTheSecondKindOfAnswer)

@@ -123,7 +123,8 @@ protected:
         std::string strError;
         // The server of a user's run: its information settings and the
         // seeds of the client folder.
-        ASSERT_TRUE(m_road.Start(strError, "", "--info-settings {folder} --client-seeds {folder}")) << strError;
+        ASSERT_TRUE(m_road.Start(strError, "", "--info-settings {folder} --client-seeds {folder}" + ServerRights()))
+            << strError;
         ASSERT_TRUE(BringToFront(m_road.Main()));
         m_pMenus.reset(new MenuDriver(m_road.Program().Id(), m_road.Main()));
         ASSERT_TRUE(testsupport::WaitFor([&] { return (m_hBoard = m_road.ActiveFrame()) != NULL; }, "the board"));
@@ -144,6 +145,8 @@ protected:
     }
 
     HWND PageArea() const { return FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL); }
+    // What the server grants the user: nothing.
+    virtual std::string ServerRights() const { return ""; }
 
     // The main menu's popups as the menu bar opens them with Alt and the
     // title's letter, read whole; keyed by path.
@@ -251,6 +254,13 @@ protected:
     HWND m_hBar = NULL;
 };
 
+// A user the server grants the user functions (class 1).
+class MenuRoadOfAServiceUser : public MenuRoad
+{
+protected:
+    std::string ServerRights() const override { return " --rights guest:1:0"; }
+};
+
 void Print(const std::map<std::string, MenuEntry>& entries)
 {
     for (const auto& entry : entries)
@@ -295,6 +305,9 @@ TEST_F(MenuRoad, TheMainMenuOnTheBoard)
         {"工具 > 股市计算器...", 29815, State::Enabled},
         {"工具 > 截图...", 27191, State::Enabled},
         {"服务 > 资讯信息...", 30067, State::Enabled},
+        // A user the server grants no user functions: the notice, no list.
+        {"服务 > 请登陆!用户功能限制", 41122, State::Grey},
+        {"资讯 > 发表地雷...", 28694, State::Enabled},
         {"帮助 > 主页", 28794, State::Enabled},
         {"风格 > 页面定制 > 新建", 40502, State::Enabled},
         // The board is the program's last page: it stays.
@@ -442,4 +455,32 @@ TEST_F(MenuRoad, TheBoardsContextMenu)
     const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
     ASSERT_TRUE(analysis.count("技术分析 > 缩小"));
     EXPECT_FALSE(analysis.at("技术分析 > 缩小").item.IsGrey()) << "the chart page takes the zoom keys";
+}
+
+// A user granted the user functions finds the services of the client
+// folder's Setting\ServiceTree.ini under 服务; an indicator service opens
+// the chosen row's security on its technical-analysis page with that
+// indicator.
+TEST_F(MenuRoadOfAServiceUser, AServiceOfTheServiceMenuOpensItsIndicator)
+{
+    const std::map<std::string, MenuEntry> service = Popup("服务");
+    Print(service);
+    const std::vector<Place> places = {
+        {"服务 > 资讯信息...", 30067, State::Enabled},
+        {"服务 > 模拟服务 > MACD指标", 41123, State::Enabled},
+        {"服务 > 模拟服务 > KDJ指标", 41124, State::Enabled},
+        {"服务 > 模拟服务 > 指标选股 > MACD选股", 41126, State::Enabled},
+    };
+    ExpectPlaces(service, places, "服务");
+    EXPECT_FALSE(service.count("服务 > 请登陆!用户功能限制"));
+
+    const std::vector<DWORD> before = PictureOf(PageArea());
+    ASSERT_TRUE(ChooseMain(service.at("服务 > 模拟服务 > KDJ指标")));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the chart page"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the chart drawn"));
+    ASSERT_TRUE(Steady(PageArea(), 1000));
+    // The chart page of the row's security: the chart's commands act there.
+    const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
+    ASSERT_TRUE(analysis.count("技术分析 > 缩小"));
+    EXPECT_FALSE(analysis.at("技术分析 > 缩小").item.IsGrey());
 }
