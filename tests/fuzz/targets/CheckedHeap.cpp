@@ -23,6 +23,7 @@ void* (__cdecl* g_pfnMalloc)(size_t);
 void* (__cdecl* g_pfnCalloc)(size_t, size_t);
 void* (__cdecl* g_pfnRealloc)(void*, size_t);
 void (__cdecl* g_pfnFree)(void*);
+HANDLE g_hHeap = NULL;
 
 BlockHead* HeadOf(void* p)
 {
@@ -38,7 +39,7 @@ void* __cdecl CheckedMalloc(size_t n)
 {
     if (n > 0x7FFFFFF0u - sizeof(BlockHead))
         return NULL;
-    BlockHead* pHead = static_cast<BlockHead*>(HeapAlloc(GetProcessHeap(), 0, sizeof(BlockHead) + n));
+    BlockHead* pHead = static_cast<BlockHead*>(HeapAlloc(g_hHeap, 0, sizeof(BlockHead) + n));
     if (pHead == NULL)
         return NULL;
     pHead->dwMagic = BLOCK_MAGIC;
@@ -67,7 +68,7 @@ void __cdecl CheckedFree(void* p)
     }
     BlockHead* pHead = HeadOf(p);
     pHead->dwMagic = 0;
-    HeapFree(GetProcessHeap(), 0, pHead);
+    HeapFree(g_hHeap, 0, pHead);
 }
 
 void* __cdecl CheckedRealloc(void* p, size_t n)
@@ -94,6 +95,10 @@ void* __cdecl CheckedRealloc(void* p, size_t n)
 
 bool InstallCheckedHeap()
 {
+    // Growable; Wine gives it the checks of the process's heaps.
+    g_hHeap = HeapCreate(0, 0, 0);
+    if (g_hHeap == NULL)
+        return false;
     const testsupport::ImportHook hooks[] = {
         {"malloc", reinterpret_cast<void*>(CheckedMalloc), reinterpret_cast<void**>(&g_pfnMalloc)},
         {"calloc", reinterpret_cast<void*>(CheckedCalloc), reinterpret_cast<void**>(&g_pfnCalloc)},
@@ -101,6 +106,11 @@ bool InstallCheckedHeap()
         {"free", reinterpret_cast<void*>(CheckedFree), reinterpret_cast<void**>(&g_pfnFree)},
     };
     return testsupport::PatchImports("msvcrt.dll", hooks, 4, TRUE) == 4;
+}
+
+HANDLE CheckedHeapHandle()
+{
+    return g_hHeap != NULL ? g_hHeap : GetProcessHeap();
 }
 
 }

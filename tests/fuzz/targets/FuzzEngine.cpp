@@ -1,4 +1,5 @@
 #include "FuzzEngine.h"
+#include "CheckedHeap.h"
 #include "FuzzHelpers.h"
 #include "base/RunLog.h"
 #include <algorithm>
@@ -382,12 +383,13 @@ bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad, uint64_t 
     return true;
 }
 
-// Whether the heap checks of this process catch a write past a block: a
-// block with one byte written past its end must make the heap unsound. The
-// block is left in place (freeing it would report it) and mended after.
+// Whether the heap checks of this process catch a write past a block of
+// malloc and new: a block with one byte written past its end must make the
+// heap unsound. The block is left in place (freeing it would report it) and
+// mended after.
 bool HeapChecksAreOn()
 {
-    HANDLE hHeap = GetProcessHeap();
+    HANDLE hHeap = CheckedHeapHandle();
     BYTE* p = (BYTE*)HeapAlloc(hHeap, 0, 13);
     if (p == NULL)
         return false;
