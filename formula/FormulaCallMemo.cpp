@@ -1,4 +1,5 @@
 #include "formula/FormulaCallMemo.h"
+#include "fw/ThreadSlot.h"
 #include "base/Expression.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
@@ -12,7 +13,13 @@
 
 namespace {
 
-thread_local FormulaCallMemo* t_pCurrent = NULL;
+// The thread's installed memo (null: none), asked for at every call node. The
+// slot lives as long as the process.
+const CThreadSlot& MemoSlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 FormulaFunctionImpl ImplOf(const FormulaNode* pNode)
 {
@@ -347,17 +354,17 @@ long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext,
 
 FormulaCallMemo* FormulaCallMemo::Current()
 {
-    return t_pCurrent;
+    return (FormulaCallMemo*)MemoSlot().GetValue();
 }
 
-FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevious(t_pCurrent)
+FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevious(Current())
 {
-    t_pCurrent = pMemo;
+    MemoSlot().SetValue(pMemo);
 }
 
 FormulaCallMemo::Scope::~Scope()
 {
     if (m_pMemo != NULL)
         m_pMemo->Release();
-    t_pCurrent = m_pPrevious;
+    MemoSlot().SetValue(m_pPrevious);
 }

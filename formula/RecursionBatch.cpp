@@ -1,4 +1,5 @@
 #include "formula/RecursionBatch.h"
+#include "fw/ThreadSlot.h"
 #include "formula/ElementLanes.h"
 #include "formula/ElementMaxMin.h"
 #include "formula/BuiltinFunctions.h"
@@ -15,7 +16,13 @@
 
 namespace {
 
-thread_local RecursionBatch* t_pCurrent = NULL;
+// The thread's installed batch (null: none), asked for at every average and
+// chain. The slot lives as long as the process.
+const CThreadSlot& BatchSlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 const double NO_VALUE = FORMULA_NO_VALUE;
 
@@ -1173,7 +1180,7 @@ FormulaNode* RecursionBatch::TakenThrough(FormulaNode* pNode, Job& job)
 
 RecursionBatch* RecursionBatch::Current()
 {
-    return t_pCurrent;
+    return (RecursionBatch*)BatchSlot().GetValue();
 }
 
 const void* RecursionBatch::CallOf(const FormulaNode* pNode)
@@ -1185,12 +1192,12 @@ const void* RecursionBatch::CallOf(const FormulaNode* pNode)
     return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
 }
 
-RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(t_pCurrent)
+RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(Current())
 {
-    t_pCurrent = pBatch;
+    BatchSlot().SetValue(pBatch);
 }
 
 RecursionBatch::Scope::~Scope()
 {
-    t_pCurrent = m_pPrevious;
+    BatchSlot().SetValue(m_pPrevious);
 }
