@@ -1,6 +1,7 @@
 #include "formula/ElementwiseChain.h"
 #include "base/Expression.h"
 #include "formula/BuiltinFunctions.h"
+#include "formula/ElementLanes.h"
 #include "formula/ElementwiseOps.h"
 #include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCellPool.h"
@@ -61,6 +62,66 @@ inline double At(double d, int)
     return d;
 }
 
+// BulkOp of two bars in the lanes of one register, for the four arithmetic
+// operations (the same operation on each lane, so the same bits): the
+// value, and the mask of the bars not computed (a divisor of 0).
+template <class Op>
+struct LaneOp
+{
+    enum
+    {
+        TWO_BARS = 0
+    };
+};
+
+template <>
+struct LaneOp<AddOp>
+{
+    enum
+    {
+        TWO_BARS = 1
+    };
+    static __m128d Compute(__m128d x, __m128d y) { return _mm_add_pd(x, y); }
+    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
+};
+
+template <>
+struct LaneOp<SubOp>
+{
+    enum
+    {
+        TWO_BARS = 1
+    };
+    static __m128d Compute(__m128d x, __m128d y) { return _mm_sub_pd(x, y); }
+    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
+};
+
+template <>
+struct LaneOp<MulOp>
+{
+    enum
+    {
+        TWO_BARS = 1
+    };
+    static __m128d Compute(__m128d x, __m128d y) { return _mm_mul_pd(x, y); }
+    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
+};
+
+template <>
+struct LaneOp<DivOp>
+{
+    enum
+    {
+        TWO_BARS = 1
+    };
+    // Taken by 1 where the divisor is 0, as BulkOp does.
+    static __m128d Compute(__m128d x, __m128d y)
+    {
+        return _mm_div_pd(x, Choose(Undone(y), _mm_set1_pd(1.0), y));
+    }
+    static __m128d Undone(__m128d y) { return _mm_cmpeq_pd(y, _mm_setzero_pd()); }
+};
+
 template <class Op, class A, class B>
 void RunBinary(A a, B b, FormulaCell* __restrict out, int m, bool& bStarted)
 {
@@ -77,7 +138,21 @@ void RunBinary(A a, B b, FormulaCell* __restrict out, int m, bool& bStarted)
         out[j].value = r;
     }
     // The operations are pure: a bar without value is computed too and its
-    // result dropped.
+    // result dropped. The four arithmetic ones take two bars at a time.
+    if constexpr (LaneOp<Op>::TWO_BARS)
+    {
+        const auto x2 = LanesOf(a);
+        const auto y2 = LanesOf(b);
+        const __m128d none = _mm_set1_pd(NO_VALUE);
+        for (; j + 1 < m; j += 2)
+        {
+            const __m128d x = x2.Two(j);
+            const __m128d y = y2.Two(j);
+            const __m128d dropped =
+                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none)), LaneOp<Op>::Undone(y));
+            PutTwo(out, j, _mm_andnot_pd(dropped, LaneOp<Op>::Compute(x, y)));
+        }
+    }
     for (; j < m; j++)
     {
         const double x = At(a, j);
