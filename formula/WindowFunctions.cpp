@@ -5,6 +5,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "formula/BlockedExtremes.h"
+#include "formula/ElementLanes.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowExtreme.h"
 #include "formula/WindowSums.h"
@@ -96,12 +97,15 @@ void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int
     if (kind == TOTAL_AVERAGE)
     {
         const double dInverse = 1.0 / q;
-        SlideDenseSums<false>(s, n, lo, nStart,
-                              [r, dInverse](int i0, int m, const double* __restrict pSums, const double*) {
-                                  FormulaCell* __restrict pOut = r + i0;
-                                  for (int j = 0; j < m; j++)
-                                      pOut[j].value = pSums[j] * dInverse;
-                              });
+        SlideDenseSums<false>(s, n, lo, nStart, [r, dInverse](int i0, int m, const double* pSums, const double*) {
+            FormulaCell* pOut = r + i0;
+            const __m128d inverse = _mm_set1_pd(dInverse);
+            int j = 0;
+            for (; j + 1 < m; j += 2)
+                PutTwo(pOut, j, _mm_mul_pd(_mm_loadu_pd(pSums + j), inverse));
+            for (; j < m; j++)
+                pOut[j].value = pSums[j] * dInverse;
+        });
     }
     else
     {
