@@ -48,6 +48,16 @@ inline void PutOne(FormulaCell* r, int i, __m128d v)
     _mm_storel_pd(&r[i].value, v);
 }
 
+// The lanes of v into the cells iLow and iHigh of r; a lane whose cell is
+// -1 is not kept.
+inline void PutLanes(FormulaCell* r, int iLow, int iHigh, __m128d v)
+{
+    if (iLow >= 0)
+        _mm_storel_pd(&r[iLow].value, v);
+    if (iHigh >= 0)
+        _mm_storeh_pd(&r[iHigh].value, v);
+}
+
 // The operand's lanes: a series' cells or one number.
 inline Lanes<true> LanesOf(const FormulaCell* pCells)
 {

@@ -2,6 +2,7 @@
 // K bars. Bars without value stay out of the sums; the divisors use K.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/ElementLanes.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowSums.h"
 #include <emmintrin.h>
@@ -73,41 +74,29 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
         // WindowValue's STD two bars at a time, with no branch (both bars'
         // product and square root are computed, and a window without value
         // drops them): the same operations, so the same values.
-        const double dInverse = 1.0 / (dK * (dK - 1.0));
-        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [dK, dInverse, r](int i0, int m, const double* pSx,
-                                                                         const double* pSxx) {
-            FormulaCell* pOut = r + i0;
-            const __m128d k = _mm_set1_pd(dK), inverse = _mm_set1_pd(dInverse);
+        const __m128d k = _mm_set1_pd(dK), inverse = _mm_set1_pd(1.0 / (dK * (dK - 1.0)));
+        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [k, inverse, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
             const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
-            int j = 0;
-            for (; j + 1 < m; j += 2)
-            {
-                const __m128d sx = _mm_loadu_pd(pSx + j), sxx = _mm_loadu_pd(pSxx + j);
-                const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
-                // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
-                const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
-                const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
-                const __m128d out = _mm_or_pd(_mm_and_pd(without, none), _mm_andnot_pd(without, d));
-                _mm_storel_pd(&pOut[j].value, out);
-                _mm_storeh_pd(&pOut[j + 1].value, out);
-            }
-            for (; j < m; j++)
-            {
-                double d = 0.0;
-                pOut[j].value = WindowValue(STAT_STD, dK, pSx[j], pSxx[j], (int)dK, &d) ? d : FORMULA_NO_VALUE;
-            }
+            const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
+            // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
+            const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
+            const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
+            PutLanes(r, iLow, iHigh, Choose(without, none, d));
         });
         return;
     }
-    SlideDenseSums<true>(s, n, nStart, (int)nFirst,
-                         [kind, dK, K, r](int i0, int m, const double* pSx, const double* pSxx) {
-                             for (int j = 0; j < m; j++)
-                             {
-                                 double d = 0.0;
-                                 if (WindowValue(kind, dK, pSx[j], pSxx[j], K, &d))
-                                     r[i0 + j].value = d;
-                             }
-                         });
+    SlideDenseSums<true>(s, n, nStart, (int)nFirst, [kind, dK, K, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+        double adSx[2], adSxx[2];
+        _mm_storeu_pd(adSx, sx);
+        _mm_storeu_pd(adSxx, sxx);
+        const int ai[2] = {iLow, iHigh};
+        for (int c = 0; c < 2; c++)
+        {
+            double d = 0.0;
+            if (ai[c] >= 0 && WindowValue(kind, dK, adSx[c], adSxx[c], K, &d))
+                r[ai[c]].value = d;
+        }
+    });
 }
 
 // The window of K bars sliding from bar nStart + K - 1 on; DENSE when

@@ -96,23 +96,15 @@ void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int
     const int lo = nStart - nBack > 0 ? nStart - nBack : 0;
     if (kind == TOTAL_AVERAGE)
     {
-        const double dInverse = 1.0 / q;
-        SlideDenseSums<false>(s, n, lo, nStart, [r, dInverse](int i0, int m, const double* pSums, const double*) {
-            FormulaCell* pOut = r + i0;
-            const __m128d inverse = _mm_set1_pd(dInverse);
-            int j = 0;
-            for (; j + 1 < m; j += 2)
-                PutTwo(pOut, j, _mm_mul_pd(_mm_loadu_pd(pSums + j), inverse));
-            for (; j < m; j++)
-                pOut[j].value = pSums[j] * dInverse;
+        const __m128d inverse = _mm_set1_pd(1.0 / q);
+        SlideDenseSums<false>(s, n, lo, nStart, [r, inverse](int iLow, int iHigh, __m128d sums, __m128d) {
+            PutLanes(r, iLow, iHigh, _mm_mul_pd(sums, inverse));
         });
     }
     else
     {
-        SlideDenseSums<false>(s, n, lo, nStart, [r](int i0, int m, const double* __restrict pSums, const double*) {
-            for (int j = 0; j < m; j++)
-                r[i0 + j].value = pSums[j];
-        });
+        SlideDenseSums<false>(s, n, lo, nStart,
+                              [r](int iLow, int iHigh, __m128d sums, __m128d) { PutLanes(r, iLow, iHigh, sums); });
     }
 }
 

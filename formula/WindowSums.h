@@ -44,10 +44,11 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
 // the lanes of each register (each run a chain of dependent additions that
 // would otherwise wait on one another): eight runs, four with the squares
 // (whose sums take registers of their own). The same additions in the same
-// order in every lane: the same sums bit for bit. Calls f(i0, m, sums,
-// squares) for the m bars from i0 on, run by run in bar order (squares
-// null without SQUARES): what the caller computes from the sums of a run
-// is one loop over rows, which can take several bars at once.
+// order in every lane: the same sums bit for bit. Calls f(iLow, iHigh,
+// sums, squares) at every step with the sums (and squares; zeros without
+// SQUARES) of the windows ending at bars iLow and iHigh in the register's
+// two lanes (-1: the lane's run has ended, its lane is not kept), so that
+// the caller computes its values of both bars at once, in registers.
 template <bool SQUARES, class F>
 void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
 {
@@ -84,19 +85,16 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             anStart[c] = anStart[0];
             anLength[c] = anLength[0];
         }
-        double adSum[RUNS][STRIDE], adSquares[SQUARES ? RUNS : 1][STRIDE];
         __m128d sum[PAIRS], squares[PAIRS];
+        // The sums of step j to the caller, for the runs' bars there (runs
+        // beyond the ones found and runs past their end keep nothing).
         auto keep = [&](int j) __attribute__((always_inline)) {
 #pragma GCC unroll 4
             for (int p = 0; p < PAIRS; p++)
             {
-                _mm_storel_pd(&adSum[2 * p][j], sum[p]);
-                _mm_storeh_pd(&adSum[2 * p + 1][j], sum[p]);
-                if (SQUARES)
-                {
-                    _mm_storel_pd(&adSquares[2 * p][j], squares[p]);
-                    _mm_storeh_pd(&adSquares[2 * p + 1][j], squares[p]);
-                }
+                const int c = 2 * p;
+                f(c < nRuns && j < anLength[c] ? anStart[c] + j : -1,
+                  c + 1 < nRuns && j < anLength[c + 1] ? anStart[c + 1] + j : -1, sum[p], squares[p]);
             }
         };
 #pragma GCC unroll 4
@@ -153,8 +151,8 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                     sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
                     if (SQUARES)
                         squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
+                    f(anStart[0] + c * STRIDE + j, anStart[0] + (c + 1) * STRIDE + j, sum[p], squares[p]);
                 }
-                keep(j);
             }
         }
         else
@@ -173,8 +171,6 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                 step(j, ai, ak);
             }
         }
-        for (int c = 0; c < nRuns; c++)
-            f(anStart[c], anLength[c], (const double*)adSum[c], SQUARES ? (const double*)adSquares[c] : NULL);
     }
 }
 
