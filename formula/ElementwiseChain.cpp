@@ -1,7 +1,6 @@
 #include "formula/ElementwiseChain.h"
 #include "base/Expression.h"
 #include "formula/BuiltinFunctions.h"
-#include "formula/ElementLanes.h"
 #include "formula/ElementwiseOps.h"
 #include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCellPool.h"
@@ -42,148 +41,10 @@ bool IsSeries(double dValue, const FormulaOperand& context)
     return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
 }
 
-// An operator over the bars of a block, from its operands into its own
-// cells (an operand is a series' cells, an inner operator's cells or one
-// scalar for every bar: At reads either). Before its first computed bar it
-// writes no value; from then on a bar that is not computed holds 0. The
-// loops past the first computed bar have no branch, so that the compiler
-// can run them on several bars at once (the build lets it for this file);
-// each bar's operation is the same as alone. The operands are read where
-// they lie and the last operator writes the result's cells: no copy of a
+// The operators run over the bars of a block from their operands into
+// their own cells (RunBinary, RunUnary): the operands are read where they
+// lie and the last operator writes the result's cells, so no copy of a
 // block is made.
-
-inline double At(const FormulaCell* p, int j)
-{
-    return p[j].value;
-}
-
-inline double At(double d, int)
-{
-    return d;
-}
-
-// BulkOp of two bars in the lanes of one register, for the four arithmetic
-// operations (the same operation on each lane, so the same bits): the
-// value, and the mask of the bars not computed (a divisor of 0).
-template <class Op>
-struct LaneOp
-{
-    enum
-    {
-        TWO_BARS = 0
-    };
-};
-
-template <>
-struct LaneOp<AddOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_add_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
-
-template <>
-struct LaneOp<SubOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_sub_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
-
-template <>
-struct LaneOp<MulOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_mul_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
-
-template <>
-struct LaneOp<DivOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    // Taken by 1 where the divisor is 0, as BulkOp does.
-    static __m128d Compute(__m128d x, __m128d y)
-    {
-        return _mm_div_pd(x, Choose(Undone(y), _mm_set1_pd(1.0), y));
-    }
-    static __m128d Undone(__m128d y) { return _mm_cmpeq_pd(y, _mm_setzero_pd()); }
-};
-
-template <class Op, class A, class B>
-void RunBinary(A a, B b, FormulaCell* __restrict out, int m, bool& bStarted)
-{
-    int j = 0;
-    for (; j < m && !bStarted; j++)
-    {
-        const double x = At(a, j);
-        const double y = At(b, j);
-        double r = 0.0;
-        if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
-            bStarted = true;
-        else
-            r = NO_VALUE;
-        out[j].value = r;
-    }
-    // The operations are pure: a bar without value is computed too and its
-    // result dropped. The four arithmetic ones take two bars at a time.
-    if constexpr (LaneOp<Op>::TWO_BARS)
-    {
-        const auto x2 = LanesOf(a);
-        const auto y2 = LanesOf(b);
-        const __m128d none = _mm_set1_pd(NO_VALUE);
-        for (; j + 1 < m; j += 2)
-        {
-            const __m128d x = x2.Two(j);
-            const __m128d y = y2.Two(j);
-            const __m128d dropped =
-                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none)), LaneOp<Op>::Undone(y));
-            PutTwo(out, j, _mm_andnot_pd(dropped, LaneOp<Op>::Compute(x, y)));
-        }
-    }
-    for (; j < m; j++)
-    {
-        const double x = At(a, j);
-        const double y = At(b, j);
-        const double r = BulkOp<Op>::Compute(x, y);
-        out[j].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
-    }
-}
-
-template <class Op, class A>
-void RunUnary(A a, FormulaCell* __restrict out, int m, bool& bStarted)
-{
-    int j = 0;
-    for (; j < m && !bStarted; j++)
-    {
-        const double x = At(a, j);
-        double r = 0.0;
-        if (x != NO_VALUE && Op::Apply(x, r))
-            bStarted = true;
-        else
-            r = NO_VALUE;
-        out[j].value = r;
-    }
-    for (; j < m; j++)
-    {
-        const double x = At(a, j);
-        double r = 0.0;
-        const bool bDone = Op::Apply(x, r);
-        out[j].value = bDone & (x != NO_VALUE) ? r : 0.0;
-    }
-}
 
 // Where an operand of a block lies: cells (of a series from the block's
 // first bar on, or an inner operator's) or, without cells, one scalar.
