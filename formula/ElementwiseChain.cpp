@@ -9,6 +9,7 @@
 #include "formula/FormulaOperators.h"
 #include "formula/FunExpresion.h"
 #include "formula/RecursionBatch.h"
+#include <new>
 #include <stddef.h>
 #include <vector>
 
@@ -103,16 +104,23 @@ struct Slot
 class Chain
 {
 public:
-    Chain() : m_nSlots(0), m_nOperators(0) {}
+    // The slots are made as Collect takes them (a chain takes few of the
+    // MAX_SLOTS it can hold, and each holds an operand context).
+    Chain() : m_slots(reinterpret_cast<Slot*>(m_storage)), m_nSlots(0), m_nOperators(0) {}
+    ~Chain()
+    {
+        for (int i = 0; i < m_nSlots; i++)
+            m_slots[i].~Slot();
+    }
 
     // The operators from the node down, after their operands (the leaves in
     // the order the operators evaluate them); the node's slot.
     int Collect(FormulaNode* pNode)
     {
-        Slot& slot = m_slots[m_nSlots];
         if (!IsElementwise(pNode) || m_nOperators >= MAX_OPERATORS)
         {
-            slot.node = pNode;
+            Slot* pLeaf = new (&m_slots[m_nSlots]) Slot;
+            pLeaf->node = pNode;
             return m_nSlots++;
         }
         m_nOperators++;
@@ -124,7 +132,7 @@ public:
             a = Collect(pNode->left);
             b = Collect(pNode->right);
         }
-        Slot& op = m_slots[m_nSlots];
+        Slot& op = *new (&m_slots[m_nSlots]) Slot;
         op.node = pNode;
         op.code = pNode->code;
         op.a = a;
@@ -408,7 +416,8 @@ private:
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
 
-    Slot m_slots[MAX_SLOTS];
+    alignas(Slot) unsigned char m_storage[MAX_SLOTS * sizeof(Slot)];
+    Slot* const m_slots;
     int m_nSlots;
     int m_nOperators;
 };
