@@ -58,6 +58,25 @@ bool WindowValue(StatisticKind kind, double K, double Sx, double Sxx, int c, dou
     return true;
 }
 
+// WindowValue's STD of windows of K bars from their sums, two windows at a
+// time, with no branch (both windows' product and square root are
+// computed, and a window without value drops them): the same operations,
+// so the same values.
+struct DeviationLanes
+{
+    __m128d k, inverse;
+    explicit DeviationLanes(double dK) : k(_mm_set1_pd(dK)), inverse(_mm_set1_pd(1.0 / (dK * (dK - 1.0)))) {}
+    __m128d Of(__m128d sx, __m128d sxx) const
+    {
+        const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
+        const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
+        // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
+        const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
+        const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
+        return Choose(without, none, d);
+    }
+};
+
 // The window of K bars over a series with a value at every bar, sliding
 // from bar nStart + K - 1 on: the operations of WindowSums' dense sums in
 // their order (a bar leaves, the sums are taken afresh when the window's
@@ -74,14 +93,9 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
         // WindowValue's STD two bars at a time, with no branch (both bars'
         // product and square root are computed, and a window without value
         // drops them): the same operations, so the same values.
-        const __m128d k = _mm_set1_pd(dK), inverse = _mm_set1_pd(1.0 / (dK * (dK - 1.0)));
-        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [k, inverse, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
-            const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
-            const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
-            // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
-            const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
-            const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
-            PutLanes(r, iLow, iHigh, Choose(without, none, d));
+        const DeviationLanes deviation(dK);
+        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [&deviation, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+            PutLanes(r, iLow, iHigh, deviation.Of(sx, sxx));
         });
         return;
     }
@@ -184,6 +198,21 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
 }
 
 } // namespace
+
+void WindowAverageAndDeviation(const FormulaCell* s, int n, int K, FormulaCell* pAverage, FormulaCell* pDeviation)
+{
+    if (K < 2 || K - 1 >= n)
+        return;
+    for (int i = 0; i < K - 1; i++)
+        pAverage[i].value = pDeviation[i].value = FORMULA_NO_VALUE;
+    const double dK = K;
+    const __m128d inverse = _mm_set1_pd(1.0 / dK);
+    const DeviationLanes deviation(dK);
+    SlideDenseSums<true>(s, n, 0, K - 1, [&](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+        PutLanes(pAverage, iLow, iHigh, _mm_mul_pd(sx, inverse));
+        PutLanes(pDeviation, iLow, iHigh, deviation.Of(sx, sxx));
+    });
+}
 
 FORMULA_BUILTIN(FnStd)
 {

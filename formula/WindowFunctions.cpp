@@ -6,6 +6,8 @@
 #include "base/ExpressionBase.h"
 #include "formula/BlockedExtremes.h"
 #include "formula/ElementLanes.h"
+#include "formula/FormulaCallMemo.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowExtreme.h"
 #include "formula/WindowSums.h"
@@ -188,6 +190,31 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
     }
 }
 
+// An MA that the calculation's call memo asks for the deviation of its
+// window too (a call of STD over the same arguments follows, see
+// FormulaCallMemo::WantsDeviation): both from one pass into r and cells
+// the memo keeps, when the series has a value at every bar and the period
+// is a whole number of 2 or more that fits in the series; false (nothing
+// done) otherwise.
+bool AverageWithDeviation(FormulaParamList* pParams, const SeriesPair& pair, FormulaCell* r)
+{
+    FormulaCallMemo* pMemo = FormulaCallMemo::Current();
+    if (pMemo == NULL || !pMemo->WantsDeviation(pParams))
+        return false;
+    const double dPeriod = pair.Param();
+    const int K = HasValue(dPeriod) ? TruncBars(dPeriod) : 0;
+    const FormulaCell* s = pair.Data();
+    const int n = pair.n;
+    if (K < 2 || LimitBars(dPeriod) != K || K - 1 >= n || FirstValidIndex(s, n) != 0 || !AllHaveValues(s, 0, n))
+        return false;
+    FormulaCell* pDeviation = AllocCellArray(n);
+    if (pDeviation == NULL)
+        return false;
+    WindowAverageAndDeviation(s, n, K, r, pDeviation);
+    pMemo->GiveDeviation(pDeviation, n);
+    return true;
+}
+
 FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
                          long* pStatus)
 {
@@ -204,6 +231,8 @@ FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamLis
         return NoResult();
     if (!pair.BothSeries() && pair.Param() != FORMULA_ARRAY_MARK && pair.DataCount() == pair.n)
     {
+        if (kind == TOTAL_AVERAGE && AverageWithDeviation(pParams, pair, pContext->array))
+            return SeriesResult();
         TotalsScalarForm(kind, pair.Data(), pair.DataCount(), pair.Param(), pContext->array);
         return SeriesResult();
     }
