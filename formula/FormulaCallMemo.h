@@ -11,9 +11,11 @@
 // SMA(ABS(C-LC),6,1)*100;) are shared too, names and all: there every
 // variable, parameter and price name means one series throughout (a
 // statement that references formulas or holds assignments or lists is
-// left alone). A calculation makes the memo current on its thread for its
-// span (FormulaCallMemo::Scope); the memo's room is kept from one
-// calculation to the next.
+// left alone). An MA and an STD over the same arguments (BOLL's MID and
+// bands) are a pair: the MA's pass over its windows gives the deviation
+// too, which the STD calls take as a copy's. A calculation makes the memo
+// current on its thread for its span (FormulaCallMemo::Scope); the memo's
+// room is kept from one calculation to the next.
 #pragma once
 #include "formula/FormulaEvaluator.h"
 #include <vector>
