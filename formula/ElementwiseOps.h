@@ -174,7 +174,7 @@ inline double ValueAt(double d, int)
 // operations (the same operation on each lane, so the same bits): the
 // value, and the mask of the bars not computed (a divisor of 0).
 template <class Op>
-struct LaneOp
+struct BulkLanes
 {
     enum
     {
@@ -182,51 +182,31 @@ struct LaneOp
     };
 };
 
-template <>
-struct LaneOp<AddOp>
-{
-    enum
-    {
-        TWO_BARS = 1
+#define FORMULA_BULK_LANES(name, intrinsic)                                                                           \
+    template <>                                                                                                       \
+    struct BulkLanes<name>                                                                                            \
+    {                                                                                                                 \
+        enum                                                                                                          \
+        {                                                                                                             \
+            TWO_BARS = 1                                                                                              \
+        };                                                                                                            \
+        static __m128d Compute(__m128d x, __m128d y) { return intrinsic(x, y); }                                     \
+        static __m128d Undone(__m128d) { return _mm_setzero_pd(); }                                                  \
     };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_add_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
+FORMULA_BULK_LANES(AddOp, _mm_add_pd)
+FORMULA_BULK_LANES(SubOp, _mm_sub_pd)
+FORMULA_BULK_LANES(MulOp, _mm_mul_pd)
+#undef FORMULA_BULK_LANES
 
 template <>
-struct LaneOp<SubOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_sub_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
-
-template <>
-struct LaneOp<MulOp>
-{
-    enum
-    {
-        TWO_BARS = 1
-    };
-    static __m128d Compute(__m128d x, __m128d y) { return _mm_mul_pd(x, y); }
-    static __m128d Undone(__m128d) { return _mm_setzero_pd(); }
-};
-
-template <>
-struct LaneOp<DivOp>
+struct BulkLanes<DivOp>
 {
     enum
     {
         TWO_BARS = 1
     };
     // Taken by 1 where the divisor is 0, as BulkOp does.
-    static __m128d Compute(__m128d x, __m128d y)
-    {
-        return _mm_div_pd(x, Choose(Undone(y), _mm_set1_pd(1.0), y));
-    }
+    static __m128d Compute(__m128d x, __m128d y) { return _mm_div_pd(x, Choose(Undone(y), _mm_set1_pd(1.0), y)); }
     static __m128d Undone(__m128d y) { return _mm_cmpeq_pd(y, _mm_setzero_pd()); }
 };
 
@@ -247,7 +227,7 @@ inline void RunBinary(A a, B b, FormulaCell* out, int m, bool& bStarted)
     }
     // The operations are pure: a bar without value is computed too and its
     // result dropped. The four arithmetic ones take two bars at a time.
-    if constexpr (LaneOp<Op>::TWO_BARS)
+    if constexpr (BulkLanes<Op>::TWO_BARS)
     {
         const auto x2 = LanesOf(a);
         const auto y2 = LanesOf(b);
@@ -257,8 +237,8 @@ inline void RunBinary(A a, B b, FormulaCell* out, int m, bool& bStarted)
             const __m128d x = x2.Two(j);
             const __m128d y = y2.Two(j);
             const __m128d dropped =
-                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none)), LaneOp<Op>::Undone(y));
-            PutTwo(out, j, _mm_andnot_pd(dropped, LaneOp<Op>::Compute(x, y)));
+                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none)), BulkLanes<Op>::Undone(y));
+            PutTwo(out, j, _mm_andnot_pd(dropped, BulkLanes<Op>::Compute(x, y)));
         }
     }
     for (; j < m; j++)
