@@ -49,8 +49,12 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
 // SQUARES) of the windows ending at bars iLow and iHigh in the register's
 // two lanes (-1: the lane's run has ended, its lane is not kept), so that
 // the caller computes its values of both bars at once, in registers.
-template <bool SQUARES, class F>
-void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
+// WATCHED: the bars are not known to have a value; every bar of [nLo, n)
+// is looked at as it enters, and false comes back when one has none (the
+// sums handed on are then no window's: the caller computes its windows
+// the general way). True otherwise.
+template <bool SQUARES, bool WATCHED = false, class F>
+bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
 {
     enum
     {
@@ -60,7 +64,9 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
     };
     const int nBack = nFirst - nLo;
     if (nLo < 0 || nBack < 0)
-        return;
+        return true;
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    __m128d holes = _mm_setzero_pd();
     // Bars i and k of runs c and c + 1 in the lanes of one register.
     auto two = [s](int i, int k) { return _mm_loadh_pd(_mm_load_sd(&s[i].value), &s[k].value); };
     int a = nFirst;
@@ -106,6 +112,8 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             for (int p = 0; p < PAIRS; p++)
             {
                 const __m128d v = two(anStart[2 * p] - nBack + b, anStart[2 * p + 1] - nBack + b);
+                if (WATCHED)
+                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
                 sum[p] = _mm_add_pd(sum[p], v);
                 if (SQUARES)
                     squares[p] = _mm_add_pd(squares[p], _mm_mul_pd(v, v));
@@ -123,6 +131,8 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             {
                 const __m128d o = two(ak[2 * p], ak[2 * p + 1]);
                 const __m128d v = two(ai[2 * p], ai[2 * p + 1]);
+                if (WATCHED)
+                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
                 sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
                 if (SQUARES)
                     squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
@@ -148,6 +158,8 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                                                    &pOut[(c + 1) * STRIDE + j].value);
                     const __m128d v = _mm_loadh_pd(_mm_load_sd(&pIn[c * STRIDE + j].value),
                                                    &pIn[(c + 1) * STRIDE + j].value);
+                    if (WATCHED)
+                        holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
                     sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
                     if (SQUARES)
                         squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
@@ -172,6 +184,7 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             }
         }
     }
+    return _mm_movemask_pd(holes) == 0;
 }
 
 template <bool SQUARES, bool DENSE = false>
