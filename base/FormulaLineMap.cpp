@@ -82,14 +82,11 @@ void FormulaLineMap::RemoveFromOrder(CObject* pValue)
 
 CString FormulaLineMap::KeyOf(const CObject* pValue) const
 {
-    POSITION pos = GetStartPosition();
-    while (pos != NULL)
+    // The pairs in place: only the key found is copied.
+    for (const CPair* pPair = PGetFirstAssoc(); pPair != NULL; pPair = PGetNextAssoc(pPair))
     {
-        CString strKey;
-        CObject* pFound = NULL;
-        GetNextAssoc(pos, strKey, pFound);
-        if (pFound == pValue)
-            return strKey;
+        if (pPair->value == pValue)
+            return pPair->key;
     }
     return CString();
 }

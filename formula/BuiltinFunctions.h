@@ -174,6 +174,11 @@ FORMULA_BUILTIN(FnBkNum);
 FORMULA_BUILTIN(FnStrOut);
 FORMULA_BUILTIN(FnDateToStr);
 
+// MA and STD of the windows of K bars (a whole number, 2 or more, below
+// n + 1) over a series of n bars with a value at every bar, in one pass:
+// bit for bit what the two built-ins give, each into cells of its own.
+void WindowAverageAndDeviation(const FormulaCell* s, int n, int K, FormulaCell* pAverage, FormulaCell* pDeviation);
+
 // The calendar time (seconds, local time) of a bar's date number: yyyymmdd,
 // mmddhhmm of the current year, or yymmddhhmm counted from 1990; -1 when a
 // part is out of range.

@@ -102,43 +102,6 @@ inline double Pick(bool bLarger, double a, double b)
     return bLarger ? LargerOf(a, b) : SmallerOf(a, b);
 }
 
-// One operand of an element-wise loop: a series' cells (SERIES), read two
-// bars or one at a time, or one number for every bar. Hole gives the mask
-// of the bars without value: a number has none (it is taken as it is).
-template <bool SERIES>
-struct Lanes;
-
-template <>
-struct Lanes<true>
-{
-    const FormulaCell* p;
-    explicit Lanes(const FormulaCell* pCells) : p(pCells) {}
-    __m128d Two(int i) const { return _mm_loadh_pd(_mm_load_sd(&p[i].value), &p[i + 1].value); }
-    __m128d One(int i) const { return _mm_load_sd(&p[i].value); }
-    static __m128d Hole(__m128d v) { return _mm_cmpeq_pd(v, _mm_set1_pd(FORMULA_NO_VALUE)); }
-};
-
-template <>
-struct Lanes<false>
-{
-    __m128d v;
-    explicit Lanes(double d) : v(_mm_set1_pd(d)) {}
-    __m128d Two(int) const { return v; }
-    __m128d One(int) const { return v; }
-    static __m128d Hole(__m128d) { return _mm_setzero_pd(); }
-};
-
-inline void PutTwo(FormulaCell* r, int i, __m128d v)
-{
-    _mm_storel_pd(&r[i].value, v);
-    _mm_storeh_pd(&r[i + 1].value, v);
-}
-
-inline void PutOne(FormulaCell* r, int i, __m128d v)
-{
-    _mm_storel_pd(&r[i].value, v);
-}
-
 // MAX or MIN of bars 0 to n - 1 into r: no value where a series operand has
 // none, else the element rule.
 template <bool LARGER, bool A, bool B>

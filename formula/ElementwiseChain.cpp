@@ -9,6 +9,7 @@
 #include "formula/FormulaOperators.h"
 #include "formula/FunExpresion.h"
 #include "formula/RecursionBatch.h"
+#include <new>
 #include <stddef.h>
 #include <vector>
 
@@ -41,74 +42,10 @@ bool IsSeries(double dValue, const FormulaOperand& context)
     return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
 }
 
-// An operator over the bars of a block, from its operands into its own
-// cells (an operand is a series' cells, an inner operator's cells or one
-// scalar for every bar: At reads either). Before its first computed bar it
-// writes no value; from then on a bar that is not computed holds 0. The
-// loops past the first computed bar have no branch, so that the compiler
-// can run them on several bars at once (the build lets it for this file);
-// each bar's operation is the same as alone. The operands are read where
-// they lie and the last operator writes the result's cells: no copy of a
+// The operators run over the bars of a block from their operands into
+// their own cells (RunBinary, RunUnary): the operands are read where they
+// lie and the last operator writes the result's cells, so no copy of a
 // block is made.
-
-inline double At(const FormulaCell* p, int j)
-{
-    return p[j].value;
-}
-
-inline double At(double d, int)
-{
-    return d;
-}
-
-template <class Op, class A, class B>
-void RunBinary(A a, B b, FormulaCell* __restrict out, int m, bool& bStarted)
-{
-    int j = 0;
-    for (; j < m && !bStarted; j++)
-    {
-        const double x = At(a, j);
-        const double y = At(b, j);
-        double r = 0.0;
-        if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
-            bStarted = true;
-        else
-            r = NO_VALUE;
-        out[j].value = r;
-    }
-    // The operations are pure: a bar without value is computed too and its
-    // result dropped.
-    for (; j < m; j++)
-    {
-        const double x = At(a, j);
-        const double y = At(b, j);
-        const double r = BulkOp<Op>::Compute(x, y);
-        out[j].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
-    }
-}
-
-template <class Op, class A>
-void RunUnary(A a, FormulaCell* __restrict out, int m, bool& bStarted)
-{
-    int j = 0;
-    for (; j < m && !bStarted; j++)
-    {
-        const double x = At(a, j);
-        double r = 0.0;
-        if (x != NO_VALUE && Op::Apply(x, r))
-            bStarted = true;
-        else
-            r = NO_VALUE;
-        out[j].value = r;
-    }
-    for (; j < m; j++)
-    {
-        const double x = At(a, j);
-        double r = 0.0;
-        const bool bDone = Op::Apply(x, r);
-        out[j].value = bDone & (x != NO_VALUE) ? r : 0.0;
-    }
-}
 
 // Where an operand of a block lies: cells (of a series from the block's
 // first bar on, or an inner operator's) or, without cells, one scalar.
@@ -167,16 +104,23 @@ struct Slot
 class Chain
 {
 public:
-    Chain() : m_nSlots(0), m_nOperators(0) {}
+    // The slots are made as Collect takes them (a chain takes few of the
+    // MAX_SLOTS it can hold, and each holds an operand context).
+    Chain() : m_slots(reinterpret_cast<Slot*>(m_storage)), m_nSlots(0), m_nOperators(0) {}
+    ~Chain()
+    {
+        for (int i = 0; i < m_nSlots; i++)
+            m_slots[i].~Slot();
+    }
 
     // The operators from the node down, after their operands (the leaves in
     // the order the operators evaluate them); the node's slot.
     int Collect(FormulaNode* pNode)
     {
-        Slot& slot = m_slots[m_nSlots];
         if (!IsElementwise(pNode) || m_nOperators >= MAX_OPERATORS)
         {
-            slot.node = pNode;
+            Slot* pLeaf = new (&m_slots[m_nSlots]) Slot;
+            pLeaf->node = pNode;
             return m_nSlots++;
         }
         m_nOperators++;
@@ -188,7 +132,7 @@ public:
             a = Collect(pNode->left);
             b = Collect(pNode->right);
         }
-        Slot& op = m_slots[m_nSlots];
+        Slot& op = *new (&m_slots[m_nSlots]) Slot;
         op.node = pNode;
         op.code = pNode->code;
         op.a = a;
@@ -472,7 +416,8 @@ private:
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
 
-    Slot m_slots[MAX_SLOTS];
+    alignas(Slot) unsigned char m_storage[MAX_SLOTS * sizeof(Slot)];
+    Slot* const m_slots;
     int m_nSlots;
     int m_nOperators;
 };

@@ -3,6 +3,7 @@
 // dispatch from a node code to its operation. Shared by the operator nodes'
 // handlers and the evaluation of a chain of operators in one pass.
 #pragma once
+#include "formula/ElementLanes.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaNode.h"
 #include <math.h>
@@ -149,3 +150,126 @@ inline bool IsBinaryCode(int nCode)
 {
     return WithBinaryOp(nCode, [](auto) {});
 }
+
+// An operator over m bars, from its operands into the cells out (an
+// operand is a series' cells or one number for every bar: ValueAt reads
+// either; out may be an operand's own cells, each bar read before it is
+// written). Before its first computed bar (bStarted, carried from one run
+// over a stretch of bars to the next) it writes no value; from then on a
+// bar that is not computed holds 0. The loops past the first computed bar
+// have no branch, and the four arithmetic operations take two bars at a
+// time; each bar's operation is the same as alone.
+
+inline double ValueAt(const FormulaCell* p, int j)
+{
+    return p[j].value;
+}
+
+inline double ValueAt(double d, int)
+{
+    return d;
+}
+
+// BulkOp of two bars in the lanes of one register, for the four arithmetic
+// operations (the same operation on each lane, so the same bits): the
+// value, and the mask of the bars not computed (a divisor of 0).
+template <class Op>
+struct BulkLanes
+{
+    enum
+    {
+        TWO_BARS = 0
+    };
+};
+
+#define FORMULA_BULK_LANES(name, intrinsic)                                                                           \
+    template <>                                                                                                       \
+    struct BulkLanes<name>                                                                                            \
+    {                                                                                                                 \
+        enum                                                                                                          \
+        {                                                                                                             \
+            TWO_BARS = 1                                                                                              \
+        };                                                                                                            \
+        static __m128d Compute(__m128d x, __m128d y) { return intrinsic(x, y); }                                     \
+        static __m128d Undone(__m128d) { return _mm_setzero_pd(); }                                                  \
+    };
+FORMULA_BULK_LANES(AddOp, _mm_add_pd)
+FORMULA_BULK_LANES(SubOp, _mm_sub_pd)
+FORMULA_BULK_LANES(MulOp, _mm_mul_pd)
+#undef FORMULA_BULK_LANES
+
+template <>
+struct BulkLanes<DivOp>
+{
+    enum
+    {
+        TWO_BARS = 1
+    };
+    // Taken by 1 where the divisor is 0, as BulkOp does.
+    static __m128d Compute(__m128d x, __m128d y) { return _mm_div_pd(x, Choose(Undone(y), _mm_set1_pd(1.0), y)); }
+    static __m128d Undone(__m128d y) { return _mm_cmpeq_pd(y, _mm_setzero_pd()); }
+};
+
+template <class Op, class A, class B>
+inline void RunBinary(A a, B b, FormulaCell* out, int m, bool& bStarted)
+{
+    int j = 0;
+    for (; j < m && !bStarted; j++)
+    {
+        const double x = ValueAt(a, j);
+        const double y = ValueAt(b, j);
+        double r = 0.0;
+        if (x != FORMULA_NO_VALUE && y != FORMULA_NO_VALUE && Op::Apply(x, y, r))
+            bStarted = true;
+        else
+            r = FORMULA_NO_VALUE;
+        out[j].value = r;
+    }
+    // The operations are pure: a bar without value is computed too and its
+    // result dropped. The four arithmetic ones take two bars at a time.
+    if constexpr (BulkLanes<Op>::TWO_BARS)
+    {
+        const auto x2 = LanesOf(a);
+        const auto y2 = LanesOf(b);
+        const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+        for (; j + 1 < m; j += 2)
+        {
+            const __m128d x = x2.Two(j);
+            const __m128d y = y2.Two(j);
+            const __m128d dropped =
+                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none)), BulkLanes<Op>::Undone(y));
+            PutTwo(out, j, _mm_andnot_pd(dropped, BulkLanes<Op>::Compute(x, y)));
+        }
+    }
+    for (; j < m; j++)
+    {
+        const double x = ValueAt(a, j);
+        const double y = ValueAt(b, j);
+        const double r = BulkOp<Op>::Compute(x, y);
+        out[j].value = x != FORMULA_NO_VALUE && y != FORMULA_NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+    }
+}
+
+template <class Op, class A>
+inline void RunUnary(A a, FormulaCell* out, int m, bool& bStarted)
+{
+    int j = 0;
+    for (; j < m && !bStarted; j++)
+    {
+        const double x = ValueAt(a, j);
+        double r = 0.0;
+        if (x != FORMULA_NO_VALUE && Op::Apply(x, r))
+            bStarted = true;
+        else
+            r = FORMULA_NO_VALUE;
+        out[j].value = r;
+    }
+    for (; j < m; j++)
+    {
+        const double x = ValueAt(a, j);
+        double r = 0.0;
+        const bool bDone = Op::Apply(x, r);
+        out[j].value = bDone & (x != FORMULA_NO_VALUE) ? r : 0.0;
+    }
+}
+

@@ -1,4 +1,5 @@
 #include "formula/FormulaCallMemo.h"
+#include "fw/ThreadSlot.h"
 #include "base/Expression.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
@@ -12,7 +13,13 @@
 
 namespace {
 
-thread_local FormulaCallMemo* t_pCurrent = NULL;
+// The thread's installed memo (null: none), asked for at every call node. The
+// slot lives as long as the process.
+const CThreadSlot& MemoSlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 FormulaFunctionImpl ImplOf(const FormulaNode* pNode)
 {
@@ -35,6 +42,7 @@ bool IsPriceImpl(FormulaFunctionImpl pfn)
 }
 
 bool SameTree(const FormulaNode* pA, const FormulaNode* pB, CExpression* pNames = NULL);
+bool SameArguments(const FormulaNode* pA, const FormulaNode* pB);
 
 // Two call nodes of built-ins of the kinds allowed (bShared: a shared one,
 // else price data or a shared one) over the same arguments.
@@ -45,6 +53,12 @@ bool SameCall(const FormulaNode* pA, const FormulaNode* pB, bool bShared)
     const FormulaFunctionImpl pfn = ImplOf(pA);
     if (pfn == NULL || pfn != ImplOf(pB) || !(IsSharedImpl(pfn) || (!bShared && IsPriceImpl(pfn))))
         return false;
+    return SameArguments(pA, pB);
+}
+
+// Two call nodes over the same argument trees (see SameTree).
+bool SameArguments(const FormulaNode* pA, const FormulaNode* pB)
+{
     const FormulaParamList* pParamsA = ((const FormulaCallRecord*)pA->data)->params;
     const FormulaParamList* pParamsB = ((const FormulaCallRecord*)pB->data)->params;
     const int nA = pParamsA != NULL ? pParamsA->GetCount() : 0;
@@ -224,6 +238,32 @@ void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
             }
         }
     }
+    // An average and the deviation of one window (MID:MA(C,20);UPPER:MID+
+    // 2*STD(C,20);): the average's pass gives both, the deviation's calls
+    // take it as a copy's.
+    for (FormulaNode* pAverage : m_found)
+    {
+        if (ImplOf(pAverage) != FnMa)
+            continue;
+        for (FormulaNode* pDeviation : m_found)
+        {
+            if (ImplOf(pDeviation) != FnStd || !SameArguments(pAverage, pDeviation))
+                continue;
+            int nGroup = -1;
+            for (const Call& call : m_calls)
+            {
+                if (call.node == pDeviation)
+                    nGroup = call.group;
+            }
+            if (nGroup < 0)
+            {
+                nGroup = (int)m_calls.size();
+                m_calls.push_back(Call{pDeviation, nGroup});
+            }
+            m_companions.push_back(Companion{pAverage, nGroup});
+            break;
+        }
+    }
     m_found.clear();
     // Copies of one element-wise operator tree within one statement, over
     // the names it holds fixed (LC:=REF(C,1);RSI:SMA(MAX(C-LC,0),6,1)/
@@ -284,6 +324,7 @@ void FormulaCallMemo::Clear()
 {
     Release();
     m_calls.clear();
+    m_companions.clear();
     m_bOperators = false;
     m_bFound = false;
 }
@@ -297,7 +338,57 @@ void FormulaCallMemo::Release()
 
 long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr)
 {
-    return Share(pCall, pContext, [&]() { return EvaluateCallNode(pCall, pExpr, pContext); });
+    auto evaluate = [&]() { return EvaluateCallNode(pCall, pExpr, pContext); };
+    // An average whose deviation is wanted and not held yet gives it too.
+    int nDeviation = -1;
+    for (const Companion& companion : m_companions)
+    {
+        if (companion.average == pCall)
+            nDeviation = companion.deviation;
+    }
+    if (nDeviation < 0 || pContext == NULL || pContext->TestFlags(FORMULA_OPERAND_PER_BAR) ||
+        m_pDeviationParams != NULL)
+        return Share(pCall, pContext, evaluate);
+    for (const Held& held : m_held)
+    {
+        if (held.group == nDeviation && held.source == pContext->dataSource)
+            return Share(pCall, pContext, evaluate);
+    }
+    // Asked of this call alone, while it is evaluated (its arguments' calls
+    // are asked nothing).
+    struct Asking
+    {
+        const FormulaParamList*& params;
+        Asking(const FormulaParamList*& p, const FormulaParamList* pAsked) : params(p) { params = pAsked; }
+        ~Asking() { params = NULL; }
+    };
+    m_pDeviation = NULL;
+    long double dValue;
+    {
+        Asking asking(m_pDeviationParams, ((const FormulaCallRecord*)pCall->data)->params);
+        dValue = Share(pCall, pContext, evaluate);
+    }
+    if (m_pDeviation != NULL)
+    {
+        Held held;
+        held.group = nDeviation;
+        held.source = pContext->dataSource;
+        held.cells = m_pDeviation;
+        held.count = m_nDeviation;
+        held.flags = 0;
+        held.value = FORMULA_ARRAY_MARK;
+        m_held.push_back(held);
+        m_pDeviation = NULL;
+    }
+    return dValue;
+}
+
+void FormulaCallMemo::GiveDeviation(FormulaCell* pCells, long nCount)
+{
+    if (m_pDeviation != NULL)
+        FreeCellArray(m_pDeviation);
+    m_pDeviation = pCells;
+    m_nDeviation = nCount;
 }
 
 template <class F>
@@ -347,17 +438,17 @@ long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext,
 
 FormulaCallMemo* FormulaCallMemo::Current()
 {
-    return t_pCurrent;
+    return (FormulaCallMemo*)MemoSlot().GetValue();
 }
 
-FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevious(t_pCurrent)
+FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevious(Current())
 {
-    t_pCurrent = pMemo;
+    MemoSlot().SetValue(pMemo);
 }
 
 FormulaCallMemo::Scope::~Scope()
 {
     if (m_pMemo != NULL)
         m_pMemo->Release();
-    t_pCurrent = m_pPrevious;
+    MemoSlot().SetValue(m_pPrevious);
 }

@@ -11,9 +11,11 @@
 // SMA(ABS(C-LC),6,1)*100;) are shared too, names and all: there every
 // variable, parameter and price name means one series throughout (a
 // statement that references formulas or holds assignments or lists is
-// left alone). A calculation makes the memo current on its thread for its
-// span (FormulaCallMemo::Scope); the memo's room is kept from one
-// calculation to the next.
+// left alone). An MA and an STD over the same arguments (BOLL's MID and
+// bands) are a pair: the MA's pass over its windows gives the deviation
+// too, which the STD calls take as a copy's. A calculation makes the memo
+// current on its thread for its span (FormulaCallMemo::Scope); the memo's
+// room is kept from one calculation to the next.
 #pragma once
 #include "formula/FormulaEvaluator.h"
 #include <vector>
@@ -21,6 +23,7 @@
 class CExpression;
 class CKqDataSource;
 class CPtrArray;
+class FormulaParamList;
 struct FormulaCell;
 struct FormulaNode;
 struct FormulaOperand;
@@ -70,6 +73,17 @@ public:
     long double EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
                                  FormulaNodeHandler pfnHandler);
 
+    // Whether the call over these arguments (an MA whose window a call of
+    // STD over the same arguments measures too, see Prepare) is asked to
+    // give that deviation as well, from the same pass over the window.
+    bool WantsDeviation(const FormulaParamList* pParams) const
+    {
+        return pParams != NULL && pParams == m_pDeviationParams;
+    }
+    // The deviation the MA gave: n cells of the allocation kind of the
+    // engine's arrays, the memo's from now on.
+    void GiveDeviation(FormulaCell* pCells, long nCount);
+
     // The memo current on this thread, or null.
     static FormulaCallMemo* Current();
 
@@ -113,7 +127,17 @@ private:
         unsigned long flags;        // the context's flags the call added
         double value;
     };
-    std::vector<Call> m_calls;      // calls that have a copy
+    // An MA call and the group of the STD call over the same arguments.
+    struct Companion
+    {
+        FormulaNode* average;
+        int deviation;
+    };
+    std::vector<Call> m_calls;      // calls that have a copy (or a companion)
+    std::vector<Companion> m_companions;
+    const FormulaParamList* m_pDeviationParams = NULL;   // the MA asked for its deviation
+    FormulaCell* m_pDeviation = NULL;                    // what it gave
+    long m_nDeviation = 0;
     std::vector<Held> m_held;
     std::vector<FormulaNode*> m_found;
     bool m_bOperators = false;      // some groups are of operators

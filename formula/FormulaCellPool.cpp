@@ -1,9 +1,16 @@
 #include "formula/FormulaCellPool.h"
 #include "base/MemHookPointers.h"
+#include "fw/ThreadSlot.h"
 
 namespace {
 
-thread_local FormulaCellPool* t_pPool = NULL;
+// The thread's installed pool (null: none), asked for at every array the
+// engine takes or gives back. The slot lives as long as the process.
+const CThreadSlot& PoolSlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 } // namespace
 
@@ -49,22 +56,22 @@ void FormulaCellPool::Clear()
 
 FormulaCellPool* FormulaCellPool::Current()
 {
-    return t_pPool;
+    return (FormulaCellPool*)PoolSlot().GetValue();
 }
 
-FormulaCellPoolScope::FormulaCellPoolScope(FormulaCellPool* pPool) : m_pOld(t_pPool)
+FormulaCellPoolScope::FormulaCellPoolScope(FormulaCellPool* pPool) : m_pOld(FormulaCellPool::Current())
 {
-    t_pPool = pPool;
+    PoolSlot().SetValue(pPool);
 }
 
 FormulaCellPoolScope::~FormulaCellPoolScope()
 {
-    t_pPool = m_pOld;
+    PoolSlot().SetValue(m_pOld);
 }
 
 FormulaCell* AllocCellArray(int n)
 {
-    FormulaCellPool* pPool = t_pPool;
+    FormulaCellPool* pPool = FormulaCellPool::Current();
     FormulaCell* pCells = pPool != NULL ? pPool->Take(n) : NULL;
     return pCells != NULL ? pCells : (FormulaCell*)HookAlloc(n, MEMHOOK_CELLS);
 }
@@ -73,7 +80,7 @@ void FreeCellArray(FormulaCell* pCells)
 {
     if (pCells == NULL)
         return;
-    FormulaCellPool* pPool = t_pPool;
+    FormulaCellPool* pPool = FormulaCellPool::Current();
     if (pPool == NULL || !pPool->Give(pCells))
         HookFree(pCells, MEMHOOK_CELLS);
 }

@@ -1,54 +1,6 @@
 #include "formula/FormulaOperand.h"
 #include "formula/FormulaCellPool.h"
 
-void FormulaOperand::ZeroFields()
-{
-    index = 0;
-    cell.value = 0.0;
-    flags = 0;
-    array = NULL;
-    count = 0;
-    inherited1 = 0;
-    inherited2 = 0;
-    dataSource = NULL;
-    inherited3 = 0;
-}
-
-FormulaOperand::FormulaOperand(DWORD dwFlags)
-{
-    ZeroFields();
-    flags = dwFlags;
-}
-
-FormulaOperand::FormulaOperand(const FormulaOperand* pParent)
-{
-    ZeroFields();
-    Inherit(pParent);
-}
-
-void FormulaOperand::Inherit(const FormulaOperand* pParent)
-{
-    if (pParent == NULL)
-        return;
-    inherited1 = pParent->inherited1;
-    inherited2 = pParent->inherited2;
-    dataSource = pParent->dataSource;
-    inherited3 = pParent->inherited3;
-}
-
-FormulaOperand::~FormulaOperand()
-{
-    ReleaseArray();
-}
-
-void FormulaOperand::ReleaseArray()
-{
-    if (array != NULL && !(flags & FORMULA_OPERAND_BORROWED))
-        FreeCellArray(array);
-    array = NULL;
-    count = 0;
-}
-
 void FormulaOperand::SetArraySize(int n, FormulaCell fill)
 {
     SizeArray(n);

@@ -3,6 +3,7 @@
 // result slot, a whole-series result and what a child context inherits.
 #pragma once
 #include "formula/FormulaCell.h"
+#include "formula/FormulaCellPool.h"
 
 class CKqDataSource;
 
@@ -69,3 +70,52 @@ private:
 };
 #pragma pack(pop)
 STATIC_ASSERT_SIZE32(sizeof(FormulaOperand) == 44, "packed record");
+
+// Made and ended for every node of every evaluation: inline.
+inline FormulaOperand::FormulaOperand(DWORD dwFlags)
+{
+    ZeroFields();
+    flags = dwFlags;
+}
+
+inline FormulaOperand::FormulaOperand(const FormulaOperand* pParent)
+{
+    ZeroFields();
+    Inherit(pParent);
+}
+
+inline FormulaOperand::~FormulaOperand()
+{
+    ReleaseArray();
+}
+
+inline void FormulaOperand::Inherit(const FormulaOperand* pParent)
+{
+    if (pParent == NULL)
+        return;
+    inherited1 = pParent->inherited1;
+    inherited2 = pParent->inherited2;
+    dataSource = pParent->dataSource;
+    inherited3 = pParent->inherited3;
+}
+
+inline void FormulaOperand::ReleaseArray()
+{
+    if (array != NULL && !(flags & FORMULA_OPERAND_BORROWED))
+        FreeCellArray(array);
+    array = NULL;
+    count = 0;
+}
+
+inline void FormulaOperand::ZeroFields()
+{
+    index = 0;
+    cell.value = 0.0;
+    flags = 0;
+    array = NULL;
+    count = 0;
+    inherited1 = 0;
+    inherited2 = 0;
+    dataSource = NULL;
+    inherited3 = 0;
+}

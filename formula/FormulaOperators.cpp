@@ -56,13 +56,6 @@ FormulaCell* ResultArray(FormulaOperand* pResult, int n, FormulaOperand* pFirst,
     return pResult->array;
 }
 
-// Cells before the first computed one have no value.
-inline void MarkLeading(FormulaCell* pCells, int nFirst)
-{
-    for (int i = 0; i < nFirst; i++)
-        pCells[i].value = NO_VALUE;
-}
-
 // Two operands evaluated. Op::Apply(x, y, &out) returns false when the
 // cell is not computed (division by zero).
 template <class Op>
@@ -91,71 +84,21 @@ long double CombineWith(double x, FormulaOperand* pLeftContext, double y, Formul
     FormulaCell* pOut = ResultArray(pResult, n, bLeftSeries ? pLeftContext : NULL, bRightSeries ? pRightContext : NULL);
     if (pOut == NULL)
         return ARRAY_MARK;
-    int nFirst = -1;
+    // An operator computed at no bar holds 0 throughout; the bars past the
+    // shorter series' end hold 0.
+    bool bStarted = false;
+    int nComputed = n;
     if (pLeft != NULL && pRight != NULL)
     {
-        const int nBoth = nLeft < nRight ? nLeft : nRight;
-        int i = 0;
-        // Up to the first computed cell, then the rest without that search.
-        for (; i < nBoth && nFirst < 0; i++)
-        {
-            const double a = pLeft[i].value;
-            const double b = pRight[i].value;
-            double dOut = 0.0;
-            if (a != NO_VALUE && b != NO_VALUE && Op::Apply(a, b, dOut))
-                nFirst = i;
-            else
-                dOut = 0.0;
-            pOut[i].value = dOut;
-        }
-        // The operations are pure: a cell without value is computed too
-        // and its result dropped, which keeps the loop free of branches.
-        for (; i < nBoth; i++)
-        {
-            const double a = pLeft[i].value;
-            const double b = pRight[i].value;
-            const double dOut = BulkOp<Op>::Compute(a, b);
-            pOut[i].value = a != NO_VALUE && b != NO_VALUE && BulkOp<Op>::Done(b) ? dOut : 0.0;
-        }
-        for (int i = nBoth; i < n; i++)
-            pOut[i].value = 0.0;
+        nComputed = nLeft < nRight ? nLeft : nRight;
+        RunBinary<Op>(pLeft, pRight, pOut, nComputed, bStarted);
     }
     else if (pLeft != NULL)
-    {
-        const bool bScalarValid = y != NO_VALUE && y != ARRAY_MARK;
-        for (int i = 0; i < n; i++)
-        {
-            const double a = pLeft[i].value;
-            double dOut = 0.0;
-            if (bScalarValid && a != NO_VALUE && Op::Apply(a, y, dOut))
-            {
-                if (nFirst < 0)
-                    nFirst = i;
-            }
-            else
-                dOut = 0.0;
-            pOut[i].value = dOut;
-        }
-    }
+        RunBinary<Op>(pLeft, y == ARRAY_MARK ? NO_VALUE : y, pOut, n, bStarted);
     else
-    {
-        const bool bScalarValid = x != NO_VALUE && x != ARRAY_MARK;
-        for (int i = 0; i < n; i++)
-        {
-            const double b = pRight[i].value;
-            double dOut = 0.0;
-            if (bScalarValid && b != NO_VALUE && Op::Apply(x, b, dOut))
-            {
-                if (nFirst < 0)
-                    nFirst = i;
-            }
-            else
-                dOut = 0.0;
-            pOut[i].value = dOut;
-        }
-    }
-    if (nFirst > 0)
-        MarkLeading(pOut, nFirst);
+        RunBinary<Op>(x == ARRAY_MARK ? NO_VALUE : x, pRight, pOut, n, bStarted);
+    for (int i = bStarted ? nComputed : 0; i < n; i++)
+        pOut[i].value = 0.0;
     return ARRAY_MARK;
 }
 
@@ -185,22 +128,14 @@ long double TransformWith(double x, FormulaOperand* pContext, FormulaOperand* pR
     FormulaCell* pOut = ResultArray(pResult, n, pContext, NULL);
     if (pOut == NULL)
         return ARRAY_MARK;
-    int nFirst = -1;
-    for (int i = 0; i < n; i++)
+    // An operator computed at no bar holds 0 throughout.
+    bool bStarted = false;
+    RunUnary<Op>(pIn, pOut, n, bStarted);
+    if (!bStarted)
     {
-        const double a = pIn[i].value;
-        double dOut = 0.0;
-        if (a != NO_VALUE && Op::Apply(a, dOut))
-        {
-            if (nFirst < 0)
-                nFirst = i;
-        }
-        else
-            dOut = 0.0;
-        pOut[i].value = dOut;
+        for (int i = 0; i < n; i++)
+            pOut[i].value = 0.0;
     }
-    if (nFirst > 0)
-        MarkLeading(pOut, nFirst);
     return ARRAY_MARK;
 }
 

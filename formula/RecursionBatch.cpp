@@ -1,4 +1,5 @@
 #include "formula/RecursionBatch.h"
+#include "fw/ThreadSlot.h"
 #include "formula/ElementLanes.h"
 #include "formula/ElementMaxMin.h"
 #include "formula/BuiltinFunctions.h"
@@ -15,7 +16,13 @@
 
 namespace {
 
-thread_local RecursionBatch* t_pCurrent = NULL;
+// The thread's installed batch (null: none), asked for at every average and
+// chain. The slot lives as long as the process.
+const CThreadSlot& BatchSlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 const double NO_VALUE = FORMULA_NO_VALUE;
 
@@ -694,8 +701,9 @@ struct NumberTail
 // the operators' over their values, in one loop where the operators' work
 // hides in the wait of the chains of steps. The same steps as the
 // recursions alone and the operators after them; bTail tells whether the
-// operator after computed a bar (one.bOp: the first one).
-template <class Op, class Tail>
+// operator after computed a bar (one.bOp: the first one). TAKE: either
+// takes its series through ABS or MAX(X,c) (see TakenLanes).
+template <class Op, class Tail, bool TAKE>
 void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
 {
     FormulaCell* o = one.out;
@@ -718,7 +726,7 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     const __m128d divisors = LaneOp<Op>::Divisors();
     for (; i < n; i++)
     {
-        const __m128d v = TakenLanes<true>(s1, s2, i, cc, unsign, larger);
+        const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         // A bar without value (or taken as none) carries the average; the
         // operator has a value to take and computes the bar unless one is
         // the mark of no value or the divisor 0 (then the rare bar's way).
@@ -867,9 +875,13 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
     CombineInto(one, two, nCode, pOut);
     bool bTail = nTail == 0;
     double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
+    const bool bTake = TakesThrough(one) || TakesThrough(two);
     WithArithmeticOp(nCode, [&](auto op) {
         WithTail(nTail, bNumberFirst, [&](auto tail) {
-            ::RunOperated<decltype(op), decltype(tail)>(one, two, c, bTail, pSpare, n);
+            if (bTake)
+                ::RunOperated<decltype(op), decltype(tail), true>(one, two, c, bTail, pSpare, n);
+            else
+                ::RunOperated<decltype(op), decltype(tail), false>(one, two, c, bTail, pSpare, n);
         });
     });
     if (!one.bOp || !bTail)
@@ -1173,7 +1185,7 @@ FormulaNode* RecursionBatch::TakenThrough(FormulaNode* pNode, Job& job)
 
 RecursionBatch* RecursionBatch::Current()
 {
-    return t_pCurrent;
+    return (RecursionBatch*)BatchSlot().GetValue();
 }
 
 const void* RecursionBatch::CallOf(const FormulaNode* pNode)
@@ -1185,12 +1197,12 @@ const void* RecursionBatch::CallOf(const FormulaNode* pNode)
     return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
 }
 
-RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(t_pCurrent)
+RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(Current())
 {
-    t_pCurrent = pBatch;
+    BatchSlot().SetValue(pBatch);
 }
 
 RecursionBatch::Scope::~Scope()
 {
-    t_pCurrent = m_pPrevious;
+    BatchSlot().SetValue(m_pPrevious);
 }

@@ -1,9 +1,16 @@
 #include "formula/RecursionMemory.h"
+#include "fw/ThreadSlot.h"
 #include "formula/FormulaCell.h"
 
 namespace {
 
-thread_local RecursionMemory* t_pCurrent = NULL;
+// The thread's installed memory (null: none), asked for at every average.
+// The slot lives as long as the process.
+const CThreadSlot& MemorySlot()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    return *s_pSlot;
+}
 
 // Clears a call outlives without being recorded (a calculation clears the
 // memory up to twice).
@@ -97,15 +104,15 @@ double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, i
 
 RecursionMemory* RecursionMemory::Current()
 {
-    return t_pCurrent;
+    return (RecursionMemory*)MemorySlot().GetValue();
 }
 
-RecursionMemory::Scope::Scope(RecursionMemory* pMemory) : m_pPrevious(t_pCurrent)
+RecursionMemory::Scope::Scope(RecursionMemory* pMemory) : m_pPrevious(Current())
 {
-    t_pCurrent = pMemory;
+    MemorySlot().SetValue(pMemory);
 }
 
 RecursionMemory::Scope::~Scope()
 {
-    t_pCurrent = m_pPrevious;
+    MemorySlot().SetValue(m_pPrevious);
 }

@@ -2,6 +2,7 @@
 // K bars. Bars without value stay out of the sums; the divisors use K.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/ElementLanes.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowSums.h"
 #include <emmintrin.h>
@@ -57,6 +58,25 @@ bool WindowValue(StatisticKind kind, double K, double Sx, double Sxx, int c, dou
     return true;
 }
 
+// WindowValue's STD of windows of K bars from their sums, two windows at a
+// time, with no branch (both windows' product and square root are
+// computed, and a window without value drops them): the same operations,
+// so the same values.
+struct DeviationLanes
+{
+    __m128d k, inverse;
+    explicit DeviationLanes(double dK) : k(_mm_set1_pd(dK)), inverse(_mm_set1_pd(1.0 / (dK * (dK - 1.0)))) {}
+    __m128d Of(__m128d sx, __m128d sxx) const
+    {
+        const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
+        const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
+        // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
+        const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
+        const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
+        return Choose(without, none, d);
+    }
+};
+
 // The window of K bars over a series with a value at every bar, sliding
 // from bar nStart + K - 1 on: the operations of WindowSums' dense sums in
 // their order (a bar leaves, the sums are taken afresh when the window's
@@ -73,41 +93,24 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
         // WindowValue's STD two bars at a time, with no branch (both bars'
         // product and square root are computed, and a window without value
         // drops them): the same operations, so the same values.
-        const double dInverse = 1.0 / (dK * (dK - 1.0));
-        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [dK, dInverse, r](int i0, int m, const double* pSx,
-                                                                         const double* pSxx) {
-            FormulaCell* pOut = r + i0;
-            const __m128d k = _mm_set1_pd(dK), inverse = _mm_set1_pd(dInverse);
-            const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
-            int j = 0;
-            for (; j + 1 < m; j += 2)
-            {
-                const __m128d sx = _mm_loadu_pd(pSx + j), sxx = _mm_loadu_pd(pSxx + j);
-                const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), inverse);
-                // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
-                const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
-                const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
-                const __m128d out = _mm_or_pd(_mm_and_pd(without, none), _mm_andnot_pd(without, d));
-                _mm_storel_pd(&pOut[j].value, out);
-                _mm_storeh_pd(&pOut[j + 1].value, out);
-            }
-            for (; j < m; j++)
-            {
-                double d = 0.0;
-                pOut[j].value = WindowValue(STAT_STD, dK, pSx[j], pSxx[j], (int)dK, &d) ? d : FORMULA_NO_VALUE;
-            }
+        const DeviationLanes deviation(dK);
+        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [&deviation, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+            PutLanes(r, iLow, iHigh, deviation.Of(sx, sxx));
         });
         return;
     }
-    SlideDenseSums<true>(s, n, nStart, (int)nFirst,
-                         [kind, dK, K, r](int i0, int m, const double* pSx, const double* pSxx) {
-                             for (int j = 0; j < m; j++)
-                             {
-                                 double d = 0.0;
-                                 if (WindowValue(kind, dK, pSx[j], pSxx[j], K, &d))
-                                     r[i0 + j].value = d;
-                             }
-                         });
+    SlideDenseSums<true>(s, n, nStart, (int)nFirst, [kind, dK, K, r](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+        double adSx[2], adSxx[2];
+        _mm_storeu_pd(adSx, sx);
+        _mm_storeu_pd(adSxx, sxx);
+        const int ai[2] = {iLow, iHigh};
+        for (int c = 0; c < 2; c++)
+        {
+            double d = 0.0;
+            if (ai[c] >= 0 && WindowValue(kind, dK, adSx[c], adSxx[c], K, &d))
+                r[ai[c]].value = d;
+        }
+    });
 }
 
 // The window of K bars sliding from bar nStart + K - 1 on; DENSE when
@@ -195,6 +198,21 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
 }
 
 } // namespace
+
+void WindowAverageAndDeviation(const FormulaCell* s, int n, int K, FormulaCell* pAverage, FormulaCell* pDeviation)
+{
+    if (K < 2 || K - 1 >= n)
+        return;
+    for (int i = 0; i < K - 1; i++)
+        pAverage[i].value = pDeviation[i].value = FORMULA_NO_VALUE;
+    const double dK = K;
+    const __m128d inverse = _mm_set1_pd(1.0 / dK);
+    const DeviationLanes deviation(dK);
+    SlideDenseSums<true>(s, n, 0, K - 1, [&](int iLow, int iHigh, __m128d sx, __m128d sxx) {
+        PutLanes(pAverage, iLow, iHigh, _mm_mul_pd(sx, inverse));
+        PutLanes(pDeviation, iLow, iHigh, deviation.Of(sx, sxx));
+    });
+}
 
 FORMULA_BUILTIN(FnStd)
 {

@@ -5,6 +5,9 @@
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "formula/BlockedExtremes.h"
+#include "formula/ElementLanes.h"
+#include "formula/FormulaCallMemo.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowExtreme.h"
 #include "formula/WindowSums.h"
@@ -83,33 +86,28 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
     }
 }
 
-// The window of L = dBack + 1 bars (a whole number) over a series with a
-// value at every bar, sliding from nStart on: the operations of WindowSums'
-// dense sums in their order (a bar leaves, the sum is taken afresh when
-// the window's first bar reaches a multiple of the stride, a bar enters),
-// without its general moves. An average is the sum times the period's
-// reciprocal (within one unit in the last place of the quotient; a
-// division per bar would cost more than the sums).
-void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
+// The window of L = dBack + 1 bars (a whole number) sliding from nStart
+// on, over a series that has a value at every bar before the first
+// window's first bar: the operations of WindowSums' dense sums in their
+// order (a bar leaves, the sum is taken afresh when the window's first bar
+// reaches a multiple of the stride, a bar enters), without its general
+// moves, the bars watched as they enter; false when one has no value (the
+// cells written are no windows': the caller walks them the general way).
+// An average is the sum times the period's reciprocal (within one unit in
+// the last place of the quotient; a division per bar would cost more than
+// the sums).
+bool SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
 {
     const int lo = nStart - nBack > 0 ? nStart - nBack : 0;
     if (kind == TOTAL_AVERAGE)
     {
-        const double dInverse = 1.0 / q;
-        SlideDenseSums<false>(s, n, lo, nStart,
-                              [r, dInverse](int i0, int m, const double* __restrict pSums, const double*) {
-                                  FormulaCell* __restrict pOut = r + i0;
-                                  for (int j = 0; j < m; j++)
-                                      pOut[j].value = pSums[j] * dInverse;
-                              });
-    }
-    else
-    {
-        SlideDenseSums<false>(s, n, lo, nStart, [r](int i0, int m, const double* __restrict pSums, const double*) {
-            for (int j = 0; j < m; j++)
-                r[i0 + j].value = pSums[j];
+        const __m128d inverse = _mm_set1_pd(1.0 / q);
+        return SlideDenseSums<false, true>(s, n, lo, nStart, [r, inverse](int iLow, int iHigh, __m128d sums, __m128d) {
+            PutLanes(r, iLow, iHigh, _mm_mul_pd(sums, inverse));
         });
     }
+    return SlideDenseSums<false, true>(
+        s, n, lo, nStart, [r](int iLow, int iHigh, __m128d sums, __m128d) { PutLanes(r, iLow, iHigh, sums); });
 }
 
 // The window of bars [i - dBack, i] sliding from nStart on; DENSE when
@@ -172,24 +170,50 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
         }
         return;
     }
-    if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
+    // A whole window over a series with a value at every bar slides with
+    // the dense sums, which look at the bars from the first window's first
+    // one on as they pass (a bar without value sends the series the general
+    // way); the bars before it are looked at here.
+    if (kind != TOTAL_COUNT && dBack > 0.0 && dBack == trunc(dBack) &&
+        AllHaveValues(s, 0, nStart - (int)dBack > 0 ? nStart - (int)dBack : 0))
     {
-        if (dBack > 0.0 && dBack == trunc(dBack))
-        {
-            NoValues(r, nStart);
-            SlideWholeWindow(kind, s, n, q, (int)dBack, nStart, r);
-        }
-        else
-        {
-            NoValues(r, n);
-            SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
-        }
+        NoValues(r, nStart);
+        if (SlideWholeWindow(kind, s, n, q, (int)dBack, nStart, r))
+            return;
     }
-    else
+    else if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
     {
         NoValues(r, n);
-        SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
+        SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+        return;
     }
+    NoValues(r, n);
+    SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
+}
+
+// An MA that the calculation's call memo asks for the deviation of its
+// window too (a call of STD over the same arguments follows, see
+// FormulaCallMemo::WantsDeviation): both from one pass into r and cells
+// the memo keeps, when the series has a value at every bar and the period
+// is a whole number of 2 or more that fits in the series; false (nothing
+// done) otherwise.
+bool AverageWithDeviation(FormulaParamList* pParams, const SeriesPair& pair, FormulaCell* r)
+{
+    FormulaCallMemo* pMemo = FormulaCallMemo::Current();
+    if (pMemo == NULL || !pMemo->WantsDeviation(pParams))
+        return false;
+    const double dPeriod = pair.Param();
+    const int K = HasValue(dPeriod) ? TruncBars(dPeriod) : 0;
+    const FormulaCell* s = pair.Data();
+    const int n = pair.n;
+    if (K < 2 || LimitBars(dPeriod) != K || K - 1 >= n || FirstValidIndex(s, n) != 0 || !AllHaveValues(s, 0, n))
+        return false;
+    FormulaCell* pDeviation = AllocCellArray(n);
+    if (pDeviation == NULL)
+        return false;
+    WindowAverageAndDeviation(s, n, K, r, pDeviation);
+    pMemo->GiveDeviation(pDeviation, n);
+    return true;
 }
 
 FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
@@ -208,6 +232,8 @@ FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamLis
         return NoResult();
     if (!pair.BothSeries() && pair.Param() != FORMULA_ARRAY_MARK && pair.DataCount() == pair.n)
     {
+        if (kind == TOTAL_AVERAGE && AverageWithDeviation(pParams, pair, pContext->array))
+            return SeriesResult();
         TotalsScalarForm(kind, pair.Data(), pair.DataCount(), pair.Param(), pContext->array);
         return SeriesResult();
     }

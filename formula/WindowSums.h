@@ -40,28 +40,39 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
 // each bar one bar leaves, the sums are taken afresh from 0 when the
 // window's first bar reaches a multiple of the stride, one bar enters).
 // The sums taken afresh cut the bars into runs whose sums depend on
-// nothing before them, so four runs are stepped side by side (each a chain
-// of dependent additions that would otherwise wait on one another), the
-// same additions in the same order: the same sums bit for bit. Calls
-// f(i0, m, sums, squares) for the m bars from i0 on, run by run in bar
-// order (squares null without SQUARES): what the caller computes from the
-// sums of a run is one loop over rows, which the compiler can run on
-// several bars at once.
-template <bool SQUARES, class F>
-void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
+// nothing before them, so several runs are stepped side by side, two in
+// the lanes of each register (each run a chain of dependent additions that
+// would otherwise wait on one another): eight runs, four with the squares
+// (whose sums take registers of their own). The same additions in the same
+// order in every lane: the same sums bit for bit. Calls f(iLow, iHigh,
+// sums, squares) at every step with the sums (and squares; zeros without
+// SQUARES) of the windows ending at bars iLow and iHigh in the register's
+// two lanes (-1: the lane's run has ended, its lane is not kept), so that
+// the caller computes its values of both bars at once, in registers.
+// WATCHED: the bars are not known to have a value; every bar of [nLo, n)
+// is looked at as it enters, and false comes back when one has none (the
+// sums handed on are then no window's: the caller computes its windows
+// the general way). True otherwise.
+template <bool SQUARES, bool WATCHED = false, class F>
+bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
 {
     enum
     {
-        RUNS = 4,
+        PAIRS = SQUARES ? 2 : 4,
+        RUNS = 2 * PAIRS,
         STRIDE = WINDOW_SUMS_STRIDE,
     };
     const int nBack = nFirst - nLo;
     if (nLo < 0 || nBack < 0)
-        return;
+        return true;
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    __m128d holes = _mm_setzero_pd();
+    // Bars i and k of runs c and c + 1 in the lanes of one register.
+    auto two = [s](int i, int k) { return _mm_loadh_pd(_mm_load_sd(&s[i].value), &s[k].value); };
     int a = nFirst;
     while (a < n)
     {
-        // Up to four runs: each from its first bar to the next bar whose
+        // Up to RUNS runs: each from its first bar to the next bar whose
         // window starts at a multiple of the stride (or the end).
         int anStart[RUNS], anLength[RUNS];
         int nRuns = 0;
@@ -74,76 +85,86 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             anLength[nRuns] = nEnd - a;
             a = nEnd;
         }
-        // Runs short of four repeat the first one; their sums are dropped.
+        // Runs short of RUNS repeat the first one; their sums are dropped.
         for (int c = nRuns; c < RUNS; c++)
         {
             anStart[c] = anStart[0];
             anLength[c] = anLength[0];
         }
-        double adSum[RUNS][STRIDE], adSquares[RUNS][STRIDE];
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        double q0 = 0.0, q1 = 0.0, q2 = 0.0, q3 = 0.0;
-        const FormulaCell* p0 = s + anStart[0] - nBack;
-        const FormulaCell* p1 = s + anStart[1] - nBack;
-        const FormulaCell* p2 = s + anStart[2] - nBack;
-        const FormulaCell* p3 = s + anStart[3] - nBack;
+        __m128d sum[PAIRS], squares[PAIRS];
+        // The sums of step j to the caller, for the runs' bars there (runs
+        // beyond the ones found and runs past their end keep nothing).
+        auto keep = [&](int j) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+            for (int p = 0; p < PAIRS; p++)
+            {
+                const int c = 2 * p;
+                f(c < nRuns && j < anLength[c] ? anStart[c] + j : -1,
+                  c + 1 < nRuns && j < anLength[c + 1] ? anStart[c + 1] + j : -1, sum[p], squares[p]);
+            }
+        };
+#pragma GCC unroll 4
+        for (int p = 0; p < PAIRS; p++)
+            sum[p] = squares[p] = _mm_setzero_pd();
         for (int b = 0; b <= nBack; b++)
         {
-            const double v0 = p0[b].value, v1 = p1[b].value, v2 = p2[b].value, v3 = p3[b].value;
-            s0 += v0;
-            s1 += v1;
-            s2 += v2;
-            s3 += v3;
-            if (SQUARES)
+#pragma GCC unroll 4
+            for (int p = 0; p < PAIRS; p++)
             {
-                q0 += v0 * v0;
-                q1 += v1 * v1;
-                q2 += v2 * v2;
-                q3 += v3 * v3;
+                const __m128d v = two(anStart[2 * p] - nBack + b, anStart[2 * p + 1] - nBack + b);
+                if (WATCHED)
+                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
+                sum[p] = _mm_add_pd(sum[p], v);
+                if (SQUARES)
+                    squares[p] = _mm_add_pd(squares[p], _mm_mul_pd(v, v));
             }
         }
-        adSum[0][0] = s0, adSum[1][0] = s1, adSum[2][0] = s2, adSum[3][0] = s3;
-        adSquares[0][0] = q0, adSquares[1][0] = q1, adSquares[2][0] = q2, adSquares[3][0] = q3;
+        keep(0);
         int nSteps = anLength[0];
         for (int c = 1; c < RUNS; c++)
             nSteps = anLength[c] > nSteps ? anLength[c] : nSteps;
-        // One step of every run: its bars i (entering) and k (leaving).
-        // Inlined where it is called, so that the sums stay in registers
-        // (a call per step would keep them in memory).
-        auto step = [&](int j, int i0, int i1, int i2, int i3, int k0, int k1, int k2, int k3)
-                        __attribute__((always_inline)) {
-            const double o0 = s[k0].value, o1 = s[k1].value, o2 = s[k2].value, o3 = s[k3].value;
-            const double v0 = s[i0].value, v1 = s[i1].value, v2 = s[i2].value, v3 = s[i3].value;
-            s0 -= o0;
-            s1 -= o1;
-            s2 -= o2;
-            s3 -= o3;
-            s0 += v0;
-            s1 += v1;
-            s2 += v2;
-            s3 += v3;
-            adSum[0][j] = s0, adSum[1][j] = s1, adSum[2][j] = s2, adSum[3][j] = s3;
-            if (SQUARES)
+        // One step of every run: its bars i (entering) and k (leaving),
+        // given by where they lie for the first run's lanes.
+        auto step = [&](int j, const int* ai, const int* ak) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+            for (int p = 0; p < PAIRS; p++)
             {
-                q0 -= o0 * o0;
-                q1 -= o1 * o1;
-                q2 -= o2 * o2;
-                q3 -= o3 * o3;
-                q0 += v0 * v0;
-                q1 += v1 * v1;
-                q2 += v2 * v2;
-                q3 += v3 * v3;
-                adSquares[0][j] = q0, adSquares[1][j] = q1, adSquares[2][j] = q2, adSquares[3][j] = q3;
+                const __m128d o = two(ak[2 * p], ak[2 * p + 1]);
+                const __m128d v = two(ai[2 * p], ai[2 * p + 1]);
+                if (WATCHED)
+                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
+                sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
+                if (SQUARES)
+                    squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
             }
+            keep(j);
         };
-        if (nRuns == RUNS && anLength[0] == STRIDE && anLength[1] == STRIDE && anLength[2] == STRIDE &&
-            anLength[3] == STRIDE)
+        bool bWhole = nRuns == RUNS;
+        for (int c = 0; c < RUNS; c++)
+            bWhole = bWhole && anLength[c] == STRIDE;
+        if (bWhole)
         {
-            // Four whole runs, the common case: no bar to hold back.
+            // RUNS whole runs, the common case: they lie one after the
+            // other, no bar to hold back.
+            const FormulaCell* pIn = s + anStart[0];
+            const FormulaCell* pOut = pIn - nBack - 1;
             for (int j = 1; j < STRIDE; j++)
             {
-                const int i0 = anStart[0] + j, i1 = anStart[1] + j, i2 = anStart[2] + j, i3 = anStart[3] + j;
-                step(j, i0, i1, i2, i3, i0 - nBack - 1, i1 - nBack - 1, i2 - nBack - 1, i3 - nBack - 1);
+#pragma GCC unroll 4
+                for (int p = 0; p < PAIRS; p++)
+                {
+                    const int c = 2 * p;
+                    const __m128d o = _mm_loadh_pd(_mm_load_sd(&pOut[c * STRIDE + j].value),
+                                                   &pOut[(c + 1) * STRIDE + j].value);
+                    const __m128d v = _mm_loadh_pd(_mm_load_sd(&pIn[c * STRIDE + j].value),
+                                                   &pIn[(c + 1) * STRIDE + j].value);
+                    if (WATCHED)
+                        holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
+                    sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
+                    if (SQUARES)
+                        squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
+                    f(anStart[0] + c * STRIDE + j, anStart[0] + (c + 1) * STRIDE + j, sum[p], squares[p]);
+                }
             }
         }
         else
@@ -153,17 +174,17 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             // bar at the series' start reads bar 0 as the leaving one.
             for (int j = 1; j < nSteps; j++)
             {
-                const int i0 = anStart[0] + (j < anLength[0] ? j : anLength[0] - 1);
-                const int i1 = anStart[1] + (j < anLength[1] ? j : anLength[1] - 1);
-                const int i2 = anStart[2] + (j < anLength[2] ? j : anLength[2] - 1);
-                const int i3 = anStart[3] + (j < anLength[3] ? j : anLength[3] - 1);
-                const int k0 = i0 - nBack - 1, k1 = i1 - nBack - 1, k2 = i2 - nBack - 1, k3 = i3 - nBack - 1;
-                step(j, i0, i1, i2, i3, k0 > 0 ? k0 : 0, k1 > 0 ? k1 : 0, k2 > 0 ? k2 : 0, k3 > 0 ? k3 : 0);
+                int ai[RUNS], ak[RUNS];
+                for (int c = 0; c < RUNS; c++)
+                {
+                    ai[c] = anStart[c] + (j < anLength[c] ? j : anLength[c] - 1);
+                    ak[c] = ai[c] - nBack - 1 > 0 ? ai[c] - nBack - 1 : 0;
+                }
+                step(j, ai, ak);
             }
         }
-        for (int c = 0; c < nRuns; c++)
-            f(anStart[c], anLength[c], (const double*)adSum[c], SQUARES ? (const double*)adSquares[c] : NULL);
     }
+    return _mm_movemask_pd(holes) == 0;
 }
 
 template <bool SQUARES, bool DENSE = false>

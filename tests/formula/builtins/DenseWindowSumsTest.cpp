@@ -7,6 +7,7 @@
 // and long (around the stride at which the sums are taken afresh), and
 // values of every sign and size.
 #include "BuiltinFixture.h"
+#include <math.h>
 #include <string.h>
 
 using namespace builtin_test;
@@ -83,6 +84,47 @@ TEST_F(DenseWindowSumsTest, WhatTheWindowsHold)
     // A window whose sum is 0 has no standard deviation.
     SetSeries(0, {1, -1, 1, -1});
     EXPECT_EQ(std::vector<double>({NV, NV, NV, NV}), SeriesOf("STD(XS,2)"));
+}
+
+// A bar without value anywhere (before, inside or after the first
+// window, at a stride's start, the last bar) takes the window the general
+// way: each window sums the bars that have a value, the average divides by
+// the period, and no window holds the mark of no value in its sum.
+TEST_F(DenseWindowSumsTest, ABarWithoutValueAnywhereTakesTheGeneralWay)
+{
+    const std::vector<double> values = Walk(300);
+    for (int nHole : {0, 2, 16, 37, 150, 299})
+    {
+        std::vector<double> holed = values;
+        holed[(size_t)nHole] = NV;
+        SetSeries(0, holed);
+        const int nFirstValid = nHole == 0 ? 1 : 0;
+        for (int w : {3, 16, 20, 60})
+        {
+            for (const char* pszName : {"MA", "SUM"})
+            {
+                char szText[64];
+                snprintf(szText, sizeof(szText), "%s(XS,%d)", pszName, w);
+                const std::vector<double> got = SeriesOf(szText);
+                ASSERT_EQ(holed.size(), got.size()) << szText;
+                int nWrong = 0;
+                for (int i = 0; i < (int)holed.size(); i++)
+                {
+                    double dSum = 0.0;
+                    for (int b = i - w + 1; b <= i; b++)
+                        dSum += b >= 0 && holed[(size_t)b] != NV ? holed[(size_t)b] : 0.0;
+                    const double dWanted = i < nFirstValid + w - 1 ? NV : strcmp(pszName, "MA") == 0 ? dSum / w : dSum;
+                    // The walk's bars of 3e9 leave rounding of that size
+                    // in the running sums of the windows after them; a
+                    // window that summed the mark of no value is off by
+                    // 2e9 over the period.
+                    if (!(fabs(got[(size_t)i] - dWanted) <= 1e-4))
+                        nWrong++;
+                }
+                EXPECT_EQ(0, nWrong) << szText << " with no value at bar " << nHole;
+            }
+        }
+    }
 }
 
 } // namespace

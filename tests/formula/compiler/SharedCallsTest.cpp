@@ -136,17 +136,11 @@ protected:
         return pLine != NULL ? pLine->GetRoot() : NULL;
     }
 
-    CFormulaTable m_formulas;
-    CFormulaTable m_globals;
-    CFormulaTable m_functions;
-    DataRequestRecord m_request;
-};
-
-TEST_F(SharedCallsTest, CopiesGiveTheValuesOfCallsWrittenApart)
-{
-    const std::vector<KLineRecord> walks[] = {Walk(1, 700), Walk(2, 300), Walk(3, 700)};
-    for (const SharedCase& c : s_cases)
+    // The lines of c.pszShared, in a set kept across securities and in new
+    // sets, bit for bit those of c.pszApart, over walks of 700 and 300 bars.
+    void ExpectAsWrittenApart(const SharedCase& c)
     {
+        const std::vector<KLineRecord> walks[] = {Walk(1, 700), Walk(2, 300), Walk(3, 700)};
         CExpValue shared, apart;
         SetText(shared, c.pszShared);
         SetText(apart, c.pszApart);
@@ -165,6 +159,41 @@ TEST_F(SharedCallsTest, CopiesGiveTheValuesOfCallsWrittenApart)
             ExpectSameLines(written, fresh, c.pszShared);
         }
     }
+
+    CFormulaTable m_formulas;
+    CFormulaTable m_globals;
+    CFormulaTable m_functions;
+    DataRequestRecord m_request;
+};
+
+TEST_F(SharedCallsTest, CopiesGiveTheValuesOfCallsWrittenApart)
+{
+    for (const SharedCase& c : s_cases)
+        ExpectAsWrittenApart(c);
+}
+
+// An MA and an STD of one window (BOLL's MID and bands) are computed in
+// one pass when the series has a value at every bar and the period is a
+// whole number of 2 or more that fits in the series: their lines are bit
+// for bit those of the two written apart, whichever comes first, and
+// where one pass cannot take them (other periods) as well.
+TEST_F(SharedCallsTest, AnAverageAndTheDeviationOfItsWindowGiveTheirValuesApart)
+{
+    const SharedCase cases[] = {
+        {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);",
+         "MID:MA(CLOSE,20+0);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20+0);"},
+        {"S:STD(CLOSE,10);M:MA(CLOSE,10);", "S:STD(CLOSE,10);M:MA(CLOSE,10+0);"},
+        {"M:MA(HIGH-LOW,7)*2;S:STD(HIGH-LOW,7);", "M:MA(HIGH-LOW,7+0)*2;S:STD(HIGH-LOW,7);"},
+        {"M:MA(CLOSE,2);S:STD(CLOSE,2);", "M:MA(CLOSE,2+0);S:STD(CLOSE,2);"},
+        // Periods one pass does not take, and ones the 300-bar walk holds
+        // just, or not at all.
+        {"M:MA(CLOSE,2.5);S:STD(CLOSE,2.5);", "M:MA(CLOSE,2.5+0);S:STD(CLOSE,2.5);"},
+        {"M:MA(CLOSE,1);S:STD(CLOSE,1);", "M:MA(CLOSE,1+0);S:STD(CLOSE,1);"},
+        {"M:MA(CLOSE,300);S:STD(CLOSE,300);", "M:MA(CLOSE,300+0);S:STD(CLOSE,300);"},
+        {"M:MA(CLOSE,500);S:STD(CLOSE,500);", "M:MA(CLOSE,500+0);S:STD(CLOSE,500);"},
+    };
+    for (const SharedCase& c : cases)
+        ExpectAsWrittenApart(c);
 }
 
 // A set kept from one calculation to the next keeps the copies it found
