@@ -560,6 +560,14 @@ protected:
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+public:
+    // The parts of a packet one by one as "PIM Comm Data" with wParam would
+    // reach the grid (TakeCommDataPartsByEntry), while it is the same
+    // window; the number taken.
+    int TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts);
+
+protected:
+
     // Whether a whole real-time record starts at p before pEnd: its key and
     // size; the combined overseas record is applied on the way.
     BOOL TakeRecord(const BYTE* p, const BYTE* pEnd, StockKey& key, int& nSize);

@@ -16,6 +16,8 @@
 #include "market/PimMain.h"
 #include "market/StockOfKey.h"
 #include "market/StockRules.h"
+#include "pages/CommDataWindowParts.h"
+#include "fw/MessageMapCache.h"
 #include <math.h>
 #include <stdlib.h>
 #include <algorithm>
@@ -34,6 +36,12 @@ BEGIN_MESSAGE_MAP(CKqGridTable, CKqGridCtrl)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_COMMAND_RANGE(27432, 27474, OnGridCommand)
 END_MESSAGE_MAP()
+
+int CKqGridTable::TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts)
+{
+    return TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData), wParam,
+                                    pParts, nParts);
+}
 
 namespace {
 

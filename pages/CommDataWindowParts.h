@@ -12,6 +12,17 @@
 // number of parts handed.
 int TakeCommDataPartsWhileWindow(CWnd* pWnd, WPARAM wParam, const CommEventRecord* pParts, int nParts);
 
+// The same for a window whose class takes the message through CWnd's
+// window procedure (no WindowProc of its own), without going through it for
+// each part: the handler its message map gives "PIM Comm Data" (pEntry, as
+// the window object's map gives it; looked up once for all the parts) is
+// called straight, each part in the frame the window procedure gives a
+// sent message: the part's is the thread's current message, and an
+// exception of its handling is dealt with as there, the next part taken
+// all the same. Without an entry, as TakeCommDataPartsWhileWindow.
+int TakeCommDataPartsByEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* pEntry, WPARAM wParam, const CommEventRecord* pParts,
+                             int nParts);
+
 // For a window class T that takes a packet's parts as its own "PIM Comm
 // Data", one after another, while it is the same window: it keeps no
 // answer of a packet waiting on others.

@@ -25,6 +25,8 @@
 #include <vector>
 #include <utility>
 #include "fw/WndWatch.h"
+#include "fw/MessageMapCache.h"
+#include "pages/CommDataWindowParts.h"
 
 IMPLEMENT_DYNCREATE(CViewCutPage, CKqBaseView)
 
@@ -1122,14 +1124,10 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
         }
     } scope(this, pParts, nParts);
     CWndWatch self(this);
-    for (int i = 0; i < nParts; i++)
-    {
-        // A view that goes takes its table with it: nothing more is handed.
-        if (!self.IsSame())
-            return;
-        // As the message would reach the view.
-        AfxCallWndProc(this, hWnd, g_nMsgCommData, wParam, (LPARAM)&pParts[i]);
-    }
+    // As the message would reach the view, until it goes: a view that goes
+    // takes its table with it, and nothing more is handed.
+    TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData), wParam, pParts,
+                             nParts);
     if (!self.IsSame())
         return;
     // Answers that reach the view while its grid takes them are not held.

@@ -14,7 +14,7 @@ void HandTableAnswerParts(CTableBaseWnd* pTable, WPARAM wParam, const CommEventR
         return;
     // Only the addresses are compared once the windows may be gone.
     CWndWatch table(pTable);
-    const int nTaken = TakeCommDataPartsWhileWindow(pGrid, wParam, pParts, nParts);
+    const int nTaken = pGrid->TakeAnswerParts(wParam, pParts, nParts);
     for (int i = nTaken; i < nParts; i++)
     {
         if (!table.IsSame())
