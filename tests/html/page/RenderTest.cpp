@@ -218,6 +218,69 @@ TEST(HtmlRender, PasswordFieldShowsBulletsOnly)
     EXPECT_GT(nDiffer, 10);
 }
 
+// The texts of a page are drawn a line and a style at a time: each text
+// must still land where its item says, with the same pixels as when drawn
+// alone.
+TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
+{
+    std::wstring html = L"<body leftmargin=0 topmargin=0><table border=1 cellspacing=0 cellpadding=2>";
+    for (int i = 0; i < 6; ++i)
+        html += L"<tr><td>60000" + std::to_wstring(i) + L"</td><td><a href=\"/s.htm\">模拟股份</a></td>"
+                L"<td align=right>1" + std::to_wstring(i) + L".05</td><td><font color=red>+0.3</font></td>"
+                L"<td>资讯摘要 and words</td></tr>";
+    html += L"</table><p>一段 <b>粗体</b> 与 <font color=green>绿色</font> text <a href=x.htm>link one</a> "
+            L"<a href=y.htm>link two</a> end</p>";
+    const int cx = 600, cy = 260;
+    Rendered page(html, cx, cy);
+    page.Save("texts-together.png");
+    // Each text item alone into a second picture.
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    DWORD* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    RECT rcAll = {0, 0, cx, cy};
+    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hDC, TRANSPARENT);
+    int nTexts = 0;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            ++nTexts;
+            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            ::SelectObject(hDC, hFont);
+        }
+    ::GdiFlush();
+    EXPECT_GT(nTexts, 6 * 5);
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+    {
+        if (item.kind != CHtmlLayout::Item::TEXT)
+            continue;
+        int nDiffer = 0, nInk = 0;
+        for (int y = item.rc.top; y < item.rc.bottom; ++y)
+            for (int x = item.rc.left; x < item.rc.right; ++x)
+            {
+                DWORD p = pBits[y * cx + x];
+                COLORREF alone = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                nInk += alone != WHITE ? 1 : 0;
+                nDiffer += alone != WHITE && page.At(x, y) != alone ? 1 : 0;
+            }
+        if (item.text.find_first_not_of(L" \xA0") != std::wstring::npos)
+            EXPECT_GT(nInk, 0) << CHtmlDocument::Narrow(item.text);
+        EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(item.text);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+}
+
 TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)
 {
     Rendered page(L"<body leftmargin=0>一二三四五六七八九十一二三四五六七八九十</body>", 100, 200);
