@@ -284,11 +284,12 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     }
     int nMarginX = std::max(0, std::min(cx / 4, pBody->IntAttr(L"leftmargin", pBody->IntAttr(L"marginwidth", 8))));
     int nMarginY = std::max(0, std::min(1000, pBody->IntAttr(L"topmargin", pBody->IntAttr(L"marginheight", 8))));
-    // About one thing to draw for each node of the page: the list grows
-    // seldom.
+    // About one and a half things to draw for each node of the page (a
+    // table cell makes its fill, its frame and its text): the list seldom
+    // grows.
     size_t nNodes = 0;
     pBody->ForEach([&](CHtmlNode*) { ++nNodes; });
-    m_items.reserve(nNodes);
+    m_items.reserve(nNodes + nNodes / 2);
     Ctx ctx;
     ctx.x0 = nMarginX;
     ctx.width = std::max(1, cx - 2 * nMarginX);
@@ -1091,7 +1092,10 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
                     grid.rows.push_back(row.get());
     }
     const int nRows = (int)grid.rows.size();
-    std::vector<std::vector<char>> taken((size_t)nRows);
+    // The row below the last one each column is taken in so far: rows are
+    // filled from the top, so a column is free in row r when that row is
+    // not below r.
+    std::vector<int> takenTo;
     for (int r = 0; r < nRows; ++r)
     {
         int c = 0;
@@ -1099,7 +1103,7 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
         {
             if (!child->Is(L"td") && !child->Is(L"th"))
                 continue;
-            while (c < (int)taken[r].size() && taken[r][c])
+            while (c < (int)takenTo.size() && takenTo[c] > r)
                 ++c;
             int cols = std::max(1, std::min(100, child->IntAttr(L"colspan", 1)));
             int rows = child->IntAttr(L"rowspan", 1);
@@ -1107,13 +1111,10 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
                 rows = rows == 0 ? nRows - r : std::max(1, std::min(rows, nRows - r));
             if (c + cols > 1000)
                 break;
-            for (int rr = r; rr < r + rows; ++rr)
-            {
-                if ((int)taken[rr].size() < c + cols)
-                    taken[rr].resize(c + cols, 0);
-                for (int cc = c; cc < c + cols; ++cc)
-                    taken[rr][cc] = 1;
-            }
+            if ((int)takenTo.size() < c + cols)
+                takenTo.resize(c + cols, 0);
+            for (int cc = c; cc < c + cols; ++cc)
+                takenTo[cc] = std::max(takenTo[cc], r + rows);
             grid.cells.push_back({child.get(), r, c, rows, cols});
             grid.nCols = std::max(grid.nCols, c + cols);
             c += cols;
@@ -1337,6 +1338,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     std::vector<Placed> placed(grid.cells.size());
     const int nRows = (int)grid.rows.size();
     std::vector<int> rowH(nRows, 0);
+    Ctx sub;
     for (size_t i = 0; i < grid.cells.size(); ++i)
     {
         const Cell& cell = grid.cells[i];
@@ -1368,7 +1370,12 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         m_items.push_back(cellBack);
         m_items.push_back(cellFrame);
         int cxCell = colX[cell.col + cell.cols] - m.nSpacing - colX[cell.col];
-        Ctx sub;
+        // A fresh context for the cell; its line keeps the room it grew.
+        std::vector<Line::Frag> frags;
+        frags.swap(sub.line.frags);
+        frags.clear();
+        sub = Ctx();
+        sub.line.frags.swap(frags);
         sub.x0 = 0;
         sub.width = std::max(1, cxCell - m.Extra());
         sub.y = 0;
