@@ -167,6 +167,32 @@ TEST(HtmlRender, OnePixelTableBorderLiesWhereSpacingAndWidthsPutIt)
     EXPECT_EQ(page.At(20, 37), RED);   // the table's bottom: 4 + 30 + 3
 }
 
+// Cells that rows above still reach push a row's cells to the right.
+TEST(HtmlRender, SpannedCellsTakeTheirColumnsInTheRowsBelow)
+{
+    Rendered page(L"<body><table border=1>"
+                  L"<tr><td rowspan=2>a1</td><td>b1</td><td rowspan=3>c1</td><td>d1</td></tr>"
+                  L"<tr><td>b2</td><td>d2</td></tr>"
+                  L"<tr><td colspan=2>ab3</td><td>d3</td></tr>"
+                  L"<tr><td>a4</td><td>b4</td><td>c4</td><td>d4</td></tr></table>",
+                  400, 200);
+    std::map<std::wstring, RECT> at;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+            at[item.text] = item.rc;
+    ASSERT_EQ(at.size(), 12u);
+    // Same column, same left edge; a later row lies lower.
+    const wchar_t* columns[][3] = {{L"a1", L"ab3", L"a4"}, {L"b1", L"b2", L"b4"}, {L"c1", L"c4", nullptr},
+                                   {L"d1", L"d2", L"d3"}};
+    for (const auto& column : columns)
+        for (int i = 1; i < 3 && column[i] != nullptr; ++i)
+        {
+            EXPECT_EQ(at[column[i]].left, at[column[0]].left) << CHtmlDocument::Narrow(column[i]);
+            EXPECT_GT(at[column[i]].top, at[column[i - 1]].top) << CHtmlDocument::Narrow(column[i]);
+        }
+    EXPECT_GT(at[L"d4"].left, at[L"c4"].left);
+}
+
 TEST(HtmlRender, TwoByTwoBmpScaledToTwentyFillsItsBox)
 {
     std::string bmp = pictures::Bmp24(2, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)});
