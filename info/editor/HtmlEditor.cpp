@@ -305,7 +305,12 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
         for (size_t at = 0; (at = rtf.find("{\\pict", at)) != std::string::npos;)
             rtf.replace(at, rtf.find('}', at) + 1 - at, " ");
     }
-    SendMessage(WM_SETREDRAW, FALSE, 0);
+    // Redrawing is held back only while the window shows: turning it on
+    // again shows a hidden window (the design view behind browse mode would
+    // lie over the page).
+    const bool bShown = (GetStyle() & WS_VISIBLE) != 0;
+    if (bShown)
+        SendMessage(WM_SETREDRAW, FALSE, 0);
     ClearWindowText();
     RtfReader reader = {&rtf, 0};
     EDITSTREAM es = {(DWORD_PTR)&reader, 0, ReadRtf};
@@ -356,8 +361,11 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
     }
     const COLORREF crBack = writer.Background();
     SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    Invalidate();
+    if (bShown)
+    {
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        Invalidate();
+    }
 }
 
 // The window's text taken out from its end, a piece at a time: the window

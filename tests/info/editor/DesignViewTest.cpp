@@ -293,6 +293,18 @@ TEST_F(DesignViewTest, BrowseModeShowsThePageThroughTheRenderer)
     ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(browser.m_hWnd, false, shot.cx, shot.cy); }, 200,
                                      "the page painted", &shot.px));
     SavePicture(shot, "editor-browse-view.png");
+    // Nothing of the design view lies over the page: the design window
+    // stays hidden, and the window shows what it paints when asked to paint
+    // all of itself again, its scroll bar at the right too.
+    EXPECT_FALSE(editor.IsWindowVisible());
+    ::RedrawWindow(browser.m_hWnd, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Picture again;
+    again.px = CaptureWindow(browser.m_hWnd, false, again.cx, again.cy);
+    ASSERT_EQ(again.px.size(), shot.px.size());
+    int nDiffer = 0;
+    for (size_t i = 0; i < shot.px.size(); ++i)
+        nDiffer += (shot.px[i] & 0xFFFFFF) != (again.px[i] & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(nDiffer, 0);
     const CHtmlLayout& layout = *browser.GetLayout();
     auto ItemOf = [&](const wchar_t* pszText) -> const CHtmlLayout::Item* {
         for (const CHtmlLayout::Item& item : layout.Items())
