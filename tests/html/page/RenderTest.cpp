@@ -307,6 +307,35 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
     ::DeleteDC(hDC);
 }
 
+// A page's text area written with CR LF (or a lone CR) shows the same
+// lines as one written with line feeds: no box for the CR.
+TEST(HtmlRender, TextAreaLinesEndedByCrLfShowAsLines)
+{
+    Rendered feeds(L"<body><textarea cols=20 rows=4>one\ntwo\nthree</textarea>", 300, 120);
+    for (const wchar_t* html : {L"<body><textarea cols=20 rows=4>one\r\ntwo\r\nthree</textarea>",
+                                L"<body><textarea cols=20 rows=4>one\rtwo\r\nthree</textarea>"})
+    {
+        Rendered page(html, 300, 120);
+        page.Save("textarea-crlf.png");
+        int nDiffer = 0, nInk = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 300; ++x)
+            {
+                nDiffer += page.At(x, y) != feeds.At(x, y) ? 1 : 0;
+                nInk += page.At(x, y) != WHITE ? 1 : 0;
+            }
+        EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(html);
+        EXPECT_GT(nInk, 100);
+        CHtmlNode* pArea = nullptr;
+        page.m_doc.Body()->ForEach([&](CHtmlNode* p) {
+            if (p->Is(L"textarea"))
+                pArea = p;
+        });
+        ASSERT_NE(nullptr, pArea);
+        EXPECT_EQ(pArea->m_strValue, L"one\ntwo\nthree");
+    }
+}
+
 TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)
 {
     Rendered page(L"<body leftmargin=0>一二三四五六七八九十一二三四五六七八九十</body>", 100, 200);
