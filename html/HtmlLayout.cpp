@@ -5,6 +5,8 @@
 #include <climits>
 #include <cwctype>
 #include <functional>
+#include <map>
+#include <tuple>
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
@@ -61,10 +63,34 @@ bool IsCjk(wchar_t c)
            (c >= 0x3000 && c <= 0x303F);
 }
 
-// Chinese punctuation that must not start a line.
+// The advance of each character (-1: not asked yet) in a font of the
+// layout. Those of screen fonts are kept for the thread's later layouts,
+// so that a new layout of a page asks GDI for none of them again; another
+// device (a printer) measures its own.
+std::shared_ptr<std::vector<short>> AdvancesOf(HDC hDC, int nSize, bool bBold, bool bItalic, bool bMono)
+{
+    if (::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY)
+        return std::make_shared<std::vector<short>>(65536, (short)-1);
+    static thread_local std::map<std::tuple<int, int, bool, bool, bool>, std::shared_ptr<std::vector<short>>> kept;
+    std::shared_ptr<std::vector<short>>& pWidths =
+        kept[std::make_tuple(::GetDeviceCaps(hDC, LOGPIXELSY), nSize, bBold, bItalic, bMono)];
+    if (!pWidths)
+        pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+    return pWidths;
+}
+
+// Chinese punctuation that must not start a line (asked between any two
+// Chinese characters, so without a library call).
 bool IsClosing(wchar_t c)
 {
-    return wcschr(L"，。、；：？！）》」』】”’", c) != nullptr && c != 0;
+    switch (c)
+    {
+    case L'，': case L'。': case L'、': case L'；': case L'：': case L'？': case L'！':
+    case L'）': case L'》': case L'」': case L'』': case L'】': case L'”': case L'’':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A length attribute: pixels, or a percentage of the given width; -1 when none.
@@ -216,7 +242,7 @@ int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* 
     // advance is asked of GDI once per font and kept.
     FontEntry& font = m_fonts[nFont];
     if (!font.pWidths)
-        font.pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+        font.pWidths = AdvancesOf(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
     std::vector<short>& widths = *font.pWidths;
     HGDIOBJ hOld = nullptr;
     if (pExtents != nullptr)
