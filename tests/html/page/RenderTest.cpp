@@ -13,19 +13,12 @@ namespace {
 
 const COLORREF WHITE = RGB(255, 255, 255);
 
-// A page painted at a size into a 32-bit picture.
-class Rendered
+// A 32-bit picture with a memory DC to paint into it.
+class Canvas
 {
 public:
-    Rendered(const std::wstring& html, int cx, int cy,
-             const std::map<std::string, std::string>& images = std::map<std::string, std::string>())
-        : m_cx(cx), m_cy(cy)
+    Canvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        m_doc.ParseText(html);
-        m_doc.m_strUrl = "C:\\pages\\page.htm";
-        for (const auto& image : images)
-            m_doc.m_images[m_doc.Resolve(CHtmlDocument::Widen(image.first))] =
-                CHtmlImage::Decode((const BYTE*)image.second.data(), image.second.size());
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
         bmi.bmiHeader.biWidth = cx;
@@ -35,22 +28,53 @@ public:
         m_hDC = ::CreateCompatibleDC(NULL);
         m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
         m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        m_layout.Layout(m_doc, m_hDC, cx);
-        RECT rc = {0, 0, cx, cy};
-        m_layout.Paint(m_hDC, rc, POINT{0, 0});
-        ::GdiFlush();
     }
-    ~Rendered()
+    ~Canvas()
     {
         ::SelectObject(m_hDC, m_hOld);
         ::DeleteObject(m_hBitmap);
         ::DeleteDC(m_hDC);
     }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC DC() const { return m_hDC; }
     COLORREF At(int x, int y) const
     {
         DWORD p = m_pBits[y * m_cx + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    void Save(const char* pszName) const
+    {
+        testsupport::WritePng(pszName, m_pBits, m_cx, m_cy, m_cx * 4);
+    }
+
+private:
+    int m_cx, m_cy;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    DWORD* m_pBits = nullptr;
+};
+
+// A page painted at a size into a 32-bit picture.
+class Rendered
+{
+public:
+    Rendered(const std::wstring& html, int cx, int cy,
+             const std::map<std::string, std::string>& images = std::map<std::string, std::string>())
+        : m_cx(cx), m_cy(cy), m_canvas(cx, cy)
+    {
+        m_doc.ParseText(html);
+        m_doc.m_strUrl = "C:\\pages\\page.htm";
+        for (const auto& image : images)
+            m_doc.m_images[m_doc.Resolve(CHtmlDocument::Widen(image.first))] =
+                CHtmlImage::Decode((const BYTE*)image.second.data(), image.second.size());
+        m_layout.Layout(m_doc, m_canvas.DC(), cx);
+        RECT rc = {0, 0, cx, cy};
+        m_layout.Paint(m_canvas.DC(), rc, POINT{0, 0});
+        ::GdiFlush();
+    }
+    COLORREF At(int x, int y) const { return m_canvas.At(x, y); }
     int Count(const RECT& rc, bool (*pred)(COLORREF)) const
     {
         int n = 0;
@@ -59,19 +83,13 @@ public:
                 n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
-    void Save(const char* pszName) const
-    {
-        testsupport::WritePng(pszName, m_pBits, m_cx, m_cy, m_cx * 4);
-    }
+    void Save(const char* pszName) const { m_canvas.Save(pszName); }
     CHtmlDocument m_doc;
     CHtmlLayout m_layout;
     int m_cx, m_cy;
 
 private:
-    HDC m_hDC;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-    DWORD* m_pBits = nullptr;
+    Canvas m_canvas;
 };
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
@@ -260,16 +278,8 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
     Rendered page(html, cx, cy);
     page.Save("texts-together.png");
     // Each text item alone into a second picture.
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    DWORD* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    Canvas alone(cx, cy);
+    const HDC hDC = alone.DC();
     RECT rcAll = {0, 0, cx, cy};
     ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
     ::SetBkMode(hDC, TRANSPARENT);
@@ -293,18 +303,14 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
         for (int y = item.rc.top; y < item.rc.bottom; ++y)
             for (int x = item.rc.left; x < item.rc.right; ++x)
             {
-                DWORD p = pBits[y * cx + x];
-                COLORREF alone = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                nInk += alone != WHITE ? 1 : 0;
-                nDiffer += alone != WHITE && page.At(x, y) != alone ? 1 : 0;
+                const COLORREF cr = alone.At(x, y);
+                nInk += cr != WHITE ? 1 : 0;
+                nDiffer += cr != WHITE && page.At(x, y) != cr ? 1 : 0;
             }
         if (item.text.find_first_not_of(L" \xA0") != std::wstring::npos)
             EXPECT_GT(nInk, 0) << CHtmlDocument::Narrow(item.text);
         EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(item.text);
     }
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 // A page's text area written with CR LF (or a lone CR) shows the same
