@@ -308,7 +308,9 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
                 nDiffer += cr != WHITE && page.At(x, y) != cr ? 1 : 0;
             }
         if (item.text.find_first_not_of(L" \xA0") != std::wstring::npos)
+        {
             EXPECT_GT(nInk, 0) << CHtmlDocument::Narrow(item.text);
+        }
         EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(item.text);
     }
 }
