@@ -5,6 +5,8 @@
 #include <climits>
 #include <cwctype>
 #include <functional>
+#include <map>
+#include <tuple>
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
@@ -61,10 +63,34 @@ bool IsCjk(wchar_t c)
            (c >= 0x3000 && c <= 0x303F);
 }
 
-// Chinese punctuation that must not start a line.
+// The advance of each character (-1: not asked yet) in a font of the
+// layout. Those of screen fonts are kept for the thread's later layouts,
+// so that a new layout of a page asks GDI for none of them again; another
+// device (a printer) measures its own.
+std::shared_ptr<std::vector<short>> AdvancesOf(HDC hDC, int nSize, bool bBold, bool bItalic, bool bMono)
+{
+    if (::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY)
+        return std::make_shared<std::vector<short>>(65536, (short)-1);
+    static thread_local std::map<std::tuple<int, int, bool, bool, bool>, std::shared_ptr<std::vector<short>>> kept;
+    std::shared_ptr<std::vector<short>>& pWidths =
+        kept[std::make_tuple(::GetDeviceCaps(hDC, LOGPIXELSY), nSize, bBold, bItalic, bMono)];
+    if (!pWidths)
+        pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+    return pWidths;
+}
+
+// Chinese punctuation that must not start a line (asked between any two
+// Chinese characters, so without a library call).
 bool IsClosing(wchar_t c)
 {
-    return wcschr(L"，。、；：？！）》」』】”’", c) != nullptr && c != 0;
+    switch (c)
+    {
+    case L'，': case L'。': case L'、': case L'；': case L'：': case L'？': case L'！':
+    case L'）': case L'》': case L'」': case L'』': case L'】': case L'”': case L'’':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A length attribute: pixels, or a percentage of the given width; -1 when none.
@@ -216,7 +242,7 @@ int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* 
     // advance is asked of GDI once per font and kept.
     FontEntry& font = m_fonts[nFont];
     if (!font.pWidths)
-        font.pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+        font.pWidths = AdvancesOf(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
     std::vector<short>& widths = *font.pWidths;
     HGDIOBJ hOld = nullptr;
     if (pExtents != nullptr)
@@ -284,6 +310,12 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     }
     int nMarginX = std::max(0, std::min(cx / 4, pBody->IntAttr(L"leftmargin", pBody->IntAttr(L"marginwidth", 8))));
     int nMarginY = std::max(0, std::min(1000, pBody->IntAttr(L"topmargin", pBody->IntAttr(L"marginheight", 8))));
+    // About one and a half things to draw for each node of the page (a
+    // table cell makes its fill, its frame and its text): the list seldom
+    // grows.
+    size_t nNodes = 0;
+    pBody->ForEach([&](CHtmlNode*) { ++nNodes; });
+    m_items.reserve(nNodes + nNodes / 2);
     Ctx ctx;
     ctx.x0 = nMarginX;
     ctx.width = std::max(1, cx - 2 * nMarginX);
@@ -297,8 +329,11 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
 
 void CHtmlLayout::ApplyAttributes(CHtmlNode* p, Style& style)
 {
+    const std::wstring* pStyle = p->FindAttr(L"style");
+    if (pStyle == nullptr)
+        return;
     std::wstring color, back, size, weight, align;
-    ReadStyleAttr(p->Attr(L"style"), color, back, size, weight, align);
+    ReadStyleAttr(*pStyle, color, back, size, weight, align);
     if (!color.empty())
         CHtmlColor::Parse(color, style.color);
     if (!align.empty())
@@ -357,7 +392,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
                                             L"map", L"area", L"noframes", L"object", L"applet", L"frameset",
                                             L"frame", L"noembed", L"param", L"embed", L"bgsound", L"col", L"colgroup"};
     for (const wchar_t* h : HIDDEN)
-        if (tag == h)
+        if (!tag.empty() && tag[0] == h[0] && tag == h)
             return;
     if (Same(tag, L"br"))
     {
@@ -557,13 +592,15 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
 
 void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
 {
-    std::wstring s;
-    s.reserve(text.size());
+    // The text without its runs of white space, and the advances of its
+    // characters added up, in buffers kept from one text to the next.
+    std::wstring& s = m_textBuffer;
+    s.clear();
     const int nFont = FontOf(style);
     auto Emit = [&](const std::wstring& run) {
         if (run.empty())
             return;
-        std::vector<int> ext;
+        std::vector<int>& ext = m_extentBuffer;
         Measure(run, nFont, &ext);
         const size_t n = run.size();
         auto W = [&](size_t a, size_t b) { return b == 0 ? 0 : ext[b - 1] - (a ? ext[a - 1] : 0); };
@@ -1081,7 +1118,10 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
                     grid.rows.push_back(row.get());
     }
     const int nRows = (int)grid.rows.size();
-    std::vector<std::vector<char>> taken((size_t)nRows);
+    // The row below the last one each column is taken in so far: rows are
+    // filled from the top, so a column is free in row r when that row is
+    // not below r.
+    std::vector<int> takenTo;
     for (int r = 0; r < nRows; ++r)
     {
         int c = 0;
@@ -1089,7 +1129,7 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
         {
             if (!child->Is(L"td") && !child->Is(L"th"))
                 continue;
-            while (c < (int)taken[r].size() && taken[r][c])
+            while (c < (int)takenTo.size() && takenTo[c] > r)
                 ++c;
             int cols = std::max(1, std::min(100, child->IntAttr(L"colspan", 1)));
             int rows = child->IntAttr(L"rowspan", 1);
@@ -1097,13 +1137,10 @@ void BuildGrid(CHtmlNode* pTable, Grid& grid)
                 rows = rows == 0 ? nRows - r : std::max(1, std::min(rows, nRows - r));
             if (c + cols > 1000)
                 break;
-            for (int rr = r; rr < r + rows; ++rr)
-            {
-                if ((int)taken[rr].size() < c + cols)
-                    taken[rr].resize(c + cols, 0);
-                for (int cc = c; cc < c + cols; ++cc)
-                    taken[rr][cc] = 1;
-            }
+            if ((int)takenTo.size() < c + cols)
+                takenTo.resize(c + cols, 0);
+            for (int cc = c; cc < c + cols; ++cc)
+                takenTo[cc] = std::max(takenTo[cc], r + rows);
             grid.cells.push_back({child.get(), r, c, rows, cols});
             grid.nCols = std::max(grid.nCols, c + cols);
             c += cols;
@@ -1327,6 +1364,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     std::vector<Placed> placed(grid.cells.size());
     const int nRows = (int)grid.rows.size();
     std::vector<int> rowH(nRows, 0);
+    Ctx sub;
     for (size_t i = 0; i < grid.cells.size(); ++i)
     {
         const Cell& cell = grid.cells[i];
@@ -1358,7 +1396,12 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         m_items.push_back(cellBack);
         m_items.push_back(cellFrame);
         int cxCell = colX[cell.col + cell.cols] - m.nSpacing - colX[cell.col];
-        Ctx sub;
+        // A fresh context for the cell; its line keeps the room it grew.
+        std::vector<Line::Frag> frags;
+        frags.swap(sub.line.frags);
+        frags.clear();
+        sub = Ctx();
+        sub.line.frags.swap(frags);
         sub.x0 = 0;
         sub.width = std::max(1, cxCell - m.Extra());
         sub.y = 0;
@@ -1451,14 +1494,79 @@ CHtmlTextField CHtmlLayout::FieldText(HDC hDC, const CHtmlNode* pField, int nScr
 
 void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Marks& marks) const
 {
-    HBRUSH hBack = ::CreateSolidBrush(m_crBack);
-    ::FillRect(hDC, &rcPaint, hBack);
-    ::DeleteObject(hBack);
+    // Fills are patterns of the DC's own brush (a text call per fill costs
+    // several times as much), and a font or a colour is chosen only when it
+    // changes.
+    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(DC_BRUSH));
+    const COLORREF crOldBrush = ::GetDCBrushColor(hDC);
+    auto Fill = [&](const RECT& rc, COLORREF cr) {
+        ::SetDCBrushColor(hDC, cr);
+        ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
+    };
+    Fill(rcPaint, m_crBack);
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-    auto Fill = [&](const RECT& rc, COLORREF cr) {
-        ::SetBkColor(hDC, cr);
-        ::ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    HFONT hFontNow = NULL;
+    COLORREF crTextNow = CLR_INVALID;
+    auto UseFont = [&](HFONT hFont) {
+        if (hFont != hFontNow)
+            ::SelectObject(hDC, hFontNow = hFont);
+    };
+    auto UseColor = [&](COLORREF cr) {
+        if (cr != crTextNow)
+            ::SetTextColor(hDC, crTextNow = cr);
+    };
+    // Text items of one font and colour on one line go out in one call, each
+    // at its place (the advances of its characters, the gap to the next item
+    // added to its last one); a few such runs stay open at a time (a table
+    // row of black cells with a blue link among them makes two). Whatever
+    // paints over a waiting item sends the runs first, so that what lies on
+    // top stays on top.
+    const size_t MAX_RUNS = 8;
+    std::vector<std::vector<size_t>> runs;
+    std::wstring runText;
+    std::vector<INT> runDx;
+    auto Send = [&](const std::vector<size_t>& run) {
+        const Item& first = m_items[run.front()];
+        const std::vector<short>* pWidths = m_fonts[first.nFont].pWidths.get();
+        runText.clear();
+        runDx.clear();
+        for (size_t k = 0; k < run.size(); ++k)
+        {
+            const Item& item = m_items[run[k]];
+            if (item.text.empty())
+                continue;
+            runText += item.text;
+            for (wchar_t c : item.text)
+                runDx.push_back(pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0);
+            if (k + 1 < run.size())
+                runDx.back() += m_items[run[k + 1]].rc.left - item.rc.right;
+        }
+        if (runText.empty())
+            return;
+        UseFont(Font(first.nFont));
+        UseColor(first.color);
+        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y, 0, nullptr, runText.data(),
+                      (UINT)runText.size(), pWidths != nullptr && run.size() > 1 ? runDx.data() : nullptr);
+    };
+    auto SendAll = [&]() {
+        for (const std::vector<size_t>& run : runs)
+            Send(run);
+        runs.clear();
+    };
+    auto Joins = [&](const std::vector<size_t>& run, const Item& item) {
+        const Item& last = m_items[run.back()];
+        return item.nFont == last.nFont && item.color == last.color && item.rc.top == last.rc.top &&
+               item.rc.bottom == last.rc.bottom && item.rc.left >= last.rc.right &&
+               (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline);
+    };
+    auto Waiting = [&](const RECT& rc) {
+        RECT rcBoth;
+        for (const std::vector<size_t>& run : runs)
+            for (size_t k : run)
+                if (IntersectRect(&rcBoth, &rc, &m_items[k].rc))
+                    return true;
+        return false;
     };
     const bool bSelection = marks.selFrom < marks.selTo;
     for (size_t nItem = 0; nItem < m_items.size(); ++nItem)
@@ -1471,6 +1579,26 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
             continue;
         if (item.kind == Item::TEXT && (rc.top > rcPaint.bottom || rc.bottom < rcPaint.top))
             continue;
+        const bool bSelected = item.kind == Item::TEXT && bSelection && (int)nItem >= marks.selFrom.nItem &&
+                               (int)nItem <= marks.selTo.nItem;
+        if (item.kind == Item::TEXT && !bSelected)
+        {
+            if (Waiting(item.rc))
+                SendAll();
+            auto it = std::find_if(runs.begin(), runs.end(), [&](const std::vector<size_t>& run) { return Joins(run, item); });
+            if (it != runs.end())
+                it->push_back(nItem);
+            else
+            {
+                if (runs.size() == MAX_RUNS)
+                    SendAll();
+                runs.push_back({nItem});
+            }
+            continue;
+        }
+        const bool bPaints = (item.kind != Item::FILL && item.kind != Item::FRAME) || item.color != CLR_INVALID;
+        if (bPaints && (bSelected || Waiting(item.rc)))
+            SendAll();
         switch (item.kind)
         {
         case Item::FILL:
@@ -1489,11 +1617,9 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
             break;
         case Item::TEXT:
         {
-            ::SelectObject(hDC, Font(item.nFont));
-            ::SetTextColor(hDC, item.color);
+            UseFont(Font(item.nFont));
+            UseColor(item.color);
             ::ExtTextOutW(hDC, rc.left, rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
-            if (!bSelection || (int)nItem < marks.selFrom.nItem || (int)nItem > marks.selTo.nItem)
-                break;
             // The selected characters on the selection's colours.
             size_t a = (int)nItem == marks.selFrom.nItem ? (size_t)marks.selFrom.nChar : 0;
             size_t b = (int)nItem == marks.selTo.nItem ? (size_t)marks.selTo.nChar : item.text.size();
@@ -1501,7 +1627,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                 break;
             RECT rcSel = {rc.left + TextX(item, a), rc.top, rc.left + TextX(item, b), rc.bottom};
             ::SetBkColor(hDC, ::GetSysColor(COLOR_HIGHLIGHT));
-            ::SetTextColor(hDC, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            UseColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
             ::ExtTextOutW(hDC, rc.left, rc.top, ETO_OPAQUE | ETO_CLIPPED, &rcSel, item.text.data(),
                           (UINT)item.text.size(), nullptr);
             break;
@@ -1524,8 +1650,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
             {
                 // The box of a picture that is missing, with its text.
                 ::DrawEdge(hDC, &rcImage, BDR_SUNKENOUTER, BF_RECT);
-                ::SelectObject(hDC, Font(item.nFont));
-                ::SetTextColor(hDC, item.color);
+                UseFont(Font(item.nFont));
+                UseColor(item.color);
                 RECT rcText = {rcImage.left + 2, rcImage.top + 2, rcImage.right - 2, rcImage.bottom - 2};
                 ::DrawTextW(hDC, item.text.c_str(), (int)item.text.size(), &rcText, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
             }
@@ -1552,8 +1678,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         case Item::CONTROL:
         {
             const CHtmlNode* p = item.pNode;
-            ::SelectObject(hDC, Font(item.nFont));
-            ::SetTextColor(hDC, RGB(0, 0, 0));
+            UseFont(Font(item.nFont));
+            UseColor(RGB(0, 0, 0));
             std::wstring type = p->Is(L"input") ? TypeOf(p) : p->m_strTag;
             RECT rcField = rc;
             if (Same(type, L"checkbox") || Same(type, L"radio"))
@@ -1599,12 +1725,16 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                     CHtmlTextField field(hDC, Font(item.nFont), item.rc, p, bTyping ? marks.nFieldScroll : 0);
                     field.Paint(hDC, ptOrigin, bTyping ? marks.nFieldSelStart : 0, bTyping ? marks.nFieldSelEnd : 0);
                     ::SetBkMode(hDC, TRANSPARENT);
+                    // The field chose its own font and colours.
+                    hFontNow = NULL;
+                    crTextNow = CLR_INVALID;
                 }
             }
             break;
         }
         }
     }
+    SendAll();
     if (marks.pFocus != nullptr && !marks.bCaretField)
     {
         RECT rcFocus = BoundsOf(marks.pFocus);
@@ -1618,6 +1748,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     }
     ::SelectObject(hDC, hOldFont);
     ::SetBkMode(hDC, nOldMode);
+    ::SetDCBrushColor(hDC, crOldBrush);
+    ::SelectObject(hDC, hOldBrush);
 }
 
 const CHtmlLayout::Item* CHtmlLayout::HitTest(POINT pt) const

@@ -153,6 +153,10 @@ private:
     COLORREF m_crBack, m_crText, m_crLink;
     int m_cxContent, m_cyContent;
     int m_cyView;
+    // Kept between texts: a text without its runs of white space, and the
+    // advances of its characters added up.
+    std::wstring m_textBuffer;
+    std::vector<int> m_extentBuffer;
     // The image maps of the page by name, found when a picture names one.
     std::unordered_map<std::wstring, CHtmlNode*> m_maps;
     bool m_bMapsRead;

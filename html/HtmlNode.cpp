@@ -2,6 +2,73 @@
 #include "html/HtmlNode.h"
 
 #include <cwctype>
+#include <mutex>
+
+namespace {
+
+// The blocks of nodes; any thread makes and frees nodes (a page is parsed
+// where it is loaded and freed where it is shown). Kept for the program's
+// life: a node freed while statics are destroyed still has its block.
+class NodeStore
+{
+public:
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pFree == nullptr)
+        {
+            char* pBlock = (char*)::operator new(BLOCK * sizeof(CHtmlNode));
+            for (size_t i = BLOCK; i-- > 0;)
+                Push(pBlock + i * sizeof(CHtmlNode));
+        }
+        Free* p = m_pFree;
+        m_pFree = p->pNext;
+        return p;
+    }
+    void Give(void* p)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Push(p);
+    }
+
+private:
+    enum { BLOCK = 256 };
+    struct Free
+    {
+        Free* pNext;
+    };
+    void Push(void* p)
+    {
+        Free* pFree = (Free*)p;
+        pFree->pNext = m_pFree;
+        m_pFree = pFree;
+    }
+    std::mutex m_mutex;
+    Free* m_pFree = nullptr;
+};
+
+NodeStore& Store()
+{
+    static NodeStore* pStore = new NodeStore;
+    return *pStore;
+}
+
+} // namespace
+
+void* CHtmlNode::operator new(size_t nSize)
+{
+    return nSize == sizeof(CHtmlNode) ? Store().Take() : ::operator new(nSize);
+}
+
+void CHtmlNode::operator delete(void* p, size_t nSize)
+{
+    if (p == nullptr)
+        return;
+    if (nSize == sizeof(CHtmlNode))
+        Store().Give(p);
+    else
+        ::operator delete(p);
+}
 
 const std::wstring* CHtmlNode::FindAttr(const wchar_t* pszName) const
 {

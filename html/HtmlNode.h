@@ -16,6 +16,11 @@ public:
     explicit CHtmlNode(Kind kind) : m_kind(kind), m_pParent(nullptr), m_bChecked(false), m_nSelected(-1) {}
     CHtmlNode(const CHtmlNode&) = delete;
     CHtmlNode& operator=(const CHtmlNode&) = delete;
+    // Nodes come from blocks kept for nodes, a freed one waiting for the
+    // next: a page of tens of thousands of nodes is made and freed without a
+    // call to the heap for each.
+    static void* operator new(size_t nSize);
+    static void operator delete(void* p, size_t nSize);
 
     bool IsElement() const { return m_kind == ELEMENT; }
     bool IsText() const { return m_kind == TEXT; }

@@ -35,6 +35,24 @@ bool CHtmlTextField::IsMultiLine(const CHtmlNode* p)
     return p != nullptr && p->Is(L"textarea");
 }
 
+std::wstring CHtmlTextField::WithLineFeeds(const std::wstring& text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != L'\r')
+            result += text[i];
+        else
+        {
+            result += L'\n';
+            if (i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+        }
+    }
+    return result;
+}
+
 CHtmlTextField::CHtmlTextField(HDC hDC, HFONT hFont, const RECT& rcField, const CHtmlNode* pField, int nScroll)
     : m_hFont(hFont), m_nScroll(std::max(0, nScroll)), m_bMultiLine(IsMultiLine(pField))
 {

@@ -24,6 +24,9 @@ public:
     // Whether the element takes typed text.
     static bool TakesText(const CHtmlNode* p);
     static bool IsMultiLine(const CHtmlNode* p);
+    // The text with its lines ended by line feeds alone: a CR LF and a lone
+    // CR become one line feed each (a text area keeps its lines so).
+    static std::wstring WithLineFeeds(const std::wstring& text);
 
     // The box the text is drawn in (inside the field's edge).
     const RECT& TextRect() const { return m_rcText; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlTextField.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ void CHtmlTreeBuilder::Finish()
     for (CHtmlNode* p : m_fields)
     {
         if (p->Is(L"textarea"))
-            p->m_strValue = p->InnerText();
+            p->m_strValue = CHtmlTextField::WithLineFeeds(p->InnerText());
         else if (p->Is(L"select"))
         {
             int nIndex = 0;

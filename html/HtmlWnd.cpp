@@ -1046,15 +1046,8 @@ void CHtmlWnd::ReplaceSelection(const std::wstring& textIn)
     size_t a = std::min(GetFieldSelStart(), value.size()), b = std::min(GetFieldSelEnd(), value.size());
     std::wstring text;
     // A box keeps one line; a text area keeps its lines with line feeds.
-    for (size_t i = 0; i < textIn.size(); ++i)
+    for (wchar_t c : CHtmlTextField::WithLineFeeds(textIn))
     {
-        wchar_t c = textIn[i];
-        if (c == L'\r')
-        {
-            if (i + 1 < textIn.size() && textIn[i + 1] == L'\n')
-                continue;
-            c = L'\n';
-        }
         if (c == L'\n' && !CHtmlTextField::IsMultiLine(m_pFocus))
             continue;
         if (c < 0x20 && c != L'\n' && c != L'\t')

@@ -305,7 +305,12 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
         for (size_t at = 0; (at = rtf.find("{\\pict", at)) != std::string::npos;)
             rtf.replace(at, rtf.find('}', at) + 1 - at, " ");
     }
-    SendMessage(WM_SETREDRAW, FALSE, 0);
+    // Redrawing is held back only while the window shows: turning it on
+    // again shows a hidden window (the design view behind browse mode would
+    // lie over the page).
+    const bool bShown = (GetStyle() & WS_VISIBLE) != 0;
+    if (bShown)
+        SendMessage(WM_SETREDRAW, FALSE, 0);
     ClearWindowText();
     RtfReader reader = {&rtf, 0};
     EDITSTREAM es = {(DWORD_PTR)&reader, 0, ReadRtf};
@@ -337,27 +342,42 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
         }
         m_strShown = shown;
     }
-    // List items: their numbers and bullets, indented by their level.
+    // List items: their numbers, indented by their level; a bulleted item's
+    // first line starts where a numbered one's text does, its bullet drawn
+    // in the room before it.
+    m_bullets.clear();
     for (const CDesignViewWriter::Numbered& n : writer.NumberedItems())
     {
         CHARRANGE cr = {n.nPos, n.nPos};
         SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
         PARAFORMAT2 pf = {};
         pf.cbSize = sizeof(pf);
-        pf.dwMask = PFM_NUMBERING | PFM_NUMBERINGSTART | PFM_NUMBERINGSTYLE | PFM_NUMBERINGTAB | PFM_OFFSET |
-                    PFM_STARTINDENT;
-        pf.wNumbering = n.wNumbering;
-        pf.wNumberingStart = n.wNumber;
-        pf.wNumberingStyle = (WORD)((n.wNumbering == PFN_BULLET ? 0 : PFNS_PERIOD) | PFNS_NEWNUMBER);
-        pf.wNumberingTab = 360;
-        pf.dxOffset = 360;
-        pf.dxStartIndent = 360 * n.nLevel;
+        if (n.wNumbering == PFN_BULLET)
+        {
+            pf.dwMask = PFM_NUMBERING | PFM_OFFSET | PFM_STARTINDENT;
+            pf.dxStartIndent = 360 * n.nLevel + MARKER_ROOM;
+            m_bullets.push_back(n.nPos);
+        }
+        else
+        {
+            pf.dwMask = PFM_NUMBERING | PFM_NUMBERINGSTART | PFM_NUMBERINGSTYLE | PFM_NUMBERINGTAB | PFM_OFFSET |
+                        PFM_STARTINDENT;
+            pf.wNumbering = n.wNumbering;
+            pf.wNumberingStart = n.wNumber;
+            pf.wNumberingStyle = (WORD)(PFNS_PERIOD | PFNS_NEWNUMBER);
+            pf.wNumberingTab = MARKER_ROOM;
+            pf.dxOffset = MARKER_ROOM;
+            pf.dxStartIndent = 360 * n.nLevel;
+        }
         SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
     }
     const COLORREF crBack = writer.Background();
     SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    Invalidate();
+    if (bShown)
+    {
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        Invalidate();
+    }
 }
 
 // The window's text taken out from its end, a piece at a time: the window
@@ -457,6 +477,9 @@ void CHtmlEditor::InsertText(const std::wstring& strText)
         for (size_t i = nRun + 1; i < m_runs.size(); ++i)
             if (m_runs[i].nStart >= nPos)
                 m_runs[i].nStart += nAdded;
+        for (LONG& nBullet : m_bullets)
+            if (nBullet > nPos)
+                nBullet += nAdded;
         m_strShown.insert((size_t)nPos, strText);
         SETTEXTEX st = {ST_SELECTION | ST_KEEPUNDO, 1200};
         SetCaret(nPos);
@@ -712,8 +735,57 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Notify(NOTIFY_FOCUS_LOST, false);
         return lResult;
     }
+    case WM_PAINT:
+    {
+        LRESULT lResult = CRichEditCtrl::WindowProc(message, wParam, lParam);
+        PaintBullets();
+        return lResult;
+    }
     }
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
+}
+
+void CHtmlEditor::PaintBullets()
+{
+    if (m_bullets.empty() || !IsWindowVisible())
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    HDC hDC = ::GetDC(m_hWnd);
+    const int cxRoom = ::MulDiv(MARKER_ROOM, ::GetDeviceCaps(hDC, LOGPIXELSX), 1440);
+    TEXTMETRICA tm = {};
+    HGDIOBJ hOldFont = ::SelectObject(hDC, m_hFont);
+    ::GetTextMetricsA(hDC, &tm);
+    ::SelectObject(hDC, hOldFont);
+    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(DC_BRUSH));
+    HGDIOBJ hOldPen = ::SelectObject(hDC, ::GetStockObject(NULL_PEN));
+    const COLORREF crOldBrush = ::SetDCBrushColor(hDC, ::GetSysColor(COLOR_WINDOWTEXT));
+    for (LONG nPos : m_bullets)
+    {
+        POINTL pt = {};
+        SendMessage(EM_POSFROMCHAR, (WPARAM)&pt, nPos);
+        // The item's first line: down to the next line's top.
+        int cyLine = tm.tmHeight;
+        const LONG nLine = (LONG)SendMessage(EM_EXLINEFROMCHAR, 0, nPos);
+        const LONG nNext = (LONG)SendMessage(EM_LINEINDEX, (WPARAM)(nLine + 1), 0);
+        if (nNext > nPos)
+        {
+            POINTL ptNext = {};
+            SendMessage(EM_POSFROMCHAR, (WPARAM)&ptNext, nNext);
+            if (ptNext.y > pt.y)
+                cyLine = std::min<int>(ptNext.y - pt.y, 2 * tm.tmHeight);
+        }
+        if (pt.y >= rcClient.bottom || pt.y + cyLine <= rcClient.top)
+            continue;
+        // A round dot a third of the line high, in the middle of its room.
+        const int d = std::max(4, cyLine / 3);
+        const int x = pt.x - cxRoom / 2 - d / 2, y = pt.y + (cyLine - d) / 2;
+        ::Ellipse(hDC, x, y, x + d + 1, y + d + 1);
+    }
+    ::SetDCBrushColor(hDC, crOldBrush);
+    ::SelectObject(hDC, hOldPen);
+    ::SelectObject(hDC, hOldBrush);
+    ::ReleaseDC(m_hWnd, hDC);
 }
 
 void CHtmlEditor::SaveToFile()

@@ -126,12 +126,15 @@ protected:
 
 private:
     typedef CDesignViewWriter::Run Run;
+    // The room before a list item's text for its number or bullet, twips.
+    enum { MARKER_ROOM = 360 };
 
     void Notify(UINT nCode, bool bPost);
     void StartReadyTimer();
     void OnReadyTimer();
     void Render();
     void ShowInWindow(const CDesignViewWriter& writer);
+    void PaintBullets();
     void ClearWindowText();
     void ShowInBrowser();
     std::shared_ptr<CHtmlImage> PictureOf(const std::string& strAddress);
@@ -180,6 +183,11 @@ private:
     BYTE m_byLeadByte;   // the first byte of a double-byte character typed
     std::wstring m_strShown;
     std::vector<Run> m_runs;
+    // Where the bulleted list items start in the window's text: the window
+    // leaves their bullets' room, the editor draws them (the window's own
+    // bullet is a character of the Symbol face, which a system without that
+    // face shows as some other font's glyph).
+    std::vector<LONG> m_bullets;
     // Undo and redo: the document's HTML before each change (a run of
     // typing is one change).
     std::vector<CString> m_undo;

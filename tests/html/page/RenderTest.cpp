@@ -13,19 +13,12 @@ namespace {
 
 const COLORREF WHITE = RGB(255, 255, 255);
 
-// A page painted at a size into a 32-bit picture.
-class Rendered
+// A 32-bit picture with a memory DC to paint into it.
+class Canvas
 {
 public:
-    Rendered(const std::wstring& html, int cx, int cy,
-             const std::map<std::string, std::string>& images = std::map<std::string, std::string>())
-        : m_cx(cx), m_cy(cy)
+    Canvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        m_doc.ParseText(html);
-        m_doc.m_strUrl = "C:\\pages\\page.htm";
-        for (const auto& image : images)
-            m_doc.m_images[m_doc.Resolve(CHtmlDocument::Widen(image.first))] =
-                CHtmlImage::Decode((const BYTE*)image.second.data(), image.second.size());
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
         bmi.bmiHeader.biWidth = cx;
@@ -35,22 +28,53 @@ public:
         m_hDC = ::CreateCompatibleDC(NULL);
         m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
         m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        m_layout.Layout(m_doc, m_hDC, cx);
-        RECT rc = {0, 0, cx, cy};
-        m_layout.Paint(m_hDC, rc, POINT{0, 0});
-        ::GdiFlush();
     }
-    ~Rendered()
+    ~Canvas()
     {
         ::SelectObject(m_hDC, m_hOld);
         ::DeleteObject(m_hBitmap);
         ::DeleteDC(m_hDC);
     }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC DC() const { return m_hDC; }
     COLORREF At(int x, int y) const
     {
         DWORD p = m_pBits[y * m_cx + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    void Save(const char* pszName) const
+    {
+        testsupport::WritePng(pszName, m_pBits, m_cx, m_cy, m_cx * 4);
+    }
+
+private:
+    int m_cx, m_cy;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    DWORD* m_pBits = nullptr;
+};
+
+// A page painted at a size into a 32-bit picture.
+class Rendered
+{
+public:
+    Rendered(const std::wstring& html, int cx, int cy,
+             const std::map<std::string, std::string>& images = std::map<std::string, std::string>())
+        : m_cx(cx), m_cy(cy), m_canvas(cx, cy)
+    {
+        m_doc.ParseText(html);
+        m_doc.m_strUrl = "C:\\pages\\page.htm";
+        for (const auto& image : images)
+            m_doc.m_images[m_doc.Resolve(CHtmlDocument::Widen(image.first))] =
+                CHtmlImage::Decode((const BYTE*)image.second.data(), image.second.size());
+        m_layout.Layout(m_doc, m_canvas.DC(), cx);
+        RECT rc = {0, 0, cx, cy};
+        m_layout.Paint(m_canvas.DC(), rc, POINT{0, 0});
+        ::GdiFlush();
+    }
+    COLORREF At(int x, int y) const { return m_canvas.At(x, y); }
     int Count(const RECT& rc, bool (*pred)(COLORREF)) const
     {
         int n = 0;
@@ -59,19 +83,13 @@ public:
                 n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
-    void Save(const char* pszName) const
-    {
-        testsupport::WritePng(pszName, m_pBits, m_cx, m_cy, m_cx * 4);
-    }
+    void Save(const char* pszName) const { m_canvas.Save(pszName); }
     CHtmlDocument m_doc;
     CHtmlLayout m_layout;
     int m_cx, m_cy;
 
 private:
-    HDC m_hDC;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-    DWORD* m_pBits = nullptr;
+    Canvas m_canvas;
 };
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
@@ -167,6 +185,32 @@ TEST(HtmlRender, OnePixelTableBorderLiesWhereSpacingAndWidthsPutIt)
     EXPECT_EQ(page.At(20, 37), RED);   // the table's bottom: 4 + 30 + 3
 }
 
+// Cells that rows above still reach push a row's cells to the right.
+TEST(HtmlRender, SpannedCellsTakeTheirColumnsInTheRowsBelow)
+{
+    Rendered page(L"<body><table border=1>"
+                  L"<tr><td rowspan=2>a1</td><td>b1</td><td rowspan=3>c1</td><td>d1</td></tr>"
+                  L"<tr><td>b2</td><td>d2</td></tr>"
+                  L"<tr><td colspan=2>ab3</td><td>d3</td></tr>"
+                  L"<tr><td>a4</td><td>b4</td><td>c4</td><td>d4</td></tr></table>",
+                  400, 200);
+    std::map<std::wstring, RECT> at;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+            at[item.text] = item.rc;
+    ASSERT_EQ(at.size(), 12u);
+    // Same column, same left edge; a later row lies lower.
+    const wchar_t* columns[][3] = {{L"a1", L"ab3", L"a4"}, {L"b1", L"b2", L"b4"}, {L"c1", L"c4", nullptr},
+                                   {L"d1", L"d2", L"d3"}};
+    for (const auto& column : columns)
+        for (int i = 1; i < 3 && column[i] != nullptr; ++i)
+        {
+            EXPECT_EQ(at[column[i]].left, at[column[0]].left) << CHtmlDocument::Narrow(column[i]);
+            EXPECT_GT(at[column[i]].top, at[column[i - 1]].top) << CHtmlDocument::Narrow(column[i]);
+        }
+    EXPECT_GT(at[L"d4"].left, at[L"c4"].left);
+}
+
 TEST(HtmlRender, TwoByTwoBmpScaledToTwentyFillsItsBox)
 {
     std::string bmp = pictures::Bmp24(2, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)});
@@ -216,6 +260,88 @@ TEST(HtmlRender, PasswordFieldShowsBulletsOnly)
         }
     EXPECT_EQ(nSame, 200 * 40);
     EXPECT_GT(nDiffer, 10);
+}
+
+// The texts of a page are drawn a line and a style at a time: each text
+// must still land where its item says, with the same pixels as when drawn
+// alone.
+TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
+{
+    std::wstring html = L"<body leftmargin=0 topmargin=0><table border=1 cellspacing=0 cellpadding=2>";
+    for (int i = 0; i < 6; ++i)
+        html += L"<tr><td>60000" + std::to_wstring(i) + L"</td><td><a href=\"/s.htm\">模拟股份</a></td>"
+                L"<td align=right>1" + std::to_wstring(i) + L".05</td><td><font color=red>+0.3</font></td>"
+                L"<td>资讯摘要 and words</td></tr>";
+    html += L"</table><p>一段 <b>粗体</b> 与 <font color=green>绿色</font> text <a href=x.htm>link one</a> "
+            L"<a href=y.htm>link two</a> end</p>";
+    const int cx = 600, cy = 260;
+    Rendered page(html, cx, cy);
+    page.Save("texts-together.png");
+    // Each text item alone into a second picture.
+    Canvas alone(cx, cy);
+    const HDC hDC = alone.DC();
+    RECT rcAll = {0, 0, cx, cy};
+    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hDC, TRANSPARENT);
+    int nTexts = 0;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            ++nTexts;
+            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            ::SelectObject(hDC, hFont);
+        }
+    ::GdiFlush();
+    EXPECT_GT(nTexts, 6 * 5);
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+    {
+        if (item.kind != CHtmlLayout::Item::TEXT)
+            continue;
+        int nDiffer = 0, nInk = 0;
+        for (int y = item.rc.top; y < item.rc.bottom; ++y)
+            for (int x = item.rc.left; x < item.rc.right; ++x)
+            {
+                const COLORREF cr = alone.At(x, y);
+                nInk += cr != WHITE ? 1 : 0;
+                nDiffer += cr != WHITE && page.At(x, y) != cr ? 1 : 0;
+            }
+        if (item.text.find_first_not_of(L" \xA0") != std::wstring::npos)
+        {
+            EXPECT_GT(nInk, 0) << CHtmlDocument::Narrow(item.text);
+        }
+        EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(item.text);
+    }
+}
+
+// A page's text area written with CR LF (or a lone CR) shows the same
+// lines as one written with line feeds: no box for the CR.
+TEST(HtmlRender, TextAreaLinesEndedByCrLfShowAsLines)
+{
+    Rendered feeds(L"<body><textarea cols=20 rows=4>one\ntwo\nthree</textarea>", 300, 120);
+    for (const wchar_t* html : {L"<body><textarea cols=20 rows=4>one\r\ntwo\r\nthree</textarea>",
+                                L"<body><textarea cols=20 rows=4>one\rtwo\r\nthree</textarea>"})
+    {
+        Rendered page(html, 300, 120);
+        page.Save("textarea-crlf.png");
+        int nDiffer = 0, nInk = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 300; ++x)
+            {
+                nDiffer += page.At(x, y) != feeds.At(x, y) ? 1 : 0;
+                nInk += page.At(x, y) != WHITE ? 1 : 0;
+            }
+        EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(html);
+        EXPECT_GT(nInk, 100);
+        CHtmlNode* pArea = nullptr;
+        page.m_doc.Body()->ForEach([&](CHtmlNode* p) {
+            if (p->Is(L"textarea"))
+                pArea = p;
+        });
+        ASSERT_NE(nullptr, pArea);
+        EXPECT_EQ(pArea->m_strValue, L"one\ntwo\nthree");
+    }
 }
 
 TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)

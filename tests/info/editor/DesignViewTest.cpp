@@ -234,6 +234,24 @@ TEST_F(DesignViewTest, ListItemsCarryTheirNumbersAndBullet)
         rc.left = 2;
         EXPECT_GT(shot.Count(rc, Ink), 4) << "no marker before " << Narrow(pszItem);
     }
+    // The bullet is a dot: small, filled, in the middle of the line (not a
+    // tall glyph of a font standing in for a missing face).
+    RECT rcDot = CharBox(Find(L"dot"), 1);
+    const LONG cyLine = rcDot.bottom - rcDot.top;
+    rcDot.right = rcDot.left - 2;
+    rcDot.left = 2;
+    int nLeft = INT_MAX, nRight = -1, nTop = INT_MAX, nBottom = -1;
+    for (int y = rcDot.top; y < rcDot.bottom; ++y)
+        for (int x = rcDot.left; x < rcDot.right; ++x)
+            if (Ink(shot.At(x, y)))
+                nLeft = std::min(nLeft, x), nRight = std::max(nRight, x), nTop = std::min(nTop, y),
+                nBottom = std::max(nBottom, y);
+    ASSERT_GE(nRight, 0);
+    const int cx = nRight - nLeft + 1, cy = nBottom - nTop + 1;
+    EXPECT_LE(cy, cyLine / 2) << cx << " x " << cy;
+    EXPECT_LE(abs(cx - cy), 2) << cx << " x " << cy;
+    EXPECT_GE(shot.Count(RECT{nLeft, nTop, nRight + 1, nBottom + 1}, Ink) * 2, cx * cy) << cx << " x " << cy;
+    EXPECT_LE(abs((nTop + nBottom) / 2 - (LONG)(rcDot.top + rcDot.bottom) / 2), cyLine / 4);
 }
 
 TEST_F(DesignViewTest, RuleCrossesThePage)
@@ -293,6 +311,18 @@ TEST_F(DesignViewTest, BrowseModeShowsThePageThroughTheRenderer)
     ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(browser.m_hWnd, false, shot.cx, shot.cy); }, 200,
                                      "the page painted", &shot.px));
     SavePicture(shot, "editor-browse-view.png");
+    // Nothing of the design view lies over the page: the design window
+    // stays hidden, and the window shows what it paints when asked to paint
+    // all of itself again, its scroll bar at the right too.
+    EXPECT_FALSE(editor.IsWindowVisible());
+    ::RedrawWindow(browser.m_hWnd, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Picture again;
+    again.px = CaptureWindow(browser.m_hWnd, false, again.cx, again.cy);
+    ASSERT_EQ(again.px.size(), shot.px.size());
+    int nDiffer = 0;
+    for (size_t i = 0; i < shot.px.size(); ++i)
+        nDiffer += (shot.px[i] & 0xFFFFFF) != (again.px[i] & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(nDiffer, 0);
     const CHtmlLayout& layout = *browser.GetLayout();
     auto ItemOf = [&](const wchar_t* pszText) -> const CHtmlLayout::Item* {
         for (const CHtmlLayout::Item& item : layout.Items())

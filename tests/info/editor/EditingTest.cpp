@@ -6,6 +6,8 @@
 // back and forward.
 #include "ToolbarHost.h"
 #include "support/WindowCapture.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlWnd.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include <gtest/gtest.h>
 
@@ -411,9 +413,21 @@ TEST_F(EditingTest, BrowseModeGoesBackAndForward)
         }, std::string("the page ") + c.pszTitle));
         user.Join();
     }
-    // Browse mode is read only: typing changes nothing.
+    // Browse mode is read only: a click on the page's text and a key change
+    // nothing.
     const std::string before = Html();
-    ASSERT_TRUE(ClickAtChar(1));
+    CHtmlWnd& browser = editor.GetBrowseWindow();
+    const CHtmlLayout::Item* pText = nullptr;
+    for (const CHtmlLayout::Item& item : browser.GetLayout()->Items())
+        if (pText == nullptr && item.kind == CHtmlLayout::Item::TEXT && item.text == L"second")
+            pText = &item;
+    ASSERT_NE(nullptr, pText);
+    ::SetForegroundWindow(host.m_hWnd);
+    ASSERT_TRUE(testsupport::ClickWhenReady(browser.m_hWnd, [&](POINT& pt) {
+        pt = {pText->rc.left + 2, (pText->rc.top + pText->rc.bottom) / 2 - browser.GetScrollY()};
+        ::ClientToScreen(browser.m_hWnd, &pt);
+        return true;
+    }, "the page's text"));
     SendKeys({'Q'});
     ASSERT_TRUE(PumpUntil(InputTaken, "the key taken"));
     PumpFor(100);
