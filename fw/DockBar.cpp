@@ -673,12 +673,18 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
 void CDockBar::OnDestroy()
 {
     // The docked bars go with this window (they are its children): none of
-    // them may reach back into a dock bar that is gone.
+    // them may reach back into a dock bar that is gone, and this one keeps
+    // none of them (one that deletes itself with its window is gone before
+    // this object is).
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); i++)
     {
         void* p = m_arrBars[i];
-        if (p != NULL && !IsPlaceHolder(p) && ((CControlBar*)p)->m_pDockBar == this)
-            ((CControlBar*)p)->m_pDockBar = NULL;
+        if (p != NULL && !IsPlaceHolder(p))
+        {
+            if (((CControlBar*)p)->m_pDockBar == this)
+                ((CControlBar*)p)->m_pDockBar = NULL;
+            m_arrBars[i] = NULL;
+        }
     }
     CControlBar::OnDestroy();
 }

@@ -149,24 +149,32 @@ int TerminateText(LPTSTR lpsz, int nLen)
     }
     return (int)(p - lpsz);
 }
+
+// The item's text in a buffer of nLen characters and one more that stays
+// zero: the control may fill all nLen without an end and then count the
+// characters it wrote. Returns the length, ended within the nLen.
+int ReadItemText(HWND hWnd, int nItem, int nSubItem, std::vector<TCHAR>& buf, int nLen)
+{
+    buf.assign((size_t)nLen + 1, 0);
+    LVITEM lvi;
+    memset(&lvi, 0, sizeof(lvi));
+    lvi.iSubItem = nSubItem;
+    lvi.cchTextMax = nLen;
+    lvi.pszText = buf.data();
+    ::SendMessage(hWnd, LVM_GETITEMTEXT, nItem, (LPARAM)&lvi);
+    return TerminateText(buf.data(), nLen);
+}
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
-    LVITEM lvi;
-    memset(&lvi, 0, sizeof(lvi));
-    lvi.iSubItem = nSubItem;
     // Grow the buffer until the text is clearly shorter than it.
     std::vector<TCHAR> buf;
     int nLen = 128;
     int nRes;
     do {
         nLen *= 2;
-        buf.assign((size_t)nLen, 0);
-        lvi.cchTextMax = nLen;
-        lvi.pszText = buf.data();
-        ::SendMessage(m_hWnd, LVM_GETITEMTEXT, nItem, (LPARAM)&lvi);
-        nRes = TerminateText(buf.data(), nLen);
+        nRes = ReadItemText(m_hWnd, nItem, nSubItem, buf, nLen);
     } while (nRes >= nLen - 2 && nLen < 0x100000);
     return CString(buf.data());
 }
@@ -175,14 +183,10 @@ int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) c
 {
     if (lpszText == NULL || nLen <= 0)
         return 0;
-    LVITEM lvi;
-    memset(&lvi, 0, sizeof(lvi));
-    lvi.iSubItem = nSubItem;
-    lvi.cchTextMax = nLen;
-    lvi.pszText = lpszText;
-    lpszText[0] = 0;
-    ::SendMessage(m_hWnd, LVM_GETITEMTEXT, nItem, (LPARAM)&lvi);
-    return TerminateText(lpszText, nLen);
+    std::vector<TCHAR> buf;
+    const int nRes = ReadItemText(m_hWnd, nItem, nSubItem, buf, nLen);
+    memcpy(lpszText, buf.data(), (size_t)(nRes + 1) * sizeof(TCHAR));
+    return nRes;
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)

@@ -173,10 +173,16 @@ public:
             strError = "cannot start " + strCommand;
             return false;
         }
+        // Wine starts a Unix program without a Windows process: the process
+        // handle comes back NULL and the rest is left as it was inside
+        // Wine, a thread handle of whatever value lay there (closing it
+        // closed a handle of this program's, and no window could be made
+        // after it). Only a program with a process has handles to close.
         if (pi.hProcess != NULL)
+        {
             CloseHandle(pi.hProcess);
-        if (pi.hThread != NULL)
             CloseHandle(pi.hThread);
+        }
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(m_listen, &readable);

@@ -642,29 +642,34 @@ HMODULE WINAPI GuardLoadLibraryExW(LPCWSTR psz, HANDLE hFile, DWORD dwFlags)
 }
 
 // Patches the module's imports; the number of the runtime's four
-// allocation functions it was found to import.
-int PatchModuleCounted(HMODULE hModule)
+// allocation functions it was found to import. The functions the hooks
+// replace are taken from the executable's slots (and the rest from their
+// DLLs) once: a module loaded later may hold slots its loader never bound
+// (an executable loaded as a library keeps the offsets of the functions'
+// names there), and the runtime that frees a block of no slot of the heap's
+// must stay the one that made it.
+int PatchModuleCounted(HMODULE hModule, bool bTakeOriginals)
 {
+    void* pDiscarded = NULL;
+    auto original = [&](void* pp) { return bTakeOriginals ? reinterpret_cast<void**>(pp) : &pDiscarded; };
     const ImportHook runtime[] = {
-        {"malloc", reinterpret_cast<void*>(GuardMalloc), reinterpret_cast<void**>(&g_pfnMalloc)},
-        {"calloc", reinterpret_cast<void*>(GuardCalloc), reinterpret_cast<void**>(&g_pfnCalloc)},
-        {"realloc", reinterpret_cast<void*>(GuardRealloc), reinterpret_cast<void**>(&g_pfnRealloc)},
-        {"free", reinterpret_cast<void*>(GuardFree), reinterpret_cast<void**>(&g_pfnFree)},
+        {"malloc", reinterpret_cast<void*>(GuardMalloc), original(&g_pfnMalloc)},
+        {"calloc", reinterpret_cast<void*>(GuardCalloc), original(&g_pfnCalloc)},
+        {"realloc", reinterpret_cast<void*>(GuardRealloc), original(&g_pfnRealloc)},
+        {"free", reinterpret_cast<void*>(GuardFree), original(&g_pfnFree)},
     };
     const ImportHook optional[] = {
-        {"_msize", reinterpret_cast<void*>(GuardMsize), reinterpret_cast<void**>(&g_pfnMsize)},
+        {"_msize", reinterpret_cast<void*>(GuardMsize), original(&g_pfnMsize)},
     };
     const ImportHook system[] = {
-        {"HeapAlloc", reinterpret_cast<void*>(GuardHeapAlloc), reinterpret_cast<void**>(&g_pfnHeapAlloc)},
-        {"HeapReAlloc", reinterpret_cast<void*>(GuardHeapReAlloc), reinterpret_cast<void**>(&g_pfnHeapReAlloc)},
-        {"HeapFree", reinterpret_cast<void*>(GuardHeapFree), reinterpret_cast<void**>(&g_pfnHeapFree)},
-        {"HeapSize", reinterpret_cast<void*>(GuardHeapSize), reinterpret_cast<void**>(&g_pfnHeapSize)},
-        {"LoadLibraryA", reinterpret_cast<void*>(GuardLoadLibraryA), reinterpret_cast<void**>(&g_pfnLoadLibraryA)},
-        {"LoadLibraryW", reinterpret_cast<void*>(GuardLoadLibraryW), reinterpret_cast<void**>(&g_pfnLoadLibraryW)},
-        {"LoadLibraryExA", reinterpret_cast<void*>(GuardLoadLibraryExA),
-         reinterpret_cast<void**>(&g_pfnLoadLibraryExA)},
-        {"LoadLibraryExW", reinterpret_cast<void*>(GuardLoadLibraryExW),
-         reinterpret_cast<void**>(&g_pfnLoadLibraryExW)},
+        {"HeapAlloc", reinterpret_cast<void*>(GuardHeapAlloc), original(&g_pfnHeapAlloc)},
+        {"HeapReAlloc", reinterpret_cast<void*>(GuardHeapReAlloc), original(&g_pfnHeapReAlloc)},
+        {"HeapFree", reinterpret_cast<void*>(GuardHeapFree), original(&g_pfnHeapFree)},
+        {"HeapSize", reinterpret_cast<void*>(GuardHeapSize), original(&g_pfnHeapSize)},
+        {"LoadLibraryA", reinterpret_cast<void*>(GuardLoadLibraryA), original(&g_pfnLoadLibraryA)},
+        {"LoadLibraryW", reinterpret_cast<void*>(GuardLoadLibraryW), original(&g_pfnLoadLibraryW)},
+        {"LoadLibraryExA", reinterpret_cast<void*>(GuardLoadLibraryExA), original(&g_pfnLoadLibraryExA)},
+        {"LoadLibraryExW", reinterpret_cast<void*>(GuardLoadLibraryExW), original(&g_pfnLoadLibraryExW)},
     };
     const int nRuntime = PatchModuleImports(hModule, "msvcrt.dll", runtime, 4, TRUE);
     if (nRuntime == 0)
@@ -676,7 +681,7 @@ int PatchModuleCounted(HMODULE hModule)
 
 void PatchModule(HMODULE hModule)
 {
-    PatchModuleCounted(hModule);
+    PatchModuleCounted(hModule, false);
 }
 
 // The functions a DLL's calls may reach before any module imported them.
@@ -763,12 +768,15 @@ bool InstallGuardHeap()
         pszSlash[1] = '\0';
     AddVectoredExceptionHandler(1, FaultHandler);
     g_bOn = 1;
-    if (PatchModuleCounted(GetModuleHandleA(NULL)) != 4)
+    if (PatchModuleCounted(GetModuleHandleA(NULL), true) != 4)
     {
         g_bOn = 0;
         Say("guard heap off: this executable's imports of the runtime's allocation functions were not found");
         return false;
     }
+    // What the executable does not import comes from its DLL, before any
+    // other module's calls reach the hooks.
+    ResolveMissing();
     // The DLLs of the executable's folder that are loaded already.
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
     if (hSnapshot != INVALID_HANDLE_VALUE)
@@ -780,7 +788,6 @@ bool InstallGuardHeap()
                 PatchIfOurs(entry.hModule);
         CloseHandle(hSnapshot);
     }
-    ResolveMissing();
     Say("guard heap on: every block ends before a page without access; freed blocks keep no access for a while");
     return true;
 }

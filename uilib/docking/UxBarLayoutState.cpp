@@ -560,14 +560,14 @@ void CUxBarLayoutState::ClearStage()
             : (dwStyle & CBRS_ALIGN_RIGHT)               ? UX_DOCKBAR_RIGHT
                                                          : UX_DOCKBAR_TOP;
         CFrameWnd* pOldFrame = pBar->GetParentFrame();
+        const HWND hOldFrame = pOldFrame != NULL && pOldFrame != m_pFrame ? pOldFrame->m_hWnd : NULL;
         if (pBar->HasFixedLayout())
             m_pFrame->DockControlBar(pBar, nSide);
         else
             pBar->DockAtSide(nSide, 1, m_pFrame, FALSE);
         m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
         hidden.Add(pBar);
-        if (pOldFrame != NULL && pOldFrame != m_pFrame && ::IsWindow(pOldFrame->m_hWnd))
-            pOldFrame->RecalcLayout();
+        CUxControlBar::RelayoutFrameLeft(hOldFrame);
     }
     CUxDockBar::RemoveEmptyRings(m_pFrame);
     m_pFrame->RecalcLayout();

@@ -142,6 +142,9 @@ public:
     static void MoveRowNextToRow(CControlBar* pA, CControlBar* pB);
     // Lays out only D when its thickness stays, else the whole frame.
     static void RelayoutDockBar(CFrameWnd* pFrame, CDockBar* D);
+    // The frame a bar left, by its window, laid out again when it is still
+    // there: a floating frame goes (and is deleted) with its last bar.
+    static void RelayoutFrameLeft(HWND hFrame);
     // Inverts the outline of t (drawing it twice erases it).
     virtual void DrawOutline(const DockTarget& t);
     virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);

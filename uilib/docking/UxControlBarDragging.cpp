@@ -1053,14 +1053,22 @@ BOOL CUxControlBar::DockAtSide(UINT nDockBarID, int nRing, CFrameWnd* pFrame, BO
     if (pDock == NULL)
         return FALSE;
     CFrameWnd* pOldParentFrame = GetParentFrame();
+    const HWND hOldParentFrame = pOldParentFrame != NULL && pOldParentFrame != pFrame ? pOldParentFrame->m_hWnd : NULL;
     pDock->DockBarAsRow(this, TRUE);
     if (bRecalc)
     {
         pFrame->RecalcLayout();
-        if (pOldParentFrame != NULL && pOldParentFrame != pFrame && ::IsWindow(pOldParentFrame->m_hWnd))
-            pOldParentFrame->RecalcLayout();
+        RelayoutFrameLeft(hOldParentFrame);
     }
     return TRUE;
+}
+
+void CUxControlBar::RelayoutFrameLeft(HWND hFrame)
+{
+    if (hFrame == NULL || !::IsWindow(hFrame))
+        return;
+    if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(hFrame)))
+        pFrame->RecalcLayout();
 }
 
 BOOL CUxControlBar::DockNextTo(CUxControlBar* pBar, BOOL bAlongRow, BOOL bAfter, CFrameWnd* pFrame, BOOL bRecalc)

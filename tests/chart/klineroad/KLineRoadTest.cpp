@@ -9,6 +9,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/KLinePeriods.h"
+#include "market/AnswerPacket.h"
 #include "market/FrameLinkSink.h"
 #include "market/PacketHead.h"
 #include "chart/requests/RequestSender.h"
@@ -27,10 +28,34 @@ using namespace linktest;
 namespace {
 
 CCommConnection* s_pLink = NULL;
+// The K-line requests (0x0402) sent over the link, each part of a composite
+// counted: the server has seen every one of them when its count is this.
+int s_nKLineRequestsSent = 0;
+
+int KLineRequestsIn(const void* pPacket, int nLength)
+{
+    if (nLength < (int)sizeof(WORD))
+        return 0;
+    const WORD wType = *(const WORD*)pPacket;
+    if (wType == 0x0402)
+        return 1;
+    std::vector<PacketPart> parts;
+    if (wType != PACKET_COMPOSITE || !SplitCompositePacket(pPacket, nLength, parts))
+        return 0;
+    int n = 0;
+    for (const PacketPart& part : parts)
+        n += KLineRequestsIn(part.pData, part.nLength);
+    return n;
+}
 
 int SendOverTheLink(const void* pPacket, int nLength, int, int)
 {
-    return s_pLink != NULL ? s_pLink->SendData(pPacket, nLength) : 0;
+    if (s_pLink == NULL)
+        return 0;
+    const int nSent = s_pLink->SendData(pPacket, nLength);
+    if (nSent > 0)
+        s_nKLineRequestsSent += KLineRequestsIn(pPacket, nLength);
+    return nSent;
 }
 
 std::string Bytes(const std::string& strHex)
@@ -55,6 +80,7 @@ protected:
         charttest::AddMarket(0x1100, {{0, {"990000"}}, {1, {"990001", "990002", "990003"}}}, MARKET_DATE);
         InstallChartHooks();
         SetRequestTimingFlag(0);
+        s_nKLineRequestsSent = 0;
         g_pfnSendRequest = &SendOverTheLink;
         CCommDataManager* pManager = GetCommDataManager();
         pManager->RemoveAllEntries();
@@ -243,7 +269,12 @@ TEST_F(KLineRoad, EachPeriodAsksForItsKindAndShowsTheBarsOfThatKind)
         SCOPED_TRACE(c.nPeriod);
         m_lastBars.clear();
         std::string strRequest;
-        const int nBefore = LastRequest(strRequest);
+        // A request the page of the period before sent may still be on its
+        // way: this period's request is the first after every one sent.
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) == s_nKLineRequestsSent; },
+                                           "every request sent at the server"))
+            << s_nKLineRequestsSent;
+        const int nBefore = s_nKLineRequestsSent;
         klinetest::SetEntry(m_entry, 0x1101, "990001");
         RECT rect = {0, 0, 800, 450};
         m_host.SetViewRect(rect);

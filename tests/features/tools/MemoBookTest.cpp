@@ -410,7 +410,8 @@ TEST_F(MemoBookTest, NotesOfOneSecondKeepBothTexts)
             delete p;
         }
         EXPECT_FALSE(PathExists(MemoFolder() + "default\\default.cnt"));
-        m_pBook->DestroyWindow();
+        m_pBook->DestroyWindow();   // the book deletes itself with its window
+        m_pBook = NULL;
         ASSERT_EQ(nullptr, GetMemoBookWindow());
     }
 }

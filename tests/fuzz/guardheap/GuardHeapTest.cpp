@@ -297,6 +297,25 @@ TEST(GuardHeap, PlantedFaultsAreCaughtWhereTheyHappen)
               std::string::npos);
 }
 
+// A module of the executable's folder loaded later is patched too, but the
+// runtime's functions stay those the executable was bound to: an executable
+// loaded as a library keeps slots its loader never bound, and a block of the
+// runtime's own freed afterwards went to what such a slot held.
+TEST(GuardHeap, AnExecutableLoadedAsALibraryLeavesTheRuntimesFunctions)
+{
+    char szExe[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    const std::string strCopy = std::string(szExe) + ".as-library.exe";
+    ASSERT_TRUE(CopyFileA(szExe, strCopy.c_str(), FALSE));
+    HMODULE hModule = LoadLibraryA(strCopy.c_str());
+    ASSERT_NE(hModule, nullptr);
+    char* pszRuntime = _strdup("a block of the runtime's own");
+    ASSERT_NE(pszRuntime, nullptr);
+    free(pszRuntime);   // not of the heap's: to the runtime's free
+    FreeLibrary(hModule);
+    DeleteFileA(strCopy.c_str());
+}
+
 // Without the switch the runtime's heap stays: a read of a freed block goes
 // unseen, as it does in the program.
 TEST(GuardHeap, TheEnvironmentSwitchesItOn)

@@ -380,3 +380,25 @@ TEST_F(Docking, DestroyedBarsLeaveTheirRows)
     m_pFrame->RecalcLayout();
     EXPECT_EQ(RowsOf(pTop), (std::vector<UINT>{ 0, TB, 0, B2 | 0x10000, 0 })) << "the kept place stays";
 }
+
+// A dock bar whose window goes keeps no pointer to the bars that went with
+// it: one that deletes itself with its window is gone before the dock bar's
+// object is, which must not reach it.
+TEST_F(Docking, ADockBarThatGoesKeepsNoneOfItsBars)
+{
+    CDockBar dock;
+    dock.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(dock.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE8F0));
+    CToolBar* pBar = new CToolBar;
+    ASSERT_TRUE(pBar->Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE8F1));
+    pBar->m_bAutoDelete = TRUE;
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pBar, &dock);
+    ASSERT_EQ(pBar->m_pDockBar, &dock);
+    const void* pGone = pBar;
+
+    dock.DestroyWindow();   // the toolbar, its child, goes and deletes itself
+    for (INT_PTR i = 0; i < dock.m_arrBars.GetSize(); i++)
+        EXPECT_NE(dock.m_arrBars[i], pGone) << "entry " << i;
+    EXPECT_EQ(dock.GetDockedCount(), 0);
+}

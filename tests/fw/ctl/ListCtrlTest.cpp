@@ -55,6 +55,30 @@ int CALLBACK CompareByData(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
 }
 }
 
+// The control fills a buffer too short for the text to its last character
+// and then counts what it wrote, past the end: neither form hands it the
+// caller's buffer, so nothing past that is read. Each buffer here ends where
+// a page without access starts.
+TEST_F(ListCtrlTest, TextsLongerThanTheBufferAreReadWithinIt)
+{
+    Fill();
+    const CString strLong('x', 255);
+    ASSERT_TRUE(m_list.SetItemText(3, 1, CString('x', 1000) + "尾"));
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    BYTE* pPages = (BYTE*)::VirtualAlloc(NULL, 2 * info.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(pPages, nullptr);
+    DWORD dwOld = 0;
+    ASSERT_TRUE(::VirtualProtect(pPages + info.dwPageSize, info.dwPageSize, PAGE_NOACCESS, &dwOld));
+    char* pEnd = (char*)pPages + info.dwPageSize;
+
+    EXPECT_EQ(m_list.GetItemText(0, 1, pEnd - 5, 5), 4);
+    EXPECT_STREQ(pEnd - 5, "浦发");
+    EXPECT_EQ(m_list.GetItemText(3, 1, pEnd - 256, 256), 255);
+    EXPECT_STREQ(pEnd - 256, strLong);
+    ::VirtualFree(pPages, 0, MEM_RELEASE);
+}
+
 TEST_F(ListCtrlTest, ColumnsCanBeQueriedChangedAndDeleted)
 {
     EXPECT_EQ(m_list.GetColumnWidth(1), 120);

@@ -66,6 +66,11 @@ BEGIN_MESSAGE_MAP(CTestMainFrame, CMDIFrameWnd)
     ON_COMMAND_EX(ID_TEST_ROUTE, OnRoute)
 END_MESSAGE_MAP()
 
+CTestMainFrame::~CTestMainFrame()
+{
+    MdiFixture::ForgetMainFrame(this);
+}
+
 BOOL CTestMainFrame::OnRoute(UINT)
 {
     return g_log.Offer("main");
@@ -249,11 +254,18 @@ void MdiFixture::TearDown()
     PumpMessages();
     app.m_pDocManager = NULL;
     delete m_pDocManager;
-    // A test that closed the main frame leaves it to be made again.
+    // A test that closed the main frame leaves it to be made again (the
+    // frame forgets itself when it is deleted with its window).
     if (s_pMainFrame != NULL && !::IsWindow(s_pMainFrame->m_hWnd))
         s_pMainFrame = NULL;
     if (s_pMainFrame == NULL)
         app.m_pMainWnd = NULL;
+}
+
+void MdiFixture::ForgetMainFrame(CTestMainFrame* pFrame)
+{
+    if (s_pMainFrame == pFrame)
+        s_pMainFrame = NULL;
 }
 
 void MdiFixture::DestroyMainFrame()

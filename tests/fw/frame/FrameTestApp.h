@@ -63,6 +63,11 @@ CFrameTestApp& TestApp();
 class CTestMainFrame : public CMDIFrameWnd
 {
     DECLARE_DYNCREATE(CTestMainFrame)
+public:
+    // Deleted with its window (closed by a test): the fixture makes the
+    // next one.
+    virtual ~CTestMainFrame();
+
 protected:
     afx_msg BOOL OnRoute(UINT nID);
     DECLARE_MESSAGE_MAP()
@@ -158,6 +163,8 @@ protected:
 public:
     // The shared main frame is destroyed (a test needs a fresh one).
     static void DestroyMainFrame();
+    // The main frame is being deleted.
+    static void ForgetMainFrame(CTestMainFrame* pFrame);
 
 private:
     static CTestMainFrame* s_pMainFrame;

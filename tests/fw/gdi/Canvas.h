@@ -18,10 +18,12 @@ public:
         m_bitmap.Attach(testsupport::CreateTopDownDib(width, height, 32, &pBits));
         m_pBits = (DWORD*)pBits;
         m_dc.CreateCompatibleDC(NULL);
-        m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
+        // The DC's first bitmap by its handle: the object SelectObject gives
+        // back is a temporary one, gone with the temporary maps.
+        m_hOldBitmap = m_dc.SelectObject(&m_bitmap)->GetSafeHandle();
         m_dc.FillSolidRect(0, 0, width, height, background);
     }
-    ~Canvas() { m_dc.SelectObject(m_pOldBitmap); }
+    ~Canvas() { m_dc.SelectObject(m_hOldBitmap); }
 
     CDC& dc() { return m_dc; }
     int Width() const { return m_nWidth; }
@@ -64,7 +66,7 @@ private:
     int m_nWidth, m_nHeight;
     CBitmap m_bitmap;   // declared before the DC: destroyed after it
     CDC m_dc;
-    CBitmap* m_pOldBitmap = NULL;
+    HGDIOBJ m_hOldBitmap = NULL;
     DWORD* m_pBits = NULL;
 };
 

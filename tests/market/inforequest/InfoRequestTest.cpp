@@ -152,6 +152,7 @@ TEST_F(InfoRequests, ItemRequests)
 
 TEST_F(InfoRequests, UnsuitableRequestsGiveNoPacket)
 {
+    const std::string strLongProvider(130, 'p');   // lives as long as the cases that point into it
     struct { WORD wType; const char* pszProvider; const char* pszFile; const char* pszPathKey; } cases[] = {
         {0x0601, "", "infopath.ini", ""},          // not an information type
         {0x0505, "", "infopath.ini", ""},          // a pushed file has a builder of its own
@@ -160,7 +161,7 @@ TEST_F(InfoRequests, UnsuitableRequestsGiveNoPacket)
         {0x0501, "P9", "infopath.ini", ""},        // no such provider
         {0x0501, "", "..\\..\\x.ini", ""},         // a file outside Setting\ .
         {0x0501, "", "infopath.ini", "长"},        // an address longer than its field
-        {0x0503, std::string(130, 'p').c_str(), "", ""},  // a source text longer than its field
+        {0x0503, strLongProvider.c_str(), "", ""},  // a source text longer than its field
     };
     for (const auto& c : cases)
     {

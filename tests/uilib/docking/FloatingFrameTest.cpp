@@ -254,5 +254,7 @@ TEST_F(FloatingTest, CloseButtonOfAForeignBarActsOnRelease)
     };
     ASSERT_TRUE(DockInput::Run(on));
     EXPECT_FALSE(foreign.IsWindowVisible());
+    // The frame goes before the bar of this test does, and deletes itself.
     m_pFrame->DestroyWindow();
+    m_pFrame = NULL;
 }
