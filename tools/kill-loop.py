@@ -287,6 +287,8 @@ def main():
     parser.add_argument("--cases", type=int, default=100)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--shot", help="a picture of the screen just before the first run ends")
+    parser.add_argument("--minutes", type=float, help="start no case after this many minutes (the table says how "
+                        "many ran)")
     args = parser.parse_args()
     rnd = random.Random(args.seed)
     client, folder = make_client(args)
@@ -308,7 +310,11 @@ def main():
     rows = []
     counts = {}
     seen_values = set()
+    stop_at = time.time() + args.minutes * 60 if args.minutes else None
     for i in range(args.cases):
+        if stop_at is not None and time.time() > stop_at:
+            print("kill-loop: %.0f minutes are over: %d of %d cases ran" % (args.minutes, i, args.cases), flush=True)
+            break
         mark = "AB"[i % 2]
         server = Server(args, folder, port, mark, False, log)
         kill_after = rnd.uniform(1.0, 6.0)
@@ -333,7 +339,7 @@ def main():
     server.stop()
     verdict, why, journal = check(folder, sections)
     print()
-    print("kill-loop: %d cases, seed %d" % (args.cases, args.seed))
+    print("kill-loop: %d cases, seed %d" % (len(rows), args.seed))
     print("%-10s %6s" % ("outcome", "cases"))
     for key in ("ok", "emptied", "damaged", "mixed"):
         print("%-10s %6d" % (key, counts.get(key, 0)))
