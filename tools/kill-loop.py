@@ -232,6 +232,10 @@ def run_case(args, folder, server, kill_after, first_command=0, shot=None):
         time.sleep(0.05)
     profile = os.path.join(folder, "Setting", "Torquelin.ini")
     if not open_kline_page(program):
+        # What the screen showed instead is kept beside the client folder.
+        picture = os.path.join(os.path.dirname(folder), "no-kline-%d.png" % before)
+        subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", picture], check=False)
+        print("kill-loop: the screen then: %s" % picture, flush=True)
         kill(program)
         return {"outcome": "no K-line page"}
     # The kill comes 1-6 s into the writes.
