@@ -97,20 +97,21 @@ BOOL CMemoIndexReader::Refresh(const StockKey* pKey, const MemoIndexStamp& stamp
     pJob->nRefs = 2;   // the owner's and the thread's
     m_pJob = pJob;
     HWND hEnded = EndedWindow();
-    ReadStart* pStart = hEnded != NULL ? new ReadStart{ pJob, hEnded } : NULL;
-    DWORD dwId = 0;
-    HANDLE hThread = pStart != NULL ? ::CreateThread(NULL, 0, ReadProc, pStart, 0, &dwId) : NULL;
-    if (hThread != NULL)
+    if (hEnded == NULL)
     {
-        ::CloseHandle(hThread);
-        return TRUE;
+        // Nowhere to hear of the end: no read, no memos marked.
+        pJob->Release();   // the thread's
+        Cancel();
+        return FALSE;
     }
-    // No thread: read here, as the window did before.
-    delete pStart;
-    RefreshMemoIndex(&pJob->key, pJob->records, pJob->read);
-    pJob->bEnded = TRUE;
-    pJob->Release();   // the thread's
-    return FALSE;
+    ReadStart* pStart = new ReadStart{ pJob, hEnded };
+    DWORD dwId = 0;
+    HANDLE hThread = ::CreateThread(NULL, 0, ReadProc, pStart, 0, &dwId);
+    if (hThread != NULL)
+        ::CloseHandle(hThread);
+    else
+        ReadProc(pStart);   // no thread: read here, its end heard of as from a thread
+    return TRUE;
 }
 
 DWORD WINAPI CMemoIndexReader::ReadProc(LPVOID pParam)

@@ -18,8 +18,8 @@ public:
 
     // Starts reading the security's index when it is not the one the stamp
     // tells of and no read of it as it is now is under way. TRUE when a read
-    // was started; FALSE for no key, an unchanged index, or when no thread
-    // could be started (the index is then read here, once).
+    // was started (read here when no thread could be started; its end is
+    // still heard of later); FALSE for no key or an unchanged index.
     BOOL Refresh(const StockKey* pKey, const MemoIndexStamp& stamp);
     // The records of the read that ended last (the array's blocks freed and
     // replaced) and what they were read from; FALSE when no read has ended
