@@ -28,13 +28,24 @@ MemoIndexStamp StampOf(const CString& strPath)
     return stamp;
 }
 
-bool SameStamp(const MemoIndexStamp& a, const MemoIndexStamp& b)
+} // namespace
+
+BOOL IsSameMemoIndexStamp(const MemoIndexStamp& a, const MemoIndexStamp& b)
 {
     return !a.strPath.IsEmpty() && a.strPath == b.strPath && a.bExists == b.bExists && a.nSize == b.nSize &&
            CompareFileTime(&a.ftWrite, &b.ftWrite) == 0;
 }
 
-} // namespace
+MemoIndexStamp CurrentMemoIndexStamp(const StockKey* pKey)
+{
+    if (pKey == NULL)
+        return MemoIndexStamp();
+    char szCode[7];
+    StockCodeText(*pKey, szCode);
+    if (szCode[0] == '\0')
+        return MemoIndexStamp();
+    return StampOf(GetMemoIndexPath(szCode));
+}
 
 void FreeMemoIndex(CPtrArray& arrRecords)
 {
@@ -58,15 +69,9 @@ int SplitMemoIndexRecords(const BYTE* pData, size_t nSize, CPtrArray& arrRecords
 
 BOOL RefreshMemoIndex(const StockKey* pKey, CPtrArray& arrRecords, MemoIndexStamp& stamp)
 {
-    if (pKey == NULL)
-        return FALSE;
-    char szCode[7];
-    StockCodeText(*pKey, szCode);
-    if (szCode[0] == '\0')
-        return FALSE;
     // Taken before the read: a write meanwhile is read at the next call.
-    const MemoIndexStamp now = StampOf(GetMemoIndexPath(szCode));
-    if (SameStamp(now, stamp))
+    const MemoIndexStamp now = CurrentMemoIndexStamp(pKey);
+    if (now.strPath.IsEmpty() || IsSameMemoIndexStamp(now, stamp))
         return FALSE;
     LoadMemoIndex(pKey, arrRecords);
     stamp = now;

@@ -37,6 +37,12 @@ struct MemoIndexStamp
     ULONGLONG nSize = 0;
     FILETIME ftWrite = {0, 0};
 };
+// The stamp of the security's index as it is now; an empty one (no path)
+// for no key or an empty code.
+MemoIndexStamp CurrentMemoIndexStamp(const StockKey* pKey);
+// Whether two stamps tell of the same index as it was (an empty stamp tells
+// of none).
+BOOL IsSameMemoIndexStamp(const MemoIndexStamp& a, const MemoIndexStamp& b);
 // LoadMemoIndex only when the security's index is not the one the stamp
 // tells of (another security, or the file written since; an empty stamp
 // tells of none): a recalculation over an unchanged index reads no file.

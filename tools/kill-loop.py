@@ -191,7 +191,29 @@ def make_client(args):
     folder = os.path.join(client, "bin")
     shutil.copytree(args.bin, folder, symlinks=True,
                     ignore=shutil.ignore_patterns("bench_*", "*.log", "runlog.*", "*.journal*"))
+    # The tip of the day stays off at start, as tools/run has it: its modal
+    # window would take the keys meant for the board.
+    profile = os.path.join(folder, "Setting", "Torquelin.ini")
+    try:
+        with open(profile, "rb") as f:
+            has_tip = b"[Tip]" in f.read()
+    except FileNotFoundError:
+        has_tip = False
+    if not has_tip:
+        with open(profile, "ab") as f:
+            f.write(b"\r\n[Tip]\r\nStartUp=1\r\n")
     return client, folder
+
+
+def accept_agreement():
+    """The user agreement a fresh client folder shows at its first start is
+    accepted (同意, the window's default button) as a user does."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^用户协议$"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True).stdout.split()
+    for window in found[:1]:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        keys("Return")
 
 
 def run_case(args, folder, server, kill_after, first_command=0, shot=None):
@@ -206,9 +228,14 @@ def run_case(args, folder, server, kill_after, first_command=0, shot=None):
             program.kill()
             program.wait()
             return {"outcome": "no login"}
+        accept_agreement()
         time.sleep(0.05)
     profile = os.path.join(folder, "Setting", "Torquelin.ini")
     if not open_kline_page(program):
+        # What the screen showed instead is kept beside the client folder.
+        picture = os.path.join(os.path.dirname(folder), "no-kline-%d.png" % before)
+        subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", picture], check=False)
+        print("kill-loop: the screen then: %s" % picture, flush=True)
         kill(program)
         return {"outcome": "no K-line page"}
     # The kill comes 1-6 s into the writes.
@@ -264,6 +291,8 @@ def main():
     parser.add_argument("--cases", type=int, default=100)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--shot", help="a picture of the screen just before the first run ends")
+    parser.add_argument("--minutes", type=float, help="start no case after this many minutes (the table says how "
+                        "many ran)")
     args = parser.parse_args()
     rnd = random.Random(args.seed)
     client, folder = make_client(args)
@@ -285,7 +314,11 @@ def main():
     rows = []
     counts = {}
     seen_values = set()
+    stop_at = time.time() + args.minutes * 60 if args.minutes else None
     for i in range(args.cases):
+        if stop_at is not None and time.time() > stop_at:
+            print("kill-loop: %.0f minutes are over: %d of %d cases ran" % (args.minutes, i, args.cases), flush=True)
+            break
         mark = "AB"[i % 2]
         server = Server(args, folder, port, mark, False, log)
         kill_after = rnd.uniform(1.0, 6.0)
@@ -310,16 +343,26 @@ def main():
     server.stop()
     verdict, why, journal = check(folder, sections)
     print()
-    print("kill-loop: %d cases, seed %d" % (args.cases, args.seed))
+    print("kill-loop: %d cases, seed %d" % (len(rows), args.seed))
     print("%-10s %6s" % ("outcome", "cases"))
     for key in ("ok", "emptied", "damaged", "mixed"):
         print("%-10s %6d" % (key, counts.get(key, 0)))
+    # A case that never reached the writes proves nothing about them: the
+    # run's outcomes are said, and such cases fail the run.
+    outcomes = {}
+    for r in rows:
+        outcomes[r[3]["outcome"]] = outcomes.get(r[3]["outcome"], 0) + 1
+    print("how the cases ended: %s" % ", ".join("%s %d" % kv for kv in sorted(outcomes.items())))
     print("cases killed while the commands wrote (the profile written since the first): %d" %
           sum(1 for r in rows if r[3].get("wrote")))
     print("journal left for the next start: %d" % sum(1 for r in rows if r[6]))
     print("values of the cost distribution's settings seen: %d (the two commands')" % len(seen_values))
     print("after a last start: %s %s (marks %s)" % (verdict, why, marks_in(os.path.join(folder, "Setting"))))
     bad = sum(counts.get(k, 0) for k in ("emptied", "damaged", "mixed")) + (verdict != "ok")
+    unreached = sum(n for outcome, n in outcomes.items() if outcome != "killed")
+    if first["outcome"] != "killed" or unreached:
+        print("kill-loop: %d cases (and the first run: %s) did not reach the writes" % (unreached, first["outcome"]))
+        bad += 1
     if bad == 0:
         shutil.rmtree(client, ignore_errors=True)
     else:

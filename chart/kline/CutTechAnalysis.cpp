@@ -111,6 +111,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         delete pHolder;
     m_holders.clear();
     FreeInfoRecordList(m_infoRecords);
+    m_memoReader.Cancel();
     FreeMemoIndex(m_memoRecords);
     m_memoStamp = MemoIndexStamp();
 }

@@ -9,7 +9,7 @@
 #include "base/KLineRecord.h"
 #include "base/NodeList.h"
 #include "base/StockEntry.h"
-#include "market/MemoIndex.h"
+#include "market/MemoIndexReader.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
@@ -492,6 +492,10 @@ public:
     // Marks the own working bars with the information items (a new list
     // replaces the page's list and is taken over; null keeps it).
     void PrepareBarMarks(CPtrArray* pNewRecords);
+    // A read of the memo index has ended: its records replace the page's
+    // and mark the bars (the page calculated again).
+    void TakeMemoIndex();
+    static void MemoIndexReadEnded(void* pContext);
 
     KLineDataHolder* GetHolder(int n) const;
     KLineDataHolder* FindHolder(const StockKey* pKey) const;
@@ -679,6 +683,8 @@ private:
     CPtrArray m_infoRecords;    // InfoIndexRecord*, owned
     CPtrArray m_memoRecords;    // the security's memo records (335 bytes each), owned
     MemoIndexStamp m_memoStamp; // the index file they were read from
+    // Reads the memo index off the window's thread; its end marks the bars.
+    CMemoIndexReader m_memoReader{ &CCutTechAnalysis::MemoIndexReadEnded, this };
     CNodeListArray m_markLinks; // the mark lists of the own bars (ex-rights events)
     std::vector<DWORD> m_pickDates; // the dates the last stock selection picked the security on, sorted
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none

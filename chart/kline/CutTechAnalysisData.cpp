@@ -172,6 +172,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
     m_bRequestPending = false;
     m_cInfoIndexLoaded = 0;
     FreeInfoRecordList(m_infoRecords);
+    m_memoReader.Cancel();
     FreeMemoIndex(m_memoRecords);
     m_memoStamp = MemoIndexStamp();
     m_pickDates.clear();
@@ -612,6 +613,20 @@ void CCutTechAnalysis::MergeAnswerBars(KLineDataHolder* pHolder, std::vector<KLi
     RecalcHolder(pHolder, false);
 }
 
+void CCutTechAnalysis::MemoIndexReadEnded(void* pContext)
+{
+    static_cast<CCutTechAnalysis*>(pContext)->TakeMemoIndex();
+}
+
+void CCutTechAnalysis::TakeMemoIndex()
+{
+    if (!m_memoReader.TakeRead(m_memoRecords, m_memoStamp))
+        return;
+    // Without bars yet the memos mark them when they come.
+    if (!m_holders.empty() && m_holders[0]->GetSavedCount() > 0)
+        RecalcHolder(m_holders[0], false);
+}
+
 void CCutTechAnalysis::ProcessMainHolder()
 {
     KLineDataHolder* pHolder = m_holders[0];
@@ -715,10 +730,11 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
         ProcessOverlayHolder(pHolder);
     else
     {
-        // The security's memos mark their days; a push reads no file.
+        // The security's memos mark their days, once their index is read
+        // (off this thread: see TakeMemoIndex); a push reads no file.
         if (!bRunning)
         {
-            RefreshMemoIndex(&pOwn->GetKey(), m_memoRecords, m_memoStamp);
+            m_memoReader.Refresh(&pOwn->GetKey(), m_memoStamp);
             LoadPickDates(pOwn->GetKey());
         }
         ProcessMainHolder();

@@ -16,6 +16,7 @@
 #include "fw/File.h"
 #include "fw/afxwin.h"
 #include "market/MemoIndex.h"
+#include "support/Waits.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,8 @@ protected:
         m_pPage.reset(new CCutTechAnalysis(&rect, &m_host, &m_entry, 3, 6, 0));
         std::string packet = BarAnswer(m_entry.m_key, AdvanceRequestIndex(0), RequesterFieldOf(m_pPage.get()), m_bars);
         m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        // The memo index is read off this thread; its end marks the bars.
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pPage->GetMemoRecordCount() == 3; }, "the memos read"));
         m_pMain = m_pPage->GetFigureById(TECH_ID_KLINE);
         HDC hScreen = ::GetDC(NULL);
         m_dc.Attach(::CreateCompatibleDC(hScreen));

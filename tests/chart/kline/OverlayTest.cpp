@@ -21,6 +21,7 @@
 #include "fw/afxwin.h"
 #include "fw/WinApp.h"
 #include "market/MemoIndex.h"
+#include "support/Waits.h"
 #include <memory>
 #include <vector>
 
@@ -391,9 +392,10 @@ TEST_F(KLineOverlay, MemosMarkTheBarsOfTheirDays)
         CFile file(strPath, CFile::modeCreate | CFile::modeWrite);
         file.Write(strFile.data(), (UINT)strFile.size());
     }
-    // New data read the memos.
+    // New data read the memos, off this thread: they mark the bars once
+    // the read has ended.
     Answer(m_entry, DayBars(200, 20240305));
-    EXPECT_EQ(2, m_pPage->GetMemoRecordCount());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pPage->GetMemoRecordCount() == 2; }, "the memos read"));
     int nMarked = 0;
     for (int i = 0; i < pOwn->GetWorkingCount(); ++i)
         if ((pOwn->GetWorkingBars()[i].wFlags & 0x2400) == 0x2400)

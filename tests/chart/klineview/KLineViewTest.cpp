@@ -898,10 +898,12 @@ protected:
             CFile file(m_strMemoPath, CFile::modeCreate | CFile::modeWrite);
             file.Write(strFile.data(), (UINT)strFile.size());
         }
-        // The bars again: the page reads the memos and marks the bars.
+        // The bars again: the page reads the memos (off this thread) and
+        // marks the bars once the read has ended.
         std::string packet = BarAnswer(m_pPage->GetHolder(0)->GetKey(), AdvanceRequestIndex(0),
                                        RequesterFieldOf(m_pPage), m_bars);
         m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pPage->GetMemoRecordCount() == 2; }, "the memos read"));
         m_pView->UpdateWindow();
         m_pFrame->m_nPageType = -1;   // the frame of the quote pages
     }

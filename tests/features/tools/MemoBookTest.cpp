@@ -5,6 +5,7 @@
 #include "features/tools/ToolsRes.h"
 #include "controls/MemoBookAccess.h"
 #include "market/MemoIndex.h"
+#include "market/MemoIndexReader.h"
 #include "base/SysPath.h"
 #include "toolbars/RichEditViewExt.h"
 #include "support/OwnWindows.h"
@@ -224,6 +225,72 @@ TEST(MemoBookFiles, AnUnchangedIndexIsNotReadAgain)
     EXPECT_TRUE(RefreshMemoIndex(&first, arr, stamp));
     EXPECT_EQ(0, arr.GetSize());
     EXPECT_FALSE(RefreshMemoIndex(&first, arr, stamp));
+    FreeMemoIndex(arr);
+    RemoveFolderTree(MemoFolder());
+}
+
+// The K-line page's reads of an index go to a thread of their own: the
+// asking thread learns of the end from its messages, takes the records, and
+// asks for nothing again while the file is unchanged. A reader let go
+// before its read ends is not called.
+TEST(MemoBookFiles, TheIndexIsReadOffTheAskingThread)
+{
+    RemoveFolderTree(MemoFolder());
+    const StockKey key = Key(0x1101, "600012");
+    MakeDir((MemoFolder() + "600012").c_str(), TRUE);
+    const std::string strIndex = MemoFolder() + "600012\\600012.idx";
+    std::string strBytes;
+    for (int i = 0; i < 3; i++)
+        strBytes += Bytes(Record("r", 20240102, 1000 + i));
+    ASSERT_TRUE(WriteWholeFile(strIndex, strBytes));
+
+    struct Ended
+    {
+        int nCalls = 0;
+        DWORD dwThread = 0;
+        static void Note(void* p)
+        {
+            static_cast<Ended*>(p)->nCalls++;
+            static_cast<Ended*>(p)->dwThread = ::GetCurrentThreadId();
+        }
+    } ended;
+    CPtrArray arr;
+    MemoIndexStamp stamp;
+    {
+        CMemoIndexReader reader(&Ended::Note, &ended);
+        EXPECT_FALSE(reader.Refresh(NULL, stamp));
+        ASSERT_TRUE(reader.Refresh(&key, stamp));
+        // Nothing is taken before the asking thread hears of the end, and
+        // the same file is not asked for twice.
+        EXPECT_TRUE(reader.IsReading());
+        EXPECT_FALSE(reader.TakeRead(arr, stamp));
+        EXPECT_FALSE(reader.Refresh(&key, stamp));
+        ASSERT_TRUE(PumpUntil([&] { return ended.nCalls == 1; }, "the end of the read"));
+        EXPECT_EQ(::GetCurrentThreadId(), ended.dwThread);
+        EXPECT_FALSE(reader.IsReading());
+        ASSERT_TRUE(reader.TakeRead(arr, stamp));
+        EXPECT_EQ(3, arr.GetSize());
+        EXPECT_EQ(strBytes.size(), stamp.nSize);
+        EXPECT_FALSE(reader.TakeRead(arr, stamp)) << "taken once";
+        EXPECT_EQ(3, arr.GetSize());
+        EXPECT_FALSE(reader.Refresh(&key, stamp)) << "unchanged";
+
+        // Written again: read again.
+        ASSERT_TRUE(WriteWholeFile(strIndex, strBytes + Bytes(Record("s", 20240103, 2000))));
+        ASSERT_TRUE(reader.Refresh(&key, stamp));
+        ASSERT_TRUE(PumpUntil([&] { return ended.nCalls == 2; }, "the end of the second read"));
+        ASSERT_TRUE(reader.TakeRead(arr, stamp));
+        EXPECT_EQ(4, arr.GetSize());
+
+        // Let go while reading.
+        ASSERT_TRUE(::DeleteFileA(strIndex.c_str()));
+        ASSERT_TRUE(reader.Refresh(&key, stamp));
+    }
+    CMemoIndexReader other(&Ended::Note, &ended);
+    ASSERT_TRUE(other.Refresh(&key, MemoIndexStamp()));
+    ASSERT_TRUE(PumpUntil([&] { return ended.nCalls == 3; }, "the end of the other reader's read"));
+    EXPECT_TRUE(other.TakeRead(arr, stamp));
+    EXPECT_EQ(0, arr.GetSize()) << "no file, no records";
     FreeMemoIndex(arr);
     RemoveFolderTree(MemoFolder());
 }

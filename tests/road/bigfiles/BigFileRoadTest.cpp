@@ -5,7 +5,9 @@
 // stays up, its private bytes stay bounded and its main window keeps
 // answering: a watch asks it every 100 ms, and the longest answer is
 // printed (only a window frozen for seconds fails, since a busy host
-// stretches every answer).
+// stretches every answer). Then the largest index that is read: read off
+// the window's thread, the window answering meanwhile (the longest answer
+// printed).
 #include "app/program/ProgramWindows.h"
 #include "road/Board.h"
 #include "road/RealInput.h"
@@ -93,5 +95,22 @@ TEST(BigFiles, MemoIndexesOfGigabytesAreSetAsideWhileTheWindowKeepsAnswering)
     printf("big memo indexes: %ld answers asked every 100 ms, the longest took %.0f ms; private bytes at most "
            "%.0f MiB\n",
            (long)watch.nProbes, watch.dLongestMs, watch.nPeakPrivate / 1048576.0);
+
+    // The largest index that is read (65,536 records of 335 bytes): it is
+    // read off the window's thread while the window goes on answering, and
+    // kept.
+    ASSERT_TRUE(MakeFileOfLength(strIndex, 65536ull * 335));
+    Watch reading(road.Main(), dwId, 100, ANSWER_BOUND_MS);
+    ASSERT_TRUE(BringToFront(road.Main()));
+    PressKey(VK_F5);
+    ASSERT_TRUE(BringToFront(road.Main()));
+    PressKey(VK_F5);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return reading.nProbes >= 10; }, "ten answers after the page met it"));
+    reading.Stop();
+    EXPECT_TRUE(testsupport::PathExists(strIndex)) << "an index within its bound is not set aside";
+    EXPECT_EQ(0, reading.nUnanswered);
+    printf("the largest memo index read: %ld answers asked every 100 ms, the longest took %.0f ms\n",
+           (long)reading.nProbes, reading.dLongestMs);
+    EXPECT_TRUE(road.Program().Running()) << "the program ended";
     EXPECT_NE(~0u, road.Close());
 }
