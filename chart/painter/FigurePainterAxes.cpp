@@ -5,6 +5,7 @@
 #include "base/PublicData.h"
 #include "fw/afxwin.h"
 #include <math.h>
+#include <algorithm>
 
 namespace {
 
@@ -327,10 +328,13 @@ void CFigurePainter::DrawHorizontalLabels()
             FormatNumber(m_hRange.nDecimals, strLabel, v);
         }
         const int w = PainterTextExtent(m_pDC, strLabel).cx;
-        const int nLeft = m_nAlignH == 1 ? x - w / 2 : (m_nAlignH == 2 ? x - w : x);
+        const int nPlaced = m_nAlignH == 1 ? x - w / 2 : (m_nAlignH == 2 ? x - w : x);
+        // The labels at the ends move inside the figure rather than lose
+        // their first or last characters.
+        const int nLeft = std::max((int)m_layout.left, std::min(nPlaced, (int)m_layout.right - w));
         if (w == 0 || (bHavePrevious && nLeft < nPreviousRight + nGap))
             continue;
-        DrawText(x, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
+        DrawText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
         bHavePrevious = true;
         nPreviousRight = nLeft + w;
         if (i > 0 && i < n)

@@ -763,7 +763,8 @@ int CALLBACK CollectPlacedText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, 
 // Bottom labels that would touch are left out: each label drawn stands at
 // least a blank right of the one before it, whether the columns are narrow
 // (a label every 5 pixels) or a pixel or two wider than a label (as the
-// times and dates of a multi-day trend are).
+// times and dates of a multi-day trend are); the labels at the ends stand
+// whole inside the figure.
 TEST(FigurePainterLabels, BottomLabelsStandABlankApart)
 {
     InitSettings();
@@ -794,6 +795,10 @@ TEST(FigurePainterLabels, BottomLabelsStandABlankApart)
         ::EnumEnhMetaFile(NULL, hFile, &CollectPlacedText, &texts, NULL);
         ::DeleteEnhMetaFile(hFile);
         ASSERT_GE(texts.size(), 2u) << nColumns;
+        SIZE last;
+        ::GetTextExtentPoint32A(hMeasure, texts.back().strText.c_str(), (int)texts.back().strText.size(), &last);
+        EXPECT_GE(texts.front().x, 0) << nColumns << " columns: \"" << texts.front().strText << "\"";
+        EXPECT_LE(texts.back().x + last.cx, 300) << nColumns << " columns: \"" << texts.back().strText << "\"";
         for (size_t k = 1; k < texts.size(); ++k)
         {
             SIZE before;
