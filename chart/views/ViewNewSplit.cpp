@@ -15,12 +15,17 @@ namespace {
 const int COLOR_PAGE_BACK = 15;   // "背景"
 }
 
-BOOL CViewNewSplit::OnEraseBkgnd(CDC* pDC)
+void CViewNewSplit::FillPageBackground(CDC* pDC, const CRect& rect)
 {
     CPublicData* pData = GetDisplaySettings();
     LineStyleItem* pItem = pData != NULL ? pData->GetColorMember(COLOR_PAGE_BACK) : NULL;
+    pDC->FillSolidRect(&rect, pItem != NULL ? pItem->GetColor() : RGB(0, 0, 0));
+}
+
+BOOL CViewNewSplit::OnEraseBkgnd(CDC* pDC)
+{
     CRect rc;
     GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, pItem != NULL ? pItem->GetColor() : RGB(0, 0, 0));
+    FillPageBackground(pDC, rc);
     return TRUE;
 }

@@ -10,6 +10,10 @@
 class CViewNewSplit : public CViewCutPage
 {
     DECLARE_DYNCREATE(CViewNewSplit)
+public:
+    // Fills the rectangle with the page background (the colour "背景").
+    static void FillPageBackground(CDC* pDC, const CRect& rect);
+
 protected:
     void OnInitialUpdate() override {}
     void OnDraw(CDC*) override {}
