@@ -1,5 +1,6 @@
 // The page frame of the blank split page.
 #include "app/ChildFrameSplit.h"
+#include "chart/views/ViewNewSplit.h"
 
 IMPLEMENT_DYNCREATE(CChildFrameSplit, CChildFrame)
 
@@ -18,7 +19,12 @@ int CChildFrameSplit::GatherPageRequests(CPtrArray&, CDWordArray&, int, CPtrArra
 
 void CChildFrameSplit::OnPaint()
 {
-    ValidateRect(NULL);
+    // What the view does not cover shows the page background, not the
+    // pixels of the windows that were there.
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CViewNewSplit::FillPageBackground(&dc, rc);
 }
 
 void CChildFrameSplit::OnRButtonDown(UINT, CPoint) {}

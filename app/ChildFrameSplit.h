@@ -1,7 +1,7 @@
 // CChildFrameSplit: the page frame of page type 28497 (新拆分框架, opened
-// by 论坛资讯浏览), around the blank page view. It paints nothing of its
-// own, shows no context menu, gathers no requests and reloads no data; it
-// is the one frame that counts as a split frame.
+// by 论坛资讯浏览), around the blank page view. It paints only the page
+// background, shows no context menu, gathers no requests and reloads no
+// data; it is the one frame that counts as a split frame.
 #pragma once
 #include "app/ChildFrame.h"
 

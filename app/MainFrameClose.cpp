@@ -7,6 +7,7 @@
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/docking/UxCommandProfile.h"
 #include "app/ProcessExit.h"
+#include "datastore/ProgramData.h"
 #include "base/PublicData.h"
 #include "base/SysOptionItem.h"
 #include "pages/KqChildFrame.h"
@@ -87,6 +88,10 @@ void CMainFrame::OnClose()
     CloseResearchReports();
     ::UnregisterHotKey(m_hWnd, HIDE_HOT_KEY_ID);
     CMDIFrameWnd::OnClose();
+    // The page frames and their grids are gone with the frame (which has
+    // deleted itself): the program data goes, and the column catalogue
+    // writes ColProperty.cfg.
+    ReleaseProgramData();
 }
 
 void CMainFrame::SaveBarState()

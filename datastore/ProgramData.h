@@ -5,8 +5,8 @@
 
 // Frees the market tables, deletes the local data object, frees the finance
 // and ex-rights records with their maps, then runs the releasers of the
-// further program-wide objects (the broker table, the compression library's
-// wrapper), last added first.
+// further program-wide objects (the column catalogue, which saves its
+// columns first, and the like), last added first.
 void ReleaseProgramData();
 
 // Adds a releaser of a program-wide object that ReleaseProgramData must

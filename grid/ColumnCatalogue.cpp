@@ -1,6 +1,7 @@
 #include "grid/ColumnCatalogue.h"
 #include "base/IniFile.h"
 #include "base/IniSectionMerge.h"
+#include "datastore/ProgramData.h"
 #include "grid/ColumnRecord.h"
 #include "fw/MapStringToPtr.h"
 
@@ -180,6 +181,8 @@ void BuildColumnCatalogue()
     Catalogue& catalogue = TheCatalogue();
     if (!catalogue.groups.IsEmpty())
         return;
+    // The exit clean-up of the program data saves the columns and frees them.
+    AddProgramDataReleaser(&FreeColumnCatalogue);
     for (int g = 0; g < s_nGroups; g++)
     {
         const GroupDef& def = s_groups[g];

@@ -119,6 +119,12 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
         m_nCrossActive = 1;
         if (pData != NULL)
             pData->SetDisplayOptions(dwOptions | CHART_OPTION_CROSS_HAIR);
+        // The cross-hair shows where it was clicked, with its floating
+        // windows, before the mouse moves: a shown cross-hair that nothing
+        // draws would take the next Esc unseen.
+        CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+        if (pMain != NULL && pMain->GetDataCount() > 0 && m_cDisplayMode != 1 && m_cDisplayMode != 2)
+            ShowPointTips(x, y);
     }
     m_rectRepaint = m_rect;
     if (m_pView != NULL)

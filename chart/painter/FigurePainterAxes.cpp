@@ -5,6 +5,7 @@
 #include "base/PublicData.h"
 #include "fw/afxwin.h"
 #include <math.h>
+#include <algorithm>
 
 namespace {
 
@@ -288,8 +289,11 @@ void CFigurePainter::DrawHorizontalLabels()
         return;
     PainterFontSelection font(m_pDC, GetFont(4));
     const int n = m_nColumnTicks, m = m_nMinorPerColumn > 0 ? m_nMinorPerColumn : 1;
+    // Two labels stand a blank apart at least: closer, dates and times of
+    // the multi-day trend read as one run ("12/1512/15").
+    const int nGap = PainterTextExtent(m_pDC, " ").cx + 1;
     bool bHavePrevious = false;
-    int nPreviousX = 0;
+    int nPreviousRight = 0;
     for (int i = 0; i <= n; ++i)
     {
         if ((i == 0 && TestFlags(FP_SKIP_FIRST_H)) || (i == n && TestFlags(FP_SKIP_LAST_H)))
@@ -324,11 +328,15 @@ void CFigurePainter::DrawHorizontalLabels()
             FormatNumber(m_hRange.nDecimals, strLabel, v);
         }
         const int w = PainterTextExtent(m_pDC, strLabel).cx;
-        if (w == 0 || (bHavePrevious && x - nPreviousX < w + 1))
+        const int nPlaced = m_nAlignH == 1 ? x - w / 2 : (m_nAlignH == 2 ? x - w : x);
+        // The labels at the ends move inside the figure rather than lose
+        // their first or last characters.
+        const int nLeft = std::max((int)m_layout.left, std::min(nPlaced, (int)m_layout.right - w));
+        if (w == 0 || (bHavePrevious && nLeft < nPreviousRight + nGap))
             continue;
-        DrawText(x, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
+        DrawText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
         bHavePrevious = true;
-        nPreviousX = x;
+        nPreviousRight = nLeft + w;
         if (i > 0 && i < n)
         {
             m_pDC->MoveTo(x, m_nDrawBottom);

@@ -52,7 +52,9 @@ int CDrawRIndexTable::BuildFields(CKqView* pView)
     static const Row s_aRows[] = {
         {"成交", 0x0A00, 0, false},
         {"涨跌", 0x2A00, 0, false},
-        {"涨幅", 0x0A00, 0, false},
+        // A change that rounds to nought keeps its minus, as the stock
+        // table's 幅度 does: "0.01%" in the fall colour reads as a rise.
+        {"涨幅", 0x8A00, 0, false},
         {"总手", 0x0A00, 0, false},
         {"金额", 0x0A00, 0, true},
         {"委比", 0x0A00, 0, true},

@@ -208,5 +208,22 @@ with_port = ia.login_settings(True, 4321)
 check("with a web responder the web-link node of InfoTree.ini names its port, nothing else changes",
       "模拟网站=http://127.0.0.1:4321/info?code=%s;url\r\n" in with_port and
       with_port.replace(":4321", "") == intraday and "127.0.0.1/info" not in with_port)
+
+# Today's items follow the market clock: none before the open, the
+# announcement never later than the clock.
+import trading_day
+def today_stamps():
+    (answer,) = server.answer(info_request(0x0502))
+    count = (struct.unpack_from("<i", answer, 416)[0] - 16) // 256
+    stamps = [struct.unpack_from("<ii", answer, 436 + 256 * i + 3) for i in range(count)]
+    titles = [answer[436 + 256 * i + 11:436 + 256 * i + 75].split(b"\0")[0].decode("gbk", "replace")
+              for i in range(count)]
+    return [(time, title) for (date, time), title in zip(stamps, titles) if date == model.date_number()]
+for t, expected in ((-1, []), (0, [(93000, "早间提示"), (93000, "盘中公告")]),
+                    (trading_day.trading_second(10, 45, 20), [(93000, "早间提示"), (104500, "盘中公告")]),
+                    (trading_day.DAY_SECONDS, [(93000, "早间提示"), (143000, "盘中公告")])):
+    model.set_time(t)
+    got = sorted((time, title.split()[-1]) for time, title in today_stamps())
+    check("at trading second %d today's items are %s: %s" % (t, expected, got), got == sorted(expected))
 sys.exit(1 if failures else 0)
 PY

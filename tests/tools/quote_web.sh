@@ -85,6 +85,13 @@ try:
         others = [w for w in ("今日开盘前", "早盘行情", "午间收盘", "午后行情", "今日收盘") if w not in said]
         check(said + "，" in strip and text.startswith(said + "：") and not any(w in strip for w in others),
               "at trading second %d the strip and the news say %s: %s | %s" % (t, said, strip, text))
+        # The strip keeps its page until it asks again: its index line says
+        # at what time the index stood so, in the colour of its move.
+        iq = model.quote(index)
+        colour = "#FF0000" if iq["last"] > iq["prev_close"] else "#00FF00" if iq["last"] < iq["prev_close"] else "#FFFFFF"
+        stamp = trading_day.clock_text(t)[:5] + " " if t >= 0 else ""
+        check("<font color=%s>%s%s " % (colour, stamp, index.name) in strip,
+              "at trading second %d the strip's index line is stamped %r in %s: %s" % (t, stamp, colour, strip))
     listing = urllib.request.urlopen(base + "/page.htm", timeout=20).read().decode("gbk")
     sq = model.quote(share)
     check("<td>%s</td><td>%s</td>" % (share.code, share.name) in listing and

@@ -184,6 +184,16 @@ def titles(server, key):
         (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
         (3, date, 143000, gbk(notice), dict(kind=0)),
     ]
+    # Today's items are there once the market clock has reached them: before
+    # the open none; the announcement comes at 14:30, or at the clock's
+    # minute while it is earlier.
+    t = getattr(server.model, "t", trading_day.DAY_SECONDS)
+    if t < 0:
+        items = [item for item in items if item[1] != date]
+    else:
+        s = trading_day.clock_seconds(t)
+        now = s // 3600 * 10000 + s // 60 % 60 * 100
+        items = [item if item[0] != 3 else item[:2] + (min(item[2], now),) + item[3:] for item in items]
     out = []
     for number, day, time, title, extra in items:
         kind = extra.pop("kind")

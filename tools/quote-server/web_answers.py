@@ -112,8 +112,20 @@ def info_page(msgid, port, model=None):
         "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
         "<b>资讯</b> %s%s，<a href=/page.htm>详细内容</a> "
         "<a href=\"?x&资讯&url&http://127.0.0.1:%d/page.htm\"><font color=#FF00FF>资讯网页</font></a></td>"
-        "<td align=right nowrap><font color=#00FF00>%s %s %.2f%%%%</font></td>"
-        "</tr></table></body></html>" % ((number, market_phase(model), port) + index_move(model)))
+        "<td align=right nowrap><font color=%s>%s%s %s %.2f%%</font></td>"
+        "</tr></table></body></html>" % ((number, market_phase(model), port) + index_line(model)))
+
+
+def index_line(model):
+    """The strip's index text: the colour of the move, the clock time it holds
+    for ("hh:mm ", none before the open or without a model), then the index's
+    name, word and percent. The strip keeps a page until it is asked for
+    another one, so the line says when the market stood so."""
+    name, word, pct = index_move(model)
+    colour = {"上涨": "#FF0000", "下跌": "#00FF00"}.get(word, "#FFFFFF")
+    t = model.t if model is not None else -1
+    stamp = trading_day.clock_text(t)[:5] + " " if t >= 0 else ""
+    return (colour, stamp, name, word, pct)
 
 
 def f10_page(model, code):

@@ -224,6 +224,30 @@ TEST_F(Frames, TheForumCommandOpensTheBlankSplitPage)
     CView* pView = ActiveView(pSplit);
     ASSERT_NE(pView, (CView*)NULL);
     EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewNewSplit)));
+    // Where its view does not cover it, the frame shows the page
+    // background, not what was painted there before (our colour).
+    {
+        s_pMain->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return pSplit->IsWindowVisible() != FALSE; }, "the page shown"));
+        pView->ShowWindow(SW_HIDE);
+        pSplit->UpdateWindow();
+        CRect rc;
+        pSplit->GetClientRect(&rc);
+        ASSERT_GT(rc.Width(), 20);
+        const COLORREF crMark = RGB(0x12, 0x9A, 0x56);
+        {
+            CClientDC dc(pSplit);
+            dc.FillSolidRect(&rc, crMark);
+        }
+        pSplit->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        const COLORREF crBack = GetDisplaySettings()->GetColorMember(15)->GetColor();
+        ASSERT_NE(crMark, crBack);
+        CClientDC dc(pSplit);
+        for (const CPoint& pt : {CPoint(5, 5), rc.CenterPoint(), CPoint(rc.right - 2, rc.bottom - 2)})
+            EXPECT_EQ(crBack, dc.GetPixel(pt)) << pt.x << "," << pt.y;
+        pView->ShowWindow(SW_SHOW);
+        s_pMain->ShowWindow(SW_HIDE);
+    }
     CPtrArray packets;
     CDWordArray lengths;
     EXPECT_EQ(0, pSplit->GatherPageRequests(packets, lengths, -1, NULL));

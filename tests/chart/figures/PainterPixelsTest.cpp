@@ -735,3 +735,78 @@ TEST(FigurePainterLabels, PercentAxisLabelsTellTheSideOfTheReference)
         EXPECT_NE(crAt, crBelow);
     }
 }
+
+namespace {
+
+struct PlacedText
+{
+    std::string strText;
+    int x;   // where the text begins
+};
+
+int CALLBACK CollectPlacedText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pTexts = reinterpret_cast<std::vector<PlacedText>*>(lParam);
+    if (pRecord->iType != EMR_EXTTEXTOUTW && pRecord->iType != EMR_EXTTEXTOUTA)
+        return 1;
+    const EMREXTTEXTOUTW* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+    const BYTE* pChars = reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString;
+    std::string str;
+    for (DWORD i = 0; i < pText->emrtext.nChars; ++i)
+        str += pRecord->iType == EMR_EXTTEXTOUTW ? (char)reinterpret_cast<const WCHAR*>(pChars)[i] : (char)pChars[i];
+    pTexts->push_back(PlacedText{str, (int)pText->emrtext.ptlReference.x});
+    return 1;
+}
+
+} // namespace
+
+// Bottom labels that would touch are left out: each label drawn stands at
+// least a blank right of the one before it, whether the columns are narrow
+// (a label every 5 pixels) or a pixel or two wider than a label (as the
+// times and dates of a multi-day trend are); the labels at the ends stand
+// whole inside the figure.
+TEST(FigurePainterLabels, BottomLabelsStandABlankApart)
+{
+    InitSettings();
+    HDC hMeasure = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hMeasure, (HFONT)*CFigurePainter::GetFont(4));
+    SIZE blank, label;
+    ::GetTextExtentPoint32A(hMeasure, " ", 1, &blank);
+    ::GetTextExtentPoint32A(hMeasure, "1500000", 7, &label);
+    ASSERT_GT(blank.cx, 2);
+    for (int nColumns : {60, (int)(300 / (label.cx + 2)), (int)(300 / (label.cx + 1))})
+    {
+        StubFigure figure(RECT{0, 0, 300, 60}, 1);
+        CFigurePainter& painter = *figure.GetPainter();
+        painter.SetFlags(FP_BOTTOM_LABELS | FP_MARGIN_BOTTOM);
+        painter.SetFrameRect(0, 0, 0, 30);
+        painter.SetLayoutRect(RECT{0, 0, 300, 60});
+        painter.SetColumnCount(nColumns);
+        painter.SetSecondAxisRange(1000000, 1999999, -1, -1, 1, 0, -1);
+        HDC hMeta = ::CreateEnhMetaFileA(NULL, NULL, NULL, NULL);
+        CDC dc;
+        dc.Attach(hMeta);
+        painter.BeginDraw(&dc);
+        painter.DrawAxisLabels();
+        painter.EndDraw();
+        dc.Detach();
+        HENHMETAFILE hFile = ::CloseEnhMetaFile(hMeta);
+        std::vector<PlacedText> texts;
+        ::EnumEnhMetaFile(NULL, hFile, &CollectPlacedText, &texts, NULL);
+        ::DeleteEnhMetaFile(hFile);
+        ASSERT_GE(texts.size(), 2u) << nColumns;
+        SIZE last;
+        ::GetTextExtentPoint32A(hMeasure, texts.back().strText.c_str(), (int)texts.back().strText.size(), &last);
+        EXPECT_GE(texts.front().x, 0) << nColumns << " columns: \"" << texts.front().strText << "\"";
+        EXPECT_LE(texts.back().x + last.cx, 300) << nColumns << " columns: \"" << texts.back().strText << "\"";
+        for (size_t k = 1; k < texts.size(); ++k)
+        {
+            SIZE before;
+            ::GetTextExtentPoint32A(hMeasure, texts[k - 1].strText.c_str(), (int)texts[k - 1].strText.size(), &before);
+            EXPECT_GE(texts[k].x - (texts[k - 1].x + before.cx), blank.cx)
+                << nColumns << " columns: \"" << texts[k - 1].strText << "\" and \"" << texts[k].strText << "\"";
+        }
+    }
+    ::SelectObject(hMeasure, hOld);
+    ::DeleteDC(hMeasure);
+}

@@ -249,6 +249,10 @@ TEST_F(PageMouse, TwoClicksToggleTheCrossHairAndPutTheCursorsOnTheLastBar)
     EXPECT_EQ(1, m_pPage->OnLButtonDown(MK_LBUTTON, pt.x, pt.y));
     EXPECT_TRUE(m_pPage->IsCrossHairActive());
     EXPECT_NE(0u, GetDisplaySettings()->GetDisplayOptions() & 0x200);
+    // Shown where it was clicked before the mouse moves (Esc then hides a
+    // cross-hair the user sees).
+    EXPECT_EQ(180, m_pPage->GetCursorBar());
+    EXPECT_EQ(180, m_pMain->GetCursorBar());
     m_pPage->MoveCursor(180, 150, NULL);
     ASSERT_EQ(180, m_pMain->GetCursorBar());
     EXPECT_EQ(CURSOR_INFO_PLAIN, m_pPage->GetCursorInfoLayout());

@@ -1,5 +1,7 @@
-// The blank page view of page type 28497 in a page frame: it paints
-// nothing over what its window shows, and its right button opens no menu.
+// The blank page view of page type 28497 in a page frame: its drawing
+// paints nothing over what its window shows, its erasing leaves the page
+// background and no pixels of the windows that were over it, and its right
+// button opens no menu.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
 #include "base/PublicData.h"
@@ -28,7 +30,7 @@ HWND VisibleMenu()
 
 } // namespace
 
-TEST(NewSplitPage, TheBlankViewPaintsNothingAndHasNoMenu)
+TEST(NewSplitPage, TheBlankViewPaintsNothingErasesToThePageBackgroundAndHasNoMenu)
 {
     RegisterProgramMessages();
     static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
@@ -50,7 +52,9 @@ TEST(NewSplitPage, TheBlankViewPaintsNothingAndHasNoMenu)
     pMain->MDIActivate(pFrame);
     testsupport::PumpUntil([] { return true; }, "the windows shown");
 
-    // A colour of our own in the view; a repaint leaves it there.
+    // A colour of our own in the view (after the view's first showing is
+    // painted); a repaint leaves it there.
+    pView->UpdateWindow();
     const COLORREF crMark = RGB(0x12, 0x9A, 0x56);
     CRect rc;
     pView->GetClientRect(&rc);
@@ -60,11 +64,21 @@ TEST(NewSplitPage, TheBlankViewPaintsNothingAndHasNoMenu)
         CBrush brush(crMark);
         dc.FillRect(&rc, &brush);
     }
-    pView->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    pView->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE);
     {
         CClientDC dc(pView);
         for (const CPoint& pt : { CPoint(5, 5), rc.CenterPoint(), CPoint(rc.right / 4, rc.bottom / 3) })
             EXPECT_EQ(crMark, dc.GetPixel(pt)) << pt.x << "," << pt.y;
+    }
+    // What the windows over the page left (our colour stands for it) goes
+    // when the page is erased, as after a menu or a dialog over it closes.
+    const COLORREF crBack = GetDisplaySettings()->GetColorMember(15)->GetColor();
+    ASSERT_NE(crMark, crBack);
+    pView->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    {
+        CClientDC dc(pView);
+        for (const CPoint& pt : { CPoint(5, 5), rc.CenterPoint(), CPoint(rc.right - 2, rc.bottom - 2) })
+            EXPECT_EQ(crBack, dc.GetPixel(pt)) << pt.x << "," << pt.y;
     }
 
     // A right click, and the context-menu key: no menu comes up.

@@ -168,6 +168,41 @@ TEST(QuoteTables, IndexTableHandsAndCounts)
     EXPECT_EQ(CountText(0), " -- ");
 }
 
+// A fall too small to show a hundredth still reads as a fall: the minus
+// stays in the painted text, in the fall colour; a rise shows no plus.
+TEST(QuoteTables, IndexChangeKeepsItsMinus)
+{
+    AddMarkets();
+    StockEntry* pIndex = Stock(0x1100, "1A0001");
+    ASSERT_NE(pIndex, nullptr);
+    const long lRefBefore = pIndex->m_lRefPrice;
+    pIndex->m_lRefPrice = 3000000;
+    SideHost host;
+    CDrawRIndexTable table;
+    Ready(table, host, pIndex);
+    const RTableCell& format = *(const RTableCell*)table.m_rowDefs[2];
+    struct Case
+    {
+        long lNewest;
+        const char* pszShown;
+        int nColor;
+    };
+    const Case cases[] = {{2999610, "-0.01%", SIDE_COLOR_FALL}, {2970000, "-1.00%", SIDE_COLOR_FALL},
+                          {3000390, "0.01%", SIDE_COLOR_RISE}};
+    for (const Case& c : cases)
+    {
+        std::string strBody(80, '\0');
+        PutAt(strBody, 12, c.lNewest);
+        const std::string strPacket = RealTimeAnswer(*pIndex, strBody);
+        CommEventRecord event = DataEvent(strPacket);
+        table.OnQuoteData(&event, &host);
+        const CString strText = table.GetCellText(2);
+        EXPECT_EQ(CDrawRTable::DisplayText(strText, format), c.pszShown) << c.lNewest;
+        EXPECT_EQ(CDrawRTable::ValueColor(strText, format), *SideColor(c.nColor)) << c.lNewest;
+    }
+    pIndex->m_lRefPrice = lRefBefore;
+}
+
 TEST(QuoteTables, AveragesComeOnlyFromTheirAnswer)
 {
     StockEntry* pStock = Stock(0x1101, "600000");

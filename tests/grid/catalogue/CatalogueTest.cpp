@@ -3,6 +3,7 @@
 // heading masks into the entries).
 #include "grid/ColumnCatalogue.h"
 #include "base/SysPath.h"
+#include "datastore/ProgramData.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <algorithm>
@@ -86,6 +87,20 @@ TEST_F(Catalogue, AFreshCatalogueSavedWritesEveryColumnInItsGroupsSection)
     char szValue[128];
     ::GetPrivateProfileStringA("财务数据", "11199", "", szValue, sizeof(szValue), m_strFile);
     EXPECT_STREQ("净资收益率%;117;38;-1;-1;-1;8", szValue);
+}
+
+// The program's exit clean-up releases the program data: the catalogue is
+// saved and freed with it, and a later grid builds it anew.
+TEST_F(Catalogue, TheProgramDataReleaseSavesAndFreesTheCatalogue)
+{
+    BuildColumnCatalogue();
+    ASSERT_STREQ("名称", GetColName(10047));
+    ASSERT_TRUE(ReadFile(m_strFile).empty());
+    ReleaseProgramData();
+    EXPECT_EQ(0u, SectionOf(ReadFile(m_strFile), "股票行情字段").find("10047=名称;117;39;-1;-1;-1;8\r\n"));
+    EXPECT_EQ(nullptr, GetColProperty(10047));
+    BuildColumnCatalogue();
+    EXPECT_STREQ("名称", GetColName(10047));
 }
 
 TEST_F(Catalogue, SavingKeepsTheFilesOtherLinesAndReplacesOurKeysInPlace)

@@ -411,7 +411,9 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
     // Captions newest first: date, time, two spaces, title.
     const std::string strRows = rows[0] + "|" + rows[1] + "|" + rows[2] + "|" + rows[3] + "|" + rows[4];
     EXPECT_NE(std::string::npos, rows[0].find("模拟资讯 盘中公告")) << strRows;
-    EXPECT_NE(std::string::npos, rows[0].find("14:30:00")) << strRows;
+    // The announcement comes at the server's clock (11:29) when that is
+    // before its 14:30.
+    EXPECT_NE(std::string::npos, rows[0].find("11:29:00")) << strRows;
     EXPECT_NE(std::string::npos, rows[1].find("模拟资讯 早间提示")) << strRows;
     int nReport = -1;
     for (int i = 0; i < 5; ++i)
