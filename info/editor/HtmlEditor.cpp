@@ -134,6 +134,9 @@ void CHtmlEditor::OnReadyTimer()
         RemoveUnsupportedTags();
     }
     Notify(NOTIFY_DOCUMENT_READY, true);
+    // A loaded document has its own states (the view mode, the marks at the
+    // caret): the toolbar looks at them again.
+    Notify(NOTIFY_UI_CHANGED, true);
 }
 
 void CHtmlEditor::NewDocument()
