@@ -152,6 +152,9 @@ BOOL CHtmlEditor::SetHtml(const CString& strHtml)
     BOOL bLoaded = m_document.SetHtml(strHtml);
     m_bFilterPending = TRUE;
     Render();
+    // A loaded document starts with the caret at its beginning.
+    if (m_hWnd != NULL)
+        SetCaret(0);
     StartReadyTimer();
     return bLoaded;
 }
