@@ -311,6 +311,9 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
         for (size_t at = 0; (at = rtf.find("{\\pict", at)) != std::string::npos;)
             rtf.replace(at, rtf.find('}', at) + 1 - at, " ");
     }
+    // The caret stays where it was: showing the text again moves no caret.
+    CHARRANGE crKept = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&crKept);
     SendMessage(WM_SETREDRAW, FALSE, 0);
     ClearWindowText();
     RtfReader reader = {&rtf, 0};
@@ -362,6 +365,7 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
     }
     const COLORREF crBack = writer.Background();
     SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&crKept);
     SendMessage(WM_SETREDRAW, TRUE, 0);
     Invalidate();
 }
