@@ -134,6 +134,9 @@ void CHtmlEditor::OnReadyTimer()
         RemoveUnsupportedTags();
     }
     Notify(NOTIFY_DOCUMENT_READY, true);
+    // A loaded document has its own states (the view mode, the marks at the
+    // caret): the toolbar looks at them again.
+    Notify(NOTIFY_UI_CHANGED, true);
 }
 
 void CHtmlEditor::NewDocument()
@@ -149,6 +152,9 @@ BOOL CHtmlEditor::SetHtml(const CString& strHtml)
     BOOL bLoaded = m_document.SetHtml(strHtml);
     m_bFilterPending = TRUE;
     Render();
+    // A loaded document starts with the caret at its beginning.
+    if (m_hWnd != NULL)
+        SetCaret(0);
     StartReadyTimer();
     return bLoaded;
 }
@@ -307,8 +313,11 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
     }
     // Redrawing is held back only while the window shows: turning it on
     // again shows a hidden window (the design view behind browse mode would
-    // lie over the page).
+    // lie over the page). The caret stays where it was: showing the text
+    // again moves no caret.
     const bool bShown = (GetStyle() & WS_VISIBLE) != 0;
+    CHARRANGE crKept = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&crKept);
     if (bShown)
         SendMessage(WM_SETREDRAW, FALSE, 0);
     ClearWindowText();
@@ -373,6 +382,7 @@ void CHtmlEditor::ShowInWindow(const CDesignViewWriter& writer)
     }
     const COLORREF crBack = writer.Background();
     SendMessage(EM_SETBKGNDCOLOR, crBack == CLR_INVALID, crBack == CLR_INVALID ? 0 : crBack);
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&crKept);
     if (bShown)
     {
         SendMessage(WM_SETREDRAW, TRUE, 0);

@@ -19,7 +19,9 @@
 #include "base/UserServiceInfo.h"
 #include "market/PimMain.h"
 #include "pages/InfoCommandHooks.h"
+#include "html/HtmlLayout.h"
 #include "support/OwnWindows.h"
+#include "support/RealClick.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
@@ -721,6 +723,86 @@ TEST_F(InfoSendDialog, ToolbarToggleAndClosing)
     EXPECT_FALSE(::IsWindow(m_hDialog));
     m_pDialog = NULL;
     EXPECT_TRUE(::IsWindow(m_pMain->m_hWnd));
+}
+
+// The toolbar above the editor shows every one of its buttons, so its
+// design-mode button can be clicked: unchecked, the editor shows the page
+// through the renderer (browse mode); checked again, the editable view.
+TEST_F(InfoSendDialog, WholeToolbarShowsAndItsDesignButtonTurnsToBrowseMode)
+{
+    TestInfoSend* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    CHtmlEditor* pEditor = p->GetEditor();
+    ASSERT_TRUE(PumpUntil([&] { return pEditor->IsReady(); }, "the editor ready"));
+    pEditor->SetHtml("<P><B>weekly</B></P><P>body text</P><HR><UL><LI>item</LI></UL>");
+    CHyperToolBar& bar = p->GetToolBar();
+    CRect rcBar;
+    bar.GetClientRect(&rcBar);
+    EXPECT_EQ(28, rcBar.Height());
+    EXPECT_GE(rcBar.Width(), bar.GetLayoutSize().cx) << "the toolbar narrower than its buttons";
+    CRect rcEditor;
+    pEditor->GetWindowRect(&rcEditor);
+    EXPECT_EQ(rcEditor.Width(), rcBar.Width()) << "the toolbar as wide as the editor";
+    for (int i = 0; i < bar.GetCount(); i++)
+    {
+        CRect rcItem;
+        bar.GetItemRect(i, &rcItem);
+        EXPECT_LE(rcItem.right, rcBar.right) << "button " << i << " cut off";
+    }
+    // The dialog is as wide as the toolbar and its own controls need.
+    CRect rcDialog, rcScreen;
+    p->GetWindowRect(&rcDialog);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcScreen, 0);
+    EXPECT_LE(rcDialog.Width(), rcScreen.Width());
+
+    const int nDesign = bar.CommandToIndex(33393);
+    ASSERT_GE(nDesign, 0);
+    auto DesignButton = [&](POINT& pt) {
+        CRect rc;
+        bar.GetItemRect(nDesign, &rc);
+        bar.ClientToScreen(&rc);
+        pt = Centre(rc);
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetToolBarCtrl().IsButtonChecked(33393) != FALSE; },
+                          "the design-mode button checked"));
+    ASSERT_TRUE(ClickWhenReady(bar.m_hWnd, DesignButton, "the design-mode button"));
+    CHtmlWnd& browser = pEditor->GetBrowseWindow();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return pEditor->GetViewMode() == 2126 && browser.IsWindowVisible() && browser.GetLayout() != nullptr; },
+        "browse mode"));
+    EXPECT_FALSE(pEditor->IsWindowVisible());
+    EXPECT_FALSE(bar.GetToolBarCtrl().IsButtonChecked(33393));
+    // The page painted: ink where the renderer laid out the body text.
+    int cx = 0, cy = 0;
+    std::vector<DWORD> shot;
+    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(browser.m_hWnd, false, cx, cy); }, 200,
+                                     "the page painted", &shot));
+    const CHtmlLayout::Item* pText = nullptr;
+    for (const CHtmlLayout::Item& item : browser.GetLayout()->Items())
+        if (item.kind == CHtmlLayout::Item::TEXT && item.text.find(L"body text") != std::wstring::npos)
+            pText = &item;
+    ASSERT_NE(nullptr, pText);
+    CRect rcClient, rcWindow;
+    browser.GetClientRect(&rcClient);
+    browser.ClientToScreen(&rcClient);
+    browser.GetWindowRect(&rcWindow);
+    CRect rcInk = pText->rc;
+    rcInk.OffsetRect(rcClient.left - rcWindow.left, rcClient.top - rcWindow.top);
+    int nInk = 0;
+    for (int y = std::max(0L, rcInk.top); y < std::min((LONG)cy, rcInk.bottom); ++y)
+        for (int x = std::max(0L, rcInk.left); x < std::min((LONG)cx, rcInk.right); ++x)
+        {
+            const DWORD c = shot[(size_t)y * cx + x];
+            nInk += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 300 ? 1 : 0;
+        }
+    EXPECT_GT(nInk, 10);
+    SaveWindowPicture(p->m_hWnd, ModuleFolder() + "infosend-browse.png");
+
+    ASSERT_TRUE(ClickWhenReady(bar.m_hWnd, DesignButton, "the design-mode button again"));
+    ASSERT_TRUE(PumpUntil([&] { return pEditor->GetViewMode() == 2127 && pEditor->IsWindowVisible(); },
+                          "design mode again"));
+    EXPECT_FALSE(browser.IsWindowVisible());
 }
 
 TEST_F(InfoSendDialog, TitleListDrawsTheStateColours)

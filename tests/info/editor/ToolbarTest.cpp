@@ -369,6 +369,26 @@ TEST_F(ToolbarTest, ReadyDocumentGetsTheLookAndTheHostItsAddress)
     EXPECT_NE(std::string::npos, html.find("topmargin=2 leftmargin=3")) << html;
 }
 
+// A loaded document sets the buttons' checks without a click or key: the
+// design-mode button, and the marks at the start of the new document, not
+// those at the place the caret had in the one before, nor those of the list
+// item the filter's rewrite last formatted.
+TEST_F(ToolbarTest, LoadedDocumentChecksTheButtonsAtItsStart)
+{
+    ASSERT_TRUE(WaitReady());
+    for (const char* pszHtml : {"<html><body><p><b>Bold</b></p><ul><li>a bulleted item of some length</li></ul></body></html>",
+                                "<html><body><h1>Title</h1><p>a paragraph</p><ol><li>one</li><li>two</li></ol></body></html>"})
+    {
+        ASSERT_TRUE(Load("<html><body><p>plain words before the list</p></body></html>"));
+        ASSERT_TRUE(PlaceCaret(20));
+        ASSERT_TRUE(Load(pszHtml));
+        ASSERT_TRUE(PumpUntil([&] { return Checked(33393) && Checked(33375); }, "design mode and bold checked"))
+            << pszHtml;
+        EXPECT_FALSE(Checked(33391)) << pszHtml;
+        EXPECT_FALSE(Checked(33390)) << pszHtml;
+    }
+}
+
 TEST_F(ToolbarTest, FontNameBoxSetsTheFaceAndFollowsTheCaret)
 {
     ASSERT_TRUE(WaitReady());
