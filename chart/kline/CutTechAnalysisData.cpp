@@ -620,9 +620,13 @@ void CCutTechAnalysis::MemoIndexReadEnded(void* pContext)
 
 void CCutTechAnalysis::TakeMemoIndex()
 {
+    const INT_PTR nMarkedBefore = m_memoRecords.GetSize();
     if (!m_memoReader.TakeRead(m_memoRecords, m_memoStamp))
         return;
-    // Without bars yet the memos mark them when they come.
+    // No memo before and none now (a security without an index): the bars
+    // stay as they are. Without bars yet the memos mark them when they come.
+    if (nMarkedBefore == 0 && m_memoRecords.GetSize() == 0)
+        return;
     if (!m_holders.empty() && m_holders[0]->GetSavedCount() > 0)
         RecalcHolder(m_holders[0], false);
 }
