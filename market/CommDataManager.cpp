@@ -391,6 +391,18 @@ WORD CCommDataManager::TakePendingKind()
     return 0xFFFF;
 }
 
+WORD CCommDataManager::TakeWaitingKind()
+{
+    WORD wKind;
+    while ((wKind = TakePendingKind()) != 0xFFFF)
+    {
+        CommThreadData* pEntry = GetEntry(wKind);
+        if (pEntry != NULL && pEntry->HasServer())
+            return wKind;
+    }
+    return 0xFFFF;
+}
+
 int CCommDataManager::CountConnectedLinks(int* pnConfiguredUnconnected) const
 {
     int nConnected = 0;

@@ -83,6 +83,9 @@ public:
     // The kind of the first pending entry without a handle (its flag
     // cleared); 0xFFFF when none.
     WORD TakePendingKind();
+    // As TakePendingKind, passing over (and clearing) the pending entries
+    // that have no server to connect to: they wait for nothing.
+    WORD TakeWaitingKind();
     int CountConnectedLinks(int* pnConfiguredUnconnected) const;
     int GetPromptFlagOfKind(int nKind) const;
     int GetPromptFlagOfHandle(long lHandle) const;

@@ -154,6 +154,14 @@ void CALLBACK CommThreadData::TimerProc(HWND hWnd, UINT /*nMsg*/, UINT_PTR nIdEv
         pEntry->m_bInTick = 0;
 }
 
+BOOL CommThreadData::HasServer() const
+{
+    if (m_pLink == NULL)
+        return FALSE;
+    const ServerConfigBlock& block = m_pLink->GetBlock();
+    return block.wPort != 0 && block.szAddress[0] != '\0';
+}
+
 void CommThreadData::OnTimerTick()
 {
     CCommDataManager* pGlobal = GetCommDataManager();
@@ -164,11 +172,9 @@ void CommThreadData::OnTimerTick()
         if (pFirst != NULL && pFirst->m_pLink != NULL && !pFirst->m_pLink->IsConnected())
             return;
     }
-    if (m_pLink == NULL)
+    if (!HasServer())
         return;
     ServerConfigBlock& block = m_pLink->GetBlock();
-    if (block.wPort == 0 || block.szAddress[0] == '\0')
-        return;
     if (m_nCountdown > 0)
     {
         m_nCountdown--;

@@ -44,6 +44,9 @@ public:
     static void CALLBACK TimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIdEvent, DWORD dwTime);
 
     BOOL IsKind(int nKind) const { return m_nServerKind == nKind; }
+    // Whether the link has a server to connect to (an address and a port):
+    // without one the timer never connects it.
+    BOOL HasServer() const;
     // Whether the entry is alive (timer messages of destroyed entries are
     // ignored).
     static BOOL IsLiveEntry(const void* pEntry);

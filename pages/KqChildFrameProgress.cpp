@@ -84,7 +84,11 @@ void CKqChildFrame::OnAnswerComplete(CommThreadData* pEntry, WORD wType)
         return;
     if (pEntry != NULL && pEntry->m_pLink != NULL)
         pDialog->ShowMessage(TextOfField(pEntry->m_pLink->GetBlock().szServerName, 128) + ":初始化传输完成");
-    if (wType != PACKET_INDEX_STRIP && pDialog->m_nValue != PROGRESS_KEEP_OPEN &&
-        GetCommDataManager()->TakePendingKind() == 0xFFFF)
+    // The index strip's answer does not end a login's transfers. Each other
+    // answer takes one link still waiting to connect; a link with no server
+    // to connect to waits for nothing and is not counted, or the window would
+    // stay open for as many answers as there are unset server kinds.
+    if (wType != PACKET_INDEX_STRIP && GetCommDataManager()->TakeWaitingKind() == 0xFFFF &&
+        pDialog->m_nValue != PROGRESS_KEEP_OPEN)
         pDialog->DestroyWindow();
 }
