@@ -8,6 +8,8 @@
 // of their kind, the local link or both, and a split page's reload reaches
 // the server as one cycle of its panes' requests.
 #include "market/LinkTestSupport.h"
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
 #include "calc/WaitProgressDlg.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
@@ -510,4 +512,88 @@ TEST_F(LoginRoad, WithoutAutomaticConnectTheSettingsDialogOpensAndItsOkLogsIn)
     std::string strText((size_t)file.GetLength(), '\0');
     file.Read(&strText[0], (UINT)strText.size());
     EXPECT_EQ(std::string::npos, strText.find("secret"));
+}
+
+namespace {
+
+// An event of the link with the given handle, as the link library sends
+// it to the frame ("PIM Comm Data"); with a packet, a complete answer.
+void SendLinkEvent(CWnd* pFrame, long lHandle, long lEvent, std::vector<BYTE>* pPacket = NULL)
+{
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lLink = lHandle;
+    record.lEvent = lEvent;
+    if (pPacket != NULL)
+    {
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = (long)pPacket->size();
+        record.pPacket = pPacket->data();
+    }
+    pFrame->SendMessage(g_nMsgCommData, 0, (LPARAM)&record);
+}
+
+std::vector<BYTE> EmptyAnswer(WORD wType)
+{
+    std::vector<BYTE> packet(sizeof(PacketHead), 0);
+    memcpy(packet.data(), &wType, sizeof(wType));
+    return packet;
+}
+
+} // namespace
+
+// The connection progress window closes after the login's answers whatever
+// their order (the index strip's answer first or last), also where server
+// kinds are switched on without a server set, as in a fresh program's
+// options: such a link never connects and waits for nothing. A kind whose
+// server is set but that is not connected yet still holds the window for
+// one more answer.
+TEST_F(LoginRoad, TheProgressWindowClosesAfterTheLoginsAnswersInEitherOrder)
+{
+    const WORD INDEX_STRIP = 0x0A02, QUOTES = 0x0201;
+    const long QUOTE_HANDLE = 0x77;
+    for (const char* lpszKind : { "资讯", "期货", "外汇", "港股", "外盘" })
+        WritePrivateProfileStringA(COMM_SWITCH_SECTION, lpszKind, "1", m_pSettings->m_strOptions.c_str());
+    m_pSettings->AddServer("行情次序", s_pServer->OpenSite("order"), "tester", "secret");
+    m_pSettings->SetSite("行情次序", TRUE);
+    ASSERT_EQ(6, StartProgramConnections(m_pFrame->m_hWnd));
+    CCommDataManager* pManager = GetCommDataManager();
+    CCommConnection* pQuote = pManager->GetConnection(SERVER_KIND_QUOTE);
+    ASSERT_TRUE(pQuote != NULL);
+
+    struct Case
+    {
+        std::vector<WORD> answers;
+        bool bForexServer;   // the forex kind has a server, not connected
+        bool bClosed;
+    } cases[] = {
+        { { QUOTES, INDEX_STRIP }, false, true },
+        { { INDEX_STRIP, QUOTES }, false, true },
+        { { QUOTES, INDEX_STRIP }, true, false },
+        { { INDEX_STRIP, QUOTES, INDEX_STRIP, QUOTES }, true, true },
+    };
+    for (const Case& c : cases)
+    {
+        std::ostringstream what;
+        for (WORD wType : c.answers)
+            what << std::hex << wType << " ";
+        what << (c.bForexServer ? "with a forex server waiting" : "");
+        CommThreadData* pForex = pManager->GetEntry(SERVER_KIND_FOREX);
+        ASSERT_TRUE(pForex != NULL && pForex->m_pLink != NULL);
+        strcpy(pForex->m_pLink->GetBlock().szAddress, c.bForexServer ? "127.0.0.1" : "");
+        pForex->m_pLink->GetBlock().wPort = c.bForexServer ? 1 : 0;
+        // No timer connects anything here; every entry waits again.
+        pManager->EnableConnectionTimer(FALSE, -1, FALSE);
+        pQuote->SetHandle(QUOTE_HANDLE);
+        SendLinkEvent(m_pFrame, QUOTE_HANDLE, COMM_EVENT_CONNECTING);
+        ASSERT_TRUE(GetConnectProgressWindow() != NULL) << what.str();
+        for (WORD wType : c.answers)
+        {
+            std::vector<BYTE> answer = EmptyAnswer(wType);
+            SendLinkEvent(m_pFrame, QUOTE_HANDLE, COMM_EVENT_DATA, &answer);
+        }
+        EXPECT_EQ(c.bClosed, GetConnectProgressWindow() == NULL) << what.str();
+        CloseConnectProgressWindow();
+    }
+    pQuote->SetHandle(0);
 }
