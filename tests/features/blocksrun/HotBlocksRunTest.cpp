@@ -361,6 +361,15 @@ protected:
         }, "the board's rows painted"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return !ShowsCaption(m_pProgram->Id(), "请等待..."); },
                                          "the login to end"));
+        // The report's members are the system blocks' securities as the
+        // markets' code tables know them: those come with the login's
+        // initialisation, which the run log reports once every market is in.
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                return testsupport::ReadWholeFile(m_strFolder + "Setting\\runlog.dat").find("当前包初始化==全部==成功") !=
+                       std::string::npos;
+            },
+            "the markets initialised"));
     }
 
     std::string SavedPath() const { return m_strFolder + "Setting\\BlockReport.dat"; }
