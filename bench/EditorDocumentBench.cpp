@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string>
 #include "bench/BenchClock.h"
+#include "bench/TokenCount.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlTokenizer.h"
 #include "info/editor/DomDocument.h"
@@ -65,12 +66,7 @@ int main()
     });
     std::wstring wide = CHtmlDocument::Widen(item);
     double tTokenize = BestOf(5, [&] {
-        CHtmlTokenizer tokenizer(wide);
-        CHtmlTokenizer::Token token;
-        unsigned n = 0;
-        while (tokenizer.Next(token))
-            ++n;
-        sum = n;
+        sum = CountHtmlTokens(wide);
     });
     CString strItem(item.c_str());
     // Loading, step by step: the item in UTF-16, in entity form, and the

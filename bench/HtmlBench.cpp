@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "bench/BenchClock.h"
+#include "bench/TokenCount.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlLayout.h"
@@ -184,12 +185,7 @@ int main()
     double tDecode = BestOf(10, [&] { CHtmlDocument::Decode(bytes.data(), bytes.size(), 936); });
     const std::wstring wide = CHtmlDocument::Decode(bytes.data(), bytes.size(), 936);
     double tTokens = BestOf(10, [&] {
-        CHtmlTokenizer tokenizer(wide);
-        CHtmlTokenizer::Token token;
-        unsigned n = 0;
-        while (tokenizer.Next(token))
-            ++n;
-        sink = sink + n;
+        sink = sink + CountHtmlTokens(wide);
     });
     printf("tokenize alone:              %8.2f ms\n", tTokens);
     {
