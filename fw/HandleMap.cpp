@@ -6,6 +6,7 @@
 // does not depend on the order in which the run-time library tears down its
 // own thread-local objects.
 #include "fw/HandleMap.h"
+#include "fw/ThreadSlot.h"
 
 namespace {
 
@@ -17,22 +18,24 @@ struct CThreadMaps
 
 LONG g_nSlots = 0;
 
-DWORD ThreadMapsIndex()
+// Kept for the life of the process: the thread-end callback below may
+// still ask for it after the static objects are gone.
+const CThreadSlot& ThreadMapsSlot()
 {
-    static const DWORD dwIndex = ::TlsAlloc();
-    return dwIndex;
+    static const CThreadSlot& slot = *new CThreadSlot;
+    return slot;
 }
 
 CThreadMaps* GetThreadMaps(bool bCreate)
 {
-    DWORD dwIndex = ThreadMapsIndex();
-    if (dwIndex == TLS_OUT_OF_INDEXES)
+    const CThreadSlot& slot = ThreadMapsSlot();
+    if (!slot.IsValid())
         return NULL;
-    CThreadMaps* pState = (CThreadMaps*)::TlsGetValue(dwIndex);
+    CThreadMaps* pState = (CThreadMaps*)slot.GetValue();
     if (pState == NULL && bCreate)
     {
         pState = new CThreadMaps;
-        ::TlsSetValue(dwIndex, pState);
+        slot.SetValue(pState);
     }
     return pState;
 }
@@ -51,7 +54,7 @@ void FreeThreadMaps()
         pState->maps.pop_back();
         delete pMap;
     }
-    ::TlsSetValue(ThreadMapsIndex(), NULL);
+    ThreadMapsSlot().SetValue(NULL);
     delete pState;
 }
 

@@ -2,22 +2,23 @@
 #include "fw/SockThreadState.h"
 #include "fw/AsyncSocket.h"
 #include "fw/Exception.h"
+#include "fw/ThreadSlot.h"
 
 namespace {
 
 const char szSocketWndClass[] = "FwSocketWindow";
 
-DWORD SockStateSlot()
+// Kept for the life of the process, as a socket may be closed on its
+// thread after the static objects are gone.
+const CThreadSlot& SockStateSlot()
 {
-    static const DWORD dwSlot = ::TlsAlloc();
-    return dwSlot;
+    static const CThreadSlot& slot = *new CThreadSlot;
+    return slot;
 }
 
 _AFX_SOCK_THREAD_STATE* CurrentState()
 {
-    DWORD dwSlot = SockStateSlot();
-    return dwSlot == TLS_OUT_OF_INDEXES ? NULL
-                                        : (_AFX_SOCK_THREAD_STATE*)::TlsGetValue(dwSlot);
+    return (_AFX_SOCK_THREAD_STATE*)SockStateSlot().GetValue();
 }
 
 LRESULT CALLBACK SocketWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -72,7 +73,7 @@ _AFX_SOCK_THREAD_STATE* AFXAPI AfxGetSockThreadState(BOOL bCreate)
     _AFX_SOCK_THREAD_STATE* pState = CurrentState();
     if (pState != NULL || !bCreate)
         return pState;
-    if (SockStateSlot() == TLS_OUT_OF_INDEXES || !RegisterSocketWndClass())
+    if (!SockStateSlot().IsValid() || !RegisterSocketWndClass())
         return NULL;
 
     HWND hWnd = ::CreateWindowExA(0, szSocketWndClass, "Socket Notification Sink", 0,
@@ -83,7 +84,7 @@ _AFX_SOCK_THREAD_STATE* AFXAPI AfxGetSockThreadState(BOOL bCreate)
     pState = new _AFX_SOCK_THREAD_STATE;
     pState->m_hSocketWindow = hWnd;
     pState->m_nBusy = 0;
-    ::TlsSetValue(SockStateSlot(), pState);
+    SockStateSlot().SetValue(pState);
     return pState;
 }
 
@@ -104,7 +105,7 @@ void AFXAPI AfxReleaseSockThreadStateIfIdle()
     if (pState == NULL || pState->m_nBusy != 0 || !pState->m_mapSocketHandle.empty() ||
         !pState->m_listSocketNotifications.empty())
         return;
-    ::TlsSetValue(SockStateSlot(), NULL);
+    SockStateSlot().SetValue(NULL);
     ::DestroyWindow(pState->m_hSocketWindow);
     delete pState;
 }
