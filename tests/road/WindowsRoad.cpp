@@ -280,8 +280,15 @@ TEST_F(WindowsRoad, TheWindowMenuListsTheOpenPagesAndBringsOneToTheFront)
             }
         return nDark > 8;
     };
+    // The menu is read once it stands still: a capture taken while it is
+    // still being put on the screen can show the lines' text over what lay
+    // behind the menu (the chart's black), which reads as a check mark.
+    Picture previous;
     const bool bRead = testsupport::WaitFor([&] {
+        previous = picture;
         picture = R().Capture(hMenu);
+        if (picture.pixels.empty() || picture.pixels != previous.pixels)
+            return false;
         listed.clear();
         strRead.clear();
         const RECT area = {0, 0, picture.nWidth, picture.nHeight};
