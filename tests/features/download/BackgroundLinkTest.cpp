@@ -345,18 +345,33 @@ TEST_F(BackgroundLink, ARefusedLoginIsShownAndTheQueueWaits)
 
 TEST_F(BackgroundLink, EscHidesTheWindow)
 {
+    // The waits dispatch this thread's messages: the window's thread may be
+    // relaying a late answer to this thread's main window by SendMessage,
+    // and takes no key until that is answered.
     HWND hWnd = m_pWindow->GetSafeHwnd();
     ::ShowWindow(hWnd, SW_SHOW);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return ::IsWindowVisible(hWnd) != 0; }, "the window shown"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::IsWindowVisible(hWnd) != 0; }, "the window shown"));
     ::SetForegroundWindow(hWnd);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return ::GetForegroundWindow() == hWnd; }, "the window in front"));
+    // In front, and active with the focus on its thread: a key that comes
+    // before the window's thread has taken the activation has no window to
+    // go to.
+    const DWORD dwThread = ::GetWindowThreadProcessId(hWnd, NULL);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            return ::GetForegroundWindow() == hWnd && ::GetGUIThreadInfo(dwThread, &info) &&
+                   info.hwndActive == hWnd && info.hwndFocus != NULL &&
+                   (info.hwndFocus == hWnd || ::IsChild(hWnd, info.hwndFocus));
+        },
+        "the window in front with the focus"));
     INPUT in[2] = {};
     in[0].type = INPUT_KEYBOARD;
     in[0].ki.wVk = VK_ESCAPE;
     in[1] = in[0];
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, in, sizeof(INPUT));
-    EXPECT_TRUE(testsupport::WaitFor([&] { return ::IsWindowVisible(hWnd) == 0; }, "the window hidden"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::IsWindowVisible(hWnd) == 0; }, "the window hidden"));
     EXPECT_TRUE(::IsWindow(hWnd)) << "hidden, not closed";
 }
 
