@@ -145,8 +145,14 @@ private:
         int nSize;
         bool bBold, bItalic, bUnderline, bMono;
         HFONT hFont;
+        // An underlined font's text is drawn in its twin without the line,
+        // and the line as one fill where the font would put it (rows from
+        // the text's top): GDI's own line costs as much as the text again.
+        HFONT hPlain;
+        int nLineTop, nLineSize;
         int nAscent, nDescent;
         std::shared_ptr<std::vector<short>> pWidths;   // advance of each character; -1 not asked yet
+        std::shared_ptr<std::vector<int>> pGlyphs;     // glyph of each character; -1 not asked yet, 0xFFFF none
     };
     std::vector<FontEntry> m_fonts;
     std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
