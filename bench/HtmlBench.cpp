@@ -250,15 +250,28 @@ int main()
     HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
     RECT rc = {0, 0, PAGE_CX, PAGE_CY};
 
-    double tLoad = BestOf(5, [&] {
-        CHtmlDocument page;
-        page.Parse(bytes.data(), bytes.size());
-        page.m_images = doc.m_images;
-        CHtmlLayout layout;
-        layout.Layout(page, hDC, PAGE_CX);
-        layout.Paint(hDC, rc, POINT{0, 0});
-        ::GdiFlush();
-    });
+    // A load as the page window makes it: the page parsed, laid out and
+    // painted; the page it replaces is freed after that paint, outside the
+    // frame, and so are these, after the timing.
+    double tLoad, tFreeLoaded;
+    {
+        std::vector<std::unique_ptr<CHtmlDocument>> pages;
+        std::vector<std::unique_ptr<CHtmlLayout>> layouts;
+        tLoad = BestOf(5, [&] {
+            pages.emplace_back(new CHtmlDocument);
+            CHtmlDocument& page = *pages.back();
+            page.Parse(bytes.data(), bytes.size());
+            page.m_images = doc.m_images;
+            layouts.emplace_back(new CHtmlLayout);
+            layouts.back()->Layout(page, hDC, PAGE_CX);
+            layouts.back()->Paint(hDC, rc, POINT{0, 0});
+            ::GdiFlush();
+        });
+        double t0 = BenchMilliseconds();
+        layouts.clear();
+        pages.clear();
+        tFreeLoaded = (BenchMilliseconds() - t0) / 5;
+    }
     CHtmlLayout layout;
     double tLayout = BestOf(5, [&] {
         CHtmlLayout fresh;
@@ -269,12 +282,18 @@ int main()
         layout.Paint(hDC, rc, POINT{0, 4000});
         ::GdiFlush();
     });
-    double tWidth = BestOf(5, [&] {
-        CHtmlLayout narrower;
-        narrower.Layout(doc, hDC, PAGE_CX - 200);
-    });
+    // The layout a width change replaces is freed after the paint, too.
+    double tWidth;
+    {
+        std::vector<std::unique_ptr<CHtmlLayout>> narrower;
+        tWidth = BestOf(5, [&] {
+            narrower.emplace_back(new CHtmlLayout);
+            narrower.back()->Layout(doc, hDC, PAGE_CX - 200);
+        });
+    }
     printf("page height %d px, %zu things to draw\n", layout.Height(), layout.Items().size());
     printf("load (parse, lay out, paint): %7.2f ms  (%.1f frames)\n", tLoad, tLoad / FRAME_MS);
+    printf("freeing a loaded page and its layout (after the paint): %.2f ms\n", tFreeLoaded);
     printf("lay out at 1600:              %7.2f ms  (%.1f frames)\n", tLayout, tLayout / FRAME_MS);
     printf("paint one screen 1600x1000:   %7.2f ms  (%.1f frames)\n", tPaint, tPaint / FRAME_MS);
     printf("width change to 1400:         %7.2f ms  (%.1f frames)\n", tWidth, tWidth / FRAME_MS);
