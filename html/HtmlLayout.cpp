@@ -203,7 +203,7 @@ std::wstring TypeOf(const CHtmlNode* p)
 } // namespace
 
 CHtmlLayout::CHtmlLayout()
-    : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_crBack(RGB(255, 255, 255)), m_crText(0),
+    : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_nIntrinsic(0), m_crBack(RGB(255, 255, 255)), m_crText(0),
       m_crLink(RGB(0, 0, 255)), m_cxContent(0), m_cyContent(0), m_cyView(0), m_bMapsRead(false)
 {
 }
@@ -314,7 +314,9 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_hDC = hDC;
     m_nTextSize = std::max(0, std::min(4, nTextSize));
     m_items.clear();
-    m_intrinsic.clear();
+    for (Measured& slot : m_intrinsic)
+        slot.pNode = nullptr;
+    m_nIntrinsic = 0;
     m_maps.clear();
     m_bMapsRead = false;
     CHtmlNode* pBody = doc.Body();
@@ -1204,11 +1206,39 @@ TableMetrics MetricsOf(const CHtmlNode* pTable)
 
 } // namespace
 
+CHtmlLayout::Measured& CHtmlLayout::MeasuredSlot(const CHtmlNode* pNode)
+{
+    // The table is a power of two long and never more than half full.
+    if (2 * (m_nIntrinsic + 1) > m_intrinsic.size())
+    {
+        std::vector<Measured> old(std::max<size_t>(256, m_intrinsic.size() * 2), Measured{nullptr, {0, 0}});
+        old.swap(m_intrinsic);
+        m_nIntrinsic = 0;
+        for (const Measured& slot : old)
+            if (slot.pNode != nullptr)
+                KeepMeasured(slot.pNode, slot.size);
+    }
+    const size_t nMask = m_intrinsic.size() - 1;
+    size_t i = ((size_t)(UINT_PTR)pNode >> 4) * 2654435761u & nMask;
+    while (m_intrinsic[i].pNode != nullptr && m_intrinsic[i].pNode != pNode)
+        i = (i + 1) & nMask;
+    return m_intrinsic[i];
+}
+
+void CHtmlLayout::KeepMeasured(const CHtmlNode* pNode, std::pair<int, int> size)
+{
+    Measured& slot = MeasuredSlot(pNode);
+    if (slot.pNode == nullptr)
+        ++m_nIntrinsic;
+    slot.pNode = pNode;
+    slot.size = size;
+}
+
 std::pair<int, int> CHtmlLayout::Intrinsic(CHtmlNode* p, const Style& style)
 {
-    auto it = m_intrinsic.find(p);
-    if (it != m_intrinsic.end())
-        return it->second;
+    const Measured& kept = MeasuredSlot(p);
+    if (kept.pNode == p)
+        return kept.size;
     Ctx ctx;
     ctx.bMeasure = true;
     ctx.width = 1 << 24;
@@ -1216,7 +1246,7 @@ std::pair<int, int> CHtmlLayout::Intrinsic(CHtmlNode* p, const Style& style)
     Flow(p, inner, ctx);
     FlushLine(ctx, false, nullptr);
     std::pair<int, int> result(ctx.nMin, std::max(ctx.nMin, ctx.nMax));
-    m_intrinsic[p] = result;
+    KeepMeasured(p, result);
     return result;
 }
 
@@ -1281,9 +1311,9 @@ void ColumnRange(const Grid& grid, const TableMetrics& m, int nAvail,
 
 std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style)
 {
-    auto it = m_intrinsic.find(pTable);
-    if (it != m_intrinsic.end())
-        return it->second;
+    const Measured& kept = MeasuredSlot(pTable);
+    if (kept.pNode == pTable)
+        return kept.size;
     Grid grid;
     BuildGrid(pTable, grid);
     TableMetrics m = MetricsOf(pTable);
@@ -1302,7 +1332,7 @@ std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& 
     if (cxFixed > 0)
         nMin = std::max(nMin, cxFixed), nMax = std::max(nMin, cxFixed);
     std::pair<int, int> result(nMin, std::max(nMin, nMax));
-    m_intrinsic[pTable] = result;
+    KeepMeasured(pTable, result);
     return result;
 }
 

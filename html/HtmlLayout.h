@@ -155,7 +155,19 @@ private:
         std::shared_ptr<std::vector<int>> pGlyphs;     // glyph of each character; -1 not asked yet, 0xFFFF none
     };
     std::vector<FontEntry> m_fonts;
-    std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
+    // The narrowest and widest content of the cells and tables measured in
+    // this layout, by node, in a table of open addressing kept from one
+    // layout to the next (a page of thousands of cells would otherwise ask
+    // the heap for each).
+    struct Measured
+    {
+        const CHtmlNode* pNode;
+        std::pair<int, int> size;
+    };
+    std::vector<Measured> m_intrinsic;
+    size_t m_nIntrinsic;
+    Measured& MeasuredSlot(const CHtmlNode* pNode);
+    void KeepMeasured(const CHtmlNode* pNode, std::pair<int, int> size);
     COLORREF m_crBack, m_crText, m_crLink;
     int m_cxContent, m_cyContent;
     int m_cyView;
