@@ -92,6 +92,42 @@ private:
     Canvas m_canvas;
 };
 
+// Each text item of the page drawn alone by GDI from its characters, in
+// its font and colour, on white.
+void DrawTextsAlone(const Rendered& page, Canvas& alone)
+{
+    const HDC hDC = alone.DC();
+    RECT rcAll = {0, 0, page.m_cx, page.m_cy};
+    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hDC, TRANSPARENT);
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            ::SelectObject(hDC, hFont);
+        }
+    ::GdiFlush();
+}
+
+// A page of text alone against its texts drawn alone: every pixel of the
+// page's height the same (the first few that differ are reported); the
+// pixels of ink.
+int ExpectSameAsAlone(const Rendered& page, const Canvas& alone)
+{
+    int nDiffer = 0, nInk = 0;
+    for (int y = 0; y < std::min(page.m_cy, page.m_layout.Height()); ++y)
+        for (int x = 0; x < page.m_cx; ++x)
+        {
+            nInk += alone.At(x, y) != WHITE ? 1 : 0;
+            if (page.At(x, y) != alone.At(x, y) && nDiffer++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") differs " << std::hex << page.At(x, y) << " " << alone.At(x, y);
+        }
+    EXPECT_EQ(0, nDiffer);
+    return nInk;
+}
+
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
     return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
@@ -279,21 +315,10 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
     page.Save("texts-together.png");
     // Each text item alone into a second picture.
     Canvas alone(cx, cy);
-    const HDC hDC = alone.DC();
-    RECT rcAll = {0, 0, cx, cy};
-    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    ::SetBkMode(hDC, TRANSPARENT);
+    DrawTextsAlone(page, alone);
     int nTexts = 0;
     for (const CHtmlLayout::Item& item : page.m_layout.Items())
-        if (item.kind == CHtmlLayout::Item::TEXT)
-        {
-            ++nTexts;
-            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
-            ::SetTextColor(hDC, item.color);
-            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
-            ::SelectObject(hDC, hFont);
-        }
-    ::GdiFlush();
+        nTexts += item.kind == CHtmlLayout::Item::TEXT ? 1 : 0;
     EXPECT_GT(nTexts, 6 * 5);
     for (const CHtmlLayout::Item& item : page.m_layout.Items())
     {
@@ -332,10 +357,7 @@ TEST(HtmlRender, UnderlinedTextShowsTheLineOfItsFont)
     Rendered page(html, cx, cy);
     page.Save("underlined-text.png");
     Canvas alone(cx, cy);
-    const HDC hDC = alone.DC();
-    RECT rcAll = {0, 0, cx, cy};
-    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    ::SetBkMode(hDC, TRANSPARENT);
+    DrawTextsAlone(page, alone);
     int nUnderlined = 0;
     for (const CHtmlLayout::Item& item : page.m_layout.Items())
         if (item.kind == CHtmlLayout::Item::TEXT)
@@ -343,24 +365,10 @@ TEST(HtmlRender, UnderlinedTextShowsTheLineOfItsFont)
             LOGFONTW lf = {};
             ::GetObjectW(page.m_layout.Font(item.nFont), sizeof(lf), &lf);
             nUnderlined += lf.lfUnderline ? 1 : 0;
-            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
-            ::SetTextColor(hDC, item.color);
-            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
-            ::SelectObject(hDC, hFont);
         }
-    ::GdiFlush();
     EXPECT_GE(nUnderlined, 7 * 7);
     ASSERT_GT(page.m_layout.Height(), 7 * 10);
-    int nDiffer = 0, nInk = 0;
-    for (int y = 0; y < std::min(cy, page.m_layout.Height()); ++y)
-        for (int x = 0; x < cx; ++x)
-        {
-            nInk += alone.At(x, y) != WHITE ? 1 : 0;
-            if (page.At(x, y) != alone.At(x, y) && nDiffer++ < 5)
-                ADD_FAILURE() << "(" << x << ", " << y << ") differs " << std::hex << page.At(x, y) << " " << alone.At(x, y);
-        }
-    EXPECT_EQ(0, nDiffer);
-    EXPECT_GT(nInk, 1000);
+    EXPECT_GT(ExpectSameAsAlone(page, alone), 1000);
 }
 
 // Texts that GDI reorders, shapes or takes from another font (Hebrew and
@@ -379,29 +387,8 @@ TEST(HtmlRender, TextsOfEveryScriptShowAsGdiPaintsTheirCharacters)
     Rendered page(html, cx, cy);
     page.Save("scripts.png");
     Canvas alone(cx, cy);
-    const HDC hDC = alone.DC();
-    RECT rcAll = {0, 0, cx, cy};
-    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    ::SetBkMode(hDC, TRANSPARENT);
-    for (const CHtmlLayout::Item& item : page.m_layout.Items())
-        if (item.kind == CHtmlLayout::Item::TEXT)
-        {
-            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
-            ::SetTextColor(hDC, item.color);
-            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
-            ::SelectObject(hDC, hFont);
-        }
-    ::GdiFlush();
-    int nDiffer = 0, nInk = 0;
-    for (int y = 0; y < std::min(cy, page.m_layout.Height()); ++y)
-        for (int x = 0; x < cx; ++x)
-        {
-            nInk += alone.At(x, y) != WHITE ? 1 : 0;
-            if (page.At(x, y) != alone.At(x, y) && nDiffer++ < 5)
-                ADD_FAILURE() << "(" << x << ", " << y << ") differs " << std::hex << page.At(x, y) << " " << alone.At(x, y);
-        }
-    EXPECT_EQ(0, nDiffer);
-    EXPECT_GT(nInk, 1000);
+    DrawTextsAlone(page, alone);
+    EXPECT_GT(ExpectSameAsAlone(page, alone), 1000);
 }
 
 // A page's text area written with CR LF (or a lone CR) shows the same
