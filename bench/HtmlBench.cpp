@@ -90,6 +90,24 @@ template <class F> double BestOf(int nRuns, F f)
     return best;
 }
 
+// The same with an untimed step after each run (what the program does
+// after the frame); the step's mean time goes to pAfterMs.
+template <class F, class G> double BestOfThen(int nRuns, F f, G after, double* pAfterMs)
+{
+    double best = 1e30, tAfter = 0;
+    for (int i = 0; i < nRuns; ++i)
+    {
+        double t0 = BenchMilliseconds();
+        f();
+        double t1 = BenchMilliseconds();
+        best = std::min(best, t1 - t0);
+        after();
+        tAfter += BenchMilliseconds() - t1;
+    }
+    *pAfterMs = tAfter / nRuns;
+    return best;
+}
+
 // The reference: libxml2's HTML parser on the same bytes, as its own tool
 // times it ("Parsing took N ms": reading, decoding and the tree, without
 // freeing it), best of a number of runs. Wine starts a Unix program named by
@@ -250,15 +268,25 @@ int main()
     HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
     RECT rc = {0, 0, PAGE_CX, PAGE_CY};
 
-    double tLoad = BestOf(5, [&] {
-        CHtmlDocument page;
-        page.Parse(bytes.data(), bytes.size());
-        page.m_images = doc.m_images;
-        CHtmlLayout layout;
-        layout.Layout(page, hDC, PAGE_CX);
-        layout.Paint(hDC, rc, POINT{0, 0});
+    // A load as the page window makes it: the page parsed, laid out and
+    // painted; the page it replaces is freed after that paint, outside the
+    // frame, and so is each of these. Best of 20: one run in five on a busy
+    // host seldom finds the processor free for a whole load.
+    double tFreeLoaded = 0;
+    std::unique_ptr<CHtmlDocument> pLoaded;
+    std::unique_ptr<CHtmlLayout> pLoadedLayout;
+    double tLoad = BestOfThen(20, [&] {
+        pLoaded.reset(new CHtmlDocument);
+        pLoaded->Parse(bytes.data(), bytes.size());
+        pLoaded->m_images = doc.m_images;
+        pLoadedLayout.reset(new CHtmlLayout);
+        pLoadedLayout->Layout(*pLoaded, hDC, PAGE_CX);
+        pLoadedLayout->Paint(hDC, rc, POINT{0, 0});
         ::GdiFlush();
-    });
+    }, [&] {
+        pLoadedLayout.reset();
+        pLoaded.reset();
+    }, &tFreeLoaded);
     CHtmlLayout layout;
     double tLayout = BestOf(5, [&] {
         CHtmlLayout fresh;
@@ -269,15 +297,20 @@ int main()
         layout.Paint(hDC, rc, POINT{0, 4000});
         ::GdiFlush();
     });
-    double tWidth = BestOf(5, [&] {
-        CHtmlLayout narrower;
-        narrower.Layout(doc, hDC, PAGE_CX - 200);
-    });
+    // The layout a width change replaces is freed after the paint, too.
+    double tFreeNarrower = 0;
+    std::unique_ptr<CHtmlLayout> pNarrower;
+    double tWidth = BestOfThen(20, [&] {
+        pNarrower.reset(new CHtmlLayout);
+        pNarrower->Layout(doc, hDC, PAGE_CX - 200);
+    }, [&] { pNarrower.reset(); }, &tFreeNarrower);
     printf("page height %d px, %zu things to draw\n", layout.Height(), layout.Items().size());
     printf("load (parse, lay out, paint): %7.2f ms  (%.1f frames)\n", tLoad, tLoad / FRAME_MS);
+    printf("freeing a loaded page and its layout (after the paint): %.2f ms\n", tFreeLoaded);
     printf("lay out at 1600:              %7.2f ms  (%.1f frames)\n", tLayout, tLayout / FRAME_MS);
     printf("paint one screen 1600x1000:   %7.2f ms  (%.1f frames)\n", tPaint, tPaint / FRAME_MS);
     printf("width change to 1400:         %7.2f ms  (%.1f frames)\n", tWidth, tWidth / FRAME_MS);
+    printf("freeing the layout it replaces (after the paint): %.2f ms\n", tFreeNarrower);
 
     // One scroll step of the page window: the picture moves, the strip it
     // uncovers is painted.

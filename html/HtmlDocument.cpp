@@ -71,11 +71,20 @@ std::wstring CHtmlDocument::Decode(const char* pData, size_t nSize, unsigned nCo
         return std::wstring();
     if (nSize > 0x7FFFFFF0)
         nSize = 0x7FFFFFF0;
-    int n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, nullptr, 0);
-    if (n <= 0)
-        return std::wstring();
-    std::wstring out((size_t)n, L'\0');
-    ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, &out[0], n);
+    // One pass: a byte never gives more than one UTF-16 unit, so room for as
+    // many as there are bytes holds the text (counting first took another
+    // whole pass); a code page that gives more is counted.
+    std::wstring out(nSize, L'\0');
+    int n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, &out[0], (int)nSize);
+    if (n <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER)
+    {
+        n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, nullptr, 0);
+        if (n <= 0)
+            return std::wstring();
+        out.assign((size_t)n, L'\0');
+        n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, &out[0], n);
+    }
+    out.resize(n > 0 ? (size_t)n : 0);
     return out;
 }
 

@@ -63,20 +63,32 @@ bool IsCjk(wchar_t c)
            (c >= 0x3000 && c <= 0x303F);
 }
 
-// The advance of each character (-1: not asked yet) in a font of the
-// layout. Those of screen fonts are kept for the thread's later layouts,
-// so that a new layout of a page asks GDI for none of them again; another
-// device (a printer) measures its own.
-std::shared_ptr<std::vector<short>> AdvancesOf(HDC hDC, int nSize, bool bBold, bool bItalic, bool bMono)
+// A table of each character's advance or glyph (-1: not asked yet) in a
+// font of the layout. Those of screen fonts are kept for the thread's later
+// layouts, so that a new layout of a page asks GDI for none of them again;
+// another device (a printer) measures its own.
+template <class T> std::shared_ptr<std::vector<T>> KeptPerChar(HDC hDC, int nSize, bool bBold, bool bItalic, bool bMono)
 {
     if (::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY)
-        return std::make_shared<std::vector<short>>(65536, (short)-1);
-    static thread_local std::map<std::tuple<int, int, bool, bool, bool>, std::shared_ptr<std::vector<short>>> kept;
-    std::shared_ptr<std::vector<short>>& pWidths =
-        kept[std::make_tuple(::GetDeviceCaps(hDC, LOGPIXELSY), nSize, bBold, bItalic, bMono)];
-    if (!pWidths)
-        pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
-    return pWidths;
+        return std::make_shared<std::vector<T>>(65536, (T)-1);
+    static thread_local std::map<std::tuple<int, int, bool, bool, bool>, std::shared_ptr<std::vector<T>>> kept;
+    std::shared_ptr<std::vector<T>>& pTable = kept[std::make_tuple(::GetDeviceCaps(hDC, LOGPIXELSY), nSize, bBold, bItalic, bMono)];
+    if (!pTable)
+        pTable = std::make_shared<std::vector<T>>(65536, (T)-1);
+    return pTable;
+}
+
+// Characters that GDI draws as their glyphs one after the other, neither
+// reordered nor shaped nor joined to their neighbours: Latin, Greek and
+// Cyrillic letters, punctuation and the Chinese, Japanese and full-width
+// forms, without combining marks. A text of these alone may go out as the
+// font's glyph numbers.
+bool DrawsAsItsGlyph(wchar_t c)
+{
+    return (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530) ||
+           (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x2E80 && c < 0x302A) ||
+           (c >= 0x3030 && c < 0x3099) || (c >= 0x309B && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Chinese punctuation that must not start a line (asked between any two
@@ -191,7 +203,7 @@ std::wstring TypeOf(const CHtmlNode* p)
 } // namespace
 
 CHtmlLayout::CHtmlLayout()
-    : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_crBack(RGB(255, 255, 255)), m_crText(0),
+    : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_nIntrinsic(0), m_crBack(RGB(255, 255, 255)), m_crText(0),
       m_crLink(RGB(0, 0, 255)), m_cxContent(0), m_cyContent(0), m_cyView(0), m_bMapsRead(false)
 {
 }
@@ -199,7 +211,11 @@ CHtmlLayout::CHtmlLayout()
 CHtmlLayout::~CHtmlLayout()
 {
     for (FontEntry& f : m_fonts)
+    {
         ::DeleteObject(f.hFont);
+        if (f.hPlain != NULL)
+            ::DeleteObject(f.hPlain);
+    }
 }
 
 HFONT CHtmlLayout::Font(int nFont) const
@@ -220,13 +236,32 @@ int CHtmlLayout::FontOf(const Style& style)
     FontEntry f;
     f.nSize = nSize;
     f.bBold = style.bBold, f.bItalic = style.bItalic, f.bUnderline = style.bUnderline, f.bMono = style.bMono;
-    f.hFont = ::CreateFontW(-nSize, 0, 0, 0, style.bBold ? FW_BOLD : FW_NORMAL, style.bItalic, style.bUnderline, FALSE,
-                            GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            (style.bMono ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE,
-                            style.bMono ? L"新宋体" : L"宋体");
+    auto Create = [&](BOOL bUnderline) {
+        return ::CreateFontW(-nSize, 0, 0, 0, style.bBold ? FW_BOLD : FW_NORMAL, style.bItalic, bUnderline, FALSE,
+                             GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             (style.bMono ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE,
+                             style.bMono ? L"新宋体" : L"宋体");
+    };
+    f.hFont = Create(style.bUnderline);
+    f.hPlain = NULL;
+    f.nLineTop = f.nLineSize = 0;
     TEXTMETRICW tm = {};
     HGDIOBJ hOld = ::SelectObject(m_hDC, f.hFont);
     ::GetTextMetricsW(m_hDC, &tm);
+    if (style.bUnderline)
+    {
+        // The line lies its position (up from the baseline to its middle)
+        // above the baseline, as thick as the font says and at least a
+        // pixel. A font without these figures keeps GDI's own line.
+        OUTLINETEXTMETRICW otm = {};
+        otm.otmSize = sizeof(otm);
+        if (::GetOutlineTextMetricsW(m_hDC, sizeof(otm), &otm) != 0 && otm.otmsUnderscoreSize >= 0)
+        {
+            f.hPlain = Create(FALSE);
+            f.nLineSize = std::max(1, (int)otm.otmsUnderscoreSize);
+            f.nLineTop = tm.tmAscent - (otm.otmsUnderscorePosition + f.nLineSize / 2);
+        }
+    }
     ::SelectObject(m_hDC, hOld);
     f.nAscent = tm.tmAscent > 0 ? tm.tmAscent : nSize;
     f.nDescent = tm.tmDescent >= 0 ? tm.tmDescent : 0;
@@ -242,7 +277,10 @@ int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* 
     // advance is asked of GDI once per font and kept.
     FontEntry& font = m_fonts[nFont];
     if (!font.pWidths)
-        font.pWidths = AdvancesOf(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
+    {
+        font.pWidths = KeptPerChar<short>(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
+        font.pGlyphs = KeptPerChar<int>(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
+    }
     std::vector<short>& widths = *font.pWidths;
     HGDIOBJ hOld = nullptr;
     if (pExtents != nullptr)
@@ -276,7 +314,9 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_hDC = hDC;
     m_nTextSize = std::max(0, std::min(4, nTextSize));
     m_items.clear();
-    m_intrinsic.clear();
+    for (Measured& slot : m_intrinsic)
+        slot.pNode = nullptr;
+    m_nIntrinsic = 0;
     m_maps.clear();
     m_bMapsRead = false;
     CHtmlNode* pBody = doc.Body();
@@ -1166,11 +1206,39 @@ TableMetrics MetricsOf(const CHtmlNode* pTable)
 
 } // namespace
 
+CHtmlLayout::Measured& CHtmlLayout::MeasuredSlot(const CHtmlNode* pNode)
+{
+    // The table is a power of two long and never more than half full.
+    if (2 * (m_nIntrinsic + 1) > m_intrinsic.size())
+    {
+        std::vector<Measured> old(std::max<size_t>(256, m_intrinsic.size() * 2), Measured{nullptr, {0, 0}});
+        old.swap(m_intrinsic);
+        m_nIntrinsic = 0;
+        for (const Measured& slot : old)
+            if (slot.pNode != nullptr)
+                KeepMeasured(slot.pNode, slot.size);
+    }
+    const size_t nMask = m_intrinsic.size() - 1;
+    size_t i = ((size_t)(UINT_PTR)pNode >> 4) * 2654435761u & nMask;
+    while (m_intrinsic[i].pNode != nullptr && m_intrinsic[i].pNode != pNode)
+        i = (i + 1) & nMask;
+    return m_intrinsic[i];
+}
+
+void CHtmlLayout::KeepMeasured(const CHtmlNode* pNode, std::pair<int, int> size)
+{
+    Measured& slot = MeasuredSlot(pNode);
+    if (slot.pNode == nullptr)
+        ++m_nIntrinsic;
+    slot.pNode = pNode;
+    slot.size = size;
+}
+
 std::pair<int, int> CHtmlLayout::Intrinsic(CHtmlNode* p, const Style& style)
 {
-    auto it = m_intrinsic.find(p);
-    if (it != m_intrinsic.end())
-        return it->second;
+    const Measured& kept = MeasuredSlot(p);
+    if (kept.pNode == p)
+        return kept.size;
     Ctx ctx;
     ctx.bMeasure = true;
     ctx.width = 1 << 24;
@@ -1178,7 +1246,7 @@ std::pair<int, int> CHtmlLayout::Intrinsic(CHtmlNode* p, const Style& style)
     Flow(p, inner, ctx);
     FlushLine(ctx, false, nullptr);
     std::pair<int, int> result(ctx.nMin, std::max(ctx.nMin, ctx.nMax));
-    m_intrinsic[p] = result;
+    KeepMeasured(p, result);
     return result;
 }
 
@@ -1243,9 +1311,9 @@ void ColumnRange(const Grid& grid, const TableMetrics& m, int nAvail,
 
 std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style)
 {
-    auto it = m_intrinsic.find(pTable);
-    if (it != m_intrinsic.end())
-        return it->second;
+    const Measured& kept = MeasuredSlot(pTable);
+    if (kept.pNode == pTable)
+        return kept.size;
     Grid grid;
     BuildGrid(pTable, grid);
     TableMetrics m = MetricsOf(pTable);
@@ -1264,7 +1332,7 @@ std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& 
     if (cxFixed > 0)
         nMin = std::max(nMin, cxFixed), nMax = std::max(nMin, cxFixed);
     std::pair<int, int> result(nMin, std::max(nMin, nMax));
-    m_intrinsic[pTable] = result;
+    KeepMeasured(pTable, result);
     return result;
 }
 
@@ -1524,7 +1592,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     // top stays on top.
     const size_t MAX_RUNS = 8;
     std::vector<std::vector<size_t>> runs;
-    std::wstring runText;
+    std::wstring runText, runAsk;
+    std::vector<WORD> runGlyphs;
     std::vector<INT> runDx;
     auto Send = [&](const std::vector<size_t>& run) {
         const Item& first = m_items[run.front()];
@@ -1544,10 +1613,55 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         }
         if (runText.empty())
             return;
-        UseFont(Font(first.nFont));
+        const FontEntry& font = m_fonts[first.nFont];
+        UseFont(font.hPlain != NULL ? font.hPlain : font.hFont);
         UseColor(first.color);
-        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y, 0, nullptr, runText.data(),
-                      (UINT)runText.size(), pWidths != nullptr && run.size() > 1 ? runDx.data() : nullptr);
+        // A text GDI would draw glyph by glyph goes out as the font's glyph
+        // numbers (kept per font): GDI then neither looks each character up
+        // nor asks whether the text must be reordered.
+        bool bGlyphs = font.pGlyphs != nullptr;
+        if (bGlyphs)
+        {
+            std::vector<int>& glyphs = *font.pGlyphs;
+            runAsk.clear();
+            for (wchar_t c : runText)
+            {
+                if (!DrawsAsItsGlyph(c))
+                {
+                    bGlyphs = false;
+                    break;
+                }
+                if (glyphs[c] < 0)
+                    runAsk.push_back(c);
+            }
+            if (bGlyphs && !runAsk.empty())
+            {
+                runGlyphs.resize(runAsk.size());
+                const bool bGot = ::GetGlyphIndicesW(hDC, runAsk.data(), (int)runAsk.size(), runGlyphs.data(),
+                                                     GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+                for (size_t k = 0; k < runAsk.size(); ++k)
+                    glyphs[runAsk[k]] = bGot ? runGlyphs[k] : 0xFFFF;
+            }
+            runGlyphs.clear();
+            for (size_t k = 0; bGlyphs && k < runText.size(); ++k)
+            {
+                // A character the font lacks is drawn from another font.
+                const int nGlyph = glyphs[runText[k]];
+                bGlyphs = nGlyph != 0xFFFF;
+                runGlyphs.push_back((WORD)nGlyph);
+            }
+        }
+        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y, bGlyphs ? ETO_GLYPH_INDEX : 0,
+                      nullptr, bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
+                      pWidths != nullptr && run.size() > 1 ? runDx.data() : nullptr);
+        if (font.hPlain == NULL || font.nLineSize <= 0)
+            return;
+        for (size_t k : run)
+        {
+            const Item& item = m_items[k];
+            const int x = item.rc.left - ptOrigin.x, y = item.rc.top - ptOrigin.y + font.nLineTop;
+            Fill({x, y, x + TextX(item, item.text.size()), y + font.nLineSize}, first.color);
+        }
     };
     auto SendAll = [&]() {
         for (const std::vector<size_t>& run : runs)
@@ -1558,7 +1672,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         const Item& last = m_items[run.back()];
         return item.nFont == last.nFont && item.color == last.color && item.rc.top == last.rc.top &&
                item.rc.bottom == last.rc.bottom && item.rc.left >= last.rc.right &&
-               (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline);
+               (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline || m_fonts[item.nFont].hPlain != NULL);
     };
     auto Waiting = [&](const RECT& rc) {
         RECT rcBoth;

@@ -145,11 +145,29 @@ private:
         int nSize;
         bool bBold, bItalic, bUnderline, bMono;
         HFONT hFont;
+        // An underlined font's text is drawn in its twin without the line,
+        // and the line as one fill where the font would put it (rows from
+        // the text's top): GDI's own line costs as much as the text again.
+        HFONT hPlain;
+        int nLineTop, nLineSize;
         int nAscent, nDescent;
         std::shared_ptr<std::vector<short>> pWidths;   // advance of each character; -1 not asked yet
+        std::shared_ptr<std::vector<int>> pGlyphs;     // glyph of each character; -1 not asked yet, 0xFFFF none
     };
     std::vector<FontEntry> m_fonts;
-    std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
+    // The narrowest and widest content of the cells and tables measured in
+    // this layout, by node, in a table of open addressing kept from one
+    // layout to the next (a page of thousands of cells would otherwise ask
+    // the heap for each).
+    struct Measured
+    {
+        const CHtmlNode* pNode;
+        std::pair<int, int> size;
+    };
+    std::vector<Measured> m_intrinsic;
+    size_t m_nIntrinsic;
+    Measured& MeasuredSlot(const CHtmlNode* pNode);
+    void KeepMeasured(const CHtmlNode* pNode, std::pair<int, int> size);
     COLORREF m_crBack, m_crText, m_crLink;
     int m_cxContent, m_cyContent;
     int m_cyView;

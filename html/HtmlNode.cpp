@@ -118,6 +118,10 @@ void CHtmlNode::SetAttr(const std::wstring& strName, const std::wstring& strValu
 CHtmlNode* CHtmlNode::Append(std::unique_ptr<CHtmlNode> pChild)
 {
     pChild->m_pParent = this;
+    // Room for a few children at the first: a table row of cells grows its
+    // list once instead of four times.
+    if (m_children.capacity() == 0)
+        m_children.reserve(4);
     m_children.push_back(std::move(pChild));
     return m_children.back().get();
 }

@@ -278,6 +278,7 @@ LRESULT CHtmlWnd::OnLoaded(WPARAM wParam, LPARAM lParam)
     m_pDropSelect = nullptr;
     DestroyFrames();
     // The old tree goes with its layout: nothing may point into it.
+    Retire(std::move(m_pLayout), std::move(m_pDocument));
     m_pLayout.reset(new CHtmlLayout);
     m_pDocument = std::move(pResult->pDocument);
     m_source.swap(pResult->body);
@@ -437,6 +438,7 @@ void CHtmlWnd::Relayout()
     HDC hDC = ::GetDC(m_hWnd);
     // Text places point into the items: a new layout drops the selection.
     m_selAnchor = m_selFocus = CHtmlLayout::TextPos();
+    Retire(std::move(m_pLayout), nullptr);
     m_pLayout.reset(new CHtmlLayout);
     m_pLayout->SetViewHeight(rc.Height());
     m_pLayout->Layout(*m_pDocument, hDC, std::max(1, rc.Width()), m_nTextSize);
@@ -560,23 +562,46 @@ CHtmlLayout::Marks CHtmlWnd::MarksNow() const
 
 void CHtmlWnd::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CRect rc = dc.m_ps.rcPaint;
-    rc.IntersectRect(rc, rcClient);
-    if (rc.IsRectEmpty())
-        return;
-    HDC hMem = ::CreateCompatibleDC(dc.m_hDC);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(dc.m_hDC, rc.Width(), rc.Height());
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    RECT rcLocal = {0, 0, rc.Width(), rc.Height()};
-    POINT ptOrigin = {rc.left, rc.top + m_nScrollY};
-    m_pLayout->Paint(hMem, rcLocal, ptOrigin, MarksNow());
-    ::BitBlt(dc.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMem);
+    {
+        CPaintDC dc(this);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        CRect rc = dc.m_ps.rcPaint;
+        rc.IntersectRect(rc, rcClient);
+        if (!rc.IsRectEmpty())
+        {
+            HDC hMem = ::CreateCompatibleDC(dc.m_hDC);
+            HBITMAP hBitmap = ::CreateCompatibleBitmap(dc.m_hDC, rc.Width(), rc.Height());
+            HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+            RECT rcLocal = {0, 0, rc.Width(), rc.Height()};
+            POINT ptOrigin = {rc.left, rc.top + m_nScrollY};
+            m_pLayout->Paint(hMem, rcLocal, ptOrigin, MarksNow());
+            ::BitBlt(dc.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
+            ::SelectObject(hMem, hOld);
+            ::DeleteObject(hBitmap);
+            ::DeleteDC(hMem);
+        }
+    }
+    // The page is on the screen: what it replaced goes now.
+    FreeRetired();
+}
+
+void CHtmlWnd::Retire(std::unique_ptr<CHtmlLayout> pLayout, std::unique_ptr<CHtmlDocument> pDocument)
+{
+    if (pLayout)
+        m_oldLayouts.push_back(std::move(pLayout));
+    if (pDocument)
+        m_oldDocuments.push_back(std::move(pDocument));
+    // A window that shows nothing paints nothing: it frees at once, and
+    // one that is not painted for a while keeps a few at most.
+    if (m_hWnd == NULL || !IsWindowVisible() || m_oldDocuments.size() > 2 || m_oldLayouts.size() > 4)
+        FreeRetired();
+}
+
+void CHtmlWnd::FreeRetired()
+{
+    m_oldLayouts.clear();
+    m_oldDocuments.clear();
 }
 
 BOOL CHtmlWnd::OnEraseBkgnd(CDC*)
@@ -1297,6 +1322,7 @@ void CHtmlWnd::OnDestroy()
     if (m_dropList.m_hWnd != NULL)
         m_dropList.DestroyWindow();
     DestroyFrames();
+    FreeRetired();
     if (m_bCaret)
     {
         ::DestroyCaret();

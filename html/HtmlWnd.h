@@ -143,6 +143,10 @@ protected:
     CHtmlWnd* Top();
     void SyncFrames();
     void DestroyFrames();
+    // Keeps a replaced layout and page (either may be null) until the page
+    // window has painted again, and frees them then.
+    void Retire(std::unique_ptr<CHtmlLayout> pLayout, std::unique_ptr<CHtmlDocument> pDocument);
+    void FreeRetired();
     void StopFrames();
     void UpdateCaret();
     void ShowField(bool bScrollToCaret);
@@ -163,6 +167,11 @@ protected:
     CHtmlEvents* m_pEvents;
     std::unique_ptr<CHtmlDocument> m_pDocument;
     std::unique_ptr<CHtmlLayout> m_pLayout;
+    // Layouts and pages replaced, freed after the next paint: a page of
+    // tens of thousands of nodes takes a good part of a frame to free, and
+    // the new page shows first.
+    std::vector<std::unique_ptr<CHtmlLayout>> m_oldLayouts;
+    std::vector<std::unique_ptr<CHtmlDocument>> m_oldDocuments;
     std::vector<BYTE> m_source;
     std::vector<Entry> m_history;
     int m_nHistory;

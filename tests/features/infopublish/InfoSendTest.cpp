@@ -805,6 +805,75 @@ TEST_F(InfoSendDialog, WholeToolbarShowsAndItsDesignButtonTurnsToBrowseMode)
     EXPECT_FALSE(browser.IsWindowVisible());
 }
 
+static BOOL CALLBACK CollectVisibleChild(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd))
+        ((std::vector<HWND>*)lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+// On a 1024 x 768 screen the whole dialog shows: every window in it lies
+// inside it, and its own controls, the editor and its toolbar lie apart.
+TEST_F(InfoSendDialog, FitsA1024By768ScreenWithEveryControlInside)
+{
+    TestInfoSend* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    CHtmlEditor* pEditor = p->GetEditor();
+    ASSERT_TRUE(PumpUntil([&] { return pEditor->IsReady(); }, "the editor ready"));
+    CRect rcDialog, rcClient;
+    p->GetWindowRect(&rcDialog);
+    p->GetClientRect(&rcClient);
+    p->ClientToScreen(&rcClient);
+    EXPECT_LE(rcDialog.Width(), 1024);
+    EXPECT_LE(rcDialog.Height(), 768);
+    std::vector<HWND> windows;
+    ::EnumChildWindows(p->m_hWnd, CollectVisibleChild, (LPARAM)&windows);
+    ASSERT_GT(windows.size(), 20u);
+    for (HWND h : windows)
+    {
+        CRect rc, rcIn;
+        ::GetWindowRect(h, &rc);
+        rcIn.IntersectRect(rc, rcClient);
+        EXPECT_EQ(rc, rcIn) << "window " << ::GetDlgCtrlID(h) << " reaches out of the dialog";
+    }
+    const int ids[] = {IDC_INFO_TITLE, IDC_INFO_COLUMN, IDC_INFO_STAR, IDC_INFO_CREDIT, IDC_INFO_CREDIT_NAME,
+                       IDC_INFO_CLEAR, IDOK, IDC_INFO_REVIEW, IDCANCEL, IDC_INFO_TITLES, IDC_INFO_ATTACHMENTS,
+                       IDC_INFO_ADD_ATTACHMENT, IDC_INFO_DELETE_ATTACHMENT, IDC_INFO_CLEAR_ATTACHMENTS, IDC_INFO_NOTE,
+                       IDC_INFO_RETURNED, IDC_INFO_ALL_COLUMNS, IDC_INFO_UNREVIEWED, IDC_INFO_AUTO_REFRESH,
+                       IDC_INFO_AUTO_LOAD, IDC_INFO_REFRESH, IDC_INFO_VOID};
+    std::vector<std::pair<std::string, CRect>> parts;
+    for (int nId : ids)
+    {
+        CWnd* pItem = p->GetDlgItem(nId);
+        ASSERT_NE(nullptr, pItem) << nId;
+        if (!pItem->IsWindowVisible())
+            continue;
+        CRect rc;
+        pItem->GetWindowRect(&rc);
+        parts.push_back({std::to_string(nId), rc});
+    }
+    CRect rcEditor, rcBar;
+    pEditor->GetWindowRect(&rcEditor);
+    p->GetToolBar().GetWindowRect(&rcBar);
+    parts.push_back({"editor", rcEditor});
+    parts.push_back({"toolbar", rcBar});
+    EXPECT_GE(parts.size(), 20u);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t k = i + 1; k < parts.size(); ++k)
+        {
+            CRect rcBoth;
+            EXPECT_FALSE(rcBoth.IntersectRect(parts[i].second, parts[k].second))
+                << parts[i].first << " and " << parts[k].first << " overlap";
+        }
+    // The attachments lie below the editor, beside the title list.
+    CRect rcAttachments, rcTitles;
+    p->GetDlgItem(IDC_INFO_ATTACHMENTS)->GetWindowRect(&rcAttachments);
+    p->GetDlgItem(IDC_INFO_TITLES)->GetWindowRect(&rcTitles);
+    EXPECT_GE(rcAttachments.top, rcEditor.bottom);
+    EXPECT_GE(rcAttachments.left, rcTitles.right);
+    SaveWindowPicture(p->m_hWnd, ModuleFolder() + "infosend-1024.png");
+}
+
 TEST_F(InfoSendDialog, TitleListDrawsTheStateColours)
 {
     TestInfoSend* p = Open();

@@ -114,6 +114,32 @@ TEST(HtmlParse, CharsetFromBomCallerMetaOrGbk)
     }
 }
 
+// Bytes to text in one pass: every unit the code page gives, none more
+// (four UTF-8 bytes give two units, a lone lead byte at the end what the
+// system makes of it).
+TEST(HtmlParse, DecodeGivesEveryUnitOfTheText)
+{
+    struct Case
+    {
+        std::string bytes;
+        unsigned nCodePage;
+        std::wstring expected;
+    } cases[] = {
+        {"\xD6\xD0\xCE\xC4" "a", 936, L"中文a"},
+        {"\xF0\x9F\x98\x80" "b\xE4\xB8\xAD", 65001, L"\xD83D\xDE00" L"b中"},
+        {"plain", 1252, L"plain"},
+        {"", 936, L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, CHtmlDocument::Decode(c.bytes.data(), c.bytes.size(), c.nCodePage)) << c.bytes;
+    const std::string lone = "ab\xD6";
+    const int n = ::MultiByteToWideChar(936, 0, lone.data(), (int)lone.size(), nullptr, 0);
+    std::wstring system((size_t)std::max(0, n), L'\0');
+    ::MultiByteToWideChar(936, 0, lone.data(), (int)lone.size(), &system[0], n);
+    EXPECT_EQ(system, CHtmlDocument::Decode(lone.data(), lone.size(), 936));
+    EXPECT_EQ(0, CHtmlDocument::Decode(lone.data(), lone.size(), 936).compare(0, 2, L"ab"));
+}
+
 TEST(HtmlParse, AddressesResolveAgainstThePage)
 {
     struct Case

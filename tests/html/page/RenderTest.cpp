@@ -92,6 +92,42 @@ private:
     Canvas m_canvas;
 };
 
+// Each text item of the page drawn alone by GDI from its characters, in
+// its font and colour, on white.
+void DrawTextsAlone(const Rendered& page, Canvas& alone)
+{
+    const HDC hDC = alone.DC();
+    RECT rcAll = {0, 0, page.m_cx, page.m_cy};
+    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hDC, TRANSPARENT);
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            ::SelectObject(hDC, hFont);
+        }
+    ::GdiFlush();
+}
+
+// A page of text alone against its texts drawn alone: every pixel of the
+// page's height the same (the first few that differ are reported); the
+// pixels of ink.
+int ExpectSameAsAlone(const Rendered& page, const Canvas& alone)
+{
+    int nDiffer = 0, nInk = 0;
+    for (int y = 0; y < std::min(page.m_cy, page.m_layout.Height()); ++y)
+        for (int x = 0; x < page.m_cx; ++x)
+        {
+            nInk += alone.At(x, y) != WHITE ? 1 : 0;
+            if (page.At(x, y) != alone.At(x, y) && nDiffer++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") differs " << std::hex << page.At(x, y) << " " << alone.At(x, y);
+        }
+    EXPECT_EQ(0, nDiffer);
+    return nInk;
+}
+
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
     return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
@@ -279,21 +315,10 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
     page.Save("texts-together.png");
     // Each text item alone into a second picture.
     Canvas alone(cx, cy);
-    const HDC hDC = alone.DC();
-    RECT rcAll = {0, 0, cx, cy};
-    ::FillRect(hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    ::SetBkMode(hDC, TRANSPARENT);
+    DrawTextsAlone(page, alone);
     int nTexts = 0;
     for (const CHtmlLayout::Item& item : page.m_layout.Items())
-        if (item.kind == CHtmlLayout::Item::TEXT)
-        {
-            ++nTexts;
-            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
-            ::SetTextColor(hDC, item.color);
-            ::ExtTextOutW(hDC, item.rc.left, item.rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
-            ::SelectObject(hDC, hFont);
-        }
-    ::GdiFlush();
+        nTexts += item.kind == CHtmlLayout::Item::TEXT ? 1 : 0;
     EXPECT_GT(nTexts, 6 * 5);
     for (const CHtmlLayout::Item& item : page.m_layout.Items())
     {
@@ -313,6 +338,57 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
         }
         EXPECT_EQ(nDiffer, 0) << CHtmlDocument::Narrow(item.text);
     }
+}
+
+// Underlined text (links, <u>) at every size, bold and italic, alone and
+// beside plain text of its size: the page shows the very pixels that GDI
+// paints for each text in its underlined font, line included.
+TEST(HtmlRender, UnderlinedTextShowsTheLineOfItsFont)
+{
+    std::wstring html = L"<body leftmargin=0 topmargin=0>";
+    for (int n = 1; n <= 7; ++n)
+    {
+        const std::wstring size = std::to_wstring(n);
+        html += L"<p><font size=" + size + L"><a href=a.htm>链接 link " + size + L"</a> plain <u>下划线</u>"
+                L"<a href=b.htm><b>粗体 bold</b></a> <a href=c.htm><i>斜体 italic</i></a>"
+                L"<a href=d.htm>gap</a> <a href=e.htm>one</a><a href=f.htm>two</a></font></p>";
+    }
+    const int cx = 900, cy = 700;
+    Rendered page(html, cx, cy);
+    page.Save("underlined-text.png");
+    Canvas alone(cx, cy);
+    DrawTextsAlone(page, alone);
+    int nUnderlined = 0;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            LOGFONTW lf = {};
+            ::GetObjectW(page.m_layout.Font(item.nFont), sizeof(lf), &lf);
+            nUnderlined += lf.lfUnderline ? 1 : 0;
+        }
+    EXPECT_GE(nUnderlined, 7 * 7);
+    ASSERT_GT(page.m_layout.Height(), 7 * 10);
+    EXPECT_GT(ExpectSameAsAlone(page, alone), 1000);
+}
+
+// Texts that GDI reorders, shapes or takes from another font (Hebrew and
+// Arabic, combining marks, a character the font lacks, tabs) beside plain
+// Chinese and Latin: each shows as GDI paints it from its characters.
+TEST(HtmlRender, TextsOfEveryScriptShowAsGdiPaintsTheirCharacters)
+{
+    const wchar_t* const texts[] = {L"模拟股份 Latin 123，“引号”…",  L"\x05E9\x05DC\x05D5\x05DD abc",
+                                    L"\x0645\x0631\x062D\x0628\x0627 abc", L"e\x0301 a\x0308 \x0438\x0306",
+                                    L"\x0E01\x0E32\x0E23 \x0915\x093F", L"\xD83D\xDE00 \x2603 \xE000",
+                                    L"x\ty", L"\x3042\x3099 \xAC00\xFFFD"};
+    std::wstring html = L"<body leftmargin=0 topmargin=0>";
+    for (const wchar_t* text : texts)
+        html += std::wstring(L"<p><nobr>") + text + L"</nobr> <a href=a.htm>" + text + L"</a> <b>" + text + L"</b></p>";
+    const int cx = 700, cy = 600;
+    Rendered page(html, cx, cy);
+    page.Save("scripts.png");
+    Canvas alone(cx, cy);
+    DrawTextsAlone(page, alone);
+    EXPECT_GT(ExpectSameAsAlone(page, alone), 1000);
 }
 
 // A page's text area written with CR LF (or a lone CR) shows the same
