@@ -551,6 +551,16 @@ public:
     // (AddressToField32), taken once: it holds while the grid lives, and
     // the table of numbers is looked up under a lock.
     DWORD m_dwAddressField = 0;
+    // While the parts of a packet are taken (TakeAnswerParts): how deep, and
+    // whether an answer wrote texts to fit the columns to and whether one
+    // asked for a repaint, both done once after the parts.
+    int m_nAnswerBatch = 0;
+    bool m_bFitAfterAnswers = false;
+    bool m_bRepaintAfterAnswers = false;
+    // After an answer wrote into the cells: the columns fitted to the texts
+    // (bFit) and the grid invalidated, at once or after the parts taken.
+    void RepaintAfterAnswer(bool bFit);
+    void EndAnswerBatch();
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -563,7 +573,8 @@ protected:
 public:
     // The parts of a packet one by one as "PIM Comm Data" with wParam would
     // reach the grid (TakeCommDataPartsByEntry), while it is the same
-    // window; the number taken.
+    // window; the number taken. The columns are fitted to the answers' texts
+    // and the grid is invalidated once, after the last part.
     int TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts);
 
 protected:

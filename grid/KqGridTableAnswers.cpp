@@ -18,6 +18,7 @@
 #include "market/StockRules.h"
 #include "pages/CommDataWindowParts.h"
 #include "fw/MessageMapCache.h"
+#include "fw/WndWatch.h"
 #include <math.h>
 #include <stdlib.h>
 #include <algorithm>
@@ -39,8 +40,47 @@ END_MESSAGE_MAP()
 
 int CKqGridTable::TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts)
 {
-    return TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData), wParam,
-                                    pParts, nParts);
+    // Only the address is compared once the grid may be gone.
+    CWndWatch self(this);
+    m_nAnswerBatch++;
+    int nTaken = 0;
+    try
+    {
+        nTaken = TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData),
+                                          wParam, pParts, nParts);
+    }
+    catch (...)
+    {
+        if (self.IsSame())
+            EndAnswerBatch();
+        throw;
+    }
+    if (self.IsSame())
+        EndAnswerBatch();
+    return nTaken;
+}
+
+void CKqGridTable::RepaintAfterAnswer(bool bFit)
+{
+    if (m_nAnswerBatch > 0)
+    {
+        m_bFitAfterAnswers = m_bFitAfterAnswers || bFit;
+        m_bRepaintAfterAnswers = true;
+        return;
+    }
+    if (bFit)
+        FitColumnWidths();
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+void CKqGridTable::EndAnswerBatch()
+{
+    if (--m_nAnswerBatch > 0 || !m_bRepaintAfterAnswers)
+        return;
+    const bool bFit = m_bFitAfterAnswers;
+    m_bFitAfterAnswers = m_bRepaintAfterAnswers = false;
+    RepaintAfterAnswer(bFit);
 }
 
 namespace {
@@ -197,9 +237,7 @@ void CKqGridTable::UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pReco
                     pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
         p += nSize;
     }
-    FitColumnWidths();
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(true);
 }
 
 void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYTE* pPacket)
@@ -230,9 +268,7 @@ void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYT
         }
         p += nSize;
     }
-    FitColumnWidths();
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(true);
     // The server is told to push the securities the page now shows.
     if (IsSortedLocally() && g_pfnSubmitRequests != NULL)
     {
@@ -452,8 +488,7 @@ void CKqGridTable::OnStatAnswer(const CommEventRecord* pEvent)
         if (nRow >= 0)
             FillStatColumns(nRow, pRecord, nSubType);
     }
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(false);
 }
 
 void CKqGridTable::FillStatColumns(int nRow, const BYTE* pRecord, int nSubType)

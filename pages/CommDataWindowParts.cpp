@@ -21,14 +21,16 @@ int TakeCommDataPartsByEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* pEntry, WPARAM 
     mmf.pfn = pEntry->pfn;
     CWndWatch watch(pWnd);
     _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
+    // Calls nest: each sent message puts back the state it found, so the
+    // frame is set once and only the part changes from one to the next.
+    const MSG oldState = pThreadState->m_lastSentMsg;
+    pThreadState->m_lastSentMsg.hwnd = watch.GetHwnd();
+    pThreadState->m_lastSentMsg.message = g_nMsgCommData;
+    pThreadState->m_lastSentMsg.wParam = wParam;
     int nTaken = 0;
     for (; nTaken < nParts && watch.IsSame(); nTaken++)
     {
         const LPARAM lParam = (LPARAM)&pParts[nTaken];
-        const MSG oldState = pThreadState->m_lastSentMsg; // calls nest
-        pThreadState->m_lastSentMsg.hwnd = watch.GetHwnd();
-        pThreadState->m_lastSentMsg.message = g_nMsgCommData;
-        pThreadState->m_lastSentMsg.wParam = wParam;
         pThreadState->m_lastSentMsg.lParam = lParam;
         try
         {
@@ -38,8 +40,12 @@ int TakeCommDataPartsByEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* pEntry, WPARAM 
         {
             AfxProcessWndProcException(e, &pThreadState->m_lastSentMsg);
             e->Delete();
+            // The exception left the state where it was thrown.
+            pThreadState->m_lastSentMsg.hwnd = watch.GetHwnd();
+            pThreadState->m_lastSentMsg.message = g_nMsgCommData;
+            pThreadState->m_lastSentMsg.wParam = wParam;
         }
-        pThreadState->m_lastSentMsg = oldState;
     }
+    pThreadState->m_lastSentMsg = oldState;
     return nTaken;
 }
