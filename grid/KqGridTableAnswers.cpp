@@ -46,8 +46,13 @@ int CKqGridTable::TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, 
     int nTaken = 0;
     try
     {
-        nTaken = TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData),
-                                          wParam, pParts, nParts);
+        const AFX_MSGMAP_ENTRY* pEntry = AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData);
+        // The grid's own handler takes each part straight to HandleAnswer.
+        if (pEntry != NULL && pEntry == AfxGetMessageMapCache().Find(GetThisMessageMap(), g_nMsgCommData))
+            nTaken = TakeCommDataPartsInFrame(this, wParam, pParts, nParts,
+                                              [this](const CommEventRecord& part) { HandleAnswer(&part); });
+        else
+            nTaken = TakeCommDataPartsByEntry(this, pEntry, wParam, pParts, nParts);
     }
     catch (...)
     {
@@ -129,6 +134,8 @@ BOOL CKqGridTable::TakeRecord(const BYTE* p, const BYTE* pEnd, StockKey& key, in
     return TRUE;
 }
 
+// TakeAnswerParts hands the parts of a packet straight to HandleAnswer, as
+// this does.
 LRESULT CKqGridTable::OnCommData(WPARAM, LPARAM lParam)
 {
     HandleAnswer(reinterpret_cast<const CommEventRecord*>(lParam));
