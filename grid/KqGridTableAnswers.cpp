@@ -392,17 +392,50 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
 
 void CKqGridTable::ShowFlash(int nRow, COLORREF crColor)
 {
-    m_flash[nRow] = crColor;
-    if (m_hWnd != NULL)
+    m_flash[nRow] = RowFlash{crColor, ::GetTickCount() + REPORT_FLASH_MS};
+    // A push flashes many rows at once: one timer serves them all (setting
+    // a timer is a call to the system each time).
+    if (m_hWnd != NULL && m_hFlashTimerWnd != m_hWnd)
     {
-        SetTimer(nRow, REPORT_FLASH_MS, NULL);
+        SetTimer(REPORT_TIMER_FLASH, REPORT_FLASH_MS, NULL);
+        m_hFlashTimerWnd = m_hWnd;
+    }
+}
+
+void CKqGridTable::EndFlashes()
+{
+    KillTimer(REPORT_TIMER_FLASH);
+    m_hFlashTimerWnd = NULL;
+    const DWORD dwNow = ::GetTickCount();
+    std::vector<int> ended;
+    LONG nNext = 0;   // the least time left of the others (0: none)
+    for (auto it = m_flash.begin(); it != m_flash.end();)
+    {
+        const LONG nLeft = (LONG)(it->second.dwUntil - dwNow);
+        if (nLeft <= 0)
+        {
+            ended.push_back(it->first);
+            it = m_flash.erase(it);
+            continue;
+        }
+        if (nNext == 0 || nLeft < nNext)
+            nNext = nLeft;
+        ++it;
+    }
+    for (int nRow : ended)
+        if (nRow < m_nRows)
+            RedrawRow(nRow);
+    if (nNext > 0 && m_hWnd != NULL && m_hFlashTimerWnd != m_hWnd)
+    {
+        SetTimer(REPORT_TIMER_FLASH, (UINT)nNext, NULL);
+        m_hFlashTimerWnd = m_hWnd;
     }
 }
 
 COLORREF CKqGridTable::GetRowFlashColor(int nRow) const
 {
     auto it = m_flash.find(nRow);
-    return it != m_flash.end() ? it->second : GRID_NO_COLOR;
+    return it != m_flash.end() ? it->second.crColor : GRID_NO_COLOR;
 }
 
 GridHighlightStyle CKqGridTable::GetFlashStyle(COLORREF crMove) const
@@ -528,12 +561,9 @@ void CKqGridTable::FillStatColumns(int nRow, const BYTE* pRecord, int nSubType)
 
 void CKqGridTable::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent >= 1 && nIDEvent <= REPORT_FLASH_LAST_ROW)
+    if (nIDEvent == REPORT_TIMER_FLASH)
     {
-        KillTimer(nIDEvent);
-        m_flash.erase((int)nIDEvent);
-        if ((int)nIDEvent < m_nRows)
-            RedrawRow((int)nIDEvent);
+        EndFlashes();
         return;
     }
     if (nIDEvent == REPORT_TIMER_ROW_COUNT)
