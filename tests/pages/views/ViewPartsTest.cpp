@@ -157,9 +157,10 @@ protected:
             m_pMain->DestroyWindow();
     }
     // A page view of the document showing a report table.
-    BatchNotingPage* MakePage(UINT nId)
+    template <class Page = BatchNotingPage>
+    Page* MakePage(UINT nId)
     {
-        BatchNotingPage* pPage = new BatchNotingPage;
+        Page* pPage = new Page;
         if (!pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, nId, NULL))
             return NULL;
         m_pDoc->AddView(pPage);
@@ -171,11 +172,12 @@ protected:
             return NULL;
         return pPage;
     }
-    void Deliver(const Packet& packet)
+    void Deliver(const Packet& packet, long lLinkId = 0)
     {
         CommEventRecord record = {};
         record.lSize = sizeof(record);
         record.lLink = 0x5151;
+        record.lLinkId = lLinkId;
         record.lEvent = COMM_EVENT_DATA;
         record.lValue = COMM_DATA_COMPLETE;
         record.lTotal = record.lReceived = (long)packet.size();
@@ -318,6 +320,42 @@ TEST_F(ViewParts, TheTablesGridTakesTheViewsPartsTogetherWithoutAMessage)
     }
     EXPECT_EQ(std::vector<const void*>{ single.data() }, g_gridSeen);
     EXPECT_EQ(std::vector<int>{ 1 }, g_gridDispatched);
+}
+
+// A page view of the class itself, the only pane of its page, hands its
+// table's grid a packet's parts in one go: each part once, in the order a
+// view of one message a part sees them, none as a message. Parts from the
+// server kind of the quote link's own login (link id 3) are the page's own
+// quote data: its grid gets none of them.
+TEST_F(ViewParts, APlainPageViewHandsItsGridThePartsInOneGoAndKeepsItsQuoteData)
+{
+    m_pPage->DestroyWindow();
+    m_pPage = NULL;
+    CViewCutPage* pPlain = MakePage<CViewCutPage>(AFX_IDW_PANE_FIRST + 3);
+    ASSERT_NE(nullptr, pPlain);
+    m_pFrame->SetActiveView(pPlain, FALSE);
+    CKqGridTable* pGrid = pPlain->GetTableBaseWnd()->GetGridTable();
+    std::vector<Packet> many;
+    for (int i = 0; i < 300; i++)
+        many.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 5) * 4));
+    const Packet packet = Compressed(Composite(many));
+    {
+        CommDataMessages messages(pGrid->m_hWnd);
+        ASSERT_TRUE(messages.IsOn());
+        Deliver(packet);
+        EXPECT_EQ(0, messages.Count());
+    }
+    ASSERT_EQ(300u, m_pMessages->m_seen.size());
+    ASSERT_EQ(300u, g_gridSeen.size());
+    for (size_t i = 0; i < g_gridSeen.size(); i++)
+        EXPECT_EQ((const void*)m_pMessages->m_seen[i].pPacket, g_gridSeen[i]) << i;
+    EXPECT_EQ(300, pPlain->GetTableBaseWnd()->m_nAnswers);
+    // The same parts as quote data of the page.
+    g_gridSeen.clear();
+    Deliver(packet, 3);
+    EXPECT_EQ(600u, m_pMessages->m_seen.size());
+    EXPECT_TRUE(g_gridSeen.empty());
+    EXPECT_EQ(300, pPlain->GetTableBaseWnd()->m_nAnswers);
 }
 
 // Pushes of a full market (430,000 unpacked bytes in 40 parts), one a
