@@ -37,29 +37,19 @@ bool StripsSign(DWORD dwBits, const CString& strText)
 }
 
 // Metrics of the font selected into the DC. A paint asks for the same few
-// fonts again and again (a push draws its moved prices in the flash font
-// between cells of the data font): the metrics of the last few fonts are
-// kept with each font's whole description, so a handle that is reused for
-// another font is never taken for the old one.
+// fonts again and again: the metrics of the last font are kept with the
+// font's whole description, so a handle that is reused for another font is
+// never taken for the old one.
 GridFontMetrics SelectedFontMetrics(HDC hDC)
 {
-    struct Known
-    {
-        LOGFONTA font;
-        GridFontMetrics metrics;
-    };
-    const int KEPT = 8;
-    static Known s_known[KEPT];
-    static int s_nKnown = 0;
-    static int s_nNext = 0;   // the slot the next new font takes
+    static LOGFONTA s_lastFont;
+    static GridFontMetrics s_last = {-1, 0, 0};
     LOGFONTA font;
     memset(&font, 0, sizeof(font));
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
     const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
-    if (bKnown)
-        for (int i = 0; i < s_nKnown; i++)
-            if (memcmp(&font, &s_known[i].font, sizeof(font)) == 0)
-                return s_known[i].metrics;
+    if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
+        return s_last;
     TEXTMETRICA tm;
     GridFontMetrics metrics = {0, 0, 0};
     if (::GetTextMetricsA(hDC, &tm))
@@ -71,10 +61,8 @@ GridFontMetrics SelectedFontMetrics(HDC hDC)
                 metrics.nMaxAsciiWidth = w;
     if (bKnown && ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY)
     {
-        s_known[s_nNext] = Known{font, metrics};
-        s_nNext = (s_nNext + 1) % KEPT;
-        if (s_nKnown < KEPT)
-            s_nKnown++;
+        s_lastFont = font;
+        s_last = metrics;
     }
     return metrics;
 }
