@@ -98,6 +98,7 @@ enum
     REPORT_TIMER_ROW_COUNT = 4096,
     REPORT_TIMER_AUTO_PAGE = 30030,
     REPORT_TIMER_SORTED_PAGE = 30033,   // a server-sorted page asks for its new order
+    REPORT_TIMER_FLASH = 30034,         // the flashing rows whose time is up are drawn plain
     REPORT_SORTED_PAGE_DELAY_MS = 1000,
     REPORT_FLASH_MS = 500,
     REPORT_FLASH_LAST_ROW = 99,
@@ -533,7 +534,18 @@ public:
     int m_nCollectFirst = 0;
     int m_nCollectEnd = 0;
     int m_nCellsTouched = 0;             // cells whose text a writer changed
-    std::map<int, COLORREF> m_flash;     // flashing row -> colour of its move
+    // A flashing row: the colour of its move, and when it is drawn plain
+    // again (tick count). One timer serves them all: it is set for the
+    // first row to end, and then again for the next.
+    struct RowFlash
+    {
+        COLORREF crColor;
+        DWORD dwUntil;
+    };
+    std::map<int, RowFlash> m_flash;     // flashing row -> its flash
+    HWND m_hFlashTimerWnd = NULL;        // the window whose flash timer is set
+    // The rows whose flash is over drawn plain; the timer set for the next.
+    void EndFlashes();
     // While a push is applied the writers note the cells whose text they
     // changed, so that only those are redrawn.
     bool m_bNoteChangedCells = false;
@@ -551,6 +563,16 @@ public:
     // (AddressToField32), taken once: it holds while the grid lives, and
     // the table of numbers is looked up under a lock.
     DWORD m_dwAddressField = 0;
+    // While the parts of a packet are taken (TakeAnswerParts): how deep, and
+    // whether an answer wrote texts to fit the columns to and whether one
+    // asked for a repaint, both done once after the parts.
+    int m_nAnswerBatch = 0;
+    bool m_bFitAfterAnswers = false;
+    bool m_bRepaintAfterAnswers = false;
+    // After an answer wrote into the cells: the columns fitted to the texts
+    // (bFit) and the grid invalidated, at once or after the parts taken.
+    void RepaintAfterAnswer(bool bFit);
+    void EndAnswerBatch();
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -563,7 +585,8 @@ protected:
 public:
     // The parts of a packet one by one as "PIM Comm Data" with wParam would
     // reach the grid (TakeCommDataPartsByEntry), while it is the same
-    // window; the number taken.
+    // window; the number taken. The columns are fitted to the answers' texts
+    // and the grid is invalidated once, after the last part.
     int TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts);
 
 protected:

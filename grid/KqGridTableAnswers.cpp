@@ -18,6 +18,7 @@
 #include "market/StockRules.h"
 #include "pages/CommDataWindowParts.h"
 #include "fw/MessageMapCache.h"
+#include "fw/WndWatch.h"
 #include <math.h>
 #include <stdlib.h>
 #include <algorithm>
@@ -39,8 +40,52 @@ END_MESSAGE_MAP()
 
 int CKqGridTable::TakeAnswerParts(WPARAM wParam, const CommEventRecord* pParts, int nParts)
 {
-    return TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData), wParam,
-                                    pParts, nParts);
+    // Only the address is compared once the grid may be gone.
+    CWndWatch self(this);
+    m_nAnswerBatch++;
+    int nTaken = 0;
+    try
+    {
+        const AFX_MSGMAP_ENTRY* pEntry = AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData);
+        // The grid's own handler takes each part straight to HandleAnswer.
+        if (pEntry != NULL && pEntry == AfxGetMessageMapCache().Find(GetThisMessageMap(), g_nMsgCommData))
+            nTaken = TakeCommDataPartsInFrame(this, wParam, pParts, nParts,
+                                              [this](const CommEventRecord& part) { HandleAnswer(&part); });
+        else
+            nTaken = TakeCommDataPartsByEntry(this, pEntry, wParam, pParts, nParts);
+    }
+    catch (...)
+    {
+        if (self.IsSame())
+            EndAnswerBatch();
+        throw;
+    }
+    if (self.IsSame())
+        EndAnswerBatch();
+    return nTaken;
+}
+
+void CKqGridTable::RepaintAfterAnswer(bool bFit)
+{
+    if (m_nAnswerBatch > 0)
+    {
+        m_bFitAfterAnswers = m_bFitAfterAnswers || bFit;
+        m_bRepaintAfterAnswers = true;
+        return;
+    }
+    if (bFit)
+        FitColumnWidths();
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+void CKqGridTable::EndAnswerBatch()
+{
+    if (--m_nAnswerBatch > 0 || !m_bRepaintAfterAnswers)
+        return;
+    const bool bFit = m_bFitAfterAnswers;
+    m_bFitAfterAnswers = m_bRepaintAfterAnswers = false;
+    RepaintAfterAnswer(bFit);
 }
 
 namespace {
@@ -89,6 +134,8 @@ BOOL CKqGridTable::TakeRecord(const BYTE* p, const BYTE* pEnd, StockKey& key, in
     return TRUE;
 }
 
+// TakeAnswerParts hands the parts of a packet straight to HandleAnswer, as
+// this does.
 LRESULT CKqGridTable::OnCommData(WPARAM, LPARAM lParam)
 {
     HandleAnswer(reinterpret_cast<const CommEventRecord*>(lParam));
@@ -197,9 +244,7 @@ void CKqGridTable::UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pReco
                     pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
         p += nSize;
     }
-    FitColumnWidths();
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(true);
 }
 
 void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYTE* pPacket)
@@ -230,9 +275,7 @@ void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYT
         }
         p += nSize;
     }
-    FitColumnWidths();
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(true);
     // The server is told to push the securities the page now shows.
     if (IsSortedLocally() && g_pfnSubmitRequests != NULL)
     {
@@ -349,17 +392,50 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
 
 void CKqGridTable::ShowFlash(int nRow, COLORREF crColor)
 {
-    m_flash[nRow] = crColor;
-    if (m_hWnd != NULL)
+    m_flash[nRow] = RowFlash{crColor, ::GetTickCount() + REPORT_FLASH_MS};
+    // A push flashes many rows at once: one timer serves them all (setting
+    // a timer is a call to the system each time).
+    if (m_hWnd != NULL && m_hFlashTimerWnd != m_hWnd)
     {
-        SetTimer(nRow, REPORT_FLASH_MS, NULL);
+        SetTimer(REPORT_TIMER_FLASH, REPORT_FLASH_MS, NULL);
+        m_hFlashTimerWnd = m_hWnd;
+    }
+}
+
+void CKqGridTable::EndFlashes()
+{
+    KillTimer(REPORT_TIMER_FLASH);
+    m_hFlashTimerWnd = NULL;
+    const DWORD dwNow = ::GetTickCount();
+    std::vector<int> ended;
+    LONG nNext = 0;   // the least time left of the others (0: none)
+    for (auto it = m_flash.begin(); it != m_flash.end();)
+    {
+        const LONG nLeft = (LONG)(it->second.dwUntil - dwNow);
+        if (nLeft <= 0)
+        {
+            ended.push_back(it->first);
+            it = m_flash.erase(it);
+            continue;
+        }
+        if (nNext == 0 || nLeft < nNext)
+            nNext = nLeft;
+        ++it;
+    }
+    for (int nRow : ended)
+        if (nRow < m_nRows)
+            RedrawRow(nRow);
+    if (nNext > 0 && m_hWnd != NULL && m_hFlashTimerWnd != m_hWnd)
+    {
+        SetTimer(REPORT_TIMER_FLASH, (UINT)nNext, NULL);
+        m_hFlashTimerWnd = m_hWnd;
     }
 }
 
 COLORREF CKqGridTable::GetRowFlashColor(int nRow) const
 {
     auto it = m_flash.find(nRow);
-    return it != m_flash.end() ? it->second : GRID_NO_COLOR;
+    return it != m_flash.end() ? it->second.crColor : GRID_NO_COLOR;
 }
 
 GridHighlightStyle CKqGridTable::GetFlashStyle(COLORREF crMove) const
@@ -452,8 +528,7 @@ void CKqGridTable::OnStatAnswer(const CommEventRecord* pEvent)
         if (nRow >= 0)
             FillStatColumns(nRow, pRecord, nSubType);
     }
-    if (m_hWnd != NULL)
-        Invalidate(FALSE);
+    RepaintAfterAnswer(false);
 }
 
 void CKqGridTable::FillStatColumns(int nRow, const BYTE* pRecord, int nSubType)
@@ -486,12 +561,9 @@ void CKqGridTable::FillStatColumns(int nRow, const BYTE* pRecord, int nSubType)
 
 void CKqGridTable::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent >= 1 && nIDEvent <= REPORT_FLASH_LAST_ROW)
+    if (nIDEvent == REPORT_TIMER_FLASH)
     {
-        KillTimer(nIDEvent);
-        m_flash.erase((int)nIDEvent);
-        if ((int)nIDEvent < m_nRows)
-            RedrawRow((int)nIDEvent);
+        EndFlashes();
         return;
     }
     if (nIDEvent == REPORT_TIMER_ROW_COUNT)

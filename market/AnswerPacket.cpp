@@ -414,15 +414,16 @@ void HandRun(std::vector<CommEventRecord>& records, const Receiver& receiver)
     receiver.pfnRun(records.data(), (int)records.size(), receiver.pContext);
 }
 
-// The record of a data answer: the event's, with the answer's bytes.
-CommEventRecord PartRecord(const CommEventRecord& event, const BYTE* pPart, int nLength)
+// Makes the record the one of a data answer: the event's, with the
+// answer's bytes. The fields are written over the event's where the record
+// lies (a record built aside and copied in would be read back whole just
+// after its fields were written one by one).
+void MakePartRecord(CommEventRecord& part, const BYTE* pPart, int nLength)
 {
-    CommEventRecord part = event;
     part.lValue = COMM_DATA_COMPLETE;
     part.lTotal = nLength;
     part.lReceived = nLength;
     part.pPacket = const_cast<BYTE*>(pPart);
-    return part;
 }
 
 int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth, PacketBudget& budget,
@@ -499,7 +500,8 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
             {
                 if (run.empty())
                     run.reserve((size_t)nParts);
-                run.push_back(PartRecord(event, pPart, nPart));
+                run.push_back(event);
+                MakePartRecord(run.back(), pPart, nPart);
                 nHanded++;
                 return true;
             }
@@ -517,7 +519,8 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         ReportDrop(__LINE__, "短于包头", wType, nLength);
         return -1;
     }
-    const CommEventRecord part = PartRecord(event, pPacket, nLength);
+    CommEventRecord part = event;
+    MakePartRecord(part, pPacket, nLength);
     receiver.pfnRun(&part, 1, receiver.pContext);
     return 1;
 }

@@ -19,27 +19,7 @@ int TakeCommDataPartsByEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* pEntry, WPARAM 
         return TakeCommDataPartsWhileWindow(pWnd, wParam, pParts, nParts);
     union MessageMapFunctions mmf;
     mmf.pfn = pEntry->pfn;
-    CWndWatch watch(pWnd);
-    _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-    int nTaken = 0;
-    for (; nTaken < nParts && watch.IsSame(); nTaken++)
-    {
-        const LPARAM lParam = (LPARAM)&pParts[nTaken];
-        const MSG oldState = pThreadState->m_lastSentMsg; // calls nest
-        pThreadState->m_lastSentMsg.hwnd = watch.GetHwnd();
-        pThreadState->m_lastSentMsg.message = g_nMsgCommData;
-        pThreadState->m_lastSentMsg.wParam = wParam;
-        pThreadState->m_lastSentMsg.lParam = lParam;
-        try
-        {
-            (pWnd->*mmf.pfn_lwl)(wParam, lParam);
-        }
-        catch (CException* e)
-        {
-            AfxProcessWndProcException(e, &pThreadState->m_lastSentMsg);
-            e->Delete();
-        }
-        pThreadState->m_lastSentMsg = oldState;
-    }
-    return nTaken;
+    return TakeCommDataPartsInFrame(pWnd, wParam, pParts, nParts, [&](const CommEventRecord& part) {
+        (pWnd->*mmf.pfn_lwl)(wParam, (LPARAM)&part);
+    });
 }

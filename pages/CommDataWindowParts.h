@@ -5,6 +5,8 @@
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "pages/CommDataListeners.h"
+#include "base/RegisteredMessages.h"
+#include "fw/WndWatch.h"
 
 // Hands the window each part in order, with wParam, through its window
 // procedure as the message would reach it, while it is still the same
@@ -22,6 +24,46 @@ int TakeCommDataPartsWhileWindow(CWnd* pWnd, WPARAM wParam, const CommEventRecor
 // all the same. Without an entry, as TakeCommDataPartsWhileWindow.
 int TakeCommDataPartsByEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* pEntry, WPARAM wParam, const CommEventRecord* pParts,
                              int nParts);
+
+// The frame in which TakeCommDataPartsByEntry hands each part: take(part)
+// is called for each part in order while the window is the same, the
+// part's "PIM Comm Data" being the thread's current message, an exception
+// of its handling dealt with as the window procedure does. For a window
+// whose handler of the message is known to come to take(part). The number
+// of parts handed.
+template <class Take>
+int TakeCommDataPartsInFrame(CWnd* pWnd, WPARAM wParam, const CommEventRecord* pParts, int nParts, Take take)
+{
+    CWndWatch watch(pWnd);
+    _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
+    // Calls nest: each sent message puts back the state it found, so the
+    // frame is set once and only the part changes from one to the next.
+    const MSG oldState = pThreadState->m_lastSentMsg;
+    MSG& current = pThreadState->m_lastSentMsg;
+    current.hwnd = watch.GetHwnd();
+    current.message = g_nMsgCommData;
+    current.wParam = wParam;
+    int nTaken = 0;
+    for (; nTaken < nParts && watch.IsSame(); nTaken++)
+    {
+        current.lParam = (LPARAM)&pParts[nTaken];
+        try
+        {
+            take(pParts[nTaken]);
+        }
+        catch (CException* e)
+        {
+            AfxProcessWndProcException(e, &current);
+            e->Delete();
+            // The exception left the state where it was thrown.
+            current.hwnd = watch.GetHwnd();
+            current.message = g_nMsgCommData;
+            current.wParam = wParam;
+        }
+    }
+    pThreadState->m_lastSentMsg = oldState;
+    return nTaken;
+}
 
 // For a window class T that takes a packet's parts as its own "PIM Comm
 // Data", one after another, while it is the same window: it keeps no

@@ -1,6 +1,7 @@
 // The page view base: split tree, page file node, tables, answers and the
 // automatic page turn.
 #include "chart/pageview/ViewCutPage.h"
+#include <typeinfo>
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/pageview/CutPageBox.h"
@@ -1099,6 +1100,41 @@ LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
     return -2;
 }
 
+bool CViewCutPage::HoldsEveryPartForTable(const CommEventRecord* pParts, int nParts) const
+{
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    if (pTable == NULL || pTable->m_hWnd == NULL)
+        return false;
+    for (int i = 0; i < nParts; i++)
+        if (pParts[i].lLinkId == 3)
+            return false;
+    return true;
+}
+
+bool CViewCutPage::OnlyHoldsPartsForTable(const CommEventRecord* pParts, int nParts)
+{
+    return typeid(*this) == typeid(CViewCutPage) && HoldsEveryPartForTable(pParts, nParts);
+}
+
+namespace {
+// Whether the view, whose message map gives the handler of this class,
+// would only hold the parts for its table: it is the page's only pane,
+// linked to no other view, and its class says so of the parts.
+bool PartsGoWholeToTable(CViewCutPage* pView, const CommEventRecord* pParts, int nParts)
+{
+    if (pView->GetLinkedView() != NULL && pView->GetLinkedView() != pView)
+        return false;
+    CPtrArray views;
+    CViewCutPage::CollectPaneViews(pView->GetTopPageView(), views);
+    for (int i = 0; i < views.GetSize(); i++)
+        if (views[i] != pView)
+            return false;
+    CTableBaseWnd* pTable = pView->GetTableBaseWnd();
+    return pTable != NULL && CWnd::FromHandlePermanent(pTable->m_hWnd) == pTable && ::IsWindow(pTable->m_hWnd) &&
+           pView->OnlyHoldsPartsForTable(pParts, nParts);
+}
+} // namespace
+
 void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts)
 {
     // Only the address is compared once the view may be gone.
@@ -1107,6 +1143,14 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
         return;
     // Parts that an outer call holds came first.
     HandHeldPartsOf(this);
+    const AFX_MSGMAP_ENTRY* pEntry = AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData);
+    if (pEntry != NULL && pEntry == AfxGetMessageMapCache().Find(GetThisMessageMap(), g_nMsgCommData) &&
+        PartsGoWholeToTable(this, pParts, nParts))
+    {
+        // As they would be held and handed on below, in one call.
+        HandTableAnswerParts(GetTableBaseWnd(), wParam, pParts, nParts);
+        return;
+    }
     // The parts that the view's table takes are held for its grid, which
     // gets them together when the view has handed them all.
     struct Scope
@@ -1126,8 +1170,7 @@ void CViewCutPage::OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pPa
     CWndWatch self(this);
     // As the message would reach the view, until it goes: a view that goes
     // takes its table with it, and nothing more is handed.
-    TakeCommDataPartsByEntry(this, AfxGetMessageMapCache().Find(GetMessageMap(), g_nMsgCommData), wParam, pParts,
-                             nParts);
+    TakeCommDataPartsByEntry(this, pEntry, wParam, pParts, nParts);
     if (!self.IsSame())
         return;
     // Answers that reach the view while its grid takes them are not held.

@@ -321,6 +321,12 @@ public:
     // the view hands the parts of a packet on together, those its table
     // takes are held for it.
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);
+    // Whether DispatchData would do nothing with each of the parts but hold
+    // it for the view's table: then the parts go to the table in one call
+    // without being handed one by one. A class whose DispatchData does more
+    // answers for its own parts; any other class derived from this one is
+    // not asked (false), whether or not it declares a class of its own.
+    virtual bool OnlyHoldsPartsForTable(const CommEventRecord* pParts, int nParts);
     // Automatic page turn on or off; 0 without a chart page.
     int SetRefreshTimer(int bOn);
     UINT GetRefreshInterval() const { return m_nTimerInterval; }
@@ -359,6 +365,10 @@ public:
     // view went.
     void OnViewCommDataParts(WPARAM wParam, const CommEventRecord* pParts, int nParts) override;
     void OnCommDataParts(const CommEventRecord* pParts, int nParts) override;
+    // Whether DispatchData of this class holds each of the parts for the
+    // view's table and does nothing else with it (none comes from the
+    // quote link's own server kind, the table is a window).
+    bool HoldsEveryPartForTable(const CommEventRecord* pParts, int nParts) const;
 
     // --- operations the page views replace (ViewCutPageTabBar.cpp) ----------
     // Gives the keyboard focus to the page's content; nothing here.

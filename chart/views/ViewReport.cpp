@@ -1,5 +1,6 @@
 // The quote board page view.
 #include "chart/views/ViewReport.h"
+#include <typeinfo>
 #include "base/CommEventRecord.h"
 #include "base/DragData.h"
 #include "base/StockKey.h"
@@ -103,14 +104,30 @@ void CViewReport::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
+namespace {
+bool IsMarketInitAnswer(const CommEventRecord* pEvent)
+{
+    return pEvent != NULL && pEvent->lValue == COMM_DATA_COMPLETE && pEvent->pPacket != NULL &&
+           pEvent->lReceived >= (long)sizeof(WORD) && *(const WORD*)pEvent->pPacket == ANSWER_MARKET_INIT;
+}
+} // namespace
+
 int CViewReport::DispatchData(WPARAM wParam, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
-    if (pEvent != NULL && pEvent->lValue == COMM_DATA_COMPLETE && pEvent->pPacket != NULL &&
-        pEvent->lReceived >= (long)sizeof(WORD) && *(const WORD*)pEvent->pPacket == ANSWER_MARKET_INIT &&
-        m_hWnd != NULL)
+    if (IsMarketInitAnswer(pEvent) && m_hWnd != NULL)
         SetTimer(REPORT_RELOAD_TIMER, REPORT_RELOAD_DELAY_MS, NULL);
     return CViewCutPage::DispatchData(wParam, lParam);
+}
+
+bool CViewReport::OnlyHoldsPartsForTable(const CommEventRecord* pParts, int nParts)
+{
+    if (typeid(*this) != typeid(CViewReport))
+        return false;
+    for (int i = 0; i < nParts; i++)
+        if (IsMarketInitAnswer(&pParts[i]))
+            return false;
+    return HoldsEveryPartForTable(pParts, nParts);
 }
 
 void CViewReport::OnTimer(UINT_PTR nIDEvent)

@@ -38,6 +38,7 @@ public:
     // A market-initialisation answer (0x0101) brings new market tables: the
     // report is opened again once the tables are built (REPORT_RELOAD_DELAY_MS).
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);
+    bool OnlyHoldsPartsForTable(const CommEventRecord* pParts, int nParts) override;
 
 protected:
     // The base's, then the frame title; a board without a report opens the

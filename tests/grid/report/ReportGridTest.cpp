@@ -551,6 +551,13 @@ TEST_F(ReportFixture, PushesFlashTheRowByTheDirectionOfThePriceForHalfASecond)
     }, "the flashes to end"));
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(1));
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(2));
+    // A push after the flashes ended flashes its row anew, and that flash
+    // ends too.
+    std::string again = Head(0x0A01, 1, 0) + Record(Share(1), 10200);
+    Feed(again);
+    EXPECT_EQ(GridColor(GRIDCOLOR_RISE), grid.GetRowFlashColor(2));
+    EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(1));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.GetRowFlashColor(2) == GRID_NO_COLOR; }, "the new flash to end"));
     // Row 105 is updated without a flash.
     std::string pushFar = Head(0x0A01, 1, 0) + Record(Share(104), 10600);
     Feed(pushFar);

@@ -11,6 +11,7 @@
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/views/ViewReport.h"
 #include "fw/MDIFrameWnd.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
@@ -156,10 +157,12 @@ protected:
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
     }
+public:
     // A page view of the document showing a report table.
-    BatchNotingPage* MakePage(UINT nId)
+    template <class Page = BatchNotingPage>
+    Page* MakePage(UINT nId)
     {
-        BatchNotingPage* pPage = new BatchNotingPage;
+        Page* pPage = new Page;
         if (!pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, nId, NULL))
             return NULL;
         m_pDoc->AddView(pPage);
@@ -171,11 +174,13 @@ protected:
             return NULL;
         return pPage;
     }
-    void Deliver(const Packet& packet)
+protected:
+    void Deliver(const Packet& packet, long lLinkId = 0)
     {
         CommEventRecord record = {};
         record.lSize = sizeof(record);
         record.lLink = 0x5151;
+        record.lLinkId = lLinkId;
         record.lEvent = COMM_EVENT_DATA;
         record.lValue = COMM_DATA_COMPLETE;
         record.lTotal = record.lReceived = (long)packet.size();
@@ -318,6 +323,60 @@ TEST_F(ViewParts, TheTablesGridTakesTheViewsPartsTogetherWithoutAMessage)
     }
     EXPECT_EQ(std::vector<const void*>{ single.data() }, g_gridSeen);
     EXPECT_EQ(std::vector<int>{ 1 }, g_gridDispatched);
+}
+
+// A page view of the class itself (the base, or the quote board's), the
+// only pane of its page, hands its table's grid a packet's parts in one go:
+// each part once, in the order a view of one message a part sees them, none
+// as a message. Parts from the server kind of the quote link's own login
+// (link id 3) are the page's own quote data: its grid gets none of them.
+TEST_F(ViewParts, APlainPageViewHandsItsGridThePartsInOneGoAndKeepsItsQuoteData)
+{
+    std::vector<Packet> many;
+    for (int i = 0; i < 300; i++)
+        many.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 5) * 4));
+    const Packet packet = Compressed(Composite(many));
+    const struct
+    {
+        const char* pszName;
+        CViewCutPage* (*pfnMake)(ViewParts& test, UINT nId);
+    } cases[] = {
+        { "the page view", [](ViewParts& test, UINT nId) -> CViewCutPage* { return test.MakePage<CViewCutPage>(nId); } },
+        { "the quote board's",
+          [](ViewParts& test, UINT nId) -> CViewCutPage* { return test.MakePage<CViewReport>(nId); } },
+    };
+    UINT nId = AFX_IDW_PANE_FIRST + 3;
+    CWnd* pPrevious = m_pPage;
+    m_pPage = NULL;
+    for (const auto& c : cases)
+    {
+        // The document's other page view goes: this one is the only pane.
+        pPrevious->DestroyWindow();
+        m_pMessages->m_seen.clear();
+        g_gridSeen.clear();
+        CViewCutPage* pPlain = c.pfnMake(*this, nId++);
+        pPrevious = pPlain;
+        ASSERT_NE(nullptr, pPlain) << c.pszName;
+        m_pFrame->SetActiveView(pPlain, FALSE);
+        CKqGridTable* pGrid = pPlain->GetTableBaseWnd()->GetGridTable();
+        {
+            CommDataMessages messages(pGrid->m_hWnd);
+            ASSERT_TRUE(messages.IsOn());
+            Deliver(packet);
+            EXPECT_EQ(0, messages.Count()) << c.pszName;
+        }
+        ASSERT_EQ(300u, m_pMessages->m_seen.size()) << c.pszName;
+        ASSERT_EQ(300u, g_gridSeen.size()) << c.pszName;
+        for (size_t i = 0; i < g_gridSeen.size(); i++)
+            EXPECT_EQ((const void*)m_pMessages->m_seen[i].pPacket, g_gridSeen[i]) << c.pszName << " " << i;
+        EXPECT_EQ(300, pPlain->GetTableBaseWnd()->m_nAnswers) << c.pszName;
+        // The same parts as quote data of the page.
+        g_gridSeen.clear();
+        Deliver(packet, 3);
+        EXPECT_EQ(600u, m_pMessages->m_seen.size()) << c.pszName;
+        EXPECT_TRUE(g_gridSeen.empty()) << c.pszName;
+        EXPECT_EQ(300, pPlain->GetTableBaseWnd()->m_nAnswers) << c.pszName;
+    }
 }
 
 // Pushes of a full market (430,000 unpacked bytes in 40 parts), one a
