@@ -801,6 +801,46 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
     return 0;
 }
 
+// --- the fixed cost of one evaluation ------------------------------------
+// Each indicator over one security of FIXED_BARS bars, evaluated
+// FIXED_RUNS times in one timed stretch: the clock's own reads (about
+// 0.2 us each under Wine) stay out of the figure, which the per-security
+// timing of the rounds above cannot avoid. The smallest of the rounds.
+const int FIXED_BARS = 10;
+const int FIXED_RUNS = 20000;
+
+void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
+{
+    std::vector<KLineRecord> bars;
+    MakeRandomWalk(0, FIXED_BARS, bars);
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    source.LoadData(bars.data(), FIXED_BARS, 1, 1, 0, 100, 2, 0, 0);
+    FormulaLineSet lines;
+    double dSink = 0.0;
+    printf("%-40s", "fixed cost of one evaluation, us");
+    for (int k = 0; k < RECORDED; k++)
+    {
+        double dBest = 1e300;
+        for (int nRound = 0; nRound < nRounds; nRound++)
+        {
+            const double t0 = BenchSeconds();
+            for (int r = 0; r < FIXED_RUNS; r++)
+            {
+                lines.RemoveAll();
+                values[(size_t)k]->ComputeLines(&source, lines);
+            }
+            const double dRound = BenchSeconds() - t0;
+            dBest = dRound < dBest ? dRound : dBest;
+            const FormulaLine* pLine = lines.GetAt(0);
+            dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+        }
+        printf(" %s %.3f", s_indicators[k].pszName, dBest * 1e6 / FIXED_RUNS);
+    }
+    printf(" (%d bars, %d evaluations timed at once; checksum %.3f)\n", FIXED_BARS, FIXED_RUNS, dSink);
+}
+
 // --text: one formula text over the market, its line set kept; ns per bar
 // (the smallest of the rounds) and heap calls per security.
 int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
@@ -1184,6 +1224,7 @@ int main(int argc, char** argv)
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
     }
+    PrintFixedCost(values, nRounds);
     printf("largest ratio of an indicator to the fused loop %.2f (goal 2): %s\n", dWorst,
            dWorst <= 2.0 ? "met" : "NOT MET");
 #ifdef TORQU_TALIB
