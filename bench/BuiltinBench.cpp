@@ -706,13 +706,62 @@ void AfreshWindows(const FormulaCell* c, int n, int K, Series& average, Series& 
     }
 }
 
-// One line's distances, of the engine [0] and the fused loop [1].
+// MA's four averages at every bar from running sums that keep the
+// rounding error of each addition and removal (each sum as the sum of two
+// doubles), divided by the period: within one unit in the last place of
+// the exact quotient, where sums taken afresh in bar order are not. Five
+// more operations per addition, none on the running sum's chain; the four
+// sums step side by side. (A product with the period's reciprocal in place
+// of the division rounds twice and lands two units away at times.)
+void CompensatedMa(const CKqDataSource& source, Rows& out)
+{
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    const int anPeriods[4] = {5, 10, 20, 60};
+    double* r[4];
+    double hi[4] = {0, 0, 0, 0}, lo[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4; j++)
+        r[j] = out[(size_t)j].data();
+    auto add = [](double& h, double& l, double x) __attribute__((always_inline)) {
+        const double t = h + x;
+        const double z = t - h;
+        l += (h - (t - z)) + (x - z);
+        h = t;
+    };
+    const int nWarm = n < 60 ? n : 60;
+    for (int i = 0; i < nWarm; i++)
+    {
+        for (int j = 0; j < 4; j++)
+        {
+            const int P = anPeriods[j];
+            add(hi[j], lo[j], c[i].value);
+            if (i >= P)
+                add(hi[j], lo[j], -c[i - P].value);
+            r[j][i] = i >= P - 1 ? (hi[j] + lo[j]) / P : NV;
+        }
+    }
+    for (int i = nWarm; i < n; i++)
+    {
+        const double x = c[i].value;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; j++)
+        {
+            const int P = anPeriods[j];
+            add(hi[j], lo[j], x);
+            add(hi[j], lo[j], -c[i - P].value);
+            r[j][i] = (hi[j] + lo[j]) / P;
+        }
+    }
+}
+
+// One line's distances, of the engine [0], the fused loop [1] and the
+// compensated running sum [2] (MA's lines).
 struct ExactTally
 {
     const char* pszLine;
-    double adUlps[2][2];     // against the afresh form [0] and the exact quotient [1]
-    long anBeyond[2][2];     // values more than one unit in the last place away
-    double adRelative[2];    // against the afresh form
+    double adUlps[3][2];     // against the afresh form [0] and the exact quotient [1]
+    long anBeyond[3][2];     // values more than one unit in the last place away
+    double adRelative[3];    // against the afresh form
     long nValues;
     void Add(int w, double a, double dAfresh, double dExact)
     {
@@ -738,8 +787,9 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
     const int anPeriods[4] = {5, 10, 20, 60};
     const int anIndicator[2] = {0, 5};   // MA, BOLL in s_indicators
     FormulaLineSet lines;
-    Rows fused;
+    Rows fused, compensated(4, Series((size_t)nBars, NV));
     Series average, deviation, exact;
+    double dFused = 0.0, dCompensated = 0.0;
     std::vector<KLineRecord> bars;
     DataRequestRecord request;
     memset(&request, 0, sizeof(request));
@@ -755,7 +805,15 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
             lines.RemoveAll();
             values[(size_t)k]->ComputeLines(&source, lines);
             fused.assign((size_t)s_indicators[k].nLines, Series((size_t)nBars, NV));
+            double t0 = BenchSeconds();
             s_indicators[k].pfnFused(source, fused);
+            if (m == 0)
+            {
+                dFused += BenchSeconds() - t0;
+                t0 = BenchSeconds();
+                CompensatedMa(source, compensated);
+                dCompensated += BenchSeconds() - t0;
+            }
             for (int j = 0; j < s_indicators[k].nLines; j++)
             {
                 const int K = m == 0 ? anPeriods[j] : 20;
@@ -775,6 +833,8 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
                     tally.nValues++;
                     tally.Add(0, pLine != NULL && i < pLine->count ? pLine->data[i].value : NV, e, x);
                     tally.Add(1, fused[(size_t)j][(size_t)i], e, x);
+                    if (m == 0)
+                        tally.Add(2, compensated[(size_t)j][(size_t)i], e, x);
                 }
             }
         }
@@ -783,21 +843,29 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
            "in bar order (afresh) and exact; in units in the last place, the largest and how many values lie "
            "beyond one\n",
            nSecurities, nBars);
-    printf("%-6s %9s | %-31s %9s | %-31s %9s\n", "", "", "engine: afresh        exact", "relative",
-           "fused: afresh         exact", "relative");
+    printf("%-6s %9s | %-31s %9s | %-31s %9s | %-31s\n", "", "", "engine: afresh        exact", "relative",
+           "fused: afresh         exact", "relative", "compensated: afresh   exact");
     for (const ExactTally& tally : tallies)
     {
         printf("%-6s %9ld |", tally.pszLine, tally.nValues);
-        for (int w = 0; w < 2; w++)
+        const bool bAverage = tally.pszLine[0] == 'M';
+        for (int w = 0; w < 3; w++)
         {
+            if (w == 2 && tally.pszLine[1] != 'A')
+                break;
             char szExact[40] = "-";
-            if (tally.pszLine[0] == 'M')
+            if (bAverage)
                 snprintf(szExact, sizeof(szExact), "%.3g %ld", tally.adUlps[w][1], tally.anBeyond[w][1]);
-            printf(" %6.3g %8ld   %-14s %9.2e |", tally.adUlps[w][0], tally.anBeyond[w][0], szExact,
-                   tally.adRelative[w]);
+            printf(" %6.3g %8ld   %-14s", tally.adUlps[w][0], tally.anBeyond[w][0], szExact);
+            if (w < 2)
+                printf(" %9.2e |", tally.adRelative[w]);
         }
         printf("\n");
     }
+    const double dBars = (double)nSecurities * nBars;
+    printf("MA's four lines: the fused loop (sums afresh every %d bars) %.2f ns/bar, the compensated running sums "
+           "%.2f ns/bar (one pass over the market each)\n",
+           WINDOW_SUMS_STRIDE, dFused * 1e9 / dBars, dCompensated * 1e9 / dBars);
     return 0;
 }
 
