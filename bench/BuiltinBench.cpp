@@ -13,7 +13,8 @@
 // --record and --compare keep the engine's values of the whole market in a
 // file and compare another build's with them. --exact 1 tells how far the
 // window averages of the engine and of the fused loops lie from each
-// window's sum over N. --text TEXT times one formula
+// window's sum over N (and how far, and how fast, a compensated running sum
+// would be). --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
 // indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
 // threads, to see how the engine scales with cores.
