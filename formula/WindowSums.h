@@ -101,6 +101,9 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                     holes = _mm_or_pd(holes, _mm_cmpeq_pd(two(i, i), none));
                 nWatched = nTo;
             }
+            // (Every bar handed on is one: the caller need not test.)
+            if (a < 0)
+                __builtin_unreachable();
             const FormulaCell* pIn = s + a;
             const FormulaCell* pFirst = pIn - nBack;
             for (int b = 0; b <= nBack; b++)
