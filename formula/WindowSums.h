@@ -22,6 +22,7 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
     const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
     __m128d found = _mm_setzero_pd();
     int i = nFrom;
+#pragma GCC unroll 4
     for (; i + 1 < nCount; i += 2)
     {
         const __m128d v = _mm_loadh_pd(_mm_load_sd(&pCells[i].value), &pCells[i + 1].value);
@@ -92,13 +93,9 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             // bar off and its entering bar on.
             if (WATCHED)
             {
-                const int nFrom = a - nBack > nWatched ? a - nBack : nWatched;
                 const int nTo = a + RUNS * STRIDE;
-                int i = nFrom;
-                for (; i + 1 < nTo; i += 2)
-                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(two(i, i + 1), none));
-                if (i < nTo)
-                    holes = _mm_or_pd(holes, _mm_cmpeq_pd(two(i, i), none));
+                if (!AllHaveValues(s, a - nBack > nWatched ? a - nBack : nWatched, nTo))
+                    return false;
                 nWatched = nTo;
             }
             // (Every bar handed on is one: the caller need not test.)
