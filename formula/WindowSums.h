@@ -98,7 +98,8 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                     return false;
                 nWatched = nTo;
             }
-            // (Every bar handed on is one: the caller need not test.)
+            // The bars handed on here are all bars, never -1: said so that
+            // the compiler drops the caller's test of each lane.
             if (a < 0)
                 __builtin_unreachable();
             const FormulaCell* pIn = s + a;
