@@ -11,7 +11,10 @@
 // security of the engine (after the first two securities), and the largest
 // difference from the fused loop over every security's last 100 bars.
 // --record and --compare keep the engine's values of the whole market in a
-// file and compare another build's with them. --text TEXT times one formula
+// file and compare another build's with them. --exact 1 tells how far the
+// window averages of the engine and of the fused loops lie from each
+// window's sum over N (and how far, and how fast, a compensated running sum
+// would be). --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
 // indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
 // threads, to see how the engine scales with cores.
@@ -25,6 +28,7 @@
 #include "formula/FormulaNameTables.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
+#include "formula/WindowSums.h"
 #include <emmintrin.h>
 #include <math.h>
 #include <stdio.h>
@@ -50,13 +54,15 @@ typedef std::vector<double> Series;
 
 // --- the references: one fused loop per indicator -------------------------
 // What a skilled developer writes by hand: one pass over the data-source
-// arrays, every output line written at every bar (no value before its
-// first bar), no allocation (the output rows are the caller's, sized once),
-// each step in its fastest plain form: a division by a constant is a
+// arrays (one per window length for the averages), every output line
+// written at every bar (no value before its first bar), no allocation (the
+// output rows are the caller's, sized once), each step in its fastest
+// plain form that gives the engine's values: window sums in the form the
+// engine takes them (see StridedWindowSums), a division by a constant as a
 // multiplication by its reciprocal (within one unit in the last place of
-// the quotient), a carried average takes two dependent operations a bar
-// (acc x (1 - k) + x x k, the second product off the chain). Prices of bars
-// always have a value.
+// the quotient), a carried average in two dependent operations a bar
+// (acc x (1 - k) + x x k, the second product off the chain). Prices of
+// bars always have a value.
 
 typedef std::vector<Series> Rows;
 
@@ -80,40 +86,103 @@ inline double Absolute(double a)
     return _mm_cvtsd_f64(_mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(a)));
 }
 
+// The sums (and, with SQUARES, the sums of squares) of the windows of P
+// bars ending at each bar from P - 1 on, in the form whose values MA, STD
+// and the other window statistics give: a window whose first bar is a
+// multiple of WINDOW_SUMS_STRIDE is summed afresh in bar order, each window
+// after it takes the sum before less its leaving bar, plus its entering
+// bar. Rounding then builds up over at most STRIDE - 1 steps. (A running
+// sum that is never taken afresh is faster, but its values drift without
+// bound, hundreds of units in the last place over 4,000 bars from each
+// window's sum over N: no reference of the same values.) Each run of
+// STRIDE windows depends on no other, and each is a chain of dependent
+// additions, so RUNS runs are stepped side by side, each in its own
+// register. Calls put(i, sum, squares).
+template <bool SQUARES, class F>
+inline void StridedWindowSums(const FormulaCell* c, int n, int P, F&& put)
+{
+    enum
+    {
+        STRIDE = WINDOW_SUMS_STRIDE,
+        RUNS = SQUARES ? 2 : 4,
+    };
+    const int nWindows = n - P + 1;   // first bars of the windows: [0, nWindows)
+    int nRun = 0;
+    for (; nRun + RUNS * STRIDE <= nWindows; nRun += RUNS * STRIDE)
+    {
+        const FormulaCell* pRun = c + nRun;
+        double sum[RUNS], squares[RUNS];
+#pragma GCC unroll 4
+        for (int r = 0; r < RUNS; r++)
+            sum[r] = squares[r] = 0.0;
+        for (int j = 0; j < P; j++)
+        {
+#pragma GCC unroll 4
+            for (int r = 0; r < RUNS; r++)
+            {
+                const double x = pRun[r * STRIDE + j].value;
+                sum[r] += x;
+                if (SQUARES)
+                    squares[r] += x * x;
+            }
+        }
+#pragma GCC unroll 4
+        for (int r = 0; r < RUNS; r++)
+            put(nRun + r * STRIDE + P - 1, sum[r], squares[r]);
+        for (int t = 1; t < STRIDE; t++)
+        {
+#pragma GCC unroll 4
+            for (int r = 0; r < RUNS; r++)
+            {
+                const double o = pRun[r * STRIDE + t - 1].value, x = pRun[r * STRIDE + t + P - 1].value;
+                sum[r] = (sum[r] - o) + x;
+                if (SQUARES)
+                    squares[r] = (squares[r] - o * o) + x * x;
+                put(nRun + r * STRIDE + t + P - 1, sum[r], squares[r]);
+            }
+        }
+    }
+    // The last runs one at a time.
+    for (; nRun < nWindows; nRun += STRIDE)
+    {
+        double sum = 0.0, squares = 0.0;
+        for (int j = nRun; j < nRun + P; j++)
+        {
+            const double x = c[j].value;
+            sum += x;
+            if (SQUARES)
+                squares += x * x;
+        }
+        put(nRun + P - 1, sum, squares);
+        const int nEnd = nRun + STRIDE < nWindows ? nRun + STRIDE : nWindows;
+        for (int lo = nRun + 1; lo < nEnd; lo++)
+        {
+            const double o = c[lo - 1].value, x = c[lo + P - 1].value;
+            sum = (sum - o) + x;
+            if (SQUARES)
+                squares = (squares - o * o) + x * x;
+            put(lo + P - 1, sum, squares);
+        }
+    }
+}
+
+// The average of P bars at every bar: the window's sum times the period's
+// reciprocal (within one unit in the last place of the quotient).
+void StridedAverage(const FormulaCell* c, int n, int P, double* r)
+{
+    const double inverse = 1.0 / P;
+    for (int i = 0; i < P - 1 && i < n; i++)
+        r[i] = NV;
+    StridedWindowSums<false>(c, n, P, [r, inverse](int i, double sum, double) { r[i] = sum * inverse; });
+}
+
 void FusedMa(const CKqDataSource& source, Rows& out)
 {
     const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
     const int n = source.GetBarCount();
-    double* r5 = out[0].data();
-    double* r10 = out[1].data();
-    double* r20 = out[2].data();
-    double* r60 = out[3].data();
-    double s5 = 0, s10 = 0, s20 = 0, s60 = 0;
-    const int nWarm = n < 60 ? n : 60;
-    for (int i = 0; i < nWarm; i++)
-    {
-        const double x = c[i].value;
-        s5 += x - (i >= 5 ? c[i - 5].value : 0.0);
-        s10 += x - (i >= 10 ? c[i - 10].value : 0.0);
-        s20 += x - (i >= 20 ? c[i - 20].value : 0.0);
-        s60 += x;
-        r5[i] = i >= 4 ? s5 * (1.0 / 5) : NV;
-        r10[i] = i >= 9 ? s10 * (1.0 / 10) : NV;
-        r20[i] = i >= 19 ? s20 * (1.0 / 20) : NV;
-        r60[i] = i >= 59 ? s60 * (1.0 / 60) : NV;
-    }
-    for (int i = nWarm; i < n; i++)
-    {
-        const double x = c[i].value;
-        s5 += x - c[i - 5].value;
-        s10 += x - c[i - 10].value;
-        s20 += x - c[i - 20].value;
-        s60 += x - c[i - 60].value;
-        r5[i] = s5 * (1.0 / 5);
-        r10[i] = s10 * (1.0 / 10);
-        r20[i] = s20 * (1.0 / 20);
-        r60[i] = s60 * (1.0 / 60);
-    }
+    const int anPeriods[4] = {5, 10, 20, 60};
+    for (int j = 0; j < 4; j++)
+        StridedAverage(c, n, anPeriods[j], out[(size_t)j].data());
 }
 
 void FusedEma(const CKqDataSource& source, Rows& out)
@@ -285,30 +354,17 @@ void FusedBoll(const CKqDataSource& source, Rows& out)
     double* rUp = out[1].data();
     double* rLow = out[2].data();
     const int K = 20;
-    double s = 0.0, ss = 0.0;
-    const int nWarm = n < K ? n : K;
-    for (int i = 0; i < nWarm; i++)
-    {
-        const double x = c[i].value;
-        s += x;
-        ss += x * x;
+    for (int i = 0; i < K - 1 && i < n; i++)
         rMid[i] = rUp[i] = rLow[i] = NV;
-    }
-    for (int i = K - 1; i < n; i++)
-    {
-        if (i >= K)
-        {
-            const double x = c[i].value, y = c[i - K].value;
-            s += x - y;
-            ss += x * x - y * y;
-        }
-        const double mid = s * (1.0 / K);
-        const double var = (K * ss - s * s) * (1.0 / (K * (K - 1.0)));
+    const double inverse = 1.0 / K, varianceInverse = 1.0 / (K * (K - 1.0));
+    StridedWindowSums<true>(c, n, K, [=](int i, double s, double ss) {
+        const double mid = s * inverse;
+        const double var = (K * ss - s * s) * varianceInverse;
         const double band = 2 * sqrt(Larger(var, 0.0));
         rMid[i] = mid;
         rUp[i] = mid + band;
         rLow[i] = mid - band;
-    }
+    });
 }
 
 // MAX and MIN of two series, of a series and a number, and of a number and
@@ -582,6 +638,278 @@ private:
     long m_anRounded[INDICATORS];
 };
 
+// --- the exact form of the window averages -------------------------------
+// MA's value is the sum of its window's bars over N. --exact tells how far
+// the engine's averages (MA's four lines, BOLL's middle line) and the fused
+// loops' lie from that over the whole market, in units in the last place,
+// against two forms of it: each window summed afresh in bar order and
+// divided by N, and the exact quotient (the window's sum kept without
+// rounding, divided, rounded once). BOLL's bands come from the sums of the
+// window's squares, whose difference cancels most of their digits: their
+// distance from the bands of the sums taken afresh is given relative.
+
+// How far a lies from e, in units in the last place of e.
+double UlpsApart(double a, double e)
+{
+    if (a == e)
+        return 0.0;
+    if ((a == NV) != (e == NV))
+        return 1e300;
+    const double dUlp = nextafter(fabs(e), 1e308) - fabs(e);
+    return fabs(a - e) / dUlp;
+}
+
+// The window's sum of the bars [i - K + 1, i] without rounding (as a sum
+// of two doubles: every addition's rounding error kept), over K, rounded
+// once: the remainder of the leading part over K taken exactly by
+// Dekker's product.
+double ExactMean(const FormulaCell* c, int i, int K)
+{
+    double hi = 0.0, lo = 0.0;
+    for (int j = i - K + 1; j <= i; j++)
+    {
+        const double x = c[j].value;
+        const double t = hi + x;
+        const double z = t - hi;
+        lo += (hi - (t - z)) + (x - z);
+        hi = t;
+    }
+    const double kd = K;
+    const double q = hi / kd;
+    const double split = 134217729.0;   // 2^27 + 1
+    const double qa = q * split, qh = qa - (qa - q), ql = q - qh;
+    const double ka = kd * split, kh = ka - (ka - kd), kl = kd - kh;
+    const double p = q * kd;
+    const double pe = ((qh * kh - p) + qh * kl + ql * kh) + ql * kl;
+    return q + ((hi - p) - pe + lo) / kd;
+}
+
+// The average and the sample deviation of the K bars ending at each bar,
+// each window summed afresh, and the exact average (no value before bar
+// K - 1).
+void AfreshWindows(const FormulaCell* c, int n, int K, Series& average, Series& deviation, Series& exact)
+{
+    average.assign((size_t)n, NV);
+    deviation.assign((size_t)n, NV);
+    exact.assign((size_t)n, NV);
+    for (int i = K - 1; i < n; i++)
+    {
+        double s = 0.0, ss = 0.0;
+        for (int j = i - K + 1; j <= i; j++)
+        {
+            s += c[j].value;
+            ss += c[j].value * c[j].value;
+        }
+        average[(size_t)i] = s / K;
+        const double var = (K * ss - s * s) / (K * (K - 1.0));
+        deviation[(size_t)i] = sqrt(var > 0.0 ? var : 0.0);
+        exact[(size_t)i] = ExactMean(c, i, K);
+    }
+}
+
+// MA's four averages at every bar from running sums that keep the
+// rounding error of each addition and removal (each sum as the sum of two
+// doubles), divided by the period: within one unit in the last place of
+// the exact quotient, where sums taken afresh in bar order are not. Five
+// more operations per addition, none on the running sum's chain; the four
+// sums step side by side. (A product with the period's reciprocal in place
+// of the division rounds twice and lands two units away at times.)
+void CompensatedMa(const CKqDataSource& source, Rows& out)
+{
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    const int anPeriods[4] = {5, 10, 20, 60};
+    double* r[4];
+    double hi[4] = {0, 0, 0, 0}, lo[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4; j++)
+        r[j] = out[(size_t)j].data();
+    auto add = [](double& h, double& l, double x) __attribute__((always_inline)) {
+        const double t = h + x;
+        const double z = t - h;
+        l += (h - (t - z)) + (x - z);
+        h = t;
+    };
+    const int nWarm = n < 60 ? n : 60;
+    for (int i = 0; i < nWarm; i++)
+    {
+        for (int j = 0; j < 4; j++)
+        {
+            const int P = anPeriods[j];
+            add(hi[j], lo[j], c[i].value);
+            if (i >= P)
+                add(hi[j], lo[j], -c[i - P].value);
+            r[j][i] = i >= P - 1 ? (hi[j] + lo[j]) / P : NV;
+        }
+    }
+    for (int i = nWarm; i < n; i++)
+    {
+        const double x = c[i].value;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; j++)
+        {
+            const int P = anPeriods[j];
+            add(hi[j], lo[j], x);
+            add(hi[j], lo[j], -c[i - P].value);
+            r[j][i] = (hi[j] + lo[j]) / P;
+        }
+    }
+}
+
+// One line's distances, of the engine [0], the fused loop [1] and the
+// compensated running sum [2] (MA's lines).
+struct ExactTally
+{
+    const char* pszLine;
+    double adUlps[3][2];     // against the afresh form [0] and the exact quotient [1]
+    long anBeyond[3][2];     // values more than one unit in the last place away
+    double adRelative[3];    // against the afresh form
+    long nValues;
+    void Add(int w, double a, double dAfresh, double dExact)
+    {
+        const double ae[2] = {dAfresh, dExact};
+        for (int f = 0; f < 2; f++)
+        {
+            if (ae[f] == NV && f == 1)
+                continue;
+            const double d = UlpsApart(a, ae[f]);
+            adUlps[w][f] = d > adUlps[w][f] ? d : adUlps[w][f];
+            if (d > 1.0)
+                anBeyond[w][f]++;
+        }
+        const double dRel = a == dAfresh ? 0.0 : fabs(a - dAfresh) / (fabs(dAfresh) > 1.0 ? fabs(dAfresh) : 1.0);
+        adRelative[w] = dRel > adRelative[w] ? dRel : adRelative[w];
+    }
+};
+
+int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
+{
+    // MA's four lines, then BOLL's three.
+    ExactTally tallies[7] = {{"MA5"}, {"MA10"}, {"MA20"}, {"MA60"}, {"MID"}, {"UPPER"}, {"LOWER"}};
+    const int anPeriods[4] = {5, 10, 20, 60};
+    const int anIndicator[2] = {0, 5};   // MA, BOLL in s_indicators
+    FormulaLineSet lines;
+    Rows fused, compensated(4, Series((size_t)nBars, NV));
+    Series average, deviation, exact;
+    double dFused = 0.0, dCompensated = 0.0;
+    std::vector<KLineRecord> bars;
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    for (int s = 0; s < nSecurities; s++)
+    {
+        MakeRandomWalk(s, nBars, bars);
+        source.LoadData(bars.data(), nBars, 1, 1, 0, 100, 2, 0, 0);
+        const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+        for (int m = 0; m < 2; m++)
+        {
+            const int k = anIndicator[m];
+            lines.RemoveAll();
+            values[(size_t)k]->ComputeLines(&source, lines);
+            fused.assign((size_t)s_indicators[k].nLines, Series((size_t)nBars, NV));
+            double t0 = BenchSeconds();
+            s_indicators[k].pfnFused(source, fused);
+            if (m == 0)
+            {
+                dFused += BenchSeconds() - t0;
+                t0 = BenchSeconds();
+                CompensatedMa(source, compensated);
+                dCompensated += BenchSeconds() - t0;
+            }
+            for (int j = 0; j < s_indicators[k].nLines; j++)
+            {
+                const int K = m == 0 ? anPeriods[j] : 20;
+                if (m == 0 || j == 0)
+                    AfreshWindows(c, nBars, K, average, deviation, exact);
+                ExactTally& tally = tallies[m == 0 ? j : 4 + j];
+                const FormulaLine* pLine = lines.GetAt(j);
+                for (int i = K - 1; i < nBars; i++)
+                {
+                    double e = average[(size_t)i];
+                    double x = exact[(size_t)i];
+                    if (m == 1 && j > 0)
+                    {
+                        e = j == 1 ? e + 2 * deviation[(size_t)i] : e - 2 * deviation[(size_t)i];
+                        x = NV;
+                    }
+                    tally.nValues++;
+                    tally.Add(0, pLine != NULL && i < pLine->count ? pLine->data[i].value : NV, e, x);
+                    tally.Add(1, fused[(size_t)j][(size_t)i], e, x);
+                    if (m == 0)
+                        tally.Add(2, compensated[(size_t)j][(size_t)i], e, x);
+                }
+            }
+        }
+    }
+    printf("%d securities x %d day bars: the window averages against each window's sum over N, summed afresh "
+           "in bar order (afresh) and exact; in units in the last place, the largest and how many values lie "
+           "beyond one\n",
+           nSecurities, nBars);
+    printf("%-6s %9s | %-31s %9s | %-31s %9s | %-31s\n", "", "", "engine: afresh        exact", "relative",
+           "fused: afresh         exact", "relative", "compensated: afresh   exact");
+    for (const ExactTally& tally : tallies)
+    {
+        printf("%-6s %9ld |", tally.pszLine, tally.nValues);
+        const bool bAverage = tally.pszLine[0] == 'M';
+        for (int w = 0; w < 3; w++)
+        {
+            if (w == 2 && tally.pszLine[1] != 'A')
+                break;
+            char szExact[40] = "-";
+            if (bAverage)
+                snprintf(szExact, sizeof(szExact), "%.3g %ld", tally.adUlps[w][1], tally.anBeyond[w][1]);
+            printf(" %6.3g %8ld   %-14s", tally.adUlps[w][0], tally.anBeyond[w][0], szExact);
+            if (w < 2)
+                printf(" %9.2e |", tally.adRelative[w]);
+        }
+        printf("\n");
+    }
+    const double dBars = (double)nSecurities * nBars;
+    printf("MA's four lines: the fused loop (sums afresh every %d bars) %.2f ns/bar, the compensated running sums "
+           "%.2f ns/bar (one pass over the market each)\n",
+           WINDOW_SUMS_STRIDE, dFused * 1e9 / dBars, dCompensated * 1e9 / dBars);
+    return 0;
+}
+
+// --- the fixed cost of one evaluation ------------------------------------
+// Each indicator over one security of FIXED_BARS bars, evaluated
+// FIXED_RUNS times in one timed stretch: the clock's own reads (about
+// 0.2 us each under Wine) stay out of the figure, which the per-security
+// timing of the rounds above cannot avoid. The smallest of the rounds.
+const int FIXED_BARS = 10;
+const int FIXED_RUNS = 20000;
+
+void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
+{
+    std::vector<KLineRecord> bars;
+    MakeRandomWalk(0, FIXED_BARS, bars);
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    source.LoadData(bars.data(), FIXED_BARS, 1, 1, 0, 100, 2, 0, 0);
+    FormulaLineSet lines;
+    double dSink = 0.0;
+    printf("%-40s", "fixed cost of one evaluation, us");
+    for (int k = 0; k < RECORDED; k++)
+    {
+        double dBest = 1e300;
+        for (int nRound = 0; nRound < nRounds; nRound++)
+        {
+            const double t0 = BenchSeconds();
+            for (int r = 0; r < FIXED_RUNS; r++)
+            {
+                lines.RemoveAll();
+                values[(size_t)k]->ComputeLines(&source, lines);
+            }
+            const double dRound = BenchSeconds() - t0;
+            dBest = dRound < dBest ? dRound : dBest;
+            const FormulaLine* pLine = lines.GetAt(0);
+            dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+        }
+        printf(" %s %.3f", s_indicators[k].pszName, dBest * 1e6 / FIXED_RUNS);
+    }
+    printf(" (%d bars, %d evaluations timed at once; checksum %.3f)\n", FIXED_BARS, FIXED_RUNS, dSink);
+}
+
 // --text: one formula text over the market, its line set kept; ns per bar
 // (the smallest of the rounds) and heap calls per security.
 int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
@@ -735,7 +1063,7 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
 } // namespace
 
 // bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--record FILE | --compare FILE | --text TEXT |
-//                     --workers 1]
+//                     --workers 1 | --exact 1]
 // --bars sets the bars per security (4,000 by default; the record and the
 // comparison take the default); fewer securities are run at more bars, so
 // that every run computes about as many bars. At a few bars the
@@ -748,6 +1076,7 @@ int main(int argc, char** argv)
     ValueRecord record;
     const char* pszText = NULL;
     bool bWorkers = false;
+    bool bExact = false;
     for (int a = 1; a + 1 < argc; a += 2)
     {
         if (strcmp(argv[a], "--rounds") == 0)
@@ -760,6 +1089,8 @@ int main(int argc, char** argv)
             pszText = argv[a + 1];
         else if (strcmp(argv[a], "--workers") == 0)
             bWorkers = atoi(argv[a + 1]) != 0;
+        else if (strcmp(argv[a], "--exact") == 0)
+            bExact = atoi(argv[a + 1]) != 0;
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
                  !record.Open(argv[a + 1], strcmp(argv[a], "--compare") == 0))
         {
@@ -809,6 +1140,16 @@ int main(int argc, char** argv)
         if (pValue->GetCompiledExpression() == NULL)
             printf("%s does not compile\n", indicator.pszName);
         values.push_back(pValue);
+    }
+
+    if (bExact)
+    {
+        const int nResult = CompareExact(values, nSecurities, nBars);
+        for (CExpValue* pValue : values)
+            delete pValue;
+        InstallNameTables(NULL);
+        FreeFormulaFunctions(&functions);
+        return nResult;
     }
 
     // Each indicator keeps its line set and its reference rows from one
@@ -952,6 +1293,7 @@ int main(int argc, char** argv)
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
     }
+    PrintFixedCost(values, nRounds);
     printf("largest ratio of an indicator to the fused loop %.2f (goal 2): %s\n", dWorst,
            dWorst <= 2.0 ? "met" : "NOT MET");
 #ifdef TORQU_TALIB

@@ -22,6 +22,7 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
     const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
     __m128d found = _mm_setzero_pd();
     int i = nFrom;
+#pragma GCC unroll 4
     for (; i + 1 < nCount; i += 2)
     {
         const __m128d v = _mm_loadh_pd(_mm_load_sd(&pCells[i].value), &pCells[i + 1].value);
@@ -50,7 +51,7 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
 // two lanes (-1: the lane's run has ended, its lane is not kept), so that
 // the caller computes its values of both bars at once, in registers.
 // WATCHED: the bars are not known to have a value; every bar of [nLo, n)
-// is looked at as it enters, and false comes back when one has none (the
+// is looked at once, and false comes back when one has none (the
 // sums handed on are then no window's: the caller computes its windows
 // the general way). True otherwise.
 template <bool SQUARES, bool WATCHED = false, class F>
@@ -69,9 +70,76 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
     __m128d holes = _mm_setzero_pd();
     // Bars i and k of runs c and c + 1 in the lanes of one register.
     auto two = [s](int i, int k) { return _mm_loadh_pd(_mm_load_sd(&s[i].value), &s[k].value); };
+    // WATCHED: the first bar not yet looked at (every bar of the runs so
+    // far, their first windows' bars included, has been).
+    int nWatched = nLo;
     int a = nFirst;
     while (a < n)
     {
+        if (((a - nBack) & (STRIDE - 1)) == 0 && a <= n - RUNS * STRIDE)
+        {
+            __m128d sum[PAIRS], squares[PAIRS];
+#pragma GCC unroll 4
+            for (int p = 0; p < PAIRS; p++)
+                sum[p] = squares[p] = _mm_setzero_pd();
+            // RUNS whole runs from a (the common case once a window
+            // starts at a multiple of the stride): they lie one after the
+            // other, so their bars lie at fixed distances from one
+            // pointer, and the bars they take in are the ones from the
+            // first run's first window to the last run's end, looked at
+            // here in one stretch (less what earlier runs looked at)
+            // instead of one by one as they enter. The first windows are
+            // summed bar by bar from 0, then each step takes its leaving
+            // bar off and its entering bar on.
+            if (WATCHED)
+            {
+                const int nTo = a + RUNS * STRIDE;
+                if (!AllHaveValues(s, a - nBack > nWatched ? a - nBack : nWatched, nTo))
+                    return false;
+                nWatched = nTo;
+            }
+            // The bars handed on here are all bars, never -1: said so that
+            // the compiler drops the caller's test of each lane.
+            if (a < 0)
+                __builtin_unreachable();
+            const FormulaCell* pIn = s + a;
+            const FormulaCell* pFirst = pIn - nBack;
+            for (int b = 0; b <= nBack; b++)
+            {
+#pragma GCC unroll 4
+                for (int p = 0; p < PAIRS; p++)
+                {
+                    const int c = 2 * p;
+                    const __m128d v =
+                        _mm_loadh_pd(_mm_load_sd(&pFirst[c * STRIDE + b].value), &pFirst[(c + 1) * STRIDE + b].value);
+                    sum[p] = _mm_add_pd(sum[p], v);
+                    if (SQUARES)
+                        squares[p] = _mm_add_pd(squares[p], _mm_mul_pd(v, v));
+                }
+            }
+#pragma GCC unroll 4
+            for (int p = 0; p < PAIRS; p++)
+                f(a + 2 * p * STRIDE, a + (2 * p + 1) * STRIDE, sum[p], squares[p]);
+            const FormulaCell* pOut = pFirst - 1;
+            for (int j = 1; j < STRIDE; j++)
+            {
+#pragma GCC unroll 4
+                for (int p = 0; p < PAIRS; p++)
+                {
+                    const int c = 2 * p;
+                    const __m128d o = _mm_loadh_pd(_mm_load_sd(&pOut[c * STRIDE + j].value),
+                                                   &pOut[(c + 1) * STRIDE + j].value);
+                    const __m128d v = _mm_loadh_pd(_mm_load_sd(&pIn[c * STRIDE + j].value),
+                                                   &pIn[(c + 1) * STRIDE + j].value);
+                    sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
+                    if (SQUARES)
+                        squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
+                    f(a + c * STRIDE + j, a + (c + 1) * STRIDE + j, sum[p], squares[p]);
+                }
+            }
+            a += RUNS * STRIDE;
+            continue;
+        }
         // Up to RUNS runs: each from its first bar to the next bar whose
         // window starts at a multiple of the stride (or the end).
         int anStart[RUNS], anLength[RUNS];
@@ -92,6 +160,9 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
             anLength[c] = anLength[0];
         }
         __m128d sum[PAIRS], squares[PAIRS];
+#pragma GCC unroll 4
+        for (int p = 0; p < PAIRS; p++)
+            sum[p] = squares[p] = _mm_setzero_pd();
         // The sums of step j to the caller, for the runs' bars there (runs
         // beyond the ones found and runs past their end keep nothing).
         auto keep = [&](int j) __attribute__((always_inline)) {
@@ -103,9 +174,6 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                   c + 1 < nRuns && j < anLength[c + 1] ? anStart[c + 1] + j : -1, sum[p], squares[p]);
             }
         };
-#pragma GCC unroll 4
-        for (int p = 0; p < PAIRS; p++)
-            sum[p] = squares[p] = _mm_setzero_pd();
         for (int b = 0; b <= nBack; b++)
         {
 #pragma GCC unroll 4
@@ -123,14 +191,23 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
         int nSteps = anLength[0];
         for (int c = 1; c < RUNS; c++)
             nSteps = anLength[c] > nSteps ? anLength[c] : nSteps;
-        // One step of every run: its bars i (entering) and k (leaving),
-        // given by where they lie for the first run's lanes.
-        auto step = [&](int j, const int* ai, const int* ak) __attribute__((always_inline)) {
+        // Past its end a run steps on over its own last bar (read, never
+        // kept), so that the loop needs no test per run; a run of one bar
+        // at the series' start reads bar 0 as the leaving one.
+        for (int j = 1; j < nSteps; j++)
+        {
 #pragma GCC unroll 4
             for (int p = 0; p < PAIRS; p++)
             {
-                const __m128d o = two(ak[2 * p], ak[2 * p + 1]);
-                const __m128d v = two(ai[2 * p], ai[2 * p + 1]);
+                int ai[2], ak[2];
+                for (int h = 0; h < 2; h++)
+                {
+                    const int c = 2 * p + h;
+                    ai[h] = anStart[c] + (j < anLength[c] ? j : anLength[c] - 1);
+                    ak[h] = ai[h] - nBack - 1 > 0 ? ai[h] - nBack - 1 : 0;
+                }
+                const __m128d o = two(ak[0], ak[1]);
+                const __m128d v = two(ai[0], ai[1]);
                 if (WATCHED)
                     holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
                 sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
@@ -138,51 +215,9 @@ bool SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                     squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
             }
             keep(j);
-        };
-        bool bWhole = nRuns == RUNS;
-        for (int c = 0; c < RUNS; c++)
-            bWhole = bWhole && anLength[c] == STRIDE;
-        if (bWhole)
-        {
-            // RUNS whole runs, the common case: they lie one after the
-            // other, no bar to hold back.
-            const FormulaCell* pIn = s + anStart[0];
-            const FormulaCell* pOut = pIn - nBack - 1;
-            for (int j = 1; j < STRIDE; j++)
-            {
-#pragma GCC unroll 4
-                for (int p = 0; p < PAIRS; p++)
-                {
-                    const int c = 2 * p;
-                    const __m128d o = _mm_loadh_pd(_mm_load_sd(&pOut[c * STRIDE + j].value),
-                                                   &pOut[(c + 1) * STRIDE + j].value);
-                    const __m128d v = _mm_loadh_pd(_mm_load_sd(&pIn[c * STRIDE + j].value),
-                                                   &pIn[(c + 1) * STRIDE + j].value);
-                    if (WATCHED)
-                        holes = _mm_or_pd(holes, _mm_cmpeq_pd(v, none));
-                    sum[p] = _mm_add_pd(_mm_sub_pd(sum[p], o), v);
-                    if (SQUARES)
-                        squares[p] = _mm_add_pd(_mm_sub_pd(squares[p], _mm_mul_pd(o, o)), _mm_mul_pd(v, v));
-                    f(anStart[0] + c * STRIDE + j, anStart[0] + (c + 1) * STRIDE + j, sum[p], squares[p]);
-                }
-            }
         }
-        else
-        {
-            // Past its end a run steps on over its own last bar (read, never
-            // kept), so that the loop needs no test per run; a run of one
-            // bar at the series' start reads bar 0 as the leaving one.
-            for (int j = 1; j < nSteps; j++)
-            {
-                int ai[RUNS], ak[RUNS];
-                for (int c = 0; c < RUNS; c++)
-                {
-                    ai[c] = anStart[c] + (j < anLength[c] ? j : anLength[c] - 1);
-                    ak[c] = ai[c] - nBack - 1 > 0 ? ai[c] - nBack - 1 : 0;
-                }
-                step(j, ai, ak);
-            }
-        }
+        // These runs looked at every bar of their windows.
+        nWatched = a;
     }
     return _mm_movemask_pd(holes) == 0;
 }

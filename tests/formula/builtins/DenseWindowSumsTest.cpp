@@ -87,13 +87,14 @@ TEST_F(DenseWindowSumsTest, WhatTheWindowsHold)
 }
 
 // A bar without value anywhere (before, inside or after the first
-// window, at a stride's start, the last bar) takes the window the general
+// window, at a stride's start, the last bar of eight whole runs (129 for
+// a period of 3, 146 for 20), the last bar) takes the window the general
 // way: each window sums the bars that have a value, the average divides by
 // the period, and no window holds the mark of no value in its sum.
 TEST_F(DenseWindowSumsTest, ABarWithoutValueAnywhereTakesTheGeneralWay)
 {
     const std::vector<double> values = Walk(300);
-    for (int nHole : {0, 2, 16, 37, 150, 299})
+    for (int nHole : {0, 2, 16, 37, 129, 146, 150, 299})
     {
         std::vector<double> holed = values;
         holed[(size_t)nHole] = NV;
