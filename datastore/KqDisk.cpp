@@ -57,7 +57,7 @@ KLineRecordBuffer* CKqDisk::ReadStockDataForRequest(const PacketHead* pRequest, 
     const int nHeld = pPeriod->wHeld;
     if (nMode == 2 && nHeld > 0)
         return NULL;
-    CPeriodConverter& converter = GetPeriodConverter();
+    CPeriodConverter& converter = m_converter;
     KLineRecordBuffer* pBuffer = converter.GetResultBuffer(nMode);
     if (pBuffer == NULL)
         return NULL;

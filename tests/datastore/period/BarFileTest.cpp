@@ -225,6 +225,32 @@ TEST_F(BarFiles, LoadKLineDataReadsTheWholeFile)
     EXPECT_TRUE(GetKqDisk()->LoadKLineData(NULL, 1, PERIOD_CODE_DAY) == NULL);
 }
 
+// Each reader converts into buffers of its own: a calculation worker's
+// reader reads while the program's reader holds its own bars, and neither
+// changes the other's.
+TEST_F(BarFiles, EachReaderKeepsItsBarsWhileAnotherReads)
+{
+    const StockKey other = MakeKey(0x1201, "000001");
+    WriteDayFile(m_key, 40);
+    WriteDayFile(other, 25);
+    StockEntry first, second;
+    first.m_key = m_key;
+    second.m_key = other;
+    CKqDisk worker;
+    KLineRecordBuffer* pProgram = GetKqDisk()->LoadKLineData(&first, 1, PERIOD_CODE_DAY);
+    KLineRecordBuffer* pWorker = worker.LoadKLineData(&second, 1, PERIOD_CODE_DAY);
+    ASSERT_TRUE(pProgram != NULL && pWorker != NULL);
+    EXPECT_NE(pProgram, pWorker);
+    EXPECT_EQ(40, pProgram->GetCount());
+    EXPECT_EQ(25, pWorker->GetCount());
+    // Requests of every mode: the program's bars stay.
+    m_key = other;
+    ASSERT_TRUE(Read(3, 0, 10, 0) != NULL);
+    EXPECT_EQ(40, pProgram->GetCount());
+    ASSERT_EQ(25, pWorker->GetCount());
+    EXPECT_EQ(24, (*pWorker)[24].lOpen);
+}
+
 TEST_F(BarFiles, LoadKLineDataByChartPeriodType)
 {
     // Different bar counts tell the files apart.
