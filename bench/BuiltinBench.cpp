@@ -14,13 +14,17 @@
 // file and compare another build's with them. --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
 // indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
-// threads: the screening items, the engine's lines and the fused loops
-// (the host's own scaling), to see how ours scales with cores.
+// threads: the screening step from day files and from memory, the
+// engine's lines and the fused loops (the host's own scaling), to see how
+// ours scales with cores.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
 #include "base/SelectConditionItem.h"
+#include "base/StockEntry.h"
 #include "calc/ConditionCalcItem.h"
+#include "datastore/KLineRecordBuffer.h"
+#include "datastore/KqDisk.h"
 #include "formula/ExpValue.h"
 #include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaLine.h"
@@ -28,6 +32,7 @@
 #include "formula/FormulaNameTables.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
+#include "market/StockRules.h"
 #include <emmintrin.h>
 #include <math.h>
 #include <stdio.h>
@@ -36,6 +41,7 @@
 #include <vector>
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
+#include "bench/BenchDayFiles.h"
 #include "bench/HeapCalls.h"
 #ifdef TORQU_TALIB
 #include "ta_libc.h"
@@ -633,13 +639,16 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
 }
 
 // --workers: the whole market on 1, 2, 4 and 8 threads at once, the
-// securities dealt out one at a time. Three kinds of work, timed apart and
+// securities dealt out one at a time. Four kinds of work, timed apart and
 // interleaved round by round:
-//   screen  what the screening worker does for each security: the bars go
-//           into the worker's own data source, then one condition item per
-//           indicator computes the lines its condition reads and tests it
-//           on the last bar; each worker keeps its own items, as a second
-//           worker of a run would;
+//   files   the screening worker's step for each security: its day bars read
+//           from its day file through the worker's own reader, put into the
+//           worker's own data source, then one condition item per indicator
+//           computes the lines its condition reads and tests it on the last
+//           bar; each worker keeps its own reader, source and items, as a
+//           second worker of a run would (the market's securities share
+//           FILES day files, read every time);
+//   screen  the same from bars made in memory (no file read);
 //   engine  every line of the six indicators through the line walk, each
 //           worker with its own compiled indicators and line sets;
 //   fused   the fused loops of the same indicators over the same bars:
@@ -651,12 +660,14 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
 // speed-ups as a share of the fused loops'.
 enum WorkKind
 {
+    WORK_FILES,
     WORK_SCREEN,
     WORK_ENGINE,
     WORK_FUSED,
     WORK_KINDS
 };
-const char* const s_apszWorkNames[WORK_KINDS] = {"screen", "engine", "fused"};
+const char* const s_apszWorkNames[WORK_KINDS] = {"files", "screen", "engine", "fused"};
+const int FILES = 250;
 
 // The condition each indicator is screened with.
 struct ScreenCondition
@@ -680,6 +691,7 @@ struct WorkerRun
     int nBars;
     volatile LONG* pnNext;
     HANDLE hStart;
+    const StockEntry* pEntries;   // the market's securities (files)
 };
 
 // One worker's own objects, made once and kept from round to round, each
@@ -687,11 +699,11 @@ struct WorkerRun
 struct WorkerSlot
 {
     const WorkerRun* pRun;
+    CKqDisk* pReader;
     CKqDataSource* pSource;
     std::vector<KLineRecord> bars;
     std::vector<CExpValue*> values;
     std::vector<FormulaLineSet*> sets;
-    std::vector<SelectConditionItem*> conditions;
     std::vector<ConditionCalcItem*> items;
     std::vector<Rows> rows;
     double dSink;
@@ -710,6 +722,29 @@ double ThreadCpuSeconds()
     return (double)(k + u) * 1e-7;
 }
 
+// The bars into the worker's source as the screening worker loads them,
+// then each condition item on them; the conditions met.
+long ScreenSecurity(WorkerSlot& slot, const StockKey& key, const KLineRecord* pBars, int nBars)
+{
+    CKqDataSource& source = *slot.pSource;
+    DataRequestRecord record;
+    memset(&record, 0, sizeof(record));
+    record.wRequestType = 0x0402;
+    record.wPeriodType = 6;
+    record.key = key;
+    source.SetStockRecord(&record, 6);
+    source.LoadData(pBars, nBars, 0, 0, 0, GetPriceUnit(&key), GetPriceDecimals(&key), 0, 0);
+    source.RemoveFlags(DATA_SOURCE_DAY_DATES | DATA_SOURCE_MINUTE_DATES);
+    source.AddFlags(DATA_SOURCE_DAY_DATES);
+    long nMatched = 0;
+    for (ConditionCalcItem* pItem : slot.items)
+    {
+        nMatched += pItem->EvaluateFormula(&source, source.GetRecords(), (int)source.GetBarCount(), false) > 0;
+        pItem->GetMatches().RemoveAll();
+    }
+    return nMatched;
+}
+
 DWORD WINAPI MarketWorker(LPVOID pParam)
 {
     WorkerSlot& slot = *(WorkerSlot*)pParam;
@@ -724,23 +759,18 @@ DWORD WINAPI MarketWorker(LPVOID pParam)
         const int s = (int)InterlockedIncrement(run.pnNext) - 1;
         if (s >= run.nSecurities)
             break;
-        MakeRandomWalk(s, run.nBars, slot.bars);
+        const StockEntry& entry = run.pEntries[s];
+        if (run.nKind == WORK_FILES)
+        {
+            KLineRecordBuffer* pBars = slot.pReader->LoadKLineData(&entry, 6);
+            if (pBars != NULL && pBars->GetCount() > 0)
+                nMatched += ScreenSecurity(slot, entry.m_key, pBars->GetData(), pBars->GetCount());
+            continue;
+        }
+        MakeRandomWalk(s % FILES, run.nBars, slot.bars);
         if (run.nKind == WORK_SCREEN)
         {
-            // The security's bars as the screening worker loads them.
-            DataRequestRecord record;
-            memset(&record, 0, sizeof(record));
-            record.wRequestType = 0x0402;
-            record.wPeriodType = 6;
-            source.SetStockRecord(&record, 6);
-            source.LoadData(slot.bars.data(), run.nBars, 0, 0, 0, 100, 2, 0, 0);
-            source.RemoveFlags(DATA_SOURCE_DAY_DATES | DATA_SOURCE_MINUTE_DATES);
-            source.AddFlags(DATA_SOURCE_DAY_DATES);
-            for (ConditionCalcItem* pItem : slot.items)
-            {
-                nMatched += pItem->EvaluateFormula(&source, source.GetRecords(), (int)source.GetBarCount(), false) > 0;
-                pItem->GetMatches().RemoveAll();
-            }
+            nMatched += ScreenSecurity(slot, entry.m_key, slot.bars.data(), run.nBars);
             continue;
         }
         source.LoadData(slot.bars.data(), run.nBars, 1, 1, 0, 100, 2, 0, 0);
@@ -795,6 +825,8 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
     {
         WorkerSlot* pSlot = new WorkerSlot;
         pSlot->pRun = NULL;
+        // Each reader sets the data paths once: before the root moves.
+        pSlot->pReader = new CKqDisk;
         pSlot->pSource = new CKqDataSource(&request, DATA_SOURCE_DAY_DATES);
         pSlot->dSink = pSlot->dCpu = 0.0;
         pSlot->nMatched = 0;
@@ -831,10 +863,26 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
         }
         slots.push_back(pSlot);
     }
-    printf("%d securities x %d day bars, the %d indicators on each, the smallest of %d rounds (%d-bit build)\n",
-           nSecurities, nBars, RECORDED, nRounds, (int)sizeof(void*) * 8);
-    printf("screen: a condition per indicator through the screening items; engine: every line of each;\n"
-           "fused: the fused loops (the host's own scaling); cpu: the workers' CPU time / one worker's\n");
+    // Security s reads the day file s % FILES (the random walk of that
+    // number), so that every kind computes the same bars.
+    BenchDayFiles dayFiles("builtin_workers");
+    std::vector<StockEntry> entries((size_t)nSecurities);
+    std::vector<KLineRecord> bars;
+    for (int s = 0; s < nSecurities; s++)
+    {
+        char szCode[8];
+        snprintf(szCode, sizeof(szCode), "%06d", 600000 + s % FILES);
+        entries[(size_t)s].m_key.wMarketType = 0x1101;
+        memcpy(entries[(size_t)s].m_key.szCode, szCode, 6);
+        if (s < FILES && !dayFiles.Write(entries[(size_t)s].m_key, s, nBars, bars))
+            return 1;
+    }
+    printf("%d securities x %d day bars (%d day files), the %d indicators on each, the smallest of %d rounds "
+           "(%d-bit build)\n",
+           nSecurities, nBars, nSecurities < FILES ? nSecurities : FILES, RECORDED, nRounds, (int)sizeof(void*) * 8);
+    printf("files: the screening step from the day files (a condition per indicator through the screening items);\n"
+           "screen: the same from bars in memory; engine: every line of each; fused: the fused loops (the host's\n"
+           "own scaling); cpu: the workers' CPU time / one worker's\n");
     printf("load before: %.2f\n", HostLoad());
 
     double adWall[WORK_KINDS][COUNTS], adCpu[WORK_KINDS][COUNTS];
@@ -842,7 +890,7 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
         for (int c = 0; c < COUNTS; c++)
             adWall[k][c] = adCpu[k][c] = 1e300;
     double dSink = 0.0;
-    long anMatched[COUNTS] = {0};
+    long anMatched[WORK_KINDS][COUNTS] = {{0}};
     double adHeapCalls[WORK_KINDS] = {0};
     HANDLE hStart = CreateEvent(NULL, TRUE, FALSE, NULL);
     for (int nRound = 0; nRound < nRounds; nRound++)
@@ -859,6 +907,7 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
                 run.nBars = nBars;
                 run.pnNext = &nNext;
                 run.hStart = hStart;
+                run.pEntries = entries.data();
                 HANDLE ahThreads[MOST];
                 // Heap calls are counted on one worker only: many threads
                 // would count into one word.
@@ -885,24 +934,24 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
                     dCpu += slots[(size_t)w]->dCpu;
                     nMatched += slots[(size_t)w]->nMatched;
                 }
-                if (k == WORK_SCREEN)
-                    anMatched[c] = nMatched;
+                anMatched[k][c] = nMatched;
                 adWall[k][c] = dWall < adWall[k][c] ? dWall : adWall[k][c];
                 adCpu[k][c] = dCpu < adCpu[k][c] ? dCpu : adCpu[k][c];
             }
         }
     }
     CloseHandle(hStart);
+    HeapCallsCounted() = true;
     printf("load after: %.2f\n", HostLoad());
 
     printf("%7s", "workers");
     for (int k = 0; k < WORK_KINDS; k++)
-        printf(" | %-6s %8s %7s %5s", s_apszWorkNames[k], "wall ms", "speed", "cpu");
-    printf(" | %-13s\n", "speed / fused");
+        printf(" | %-6s %8s %6s %5s", s_apszWorkNames[k], "wall ms", "speed", "cpu");
+    printf(" | speed / fused\n");
     printf("%7s", "");
     for (int k = 0; k < WORK_KINDS; k++)
-        printf(" | %-6s %8s %7s %5s", "", "", "", "");
-    printf(" | %6s %6s\n", "screen", "engine");
+        printf(" | %-6s %8s %6s %5s", "", "", "", "");
+    printf(" | %6s %6s %6s\n", "files", "screen", "engine");
     for (int c = 0; c < COUNTS; c++)
     {
         printf("%7d", anCounts[c]);
@@ -910,20 +959,24 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
         for (int k = 0; k < WORK_KINDS; k++)
         {
             adSpeed[k] = adWall[k][0] / adWall[k][c];
-            printf(" | %-6s %8.1f %7.2f %5.2f", "", adWall[k][c] * 1e3, adSpeed[k], adCpu[k][c] / adCpu[k][0]);
+            printf(" | %-6s %8.1f %6.2f %5.2f", "", adWall[k][c] * 1e3, adSpeed[k], adCpu[k][c] / adCpu[k][0]);
         }
-        printf(" | %6.2f %6.2f\n", adSpeed[WORK_SCREEN] / adSpeed[WORK_FUSED], adSpeed[WORK_ENGINE] / adSpeed[WORK_FUSED]);
+        printf(" | %6.2f %6.2f %6.2f\n", adSpeed[WORK_FILES] / adSpeed[WORK_FUSED],
+               adSpeed[WORK_SCREEN] / adSpeed[WORK_FUSED], adSpeed[WORK_ENGINE] / adSpeed[WORK_FUSED]);
     }
-    const double dScreen8 = adWall[WORK_SCREEN][0] / adWall[WORK_SCREEN][COUNTS - 1];
-    printf("heap calls per security on one worker: screen %.1f, engine %.1f, fused %.1f\n", adHeapCalls[WORK_SCREEN],
-           adHeapCalls[WORK_ENGINE], adHeapCalls[WORK_FUSED]);
-    printf("screen on 8 workers %.2fx (goal 6): %s; the fused loops on 8: %.2fx\n", dScreen8,
-           dScreen8 >= 6.0 ? "met" : "NOT MET", adWall[WORK_FUSED][0] / adWall[WORK_FUSED][COUNTS - 1]);
-    bool bSame = true;
+    printf("heap calls per security on one worker: files %.1f, screen %.1f, engine %.1f, fused %.1f\n",
+           adHeapCalls[WORK_FILES], adHeapCalls[WORK_SCREEN], adHeapCalls[WORK_ENGINE], adHeapCalls[WORK_FUSED]);
+    const double dFiles8 = adWall[WORK_FILES][0] / adWall[WORK_FILES][COUNTS - 1];
+    const double dFused8 = adWall[WORK_FUSED][0] / adWall[WORK_FUSED][COUNTS - 1];
+    printf("the screening step on 8 workers %.2fx (goal 6): %s; the fused loops on 8: %.2fx (share %.2f)\n", dFiles8,
+           dFiles8 >= 6.0 ? "met" : "NOT MET", dFused8, dFiles8 / dFused8);
+    bool bSame = anMatched[WORK_FILES][0] == anMatched[WORK_SCREEN][0];
     for (int c = 1; c < COUNTS; c++)
-        bSame = bSame && anMatched[c] == anMatched[0];
-    printf("conditions met %ld times on 1 worker%s (checksum %.3f)\n", anMatched[0],
-           bSame ? ", the same on every count" : ", NOT the same on every count", dSink);
+        bSame = bSame && anMatched[WORK_FILES][c] == anMatched[WORK_FILES][0] &&
+                anMatched[WORK_SCREEN][c] == anMatched[WORK_SCREEN][0];
+    printf("conditions met %ld times on 1 worker%s (checksum %.3f)\n", anMatched[WORK_FILES][0],
+           bSame ? ", the same from the files and from memory on every count" : ", NOT the same on every count",
+           dSink);
     for (WorkerSlot* pSlot : slots)
     {
         for (CExpValue* pValue : pSlot->values)
@@ -933,8 +986,10 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
         for (ConditionCalcItem* pItem : pSlot->items)
             delete pItem;
         delete pSlot->pSource;
+        delete pSlot->pReader;
         delete pSlot;
     }
+    dayFiles.RemoveAll();
     return bSame ? 0 : 1;
 }
 
