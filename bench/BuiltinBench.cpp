@@ -38,6 +38,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
@@ -653,7 +654,10 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
 //           worker with its own compiled indicators and line sets;
 //   fused   the fused loops of the same indicators over the same bars:
 //           nothing shared, so their speed-up is what the host gives (turbo,
-//           shared caches and memory, the other load of the machine).
+//           shared caches and memory, the other load of the machine);
+//   plain   the day file read with the plain system calls (open, read,
+//           close) by a path made beforehand, then the fused loops: the
+//           host's own scaling of the road from the files.
 // Per count and kind: the wall time (the smallest of the rounds), the
 // speed-up over one thread, the workers' CPU time against one worker's
 // (work that sharing adds shows there however busy the host is), and our
@@ -664,9 +668,10 @@ enum WorkKind
     WORK_SCREEN,
     WORK_ENGINE,
     WORK_FUSED,
+    WORK_PLAIN,
     WORK_KINDS
 };
-const char* const s_apszWorkNames[WORK_KINDS] = {"files", "screen", "engine", "fused"};
+const char* const s_apszWorkNames[WORK_KINDS] = {"files", "screen", "engine", "fused", "plain"};
 const int FILES = 250;
 
 // The condition each indicator is screened with.
@@ -692,6 +697,7 @@ struct WorkerRun
     volatile LONG* pnNext;
     HANDLE hStart;
     const StockEntry* pEntries;   // the market's securities (files)
+    const std::vector<std::string>* pPaths;   // the day files by number (plain)
 };
 
 // One worker's own objects, made once and kept from round to round, each
@@ -767,7 +773,23 @@ DWORD WINAPI MarketWorker(LPVOID pParam)
                 nMatched += ScreenSecurity(slot, entry.m_key, pBars->GetData(), pBars->GetCount());
             continue;
         }
-        MakeRandomWalk(s % FILES, run.nBars, slot.bars);
+        if (run.nKind == WORK_PLAIN)
+        {
+            const std::vector<std::string>& paths = *run.pPaths;
+            slot.bars.resize((size_t)run.nBars);
+            HANDLE hFile = CreateFileA(paths[(size_t)s % paths.size()].c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                       OPEN_EXISTING, 0, NULL);
+            DWORD dwRead = 0;
+            const DWORD dwWanted = (DWORD)(slot.bars.size() * sizeof(KLineRecord));
+            const bool bRead = hFile != INVALID_HANDLE_VALUE &&
+                               ReadFile(hFile, slot.bars.data(), dwWanted, &dwRead, NULL) && dwRead == dwWanted;
+            if (hFile != INVALID_HANDLE_VALUE)
+                CloseHandle(hFile);
+            if (!bRead)
+                continue;
+        }
+        else
+            MakeRandomWalk(s % FILES, run.nBars, slot.bars);
         if (run.nKind == WORK_SCREEN)
         {
             nMatched += ScreenSecurity(slot, entry.m_key, slot.bars.data(), run.nBars);
@@ -882,7 +904,8 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
            nSecurities, nBars, nSecurities < FILES ? nSecurities : FILES, RECORDED, nRounds, (int)sizeof(void*) * 8);
     printf("files: the screening step from the day files (a condition per indicator through the screening items);\n"
            "screen: the same from bars in memory; engine: every line of each; fused: the fused loops (the host's\n"
-           "own scaling); cpu: the workers' CPU time / one worker's\n");
+           "own scaling); plain: the day files read by plain calls, then the fused loops (the host's own scaling\n"
+           "of the files); cpu: the workers' CPU time / one worker's\n");
     printf("load before: %.2f\n", HostLoad());
 
     double adWall[WORK_KINDS][COUNTS], adCpu[WORK_KINDS][COUNTS];
@@ -908,6 +931,7 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
                 run.pnNext = &nNext;
                 run.hStart = hStart;
                 run.pEntries = entries.data();
+                run.pPaths = &dayFiles.Files();
                 HANDLE ahThreads[MOST];
                 // Heap calls are counted on one worker only: many threads
                 // would count into one word.
@@ -947,11 +971,11 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
     printf("%7s", "workers");
     for (int k = 0; k < WORK_KINDS; k++)
         printf(" | %-6s %8s %6s %5s", s_apszWorkNames[k], "wall ms", "speed", "cpu");
-    printf(" | speed / fused\n");
+    printf(" | speed / fused      | files / plain\n");
     printf("%7s", "");
     for (int k = 0; k < WORK_KINDS; k++)
         printf(" | %-6s %8s %6s %5s", "", "", "", "");
-    printf(" | %6s %6s %6s\n", "files", "screen", "engine");
+    printf(" | %6s %6s %6s |\n", "files", "screen", "engine");
     for (int c = 0; c < COUNTS; c++)
     {
         printf("%7d", anCounts[c]);
@@ -961,15 +985,19 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
             adSpeed[k] = adWall[k][0] / adWall[k][c];
             printf(" | %-6s %8.1f %6.2f %5.2f", "", adWall[k][c] * 1e3, adSpeed[k], adCpu[k][c] / adCpu[k][0]);
         }
-        printf(" | %6.2f %6.2f %6.2f\n", adSpeed[WORK_FILES] / adSpeed[WORK_FUSED],
-               adSpeed[WORK_SCREEN] / adSpeed[WORK_FUSED], adSpeed[WORK_ENGINE] / adSpeed[WORK_FUSED]);
+        printf(" | %6.2f %6.2f %6.2f | %6.2f\n", adSpeed[WORK_FILES] / adSpeed[WORK_FUSED],
+               adSpeed[WORK_SCREEN] / adSpeed[WORK_FUSED], adSpeed[WORK_ENGINE] / adSpeed[WORK_FUSED],
+               adSpeed[WORK_FILES] / adSpeed[WORK_PLAIN]);
     }
-    printf("heap calls per security on one worker: files %.1f, screen %.1f, engine %.1f, fused %.1f\n",
-           adHeapCalls[WORK_FILES], adHeapCalls[WORK_SCREEN], adHeapCalls[WORK_ENGINE], adHeapCalls[WORK_FUSED]);
+    printf("heap calls per security on one worker: files %.1f, screen %.1f, engine %.1f, fused %.1f, plain %.1f\n",
+           adHeapCalls[WORK_FILES], adHeapCalls[WORK_SCREEN], adHeapCalls[WORK_ENGINE], adHeapCalls[WORK_FUSED],
+           adHeapCalls[WORK_PLAIN]);
     const double dFiles8 = adWall[WORK_FILES][0] / adWall[WORK_FILES][COUNTS - 1];
     const double dFused8 = adWall[WORK_FUSED][0] / adWall[WORK_FUSED][COUNTS - 1];
-    printf("the screening step on 8 workers %.2fx (goal 6): %s; the fused loops on 8: %.2fx (share %.2f)\n", dFiles8,
-           dFiles8 >= 6.0 ? "met" : "NOT MET", dFused8, dFiles8 / dFused8);
+    const double dPlain8 = adWall[WORK_PLAIN][0] / adWall[WORK_PLAIN][COUNTS - 1];
+    printf("the screening step on 8 workers %.2fx (goal 6): %s; the fused loops on 8: %.2fx (share %.2f); the plain\n"
+           "reads with the fused loops on 8: %.2fx (share %.2f)\n",
+           dFiles8, dFiles8 >= 6.0 ? "met" : "NOT MET", dFused8, dFiles8 / dFused8, dPlain8, dFiles8 / dPlain8);
     bool bSame = anMatched[WORK_FILES][0] == anMatched[WORK_SCREEN][0];
     for (int c = 1; c < COUNTS; c++)
         bSame = bSame && anMatched[WORK_FILES][c] == anMatched[WORK_FILES][0] &&
