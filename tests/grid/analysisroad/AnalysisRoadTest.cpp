@@ -369,6 +369,59 @@ TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
     EXPECT_FALSE(FileExists(strFile));
 }
 
+// The page frame's 选股系统... (the navigation tree's entry and the chart
+// toolbar's 选股 send it) opens the library's picking window, which gets the
+// frame's result grid; its request runs into that grid. 定制选股 and
+// 指标选股 open the same window.
+TEST_F(AnalysisRoad, ThePickingCommandsOpenTheLibrarysSelectionWindow)
+{
+    SelectConditionItem condition;
+    condition.m_strFormulaName = "PX";
+    condition.m_nFormulaKind = 1;
+    condition.m_nConditionPeriod = 6;
+    condition.m_strLine = "P";
+    condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
+    condition.m_operand.strText1 = "10.5";
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    CString strBlock = "菜单选股";
+    GridCalcOptions request;
+    request.flags = CALC_SINGLE_CONDITION;
+    request.range = &range;
+    request.title = &strBlock;
+    request.condition = &condition;
+    request.date1 = 20240105;
+
+    for (UINT nCommand : {29864u, 29865u, 29866u})
+    {
+        SCOPED_TRACE(nCommand);
+        m_pfnScriptSelection(29864, &request);
+        m_pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+        auto done = [] {
+            CGridSelectStockResult* p = GetSelectResultReport();
+            return p != NULL && p->m_hWnd != NULL && p->GetResultCount() == 3 && !p->IsCalculating();
+        };
+        ASSERT_TRUE(testsupport::PumpUntil(done, "the picked securities"));
+        ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+        HWND hWindow = ::GetParent(GetSelectResultReport()->m_hWnd);
+        char szClass[64] = "", szTitle[64] = "";
+        ::GetClassNameA(hWindow, szClass, sizeof(szClass));
+        ::GetWindowTextA(hWindow, szTitle, sizeof(szTitle));
+        EXPECT_STREQ("ZizeDavSelection", szClass);
+        EXPECT_STREQ("条件选股", szTitle);
+        EXPECT_TRUE(::IsWindowVisible(hWindow));
+        EXPECT_EQ(CString("条件选股,共选中 3 个，选中率 75%。 "), TitleField(REPORT_TITLE_TEXT));
+        std::vector<std::string> codes = RowCodes(*GetSelectResultReport());
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(std::vector<std::string>({"600000", "600002", "600003"}), codes);
+        ::DestroyWindow(hWindow);
+    }
+    ::DeleteFileA(GetSysPath(SYSPATH_BLOCK) + strBlock + ".blk");
+}
+
 namespace {
 
 std::string g_strBoxText;
