@@ -312,28 +312,48 @@ TEST_F(AnalysisRoad, WithoutAScriptedChoiceTheChooserSendsNothing)
     EXPECT_FALSE(m_pReport->IsCalculating());
 }
 
+namespace {
+
+// A selection request of the market's 上证A股 on the test market's day
+// bars: closes above 10.5 at 20240105 (three of the four securities), the
+// hits going into the named block.
+struct CloseAboveRequest
+{
+    explicit CloseAboveRequest(LPCSTR lpszBlock) : strBlock(lpszBlock)
+    {
+        condition.m_strFormulaName = "PX";
+        condition.m_nFormulaKind = 1;
+        condition.m_nConditionPeriod = 6;
+        condition.m_strLine = "P";
+        condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
+        condition.m_operand.strText1 = "10.5";
+        market.strText = "上证A股";
+        market.nId = 0x1101;
+        range.Add(&market);
+        request.flags = CALC_SINGLE_CONDITION;
+        request.range = &range;
+        request.title = &strBlock;
+        request.condition = &condition;
+        request.date1 = 20240105;
+    }
+    CloseAboveRequest(const CloseAboveRequest&) = delete;
+    CloseAboveRequest& operator=(const CloseAboveRequest&) = delete;
+
+    SelectConditionItem condition;
+    TextIdPair market;
+    CPtrArray range;
+    CString strBlock;
+    GridCalcOptions request;
+};
+
+} // namespace
+
 TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
 {
-    // Closes above 10.5 at the end date: three of the four securities.
-    SelectConditionItem condition;
-    condition.m_strFormulaName = "PX";
-    condition.m_nFormulaKind = 1;
-    condition.m_nConditionPeriod = 6;
-    condition.m_strLine = "P";
-    condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
-    condition.m_operand.strText1 = "10.5";
-    TextIdPair market;
-    market.strText = "上证A股";
-    market.nId = 0x1101;
-    CPtrArray range;
-    range.Add(&market);
-    CString strBlock = "强势股";
-    GridCalcOptions request;
-    request.flags = CALC_SINGLE_CONDITION;
-    request.range = &range;
-    request.title = &strBlock;
-    request.condition = &condition;
-    request.date1 = 20240105;
+    CloseAboveRequest pick("强势股");
+    SelectConditionItem& condition = pick.condition;
+    const CString& strBlock = pick.strBlock;
+    GridCalcOptions& request = pick.request;
     const CString strFile = GetSysPath(SYSPATH_BLOCK) + strBlock + ".blk";
     ::DeleteFileA(strFile);
 
@@ -375,30 +395,11 @@ TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
 // 指标选股 open the same window.
 TEST_F(AnalysisRoad, ThePickingCommandsOpenTheLibrarysSelectionWindow)
 {
-    SelectConditionItem condition;
-    condition.m_strFormulaName = "PX";
-    condition.m_nFormulaKind = 1;
-    condition.m_nConditionPeriod = 6;
-    condition.m_strLine = "P";
-    condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
-    condition.m_operand.strText1 = "10.5";
-    TextIdPair market;
-    market.strText = "上证A股";
-    market.nId = 0x1101;
-    CPtrArray range;
-    range.Add(&market);
-    CString strBlock = "菜单选股";
-    GridCalcOptions request;
-    request.flags = CALC_SINGLE_CONDITION;
-    request.range = &range;
-    request.title = &strBlock;
-    request.condition = &condition;
-    request.date1 = 20240105;
-
+    CloseAboveRequest pick("菜单选股");
     for (UINT nCommand : {29864u, 29865u, 29866u})
     {
         SCOPED_TRACE(nCommand);
-        m_pfnScriptSelection(29864, &request);
+        m_pfnScriptSelection(29864, &pick.request);
         m_pFrame->SendMessage(WM_COMMAND, nCommand, 0);
         auto done = [] {
             CGridSelectStockResult* p = GetSelectResultReport();
@@ -419,7 +420,7 @@ TEST_F(AnalysisRoad, ThePickingCommandsOpenTheLibrarysSelectionWindow)
         EXPECT_EQ(std::vector<std::string>({"600000", "600002", "600003"}), codes);
         ::DestroyWindow(hWindow);
     }
-    ::DeleteFileA(GetSysPath(SYSPATH_BLOCK) + strBlock + ".blk");
+    ::DeleteFileA(GetSysPath(SYSPATH_BLOCK) + pick.strBlock + ".blk");
 }
 
 namespace {
