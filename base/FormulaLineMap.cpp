@@ -5,9 +5,28 @@
 
 IMPLEMENT_DYNCREATE(FormulaLineMap, CMapStringToOb)
 
-FormulaLineMap::FormulaLineMap() : m_pOrder(NULL)
+namespace {
+
+// The last stamp given to a table.
+volatile LONG g_nLastStamp = 0;
+
+} // namespace
+
+FormulaLineMap::FormulaLineMap() : m_pOrder(NULL), m_nStamp(0)
 {
     InitHashTable(10);
+    Changed();
+}
+
+void FormulaLineMap::Changed()
+{
+    m_nStamp = ::InterlockedIncrement(&g_nLastStamp);
+}
+
+BOOL FormulaLineMap::RemoveKey(LPCTSTR lpszKey)
+{
+    Changed();
+    return CMapStringToOb::RemoveKey(lpszKey);
 }
 
 FormulaLineMap::~FormulaLineMap()
@@ -29,6 +48,7 @@ void FormulaLineMap::SetAt(LPCTSTR lpszKey, CObject* pValue)
     if (m_pOrder == NULL)
         m_pOrder = new CPtrArray;
     m_pOrder->Add(pValue);
+    Changed();
 }
 
 FormulaLineMap* FormulaLineMap::Clear(bool bDeleteTable)
@@ -44,6 +64,7 @@ FormulaLineMap* FormulaLineMap::Clear(bool bDeleteTable)
     RemoveAll();
     delete m_pOrder;
     m_pOrder = NULL;
+    Changed();
     if (bDeleteTable)
     {
         delete this;
@@ -73,6 +94,7 @@ void FormulaLineMap::RemoveFromOrder(CObject* pValue)
 {
     if (m_pOrder == NULL)
         return;
+    Changed();
     for (INT_PTR i = m_pOrder->GetSize() - 1; i >= 0; i--)
     {
         if (m_pOrder->GetAt(i) == pValue)
@@ -101,5 +123,6 @@ CObject* FormulaLineMap::AddIfAbsent(LPCTSTR lpszName, CObject* pValue)
     if (CMapStringToOb::Lookup(strKey, pFound))
         return NULL;
     CMapStringToOb::SetAt(strKey, pValue);
+    Changed();
     return pValue;
 }

@@ -38,7 +38,18 @@ public:
     void RemoveFromOrder(CObject* pValue);
 
     const CPtrArray* GetOrder() const { return m_pOrder; }
+    // A number that no other table of the process has had and this one
+    // has had since its last change (an insertion, a removal, Clear): what
+    // a caller worked out from the names and the order stays right while
+    // the table's stamp is the one it was worked out at.
+    LONG GetStamp() const { return m_nStamp; }
+
+    // The key is removed; the table's stamp changes.
+    BOOL RemoveKey(LPCTSTR lpszKey);
 
 private:
+    void Changed();
+
     CPtrArray* m_pOrder;   // created on the first insertion
+    LONG m_nStamp;
 };

@@ -17,10 +17,17 @@
 // would be). --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
 // indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
-// threads, to see how the engine scales with cores.
+// threads: the screening step from day files and from memory, the
+// engine's lines and the fused loops (the host's own scaling), to see how
+// ours scales with cores.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
+#include "base/SelectConditionItem.h"
+#include "base/StockEntry.h"
+#include "calc/ConditionCalcItem.h"
+#include "datastore/KLineRecordBuffer.h"
+#include "datastore/KqDisk.h"
 #include "formula/ExpValue.h"
 #include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaLine.h"
@@ -29,14 +36,17 @@
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
 #include "formula/WindowSums.h"
+#include "market/StockRules.h"
 #include <emmintrin.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
+#include "bench/BenchDayFiles.h"
 #include "bench/HeapCalls.h"
 #ifdef TORQU_TALIB
 #include "ta_libc.h"
@@ -295,10 +305,11 @@ void FusedKdj(const CKqDataSource& source, Rows& out)
     // second half: rows of the caller, no allocation.
     double* hh = rk;
     double* ll = rd;
-    static std::vector<double> s_back;
-    if (s_back.size() < 2 * (size_t)n)
-        s_back.resize(2 * (size_t)n);
-    Extremes9(h, l, n, hh, ll, s_back.data());
+    // Each thread's own: the loops run on several threads at once (--workers).
+    static thread_local std::vector<double> t_back;
+    if (t_back.size() < 2 * (size_t)n)
+        t_back.resize(2 * (size_t)n);
+    Extremes9(h, l, n, hh, ll, t_back.data());
     const double third = 1.0 / 3, twoThirds = 2.0 / 3;
     double k = 0.0, d = 0.0;
     for (int i = 0; i < n; i++)
@@ -956,108 +967,386 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
     return 0;
 }
 
-// --workers: the whole market on 1, 2, 4 and 8 threads at once, each with
-// its own copies of the indicators (compiled apart), data source and line
-// sets, the securities dealt out one at a time; the wall time of each
-// count (the smallest of the rounds) and its speed-up over one thread.
-struct WorkerShare
+// --workers: the whole market on 1, 2, 4 and 8 threads at once, the
+// securities dealt out one at a time. Four kinds of work, timed apart and
+// interleaved round by round:
+//   files   the screening worker's step for each security: its day bars read
+//           from its day file through the worker's own reader, put into the
+//           worker's own data source, then one condition item per indicator
+//           computes the lines its condition reads and tests it on the last
+//           bar; each worker keeps its own reader, source and items, as a
+//           second worker of a run would (the market's securities share
+//           FILES day files, read every time);
+//   screen  the same from bars made in memory (no file read);
+//   engine  every line of the six indicators through the line walk, each
+//           worker with its own compiled indicators and line sets;
+//   fused   the fused loops of the same indicators over the same bars:
+//           nothing shared, so their speed-up is what the host gives (turbo,
+//           shared caches and memory, the other load of the machine);
+//   plain   the day file read with the plain system calls (open, read,
+//           close) by a path made beforehand, then the fused loops: the
+//           host's own scaling of the road from the files.
+// Per count and kind: the wall time (the smallest of the rounds), the
+// speed-up over one thread, the workers' CPU time against one worker's
+// (work that sharing adds shows there however busy the host is), and our
+// speed-ups as a share of the fused loops'.
+enum WorkKind
 {
+    WORK_FILES,
+    WORK_SCREEN,
+    WORK_ENGINE,
+    WORK_FUSED,
+    WORK_PLAIN,
+    WORK_KINDS
+};
+const char* const s_apszWorkNames[WORK_KINDS] = {"files", "screen", "engine", "fused", "plain"};
+const int FILES = 250;
+
+// The condition each indicator is screened with.
+struct ScreenCondition
+{
+    const char* pszLine;
+    int nKind;
+    const char* pszText1;
+    const char* pszText2;
+};
+const ScreenCondition s_screens[RECORDED] = {
+    {"M5", CONDITION_CROSS_ABOVE, "M10", ""},     {"E12", CONDITION_CROSS_ABOVE, "E50", ""},
+    {"DIF", CONDITION_CROSS_ABOVE, "DEA", ""},    {"K", CONDITION_CROSS_ABOVE, "D", ""},
+    {"RSI", CONDITION_GREATER, "70", ""},         {"MID", CONDITION_BETWEEN, "LOWER", "UPPER"},
+};
+
+// What every worker of one timing reads; written before the threads start.
+struct WorkerRun
+{
+    WorkKind nKind;
     int nSecurities;
     int nBars;
     volatile LONG* pnNext;
-    std::vector<CExpValue*> values;
-    double dSink;
+    HANDLE hStart;
+    const StockEntry* pEntries;   // the market's securities (files)
+    const std::vector<std::string>* pPaths;   // the day files by number (plain)
 };
+
+// One worker's own objects, made once and kept from round to round, each
+// slot a heap block of its own, its words written by its worker alone.
+struct WorkerSlot
+{
+    const WorkerRun* pRun;
+    CKqDisk* pReader;
+    CKqDataSource* pSource;
+    std::vector<KLineRecord> bars;
+    std::vector<CExpValue*> values;
+    std::vector<FormulaLineSet*> sets;
+    std::vector<ConditionCalcItem*> items;
+    std::vector<Rows> rows;
+    double dSink;
+    double dCpu;   // seconds of the worker's thread, user and kernel
+    long nMatched;
+    char pad[64];
+};
+
+double ThreadCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0.0;
+    const ULONGLONG k = ((ULONGLONG)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
+    const ULONGLONG u = ((ULONGLONG)user.dwHighDateTime << 32) | user.dwLowDateTime;
+    return (double)(k + u) * 1e-7;
+}
+
+// The bars into the worker's source as the screening worker loads them,
+// then each condition item on them; the conditions met.
+long ScreenSecurity(WorkerSlot& slot, const StockKey& key, const KLineRecord* pBars, int nBars)
+{
+    CKqDataSource& source = *slot.pSource;
+    DataRequestRecord record;
+    memset(&record, 0, sizeof(record));
+    record.wRequestType = 0x0402;
+    record.wPeriodType = 6;
+    record.key = key;
+    source.SetStockRecord(&record, 6);
+    source.LoadData(pBars, nBars, 0, 0, 0, GetPriceUnit(&key), GetPriceDecimals(&key), 0, 0);
+    source.RemoveFlags(DATA_SOURCE_DAY_DATES | DATA_SOURCE_MINUTE_DATES);
+    source.AddFlags(DATA_SOURCE_DAY_DATES);
+    long nMatched = 0;
+    for (ConditionCalcItem* pItem : slot.items)
+    {
+        nMatched += pItem->EvaluateFormula(&source, source.GetRecords(), (int)source.GetBarCount(), false) > 0;
+        pItem->GetMatches().RemoveAll();
+    }
+    return nMatched;
+}
 
 DWORD WINAPI MarketWorker(LPVOID pParam)
 {
-    WorkerShare& share = *(WorkerShare*)pParam;
-    std::vector<KLineRecord> bars;
-    DataRequestRecord request;
-    memset(&request, 0, sizeof(request));
-    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
-    std::vector<FormulaLineSet*> sets;
-    for (size_t k = 0; k < share.values.size(); k++)
-        sets.push_back(new FormulaLineSet);
+    WorkerSlot& slot = *(WorkerSlot*)pParam;
+    const WorkerRun& run = *slot.pRun;
+    WaitForSingleObject(run.hStart, INFINITE);
+    const double dCpu0 = ThreadCpuSeconds();
+    CKqDataSource& source = *slot.pSource;
+    double dSink = 0.0;
+    long nMatched = 0;
     for (;;)
     {
-        const int s = (int)InterlockedIncrement(share.pnNext) - 1;
-        if (s >= share.nSecurities)
+        const int s = (int)InterlockedIncrement(run.pnNext) - 1;
+        if (s >= run.nSecurities)
             break;
-        MakeRandomWalk(s, share.nBars, bars);
-        source.LoadData(bars.data(), share.nBars, 1, 1, 0, 100, 2, 0, 0);
-        for (size_t k = 0; k < share.values.size(); k++)
+        const StockEntry& entry = run.pEntries[s];
+        if (run.nKind == WORK_FILES)
         {
-            sets[k]->RemoveAll();
-            share.values[k]->ComputeLines(&source, *sets[k]);
-            const FormulaLine* pLine = sets[k]->GetAt(0);
-            share.dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+            KLineRecordBuffer* pBars = slot.pReader->LoadKLineData(&entry, 6);
+            if (pBars != NULL && pBars->GetCount() > 0)
+                nMatched += ScreenSecurity(slot, entry.m_key, pBars->GetData(), pBars->GetCount());
+            continue;
+        }
+        if (run.nKind == WORK_PLAIN)
+        {
+            const std::vector<std::string>& paths = *run.pPaths;
+            slot.bars.resize((size_t)run.nBars);
+            HANDLE hFile = CreateFileA(paths[(size_t)s % paths.size()].c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                       OPEN_EXISTING, 0, NULL);
+            DWORD dwRead = 0;
+            const DWORD dwWanted = (DWORD)(slot.bars.size() * sizeof(KLineRecord));
+            const bool bRead = hFile != INVALID_HANDLE_VALUE &&
+                               ReadFile(hFile, slot.bars.data(), dwWanted, &dwRead, NULL) && dwRead == dwWanted;
+            if (hFile != INVALID_HANDLE_VALUE)
+                CloseHandle(hFile);
+            if (!bRead)
+                continue;
+        }
+        else
+            MakeRandomWalk(s % FILES, run.nBars, slot.bars);
+        if (run.nKind == WORK_SCREEN)
+        {
+            nMatched += ScreenSecurity(slot, entry.m_key, slot.bars.data(), run.nBars);
+            continue;
+        }
+        source.LoadData(slot.bars.data(), run.nBars, 1, 1, 0, 100, 2, 0, 0);
+        for (int k = 0; k < RECORDED; k++)
+        {
+            if (run.nKind == WORK_ENGINE)
+            {
+                FormulaLineSet& lines = *slot.sets[(size_t)k];
+                lines.RemoveAll();
+                slot.values[(size_t)k]->ComputeLines(&source, lines);
+                const FormulaLine* pLine = lines.GetAt(0);
+                dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+            }
+            else
+            {
+                Rows& rows = slot.rows[(size_t)k];
+                s_indicators[k].pfnFused(source, rows);
+                dSink += rows[0][(size_t)run.nBars - 1];
+            }
         }
     }
-    for (FormulaLineSet* pSet : sets)
-        delete pSet;
+    slot.dCpu = ThreadCpuSeconds() - dCpu0;
+    slot.dSink = dSink;
+    slot.nMatched = nMatched;
     return 0;
+}
+
+// Reads the machine's load (Wine maps the host's root as drive Z:); -1
+// where it cannot.
+double HostLoad()
+{
+    FILE* pFile = fopen("Z:\\proc\\loadavg", "r");
+    double dLoad = -1.0;
+    if (pFile != NULL)
+    {
+        if (fscanf(pFile, "%lf", &dLoad) != 1)
+            dLoad = -1.0;
+        fclose(pFile);
+    }
+    return dLoad;
 }
 
 int TimeWorkers(int nSecurities, int nBars, int nRounds)
 {
     const int anCounts[] = {1, 2, 4, 8};
+    const int COUNTS = 4;
     const int MOST = 8;
-    std::vector<WorkerShare> shares((size_t)MOST);
-    for (WorkerShare& share : shares)
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    std::vector<WorkerSlot*> slots;
+    for (int w = 0; w < MOST; w++)
     {
+        WorkerSlot* pSlot = new WorkerSlot;
+        pSlot->pRun = NULL;
+        // Each reader sets the data paths once: before the root moves.
+        pSlot->pReader = new CKqDisk;
+        pSlot->pSource = new CKqDataSource(&request, DATA_SOURCE_DAY_DATES);
+        pSlot->dSink = pSlot->dCpu = 0.0;
+        pSlot->nMatched = 0;
         for (int k = 0; k < RECORDED; k++)
         {
+            // Each worker compiles its own copy from the text, as the
+            // screening items copy the table's formula.
             CExpValue* pValue = new CExpValue;
             CExpression* pFormula = new CExpression;
             pValue->SetValuePtr(pFormula);
             pFormula->SetSource(s_indicators[k].pszText);
             if (pValue->GetCompiledExpression() == NULL)
                 printf("%s does not compile\n", s_indicators[k].pszName);
-            share.values.push_back(pValue);
+            pSlot->values.push_back(pValue);
+            pSlot->sets.push_back(new FormulaLineSet);
+
+            SelectConditionItem* pCondition = new SelectConditionItem;
+            pCondition->m_strFormulaName = s_indicators[k].pszName;
+            pCondition->m_nFormulaKind = 1;
+            pCondition->m_nConditionPeriod = 6;
+            pCondition->m_strLine = s_screens[k].pszLine;
+            pCondition->m_operand.nKind = (BYTE)s_screens[k].nKind;
+            pCondition->m_operand.strText1 = s_screens[k].pszText1;
+            pCondition->m_operand.strText2 = s_screens[k].pszText2;
+            CExpression text;
+            text.SetName(s_indicators[k].pszName);
+            text.SetKind(1);
+            text.SetSource(s_indicators[k].pszText);
+            ConditionCalcItem* pItem = new ConditionCalcItem(pCondition, true);
+            if (!pItem->ResolveFormula(&text))
+                printf("%s: the screening item does not compile\n", s_indicators[k].pszName);
+            pSlot->items.push_back(pItem);
+            pSlot->rows.push_back(Rows((size_t)s_indicators[k].nLines, Series((size_t)nBars, NV)));
         }
+        slots.push_back(pSlot);
     }
-    printf("%d securities x %d day bars, the %d indicators on each, the smallest of %d rounds (%d-bit build)\n",
-           nSecurities, nBars, RECORDED, nRounds, (int)sizeof(void*) * 8);
-    printf("%8s %12s %10s\n", "workers", "wall ms", "speed-up");
-    double dOne = 0.0, dSink = 0.0;
-    for (const int nWorkers : anCounts)
+    // Security s reads the day file s % FILES (the random walk of that
+    // number), so that every kind computes the same bars.
+    BenchDayFiles dayFiles("builtin_workers");
+    std::vector<StockEntry> entries((size_t)nSecurities);
+    std::vector<KLineRecord> bars;
+    for (int s = 0; s < nSecurities; s++)
     {
-        double dBest = 1e300;
-        for (int nRound = 0; nRound < nRounds; nRound++)
+        char szCode[8];
+        snprintf(szCode, sizeof(szCode), "%06d", 600000 + s % FILES);
+        entries[(size_t)s].m_key.wMarketType = 0x1101;
+        memcpy(entries[(size_t)s].m_key.szCode, szCode, 6);
+        if (s < FILES && !dayFiles.Write(entries[(size_t)s].m_key, s, nBars, bars))
+            return 1;
+    }
+    printf("%d securities x %d day bars (%d day files), the %d indicators on each, the smallest of %d rounds "
+           "(%d-bit build)\n",
+           nSecurities, nBars, nSecurities < FILES ? nSecurities : FILES, RECORDED, nRounds, (int)sizeof(void*) * 8);
+    printf("files: the screening step from the day files (a condition per indicator through the screening items);\n"
+           "screen: the same from bars in memory; engine: every line of each; fused: the fused loops (the host's\n"
+           "own scaling); plain: the day files read by plain calls, then the fused loops (the host's own scaling\n"
+           "of the files); cpu: the workers' CPU time / one worker's\n");
+    printf("load before: %.2f\n", HostLoad());
+
+    double adWall[WORK_KINDS][COUNTS], adCpu[WORK_KINDS][COUNTS];
+    for (int k = 0; k < WORK_KINDS; k++)
+        for (int c = 0; c < COUNTS; c++)
+            adWall[k][c] = adCpu[k][c] = 1e300;
+    double dSink = 0.0;
+    long anMatched[WORK_KINDS][COUNTS] = {{0}};
+    double adHeapCalls[WORK_KINDS] = {0};
+    HANDLE hStart = CreateEvent(NULL, TRUE, FALSE, NULL);
+    for (int nRound = 0; nRound < nRounds; nRound++)
+    {
+        for (int c = 0; c < COUNTS; c++)
         {
-            volatile LONG nNext = 0;
-            HANDLE ahThreads[MOST];
-            const double t0 = BenchSeconds();
-            for (int w = 0; w < nWorkers; w++)
+            for (int k = 0; k < WORK_KINDS; k++)
             {
-                WorkerShare& share = shares[(size_t)w];
-                share.nSecurities = nSecurities;
-                share.nBars = nBars;
-                share.pnNext = &nNext;
-                share.dSink = 0.0;
-                ahThreads[w] = CreateThread(NULL, 0, MarketWorker, &share, 0, NULL);
+                const int nWorkers = anCounts[c];
+                volatile LONG nNext = 0;
+                WorkerRun run;
+                run.nKind = (WorkKind)k;
+                run.nSecurities = nSecurities;
+                run.nBars = nBars;
+                run.pnNext = &nNext;
+                run.hStart = hStart;
+                run.pEntries = entries.data();
+                run.pPaths = &dayFiles.Files();
+                HANDLE ahThreads[MOST];
+                // Heap calls are counted on one worker only: many threads
+                // would count into one word.
+                HeapCallsCounted() = nWorkers == 1;
+                const long long nCallsBefore = HeapCallCount();
+                for (int w = 0; w < nWorkers; w++)
+                {
+                    slots[(size_t)w]->pRun = &run;
+                    ahThreads[w] = CreateThread(NULL, 0, MarketWorker, slots[(size_t)w], 0, NULL);
+                }
+                const double t0 = BenchSeconds();
+                SetEvent(hStart);
+                WaitForMultipleObjects((DWORD)nWorkers, ahThreads, TRUE, INFINITE);
+                const double dWall = BenchSeconds() - t0;
+                ResetEvent(hStart);
+                if (nWorkers == 1)
+                    adHeapCalls[k] = (double)(HeapCallCount() - nCallsBefore) / nSecurities;
+                double dCpu = 0.0;
+                long nMatched = 0;
+                for (int w = 0; w < nWorkers; w++)
+                {
+                    CloseHandle(ahThreads[w]);
+                    dSink += slots[(size_t)w]->dSink;
+                    dCpu += slots[(size_t)w]->dCpu;
+                    nMatched += slots[(size_t)w]->nMatched;
+                }
+                anMatched[k][c] = nMatched;
+                adWall[k][c] = dWall < adWall[k][c] ? dWall : adWall[k][c];
+                adCpu[k][c] = dCpu < adCpu[k][c] ? dCpu : adCpu[k][c];
             }
-            WaitForMultipleObjects((DWORD)nWorkers, ahThreads, TRUE, INFINITE);
-            const double dWall = BenchSeconds() - t0;
-            for (int w = 0; w < nWorkers; w++)
-            {
-                CloseHandle(ahThreads[w]);
-                dSink += shares[(size_t)w].dSink;
-            }
-            dBest = dWall < dBest ? dWall : dBest;
         }
-        if (nWorkers == 1)
-            dOne = dBest;
-        printf("%8d %12.1f %10.2f\n", nWorkers, dBest * 1e3, dOne / dBest);
     }
-    printf("(checksum %.3f)\n", dSink);
-    for (WorkerShare& share : shares)
+    CloseHandle(hStart);
+    HeapCallsCounted() = true;
+    printf("load after: %.2f\n", HostLoad());
+
+    printf("%7s", "workers");
+    for (int k = 0; k < WORK_KINDS; k++)
+        printf(" | %-6s %8s %6s %5s", s_apszWorkNames[k], "wall ms", "speed", "cpu");
+    printf(" | speed / fused      | files / plain\n");
+    printf("%7s", "");
+    for (int k = 0; k < WORK_KINDS; k++)
+        printf(" | %-6s %8s %6s %5s", "", "", "", "");
+    printf(" | %6s %6s %6s |\n", "files", "screen", "engine");
+    for (int c = 0; c < COUNTS; c++)
     {
-        for (CExpValue* pValue : share.values)
-            delete pValue;
+        printf("%7d", anCounts[c]);
+        double adSpeed[WORK_KINDS];
+        for (int k = 0; k < WORK_KINDS; k++)
+        {
+            adSpeed[k] = adWall[k][0] / adWall[k][c];
+            printf(" | %-6s %8.1f %6.2f %5.2f", "", adWall[k][c] * 1e3, adSpeed[k], adCpu[k][c] / adCpu[k][0]);
+        }
+        printf(" | %6.2f %6.2f %6.2f | %6.2f\n", adSpeed[WORK_FILES] / adSpeed[WORK_FUSED],
+               adSpeed[WORK_SCREEN] / adSpeed[WORK_FUSED], adSpeed[WORK_ENGINE] / adSpeed[WORK_FUSED],
+               adSpeed[WORK_FILES] / adSpeed[WORK_PLAIN]);
     }
-    return 0;
+    printf("heap calls per security on one worker: files %.1f, screen %.1f, engine %.1f, fused %.1f, plain %.1f\n",
+           adHeapCalls[WORK_FILES], adHeapCalls[WORK_SCREEN], adHeapCalls[WORK_ENGINE], adHeapCalls[WORK_FUSED],
+           adHeapCalls[WORK_PLAIN]);
+    const double dFiles8 = adWall[WORK_FILES][0] / adWall[WORK_FILES][COUNTS - 1];
+    const double dFused8 = adWall[WORK_FUSED][0] / adWall[WORK_FUSED][COUNTS - 1];
+    const double dPlain8 = adWall[WORK_PLAIN][0] / adWall[WORK_PLAIN][COUNTS - 1];
+    printf("the screening step on 8 workers %.2fx (goal 6): %s; the fused loops on 8: %.2fx (share %.2f); the plain\n"
+           "reads with the fused loops on 8: %.2fx (share %.2f)\n",
+           dFiles8, dFiles8 >= 6.0 ? "met" : "NOT MET", dFused8, dFiles8 / dFused8, dPlain8, dFiles8 / dPlain8);
+    bool bSame = anMatched[WORK_FILES][0] == anMatched[WORK_SCREEN][0];
+    for (int c = 1; c < COUNTS; c++)
+        bSame = bSame && anMatched[WORK_FILES][c] == anMatched[WORK_FILES][0] &&
+                anMatched[WORK_SCREEN][c] == anMatched[WORK_SCREEN][0];
+    printf("conditions met %ld times on 1 worker%s (checksum %.3f)\n", anMatched[WORK_FILES][0],
+           bSame ? ", the same from the files and from memory on every count" : ", NOT the same on every count",
+           dSink);
+    for (WorkerSlot* pSlot : slots)
+    {
+        for (CExpValue* pValue : pSlot->values)
+            delete pValue;
+        for (FormulaLineSet* pSet : pSlot->sets)
+            delete pSet;
+        for (ConditionCalcItem* pItem : pSlot->items)
+            delete pItem;
+        delete pSlot->pSource;
+        delete pSlot->pReader;
+        delete pSlot;
+    }
+    dayFiles.RemoveAll();
+    return bSame ? 0 : 1;
 }
 
 } // namespace

@@ -20,26 +20,41 @@ inline long long& HeapCallCount()
     return s_nCalls;
 }
 
+// The count is one word of the process: a benchmark that runs several
+// threads at once stops counting first, or every heap call of every thread
+// would write the same cache line (and race).
+inline bool& HeapCallsCounted()
+{
+    static bool s_bCounted = true;
+    return s_bCounted;
+}
+
+inline void CountHeapCall()
+{
+    if (HeapCallsCounted())
+        HeapCallCount()++;
+}
+
 extern "C" void* __wrap_malloc(size_t n)
 {
-    HeapCallCount()++;
+    CountHeapCall();
     return __real_malloc(n);
 }
 
 extern "C" void* __wrap_calloc(size_t n, size_t size)
 {
-    HeapCallCount()++;
+    CountHeapCall();
     return __real_calloc(n, size);
 }
 
 extern "C" void* __wrap_realloc(void* p, size_t n)
 {
-    HeapCallCount()++;
+    CountHeapCall();
     return __real_realloc(p, n);
 }
 
 inline void* CountingAllocHook(INT_PTR arg, int nKind)
 {
-    HeapCallCount()++;
+    CountHeapCall();
     return MemAllocHook(arg, nKind);
 }

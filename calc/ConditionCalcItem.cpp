@@ -47,7 +47,7 @@ CExpValue* CopyFormula(const CExpression* pFrom)
 } // namespace
 
 ConditionCalcItem::ConditionCalcItem(SelectConditionItem* pCondition, bool bOwn)
-    : m_nResult(0), m_pCondition(pCondition), m_bOwn(bOwn), m_bTried(false), m_pFormula(NULL)
+    : m_nResult(0), m_pCondition(pCondition), m_bOwn(bOwn), m_bTried(false), m_pFormula(NULL), m_bWantedMade(false)
 {
 }
 
@@ -75,6 +75,7 @@ bool ConditionCalcItem::Resolve(const CFormulaTable* pTable)
     if (m_bTried)
         return m_pFormula != NULL;
     m_bTried = true;
+    m_bWantedMade = false;
     if (pTable == NULL || m_pCondition == NULL || IsFieldCondition())
         return false;
     CValue* pEntry = NULL;
@@ -98,6 +99,7 @@ bool ConditionCalcItem::Resolve(const CFormulaTable* pTable)
 bool ConditionCalcItem::ResolveFormula(const CExpression* pFormula)
 {
     m_bTried = true;
+    m_bWantedMade = false;
     delete m_pFormula;
     m_pFormula = NULL;
     if (pFormula == NULL)
@@ -158,12 +160,39 @@ int ConditionCalcItem::ComputeLines(CKqDataSource* pSource)
     return m_pFormula->ComputeLines(pSource, m_lines);
 }
 
-const FormulaCell* ConditionCalcItem::LineCells(LPCSTR lpszName, int nCount) const
+const FormulaCell* ConditionCalcItem::LineCells(const CString& strName, const CString& strKey, int nCount) const
 {
-    if (lpszName == NULL || *lpszName == 0)
+    if (strName.IsEmpty())
         return NULL;
-    const FormulaLine* pLine = m_lines.Find(CExpression::MakeKeyForm(lpszName));
+    const FormulaLine* pLine = m_lines.Find(strKey);
     return pLine != NULL && !pLine->IsEmpty() && pLine->count >= nCount ? pLine->data : NULL;
+}
+
+void ConditionCalcItem::UpdateWanted()
+{
+    const CString& strLine = m_pCondition->m_strLine;
+    const CString& strText1 = m_pCondition->m_operand.strText1;
+    const CString& strText2 = m_pCondition->m_operand.strText2;
+    if (m_bWantedMade && strLine == m_strWantedFrom[0] && strText1 == m_strWantedFrom[1] &&
+        strText2 == m_strWantedFrom[2])
+        return;
+    // Only the lines the condition reads (and the lines they read) are
+    // computed: the tested line, or the last output, and the two operand
+    // texts when they name lines.
+    m_wanted.RemoveAll();
+    if (!strLine.IsEmpty())
+        m_wanted.Add(strLine);
+    else if (GetOutputNames(m_wanted) > 1)
+        m_wanted.RemoveAt(0, m_wanted.GetSize() - 1);
+    m_wanted.Add(strText1);
+    m_wanted.Add(strText2);
+    m_strLineKey = CExpression::MakeKeyForm(strLine);
+    m_strKey1 = CExpression::MakeKeyForm(strText1);
+    m_strKey2 = CExpression::MakeKeyForm(strText2);
+    m_strWantedFrom[0] = strLine;
+    m_strWantedFrom[1] = strText1;
+    m_strWantedFrom[2] = strText2;
+    m_bWantedMade = true;
 }
 
 int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord* pBars, int nCount, bool bAllBars)
@@ -183,23 +212,14 @@ int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord
         if (m_pCondition->m_operand.strText1.IsEmpty())
             m_pCondition->m_operand.strText1 = "EXITLONG";
     }
-    // Only the lines the condition reads (and the lines they read) are
-    // computed: the tested line, or the last output, and the two operand
-    // texts when they name lines.
-    CStringArray wanted;
-    if (!m_pCondition->m_strLine.IsEmpty())
-        wanted.Add(m_pCondition->m_strLine);
-    else if (GetOutputNames(wanted) > 1)
-        wanted.RemoveAt(0, wanted.GetSize() - 1);
-    wanted.Add(m_pCondition->m_operand.strText1);
-    wanted.Add(m_pCondition->m_operand.strText2);
-    if (m_pFormula->ComputeLines(pSource, m_lines, &wanted) <= 0)
+    UpdateWanted();
+    if (m_pFormula->ComputeLines(pSource, m_lines, &m_wanted) <= 0)
         return 0;
     ConditionSeries series;
     series.count = nCount;
     series.bars = pBars;
     if (!m_pCondition->m_strLine.IsEmpty())
-        series.line = LineCells(m_pCondition->m_strLine, nCount);
+        series.line = LineCells(m_strWantedFrom[0], m_strLineKey, nCount);
     else
     {
         const FormulaLine* pLast = m_lines.GetAt(m_lines.GetCount() - 1);
@@ -207,8 +227,8 @@ int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord
     }
     if (series.line == NULL)
         return 0;
-    series.line1 = LineCells(m_pCondition->m_operand.strText1, nCount);
-    series.line2 = LineCells(m_pCondition->m_operand.strText2, nCount);
+    series.line1 = LineCells(m_strWantedFrom[1], m_strKey1, nCount);
+    series.line2 = LineCells(m_strWantedFrom[2], m_strKey2, nCount);
     series.number1 = atof(m_pCondition->m_operand.strText1);
     series.number2 = atof(m_pCondition->m_operand.strText2);
     if (nKind == CONDITION_TRADE_SIGNALS && series.line1 == NULL)

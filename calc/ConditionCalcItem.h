@@ -67,7 +67,10 @@ private:
     ConditionCalcItem(const ConditionCalcItem&) = delete;
     ConditionCalcItem& operator=(const ConditionCalcItem&) = delete;
 
-    const FormulaCell* LineCells(LPCSTR lpszName, int nCount) const;
+    const FormulaCell* LineCells(const CString& strName, const CString& strKey, int nCount) const;
+    // Works out again what the condition reads when its texts changed
+    // since the last time: every security of a run asks the same.
+    void UpdateWanted();
 
     SelectConditionItem* m_pCondition;
     bool m_bOwn;
@@ -76,4 +79,13 @@ private:
     FormulaCellPool m_pool;   // arrays of the lines and steps of the last evaluation
     FormulaLineSet m_lines;
     ConditionMatchList m_matches;
+    // What the condition reads, as worked out from its texts (the three
+    // kept as they were then): the lines to compute, and the key forms of
+    // the tested line and of the two operands.
+    bool m_bWantedMade;
+    CString m_strWantedFrom[3];
+    CStringArray m_wanted;
+    CString m_strLineKey;
+    CString m_strKey1;
+    CString m_strKey2;
 };

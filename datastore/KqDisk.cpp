@@ -29,7 +29,6 @@ int CKqDisk::OpenSource(CString /*strSource*/)
 
 KLineRecordBuffer* CKqDisk::ReadBars(const BarSourceRequest* pRequest)
 {
-    static KLineRecordBuffer s_bars;
     if (pRequest == NULL)
         return NULL;
     const StockKey key = pRequest->key;
@@ -38,12 +37,12 @@ KLineRecordBuffer* CKqDisk::ReadBars(const BarSourceRequest* pRequest)
     if (strPath.IsEmpty())
         return NULL;
     CBarFile file;
-    if (!file.Open(strPath) || file.GetCount() < 1 || !file.Read(0, file.GetCount(), s_bars))
+    if (!file.Open(strPath) || file.GetCount() < 1 || !file.Read(0, file.GetCount(), m_bars))
     {
-        s_bars.SetCount(0);
+        m_bars.SetCount(0);
         return NULL;
     }
-    return &s_bars;
+    return &m_bars;
 }
 
 KLineRecordBuffer* CKqDisk::ReadStockDataForRequest(const PacketHead* pRequest, const PeriodRequest* pPeriod,
@@ -57,7 +56,7 @@ KLineRecordBuffer* CKqDisk::ReadStockDataForRequest(const PacketHead* pRequest, 
     const int nHeld = pPeriod->wHeld;
     if (nMode == 2 && nHeld > 0)
         return NULL;
-    CPeriodConverter& converter = GetPeriodConverter();
+    CPeriodConverter& converter = m_converter;
     KLineRecordBuffer* pBuffer = converter.GetResultBuffer(nMode);
     if (pBuffer == NULL)
         return NULL;

@@ -5,6 +5,7 @@
 #include "fw/afx.h"
 #include "datastore/KLineRecordBuffer.h"
 #include "datastore/LocalDataSource.h"
+#include "datastore/PeriodConverter.h"
 #include "base/RealTimeRecord.h"
 
 struct PacketHead;
@@ -26,15 +27,18 @@ public:
     // As a bar source of the installer (a folder of bar files): opening
     // always succeeds (the path is not used); ReadBars reads all bars of the
     // file that GetLocalDataFilePath gives for the request's key and kind
-    // under the bar source root, into one program-wide buffer that lives
-    // until the program ends and is replaced by the next read. NULL when the
-    // path is empty or the file is missing, empty or not whole bars. One
-    // caller at a time.
+    // under the bar source root, into this reader's own bar buffer (valid
+    // until the reader's next ReadBars). NULL when the path is empty or the
+    // file is missing, empty or not whole bars. Readers on different threads
+    // read at the same time without touching each other's bars.
     int OpenSource(CString strSource) override;
     KLineRecordBuffer* ReadBars(const BarSourceRequest* pRequest) override;
 
     // The bars of a K-line request from the security's local bar file, in
-    // the converter's result buffer of the mode, or NULL:
+    // this reader's own converter's result buffer of the mode (valid until
+    // the reader's next read), or NULL. Each reader converts apart: a
+    // calculation worker's reader and the program's one read at the same
+    // time without touching each other's bars.
     // - a request whose count is negative of magnitude below 20, or positive
     //   and below 3, is refused; mode 2 with bars already held gives NULL;
     // - futures keys are filed under their normalised code;
@@ -48,7 +52,7 @@ public:
     KLineRecordBuffer* ReadStockDataForRequest(const PacketHead* pRequest, const PeriodRequest* pPeriod, int nMode,
                                                DWORD dwExRightsMode);
     // The bars of a security by a period multiplier and code (1 and 16: day
-    // bars) in the converter's mode-1 buffer, read through a 44-byte K-line
+    // bars) in the reader's mode-1 buffer, read through a 44-byte K-line
     // request (type 0x0402, count 3); NULL when there are none.
     KLineRecordBuffer* LoadKLineData(const StockEntry* pEntry, WORD wMultiplier, WORD wPeriodCode);
     // The same by a chart period type (GetPeriodTypeInfo gives the
@@ -97,6 +101,8 @@ private:
 
     HWND m_hNotifyWnd;
     UINT m_nNotifyMessage;
+    CPeriodConverter m_converter;   // the result buffers of this reader's reads
+    KLineRecordBuffer m_bars;       // the bars of this reader's ReadBars
 };
 
 // The live quote record of a security (valid until the next call; null for

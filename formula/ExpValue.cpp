@@ -811,8 +811,14 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     // and the scratch lines' cells stay with the set.
     FormulaCellPool* pPool = FormulaCellPool::Current();
     FormulaCellPoolScope pool(pPool != NULL ? pPool : lines.GetPool());
+    // The marks of the same lines of the same formula stand: working them
+    // out takes the names apart on the heap, for every security of a screen.
     std::vector<BYTE>& marks = lines.EntryMarks();
-    MarkEntries(pVariables, pOrder, pWanted, marks);
+    if (!lines.MarksFit(pVariables->GetStamp(), pWanted) || marks.size() != (size_t)pOrder->GetSize())
+    {
+        MarkEntries(pVariables, pOrder, pWanted, marks);
+        lines.MarksMade(pVariables->GetStamp(), pWanted);
+    }
     // Every line's recursive averages keep their accumulators in the set,
     // for a later tail computation (ComputeLinesFrom).
     RecursionMemory* pMemory = pWanted == NULL ? lines.GetRecursions() : NULL;

@@ -11,7 +11,10 @@ namespace {
 const size_t MAX_SPARE_LINES = 64;
 } // namespace
 
-FormulaLineSet::FormulaLineSet() : m_pRecursions(NULL), m_pCallMemo(NULL), m_pPool(NULL) {}
+FormulaLineSet::FormulaLineSet()
+    : m_pRecursions(NULL), m_pCallMemo(NULL), m_pPool(NULL), m_nMarkedStamp(0), m_bMarkedAll(false)
+{
+}
 
 FormulaLineSet::~FormulaLineSet()
 {
@@ -42,6 +45,33 @@ void FormulaLineSet::RemoveAll()
     m_lines.clear();
     if (m_pRecursions != NULL)
         m_pRecursions->Clear();
+}
+
+bool FormulaLineSet::MarksFit(LONG nNamesStamp, const CStringArray* pWanted) const
+{
+    if (m_nMarkedStamp == 0 || nNamesStamp != m_nMarkedStamp || (pWanted == NULL) != m_bMarkedAll)
+        return false;
+    if (pWanted == NULL)
+        return true;
+    if (pWanted->GetSize() != m_markedWanted.GetSize())
+        return false;
+    for (INT_PTR i = 0; i < pWanted->GetSize(); i++)
+    {
+        // The same text (the marks match names as they are written).
+        if (pWanted->GetAt(i) != m_markedWanted[i])
+            return false;
+    }
+    return true;
+}
+
+void FormulaLineSet::MarksMade(LONG nNamesStamp, const CStringArray* pWanted)
+{
+    m_nMarkedStamp = nNamesStamp;
+    m_bMarkedAll = pWanted == NULL;
+    if (pWanted != NULL)
+        m_markedWanted.Copy(*pWanted);
+    else
+        m_markedWanted.RemoveAll();
 }
 
 FormulaCallMemo* FormulaLineSet::GetCallMemo()

@@ -11,6 +11,7 @@
 // one calculation released.
 #pragma once
 #include "fw/afx.h"
+#include "fw/afxcoll.h"
 #include <vector>
 
 class FormulaCellPool;
@@ -50,6 +51,13 @@ public:
     FormulaCellPool* GetPool() const { return m_pPool; }
     // Scratch lists of a calculation, kept with their room.
     std::vector<BYTE>& EntryMarks() { return m_marks; }
+    // The entry marks were worked out for the formula whose names table
+    // had that stamp and for these wanted lines (null: every line): true
+    // when the calculation asks the same again, so that the marks stand
+    // as they are. A screen computes the same lines of one formula for
+    // every security.
+    bool MarksFit(LONG nNamesStamp, const CStringArray* pWanted) const;
+    void MarksMade(LONG nNamesStamp, const CStringArray* pWanted);
     std::vector<void*>& WalkedEntries() { return m_walked; }
     std::vector<FormulaLine*>& ScratchLines() { return m_scratch; }
 
@@ -63,6 +71,9 @@ private:
     FormulaCellPool* m_pPool;             // made by the first RemoveAll
     std::vector<FormulaLine*> m_spare;    // emptied lines kept for NewLine
     std::vector<BYTE> m_marks;
+    LONG m_nMarkedStamp;           // 0: the marks fit nothing
+    bool m_bMarkedAll;
+    CStringArray m_markedWanted;
     std::vector<void*> m_walked;
     std::vector<FormulaLine*> m_scratch;
 };

@@ -96,7 +96,9 @@ void DataArray::Resize(int n, int nPrevious, bool bKeep)
     }
     if (n == nPrevious && cells != NULL)
     {
-        for (long i = 0; i < count; i++)
+        // The loader writes the first n cells: a pass over them first would
+        // double the memory traffic of every security of a screen.
+        for (long i = n; i < count; i++)
             cells[i].value = FORMULA_NO_VALUE;
         return;
     }

@@ -112,8 +112,10 @@ struct DataArray
     DataArray() : cells(NULL), count(0) {}
     ~DataArray() { Free(); }
     void Free();
-    // n <= 0 frees the array. n equal to nPrevious with an array: every
-    // cell back to no value. Otherwise a new array of n no-value cells;
+    // n <= 0 frees the array. n equal to nPrevious with an array: the
+    // cells from n on back to no value, the first n left for the caller,
+    // which writes every one of them (LoadData). Otherwise a new array of
+    // n no-value cells;
     // with bKeep the old values are copied into its front when the old
     // array is shorter than n.
     void Resize(int n, int nPrevious, bool bKeep);

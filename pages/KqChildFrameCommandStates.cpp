@@ -235,8 +235,10 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return pDll != NULL && pDll->Load() && pDll->CanOpenCompile();
     }
     // The formula library's indicator choosers (选择指标, 系统指示,
-    // 财务指标切换, 交易系统指示, 五彩K线指示): there with the library.
-    if (nID == 29862 || nID == 29874 || nID == 29880 || nID == 29898 || nID == 29900 || nID == 29901)
+    // 财务指标切换, 交易系统指示, 五彩K线指示) and its stock-picking window
+    // (选股系统..., 定制选股, 指标选股): there with the library.
+    if (nID == 29862 || nID == 29874 || nID == 29880 || nID == 29898 || nID == 29900 || nID == 29901 ||
+        (nID >= 29864 && nID <= 29868))
     {
         CZizeDavDll* pDll = GetZizeDavDll();
         return pDll != NULL && pDll->Load();

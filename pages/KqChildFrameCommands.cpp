@@ -415,6 +415,15 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 29862:
         OpenFormulaOperation(this, 0x0701, "请选择技术指标");
         return TRUE;
+    case 29864:   // 选股系统...
+    case 29865:   // 定制选股
+    case 29866:   // 指标选股
+    case 29867:
+    case 29868:
+        // The formula library's stock-picking window; it asks this frame for
+        // its result grid and sends its choice back as a selection request.
+        OpenFormulaOperation(this, 0x0900, NULL);
+        return TRUE;
     case 29874:
         OpenFormulaOperation(this, 0x070E, "系统指示");
         return TRUE;

@@ -2,6 +2,8 @@
 // report receives, all-bars and last-bar modes, the request's date range,
 // two groups with a day window, one code in two markets, trade signals.
 #include "SelectionFixture.h"
+#include "calc/ConditionCalcItem.h"
+#include "formula/KqDataSource.h"
 
 using namespace calc_test;
 
@@ -110,4 +112,48 @@ TEST_F(SelectionTest, AMissingFormulaSelectsNothingAndTheRunEnds)
     Run();
     ASSERT_EQ(1u, m_window.notices.size());
     EXPECT_EQ((WPARAM)CALC_MSG_END, m_window.notices[0].code);
+}
+
+// An item works out once which lines its condition reads and where they
+// are; a condition whose texts change between two securities is tested on
+// the lines it then names.
+TEST_F(SelectionTest, AnItemTestsTheLinesItsConditionNamesAfterEachChange)
+{
+    AddTechFormula("PQ", "P:CLOSE;Q:CLOSE*2;");
+    std::unique_ptr<SelectConditionItem> pCondition(Condition("PQ", "P", CONDITION_GREATER, "20"));
+    ConditionCalcItem item(pCondition.get());
+    ASSERT_TRUE(item.Resolve(&m_formulas));
+    // The closes of 600000: 10, 11, 12, 9, 13.
+    std::vector<KLineRecord> bars;
+    for (const double dClose : kMarket[0].closes)
+    {
+        KLineRecord bar;
+        memset(&bar, 0, sizeof(bar));
+        bar.dwTime = 20240101 + (DWORD)bars.size();
+        bar.lOpen = bar.lHigh = bar.lLow = bar.lClose = (long)(dClose * 1000 + 0.5);
+        bars.push_back(bar);
+    }
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    source.LoadData(bars.data(), (int)bars.size(), 0, 0, 0, 1000, 2, 0, 0);
+    struct Step
+    {
+        const char* pszLine;
+        const char* pszText1;
+        int nMet;
+    };
+    const Step steps[] = {
+        {"P", "20", 0}, {"P", "20", 0}, {"Q", "20", 1}, {"P", "Q", 0}, {"Q", "P", 1},
+        {"", "20", 1},   // the last output, Q
+        {"p", "12.5", 1},
+    };
+    for (const Step& step : steps)
+    {
+        pCondition->m_strLine = step.pszLine;
+        pCondition->m_operand.strText1 = step.pszText1;
+        EXPECT_EQ(step.nMet, item.EvaluateFormula(&source, bars.data(), (int)bars.size(), false))
+            << step.pszLine << " > " << step.pszText1;
+        item.GetMatches().RemoveAll();
+    }
 }

@@ -226,6 +226,70 @@ TEST_F(KeptLineSetTest, TailComputationsAfterAnotherSecurityStayRight)
     }
 }
 
+// A kept set asked for some lines of a formula, security after security,
+// works out once which entries those lines need: what it computes follows
+// every change of the lines asked for and of the formula, compiled again
+// in place or replaced, with its entries in another order.
+TEST_F(KeptLineSetTest, TheLinesAskedForFollowTheAskAndTheFormulaAsCompiled)
+{
+    struct Step
+    {
+        const char* pszNewText;      // null: the formula as it is
+        bool bInPlace;               // the text compiled into the same formula
+        const char* pszWanted;       // names by commas; null: every line
+        const char* pszLines;        // the lines the set then holds
+    };
+    const Step steps[] = {
+        {"AA:=MA(CLOSE,5);BB:AA*2;CC:CLOSE;", false, "BB", "BB"},
+        {NULL, false, "BB", "BB"},
+        {NULL, false, "CC", "CC"},
+        {NULL, false, NULL, "BB,CC"},
+        {NULL, false, "bb", "BB"},
+        {NULL, false, "BB", "BB"},
+        {"CC:CLOSE;AA:=MA(CLOSE,5);BB:AA*2;", true, "BB", "BB"},
+        {"BB:CLOSE*3;CC:CLOSE;AA:=MA(CLOSE,5);", false, "BB", "BB"},
+        {NULL, false, "CC,BB", "BB,CC"},
+    };
+    CExpValue value;
+    FormulaLineSet lines;
+    unsigned int nSeed = 40;
+    for (const Step& step : steps)
+    {
+        if (step.pszNewText != NULL && step.bInPlace)
+            ASSERT_EQ(0, value.GetFormula()->CompileSource(step.pszNewText)) << step.pszNewText;
+        else if (step.pszNewText != NULL)
+            SetText(value, step.pszNewText);
+        CStringArray wanted;
+        for (int nAt = 0; step.pszWanted != NULL;)
+        {
+            const CString strName = CString(step.pszWanted).Tokenize(",", nAt);
+            if (nAt < 0)
+                break;
+            wanted.Add(strName);
+        }
+        const CStringArray* pWanted = step.pszWanted != NULL ? &wanted : NULL;
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(nSeed++, 300));
+        lines.RemoveAll();
+        value.ComputeLines(&source, lines, pWanted);
+        CString strNames;
+        for (int k = 0; k < lines.GetCount(); k++)
+            strNames += (k > 0 ? "," : "") + lines.GetAt(k)->name;
+        const char* pszCase = step.pszWanted != NULL ? step.pszWanted : "(every line)";
+        EXPECT_STREQ(step.pszLines, strNames) << pszCase;
+        FormulaLineSet fresh;
+        value.ComputeLines(&source, fresh, pWanted);
+        ASSERT_EQ(fresh.GetCount(), lines.GetCount()) << pszCase;
+        for (int k = 0; k < fresh.GetCount(); k++)
+        {
+            ASSERT_EQ(fresh.GetAt(k)->count, lines.GetAt(k)->count) << pszCase;
+            for (int i = 0; i < fresh.GetAt(k)->count; i++)
+                ASSERT_EQ(0, memcmp(&fresh.GetAt(k)->data[i].value, &lines.GetAt(k)->data[i].value, sizeof(double)))
+                    << pszCase << " bar " << i;
+        }
+    }
+}
+
 // Lines that are each a recursive average alone, one after the other, are
 // stepped side by side when the second reads nothing of the first or
 // averages the first one's line as it is: either way every line holds bit

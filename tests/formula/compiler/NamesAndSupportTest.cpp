@@ -8,6 +8,7 @@
 #include "fw/Archive.h"
 #include "fw/MemFile.h"
 #include "formula/OwnedObjectHolder.h"
+#include <vector>
 
 using namespace compiler_test;
 
@@ -203,6 +204,49 @@ TEST_F(CompilerTest, ValueArchiveMarkers)
     read.SetValueFlags(FORMULA_VALUE_EXPVALUE | FORMULA_VALUE_CONDITIONS);
     read.Serialize(ar);
     EXPECT_STREQ("5LIST", read.GetKeyText());
+}
+
+// What a caller worked out from a table's names holds while the table's
+// stamp is the one it saw: every change gives a stamp no table has had.
+TEST_F(CompilerTest, EveryChangeOfANameTableGivesItANewStamp)
+{
+    std::vector<LONG> seen;
+    auto expectNew = [&seen](LONG nStamp, const char* pszAfter) {
+        for (LONG nSeen : seen)
+            EXPECT_NE(nSeen, nStamp) << pszAfter;
+        seen.push_back(nStamp);
+    };
+    FormulaLineMap table;
+    expectNew(table.GetStamp(), "made");
+    FormulaLineMap other;
+    expectNew(other.GetStamp(), "another made");
+    const LONG nUnchanged = table.GetStamp();
+    table.LookupNameMap("A");
+    table.KeyOf(NULL);
+    EXPECT_EQ(nUnchanged, table.GetStamp()) << "reads";
+    CNumericValue* pA = new CNumericValue;
+    table.SetAt("A", pA);
+    expectNew(table.GetStamp(), "SetAt");
+    table.SetAt("A", new CNumericValue);
+    expectNew(table.GetStamp(), "SetAt over a key");
+    CNumericValue* pB = new CNumericValue;
+    table.AddIfAbsent("B", pB);
+    expectNew(table.GetStamp(), "AddIfAbsent");
+    table.RemoveFromOrder(pB);
+    expectNew(table.GetStamp(), "RemoveFromOrder");
+    table.RemoveKey("B");
+    delete pB;
+    expectNew(table.GetStamp(), "RemoveKey");
+    CNumericValue* pD = new CNumericValue;
+    table.SetAt("D", pD);
+    expectNew(table.GetStamp(), "SetAt of another key");
+    table.RemoveFormula("D", NULL);
+    expectNew(table.GetStamp(), "RemoveFormula");
+    table.RemoveFromOrder(pD);
+    delete pD;
+    seen.push_back(table.GetStamp());
+    table.Clear(false);
+    expectNew(table.GetStamp(), "Clear");
 }
 
 TEST_F(CompilerTest, TablesAddOnlyWhatIsAbsentAndHoldersRelease)

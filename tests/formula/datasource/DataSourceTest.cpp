@@ -281,6 +281,36 @@ TEST_F(DataSource, KeepConvertsOnlyNewBarsButAReloadOfTheSameCountRecomputesAll)
     EXPECT_EQ(4, ds.GetBarCount());
 }
 
+// A load of the count already held writes its values over the arrays in
+// place; an array that a single-id load left longer than the bars keeps no
+// value past them.
+TEST_F(DataSource, AReloadOfTheHeldCountLeavesNoOldValueInAnyArray)
+{
+    CKqDataSource ds(NULL, 0);
+    std::vector<KLineRecord> bars;
+    for (int i = 0; i < 5; i++)
+        bars.push_back(Bar(20240101 + i, 100 + i));
+    ds.LoadData(&bars[0], 5, 1, 0, 0, 1, 0, 0, 0);
+    // The closes alone, shorter: the bar count is now 3, the opens keep 5.
+    ds.LoadData(&bars[0], 3, 1, 0, 0, 1, 0, DATA_ID_CLOSE, 0);
+    for (KLineRecord& bar : bars)
+        bar.lOpen += 50, bar.lClose += 50;
+    ds.LoadData(&bars[0], 3, 1, 0, 0, 1, 0, 0, 0);
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ((double)bars[(size_t)i].lOpen, At(ds, DATA_ID_OPEN, i)) << i;
+        EXPECT_EQ(150.0 + i, At(ds, DATA_ID_CLOSE, i)) << i;
+    }
+    for (int i = 3; i < 5; i++)
+        EXPECT_EQ(FORMULA_NO_VALUE, At(ds, DATA_ID_OPEN, i)) << i;
+    // The same count once more: every value the new one.
+    for (KLineRecord& bar : bars)
+        bar.lClose += 1;
+    ds.LoadData(&bars[0], 3, 1, 0, 0, 1, 0, 0, 0);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(151.0 + i, At(ds, DATA_ID_CLOSE, i)) << i;
+}
+
 TEST_F(DataSource, FinanceAndCapitalValues)
 {
     DataRequestRecord rec = Request(0x1101, "600000");

@@ -312,28 +312,48 @@ TEST_F(AnalysisRoad, WithoutAScriptedChoiceTheChooserSendsNothing)
     EXPECT_FALSE(m_pReport->IsCalculating());
 }
 
+namespace {
+
+// A selection request of the market's 上证A股 on the test market's day
+// bars: closes above 10.5 at 20240105 (three of the four securities), the
+// hits going into the named block.
+struct CloseAboveRequest
+{
+    explicit CloseAboveRequest(LPCSTR lpszBlock) : strBlock(lpszBlock)
+    {
+        condition.m_strFormulaName = "PX";
+        condition.m_nFormulaKind = 1;
+        condition.m_nConditionPeriod = 6;
+        condition.m_strLine = "P";
+        condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
+        condition.m_operand.strText1 = "10.5";
+        market.strText = "上证A股";
+        market.nId = 0x1101;
+        range.Add(&market);
+        request.flags = CALC_SINGLE_CONDITION;
+        request.range = &range;
+        request.title = &strBlock;
+        request.condition = &condition;
+        request.date1 = 20240105;
+    }
+    CloseAboveRequest(const CloseAboveRequest&) = delete;
+    CloseAboveRequest& operator=(const CloseAboveRequest&) = delete;
+
+    SelectConditionItem condition;
+    TextIdPair market;
+    CPtrArray range;
+    CString strBlock;
+    GridCalcOptions request;
+};
+
+} // namespace
+
 TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
 {
-    // Closes above 10.5 at the end date: three of the four securities.
-    SelectConditionItem condition;
-    condition.m_strFormulaName = "PX";
-    condition.m_nFormulaKind = 1;
-    condition.m_nConditionPeriod = 6;
-    condition.m_strLine = "P";
-    condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
-    condition.m_operand.strText1 = "10.5";
-    TextIdPair market;
-    market.strText = "上证A股";
-    market.nId = 0x1101;
-    CPtrArray range;
-    range.Add(&market);
-    CString strBlock = "强势股";
-    GridCalcOptions request;
-    request.flags = CALC_SINGLE_CONDITION;
-    request.range = &range;
-    request.title = &strBlock;
-    request.condition = &condition;
-    request.date1 = 20240105;
+    CloseAboveRequest pick("强势股");
+    SelectConditionItem& condition = pick.condition;
+    const CString& strBlock = pick.strBlock;
+    GridCalcOptions& request = pick.request;
     const CString strFile = GetSysPath(SYSPATH_BLOCK) + strBlock + ".blk";
     ::DeleteFileA(strFile);
 
@@ -367,6 +387,40 @@ TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
                                        !GetSelectResultReport()->IsCalculating(); }, "the selection's empty result"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     EXPECT_FALSE(FileExists(strFile));
+}
+
+// The page frame's 选股系统... (the navigation tree's entry and the chart
+// toolbar's 选股 send it) opens the library's picking window, which gets the
+// frame's result grid; its request runs into that grid. 定制选股 and
+// 指标选股 open the same window.
+TEST_F(AnalysisRoad, ThePickingCommandsOpenTheLibrarysSelectionWindow)
+{
+    CloseAboveRequest pick("菜单选股");
+    for (UINT nCommand : {29864u, 29865u, 29866u})
+    {
+        SCOPED_TRACE(nCommand);
+        m_pfnScriptSelection(29864, &pick.request);
+        m_pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+        auto done = [] {
+            CGridSelectStockResult* p = GetSelectResultReport();
+            return p != NULL && p->m_hWnd != NULL && p->GetResultCount() == 3 && !p->IsCalculating();
+        };
+        ASSERT_TRUE(testsupport::PumpUntil(done, "the picked securities"));
+        ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+        HWND hWindow = ::GetParent(GetSelectResultReport()->m_hWnd);
+        char szClass[64] = "", szTitle[64] = "";
+        ::GetClassNameA(hWindow, szClass, sizeof(szClass));
+        ::GetWindowTextA(hWindow, szTitle, sizeof(szTitle));
+        EXPECT_STREQ("ZizeDavSelection", szClass);
+        EXPECT_STREQ("条件选股", szTitle);
+        EXPECT_TRUE(::IsWindowVisible(hWindow));
+        EXPECT_EQ(CString("条件选股,共选中 3 个，选中率 75%。 "), TitleField(REPORT_TITLE_TEXT));
+        std::vector<std::string> codes = RowCodes(*GetSelectResultReport());
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(std::vector<std::string>({"600000", "600002", "600003"}), codes);
+        ::DestroyWindow(hWindow);
+    }
+    ::DeleteFileA(GetSysPath(SYSPATH_BLOCK) + pick.strBlock + ".blk");
 }
 
 namespace {
