@@ -17,7 +17,8 @@ those of the information tree's list nodes).
         offset (number x 4096) at 155 and the length at 159.
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
-        (point 95) of the model's date, time hhmmss at 7.
+        (point 95) of the model's date, time hhmmss at 7, each once the
+        market clock has reached its time.
         A column of the featured-information panel (source
         "%s特色资讯路径;_系统信息_;<column>;InfoTree.ini", the address
         "<service>\\<service>") lists the column's own titles: one per
@@ -187,13 +188,12 @@ def titles(server, key):
     # Today's items are there once the market clock has reached them: before
     # the open none; the announcement comes at 14:30, or at the clock's
     # minute while it is earlier.
-    t = getattr(server.model, "t", trading_day.DAY_SECONDS)
-    if t < 0:
+    now = market_clock(server)
+    if now < 0:
         items = [item for item in items if item[1] != date]
     else:
-        s = trading_day.clock_seconds(t)
-        now = s // 3600 * 10000 + s // 60 % 60 * 100
-        items = [item if item[0] != 3 else item[:2] + (min(item[2], now),) + item[3:] for item in items]
+        minute = now - now % 100
+        items = [item if item[0] != 3 else item[:2] + (min(item[2], minute),) + item[3:] for item in items]
     out = []
     for number, day, time, title, extra in items:
         kind = extra.pop("kind")
@@ -226,15 +226,26 @@ def column_titles(server, column, address):
     return out
 
 
+def market_clock(server):
+    """The market clock as hhmmss; -1 before the open (a model without a clock: the close)."""
+    t = getattr(server.model, "t", trading_day.DAY_SECONDS)
+    if t < 0:
+        return -1
+    s = trading_day.clock_seconds(t)
+    return s // 3600 * 10000 + s // 60 % 60 * 100 + s % 60
+
+
 def intraday_titles(server, key):
-    """The day's items of the intraday index: (number, record), two at 10:00, three at 11:05."""
+    """The day's items of the intraday index that the market clock has reached: (number, record),
+    two at 10:00, three at 11:05."""
     date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
     name = name_of(server, key)
+    now = market_clock(server)
     items = [(11, 100000, "%s 开盘异动" % name), (12, 100000, "%s 大单买入" % name),
              (13, 110500, "%s 临时公告" % name), (14, 110500, "%s 机构调研" % name),
              (15, 110500, "%s 盘中快讯" % name)]
     return [(number, record(0, date, time, gbk(title), number, len(content(server, key, number))))
-            for number, time, title in items]
+            for number, time, title in items if time <= now]
 
 
 def pushed_titles(server, key):
