@@ -451,6 +451,38 @@ class OneMarket(unittest.TestCase):
             sock.close()
             self.server.close_site("model")
 
+    def test_an_intraday_item_is_pushed_to_the_trend_page_when_its_time_comes(self):
+        self.server.users[b"tester"] = b"secret"
+        site = self.server.open_site("model")
+        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        try:
+            user = b"tester"
+            qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
+            kind, body = read_frame(sock)
+            qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
+            self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
+            deadline = time.monotonic() + 60
+            while self.server.latest_state("model") is None:
+                self.assertLess(time.monotonic(), deadline, "the link never came")
+                time.sleep(0.01)
+            raw = self.key("990001")
+            model_control.set_clock(self.model, "11:04:50")
+            self.trend(raw)     # the page's day request, which the pushed index answers
+            model_control.advance(self.server, 5, "model")      # 11:04:55: no item comes
+            model_control.advance(self.server, 10, "model")     # 11:05:05: three items come
+            while True:
+                kind, body = read_frame(sock)
+                if kind == qs.PACKET and struct.unpack_from("<H", body)[0] == 0x1103:
+                    break
+            (count,) = struct.unpack_from("<h", body, 16)
+            times = [struct.unpack_from("<i", body, 20 + 256 * i + 7)[0] for i in range(count)]
+            self.assertEqual(raw, body[8:16], "the day request's key echoed")
+            self.assertEqual([100000] * 2 + [110500] * 3 + [110500], times,
+                             "the first push comes at 11:05 with the items of 10:00 and 11:05 and the clock's minute")
+        finally:
+            sock.close()
+            self.server.close_site("model")
+
 
 if __name__ == "__main__":
     result = unittest.main(exit=False, verbosity=1).result
