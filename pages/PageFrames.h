@@ -58,5 +58,11 @@ int IsRequestSendEnabled();
 // when the thread's main window is no MDI main frame.
 BOOL GetMainFrameWorkArea(RECT* pRect);
 
+// The next page frame of the main frame becomes active (WM_MDINEXT to its
+// MDI client; bPrevious: the one before), the active one going behind the
+// others. Nothing when no other page frame is shown: the client would only
+// restore a maximised active frame. TRUE when another frame was activated.
+BOOL ActivateNextPageFrame(BOOL bPrevious = FALSE);
+
 // TRUE when [p, p + nSize) is committed, readable memory of this process.
 BOOL IsReadableRecord(const void* p, size_t nSize);

@@ -230,8 +230,9 @@ int CViewCutPage::OnCancel()
         memset(record.awValues, 0, sizeof(record.awValues));
         return OpenPageOfType(&record, 26201, 1) != 0 ? 1 : 0;
     }
-    // Back to the page behind this one (the board it was opened from).
-    ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    // Back to the page behind this one (the board it was opened from); the
+    // only page stays as it is (maximised too) and asks its data again.
+    ActivateNextPageFrame();
     CKqChildFrame* pNow = GetActiveChildFrame(NULL);
     CViewCutPage* pMainView =
         pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pNow->CFrameWnd::GetActiveView()) : NULL;
