@@ -72,6 +72,18 @@ class OneMarket(unittest.TestCase):
         self.model.set_points(150)
         self.keys = [key_bytes(s.mtype, s.code) for s in self.model.securities]
 
+    def logged_in_link(self):
+        """A link of the site "model" logged in as a user; the test closes it and the site."""
+        self.server.users[b"tester"] = b"secret"
+        site = self.server.open_site("model")
+        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        user = b"tester"
+        qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
+        kind, body = read_frame(sock)
+        qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
+        self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
+        return sock
+
     def key(self, code):
         """The key of a listed security by its code."""
         return next(key_bytes(s.mtype, s.code) for s in self.model.securities if s.code == code)
@@ -412,15 +424,8 @@ class OneMarket(unittest.TestCase):
             self.assertIsInstance(self.server.answer(bytes(packet)), list, bytes(packet).hex())
 
     def test_sorted_pages_show_what_the_pushes_showed(self):
-        self.server.users[b"tester"] = b"secret"
-        site = self.server.open_site("model")
-        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        sock = self.logged_in_link()
         try:
-            user = b"tester"
-            qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
-            kind, body = read_frame(sock)
-            qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
-            self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
             shares = [k for k in self.keys if not market_model.is_index_type(struct.unpack_from("<H", k)[0])]
             registration = head(0x0A01, count=len(shares)) + b"".join(shares)
             qs.send_frame(sock, qs.PACKET, qs.composite_packet(0, [registration]))
@@ -452,15 +457,8 @@ class OneMarket(unittest.TestCase):
             self.server.close_site("model")
 
     def test_an_intraday_item_is_pushed_to_the_trend_page_when_its_time_comes(self):
-        self.server.users[b"tester"] = b"secret"
-        site = self.server.open_site("model")
-        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        sock = self.logged_in_link()
         try:
-            user = b"tester"
-            qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
-            kind, body = read_frame(sock)
-            qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
-            self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
             deadline = time.monotonic() + 60
             while self.server.latest_state("model") is None:
                 self.assertLess(time.monotonic(), deadline, "the link never came")
