@@ -175,6 +175,16 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
     return nResult != 0 ? 1 : 0;
 }
 
+void CViewCutPage::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F10)
+    {
+        SendMessage(WM_KEYDOWN, nChar, (LPARAM)0xFFFF0000);
+        return;
+    }
+    CKqBaseView::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CViewCutPage::ShowChangedRecord()
 {
     // The switch to a trend or K-line page forgets the list the host pages
