@@ -478,7 +478,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         }
         else if (pPage != NULL)
         {
-            ActivateNextPageFrame(TRUE);
+            ActivateNextPageFrame(GetMDIFrame(), TRUE);
         }
         return TRUE;
     case 30063:

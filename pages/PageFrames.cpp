@@ -179,17 +179,15 @@ BOOL IsReadableRecord(const void* p, size_t nSize)
     return TRUE;
 }
 
-BOOL ActivateNextPageFrame(BOOL bPrevious)
+BOOL ActivateNextPageFrame(CMDIFrameWnd* pMain, BOOL bPrevious)
 {
-    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     if (pMain == NULL || pMain->m_hWndMDIClient == NULL)
         return FALSE;
     const HWND hClient = pMain->m_hWndMDIClient;
     const HWND hActive = (HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
-    // The client passes over hidden and disabled children.
     BOOL bOther = FALSE;
     for (HWND h = ::GetWindow(hClient, GW_CHILD); h != NULL && !bOther; h = ::GetWindow(h, GW_HWNDNEXT))
-        bOther = h != hActive && ::IsWindowVisible(h) && ::IsWindowEnabled(h);
+        bOther = h != hActive && (::GetWindowLongA(h, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
     if (!bOther)
         return FALSE;
     ::SendMessageA(hClient, WM_MDINEXT, 0, bPrevious ? 1 : 0);

@@ -242,7 +242,7 @@ int CViewCutPage::OnCancel()
     }
     // Back to the page behind this one (the board it was opened from); the
     // only page stays as it is (maximised too) and asks its data again.
-    ActivateNextPageFrame();
+    ActivateNextPageFrame(pMain);
     CKqChildFrame* pNow = GetActiveChildFrame(NULL);
     CViewCutPage* pMainView =
         pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pNow->CFrameWnd::GetActiveView()) : NULL;

@@ -112,7 +112,8 @@ BOOL CGridTableDetailBase::OnEscapeKey()
         return TRUE;
     }
     // The next page window becomes active and its page asks its data again.
-    ActivateNextPageFrame();
+    CWnd* pMain = AfxGetMainWnd();
+    ActivateNextPageFrame(pMain != NULL ? dynamic_cast<CMDIFrameWnd*>(pMain) : NULL);
     CKqChildFrame* pFrame = GetActiveChildFrame();
     if (pFrame != NULL && pFrame->m_hWnd != NULL)
         pFrame->ReloadPageData();

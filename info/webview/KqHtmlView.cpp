@@ -391,7 +391,7 @@ void CKqHtmlView::OnViewCommand(UINT nID)
 {
     if (nID == HTMLVIEW_BACK_COMMAND)
     {
-        ActivateNextPageFrame();
+        ActivateNextPageFrame(DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd()));
         CKqChildFrame* pNow = GetActiveChildFrame();
         CViewCutPage* pPage = pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, MainViewOf(pNow)) : NULL;
         if (pPage != NULL)
