@@ -29,6 +29,7 @@ struct QueueState
     int nDropped = 0;             // answers dropped since the last run-log line
     DWORD dwLastDropReport = 0;
     bool bWorkerStarted = false;
+    bool bProcessing = false;     // the worker builds the tables of an answer it took
     MarketInitHooks hooks = { NULL, NULL, NULL };
 };
 
@@ -251,6 +252,12 @@ int GetQueuedMarketInitCount()
     return (int)State().queue.GetSize();
 }
 
+BOOL IsMarketInitPending()
+{
+    CSingleLock lock(&State().mutex, TRUE);
+    return State().queue.GetSize() > 0 || State().bProcessing;
+}
+
 long long GetQueuedMarketInitBytes()
 {
     CSingleLock lock(&State().mutex, TRUE);
@@ -275,8 +282,11 @@ DWORD WINAPI MarketInitWorker(LPVOID pParam)
             pAnswer = static_cast<CommEventRecord*>(pQueue->GetAt(0));
             pQueue->RemoveAt(0);
             state.nQueuedBytes -= pAnswer->lTotal;
+            state.bProcessing = true;
         }
         ProcessMarketInitAnswer(pAnswer);
+        CSingleLock lock(&state.mutex, TRUE);
+        state.bProcessing = false;
     }
 }
 

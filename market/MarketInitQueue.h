@@ -54,6 +54,8 @@ void QueueMarketInitPacket(CommEventRecord* pAnswer);
 // Number of answers waiting in the queue, and their packet bytes.
 int GetQueuedMarketInitCount();
 long long GetQueuedMarketInitBytes();
+// TRUE while an answer waits in the queue or the worker builds its tables.
+BOOL IsMarketInitPending();
 
 // The worker's thread procedure (start block: started flag, queue).
 DWORD WINAPI MarketInitWorker(LPVOID pStartBlock);

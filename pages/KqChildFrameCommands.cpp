@@ -487,9 +487,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         }
         else if (pPage != NULL)
         {
-            CMDIFrameWnd* pMain = GetMDIFrame();
-            if (pMain != NULL && pMain->m_hWndMDIClient != NULL)
-                ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 1);
+            ActivateNextPageFrame(GetMDIFrame(), TRUE);
         }
         return TRUE;
     case 30063:

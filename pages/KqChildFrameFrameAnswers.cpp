@@ -357,7 +357,11 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
             g_infoCommandHooks.pfnRealtimeAnswer(this, answer);
         break;
     case INDEX_STRIP_TYPE:
-        if (g_pfnIndexStripAnswer != NULL)
+        // The local store's index snapshot lays out its two keys first and
+        // their stored values after them, not the server's 32-byte records:
+        // read as those, a key stands where the index value goes. The strip
+        // keeps its placeholders until the server's answer.
+        if (g_pfnIndexStripAnswer != NULL && !IsLocalLinkAnswer(answer))
             g_pfnIndexStripAnswer(answer.pPacket, answer.lReceived);
         break;
     default:

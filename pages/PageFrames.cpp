@@ -179,6 +179,21 @@ BOOL IsReadableRecord(const void* p, size_t nSize)
     return TRUE;
 }
 
+BOOL ActivateNextPageFrame(CMDIFrameWnd* pMain, BOOL bPrevious)
+{
+    if (pMain == NULL || pMain->m_hWndMDIClient == NULL)
+        return FALSE;
+    const HWND hClient = pMain->m_hWndMDIClient;
+    const HWND hActive = (HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+    BOOL bOther = FALSE;
+    for (HWND h = ::GetWindow(hClient, GW_CHILD); h != NULL && !bOther; h = ::GetWindow(h, GW_HWNDNEXT))
+        bOther = h != hActive && (::GetWindowLongA(h, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+    if (!bOther)
+        return FALSE;
+    ::SendMessageA(hClient, WM_MDINEXT, 0, bPrevious ? 1 : 0);
+    return TRUE;
+}
+
 BOOL GetMainFrameWorkArea(RECT* pRect)
 {
     CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());

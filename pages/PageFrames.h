@@ -58,5 +58,12 @@ int IsRequestSendEnabled();
 // when the thread's main window is no MDI main frame.
 BOOL GetMainFrameWorkArea(RECT* pRect);
 
+// The next page frame of the MDI frame becomes active (WM_MDINEXT to its
+// MDI client; bPrevious: the one before), the active one going behind the
+// others. Nothing when no other child of the client has the visible style
+// (the client passes over hidden and disabled ones): it would only restore
+// a maximised active frame. TRUE when another frame was activated.
+BOOL ActivateNextPageFrame(CMDIFrameWnd* pMain, BOOL bPrevious = FALSE);
+
 // TRUE when [p, p + nSize) is committed, readable memory of this process.
 BOOL IsReadableRecord(const void* p, size_t nSize);

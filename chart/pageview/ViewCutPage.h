@@ -472,6 +472,9 @@ public:
     // The wheel: 1 when handled (posted on or turned into paging keys).
     int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // F10 arrives as a system key: the page takes it as its own key
+    // (个股资料); other system keys (Alt+F4 and the like) as the base does.
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     // The release: a side panel's page hears it after the base view.

@@ -175,6 +175,16 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
     return nResult != 0 ? 1 : 0;
 }
 
+void CViewCutPage::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F10)
+    {
+        SendMessage(WM_KEYDOWN, nChar, (LPARAM)0xFFFF0000);
+        return;
+    }
+    CKqBaseView::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CViewCutPage::ShowChangedRecord()
 {
     // The switch to a trend or K-line page forgets the list the host pages
@@ -230,8 +240,9 @@ int CViewCutPage::OnCancel()
         memset(record.awValues, 0, sizeof(record.awValues));
         return OpenPageOfType(&record, 26201, 1) != 0 ? 1 : 0;
     }
-    // Back to the page behind this one (the board it was opened from).
-    ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    // Back to the page behind this one (the board it was opened from); the
+    // only page stays as it is (maximised too) and asks its data again.
+    ActivateNextPageFrame(pMain);
     CKqChildFrame* pNow = GetActiveChildFrame(NULL);
     CViewCutPage* pMainView =
         pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pNow->CFrameWnd::GetActiveView()) : NULL;

@@ -20,6 +20,7 @@
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "formula/BuiltinFunctions.h"
+#include "market/MarketInitQueue.h"
 #include "market/CommDataManager.h"
 #include "market/PimMain.h"
 #include "market/MarketTable.h"
@@ -72,6 +73,13 @@ void MoveBar(float fPos)
     CWaitProgressDlg* pWait = GetPickingProgressWindow();
     if (pWait != NULL && ::IsWindow(pWait->m_hWnd))
         pWait->SetPos(fPos);
+}
+
+void ShowWaitText(LPCSTR lpszText)
+{
+    CWaitProgressDlg* pWait = GetPickingProgressWindow();
+    if (pWait != NULL && ::IsWindow(pWait->m_hWnd))
+        pWait->ShowMessage(lpszText);
 }
 
 bool WaitDialogAlive()
@@ -546,6 +554,21 @@ DWORD WINAPI CGridBlockReport::BlockRefreshThread(LPVOID pParam)
         return 0;
     };
     auto going = [&]() { return InterlockedCompareExchange(&g_nBusyWorkFlag, 0, 0) != 0 && WaitDialogAlive(); };
+    // The blocks' members are found in the markets' code tables, which the
+    // login's initialisation answers build one after another: a report
+    // asked for meanwhile waits for them (read before, its blocks would
+    // have no members and the report no rows).
+    if (IsMarketInitPending())
+    {
+        ShowWaitText("正在等待市场初始化...");
+        while (IsMarketInitPending())
+        {
+            if (!going())
+                return stop();
+            ::Sleep(BLOCK_MARKET_INIT_POLL_MS);
+        }
+        ShowWaitText("正在刷新板块数据...");
+    }
     // The system blocks: those of block.def's categories (the list of
     // every block file would bring the watch list and the user's blocks,
     // and is never empty).

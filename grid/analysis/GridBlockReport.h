@@ -22,6 +22,7 @@ enum
     BLOCK_FIRST_COLUMN = 11364,
     BLOCK_COLUMN_COUNT = 10,
     BLOCK_SNAPSHOT_TIMEOUT_MS = 30000,
+    BLOCK_MARKET_INIT_POLL_MS = 100,    // the refresh's look at the markets' initialisation
 };
 
 #define BLOCK_ALL_CATEGORY "全部系统板块"

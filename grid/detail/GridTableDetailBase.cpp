@@ -113,9 +113,7 @@ BOOL CGridTableDetailBase::OnEscapeKey()
     }
     // The next page window becomes active and its page asks its data again.
     CWnd* pMain = AfxGetMainWnd();
-    CMDIFrameWnd* pMdi = pMain != NULL ? dynamic_cast<CMDIFrameWnd*>(pMain) : NULL;
-    if (pMdi != NULL && pMdi->m_hWndMDIClient != NULL)
-        ::SendMessageA(pMdi->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    ActivateNextPageFrame(pMain != NULL ? dynamic_cast<CMDIFrameWnd*>(pMain) : NULL);
     CKqChildFrame* pFrame = GetActiveChildFrame();
     if (pFrame != NULL && pFrame->m_hWnd != NULL)
         pFrame->ReloadPageData();

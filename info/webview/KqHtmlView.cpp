@@ -389,11 +389,9 @@ void CKqHtmlView::SetMainMenuTitle(CView* pView)
 
 void CKqHtmlView::OnViewCommand(UINT nID)
 {
-    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     if (nID == HTMLVIEW_BACK_COMMAND)
     {
-        if (pMain != NULL && pMain->m_hWndMDIClient != NULL)
-            ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+        ActivateNextPageFrame(DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd()));
         CKqChildFrame* pNow = GetActiveChildFrame();
         CViewCutPage* pPage = pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, MainViewOf(pNow)) : NULL;
         if (pPage != NULL)

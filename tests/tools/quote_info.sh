@@ -84,6 +84,22 @@ n = (struct.unpack_from("<i", intraday, 416)[0] - 16) // 256
 stamps = [struct.unpack_from("<ii", intraday, 436 + 256 * i + 3) for i in range(n)]
 check("the intraday index: two items at 10:00 and three at 11:05 of the model's date",
       stamps == [(model.date_number(), 100000)] * 2 + [(model.date_number(), 110500)] * 3)
+# An intraday item is listed once the market clock has reached its time.
+import trading_day
+def intraday_times():
+    (answer,) = server.answer(info_request(0x0502, source="%s分时资讯路径;P1;990001;infopath.ini"))
+    count = (struct.unpack_from("<i", answer, 416)[0] - 16) // 256
+    return [struct.unpack_from("<i", answer, 436 + 256 * i + 7)[0] for i in range(count)]
+clock = model.t
+for t, expected in ((-1, []), (trading_day.trading_second(9, 59, 59), []),
+                    (trading_day.trading_second(10, 0), [100000] * 2),
+                    (trading_day.trading_second(11, 4, 59), [100000] * 2),
+                    (trading_day.trading_second(11, 5), [100000] * 2 + [110500] * 3)):
+    model.set_time(t)
+    got = intraday_times()
+    check("at %s the intraday index lists %s: %s" % (trading_day.clock_text(t) if t >= 0 else "the open's eve",
+                                                      expected, got), got == expected)
+model.set_time(clock)
 column_request = bytearray(info_request(0x0502, key=None, source="%s特色资讯路径;_系统信息_;今日焦点;InfoTree.ini"))
 address = b"12\\12"
 column_request[228:228 + len(address)] = address

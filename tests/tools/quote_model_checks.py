@@ -72,6 +72,18 @@ class OneMarket(unittest.TestCase):
         self.model.set_points(150)
         self.keys = [key_bytes(s.mtype, s.code) for s in self.model.securities]
 
+    def logged_in_link(self):
+        """A link of the site "model" logged in as a user; the test closes it and the site."""
+        self.server.users[b"tester"] = b"secret"
+        site = self.server.open_site("model")
+        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        user = b"tester"
+        qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
+        kind, body = read_frame(sock)
+        qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
+        self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
+        return sock
+
     def key(self, code):
         """The key of a listed security by its code."""
         return next(key_bytes(s.mtype, s.code) for s in self.model.securities if s.code == code)
@@ -412,15 +424,8 @@ class OneMarket(unittest.TestCase):
             self.assertIsInstance(self.server.answer(bytes(packet)), list, bytes(packet).hex())
 
     def test_sorted_pages_show_what_the_pushes_showed(self):
-        self.server.users[b"tester"] = b"secret"
-        site = self.server.open_site("model")
-        sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        sock = self.logged_in_link()
         try:
-            user = b"tester"
-            qs.send_frame(sock, qs.HELLO, bytes([1, 0]) + struct.pack("<i", 0x0102) + bytes([len(user)]) + user)
-            kind, body = read_frame(sock)
-            qs.send_frame(sock, qs.AUTH, qs.login_proof(b"secret", body[1:33], user, 0x0102))
-            self.assertEqual(qs.LOGIN_OK, read_frame(sock)[0])
             shares = [k for k in self.keys if not market_model.is_index_type(struct.unpack_from("<H", k)[0])]
             registration = head(0x0A01, count=len(shares)) + b"".join(shares)
             qs.send_frame(sock, qs.PACKET, qs.composite_packet(0, [registration]))
@@ -447,6 +452,31 @@ class OneMarket(unittest.TestCase):
                 if key in pushed:
                     self.assertEqual(pushed[key][1], entry_body, "the page's body = the last push's")
                     self.assertEqual(pushed[key][0][4:], entry_head[4:], "the page's head = the last push's")
+        finally:
+            sock.close()
+            self.server.close_site("model")
+
+    def test_an_intraday_item_is_pushed_to_the_trend_page_when_its_time_comes(self):
+        sock = self.logged_in_link()
+        try:
+            deadline = time.monotonic() + 60
+            while self.server.latest_state("model") is None:
+                self.assertLess(time.monotonic(), deadline, "the link never came")
+                time.sleep(0.01)
+            raw = self.key("990001")
+            model_control.set_clock(self.model, "11:04:50")
+            self.trend(raw)     # the page's day request, which the pushed index answers
+            model_control.advance(self.server, 5, "model")      # 11:04:55: no item comes
+            model_control.advance(self.server, 10, "model")     # 11:05:05: three items come
+            while True:
+                kind, body = read_frame(sock)
+                if kind == qs.PACKET and struct.unpack_from("<H", body)[0] == 0x1103:
+                    break
+            (count,) = struct.unpack_from("<h", body, 16)
+            times = [struct.unpack_from("<i", body, 20 + 256 * i + 7)[0] for i in range(count)]
+            self.assertEqual(raw, body[8:16], "the day request's key echoed")
+            self.assertEqual([100000] * 2 + [110500] * 3 + [110500], times,
+                             "the first push comes at 11:05 with the items of 10:00 and 11:05 and the clock's minute")
         finally:
             sock.close()
             self.server.close_site("model")

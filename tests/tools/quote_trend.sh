@@ -95,7 +95,7 @@ check("0x0A01: key, head with the point, 112-byte body",
       struct.unpack_from("<I", p, 20 + 48)[0] == model.quote(share, 7260)["volume"])
 # The pushed information index (INFOPUSH) of the last day request: its
 # index, requester and key echoed, count 256-byte records: the intraday
-# index's five items and one at the clock's last point; "cut" shortens it.
+# index's five items and one at the clock's minute; "cut" shortens it.
 import info_answers
 server.model.set_points(120)
 server.answer(request(0x0301))
@@ -105,7 +105,7 @@ times = [struct.unpack_from("<ii", p, 20 + 256 * i + 3) for i in range(count)]
 check("0x1103: the day request's head echoed, 6 records of 256 bytes",
       struct.unpack_from("<HBBi", p) == (0x1103, 9, 0, 0x4321) and p[8:16] == key and count == 6 and
       len(p) == 20 + 256 * 6)
-check("0x1103: two items at 10:00, three at 11:05, one at the clock's last point (11:29)",
+check("0x1103: two items at 10:00, three at 11:05, one at the clock's minute (11:29)",
       [t for _, t in times] == [100000, 100000, 110500, 110500, 110500, 112900] and
       all(d == model.date_number() for d, _ in times))
 check("0x1103: cut by 3 bytes", len(info_answers.push_packet(server, 3)) == len(p) - 3)

@@ -17,7 +17,8 @@ those of the information tree's list nodes).
         offset (number x 4096) at 155 and the length at 159.
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
-        (point 95) of the model's date, time hhmmss at 7.
+        (point 95) of the model's date, time hhmmss at 7, each once the
+        market clock has reached its time.
         A column of the featured-information panel (source
         "%s特色资讯路径;_系统信息_;<column>;InfoTree.ini", the address
         "<service>\\<service>") lists the column's own titles: one per
@@ -28,10 +29,11 @@ those of the information tree's list nodes).
         instead: the codes of the listed shares that lose money (a negative
         earnings per share in the model), one a line ("\r\n"); the quote
         board marks them in its column 雷.
-0x1103  pushed information index (INFOPUSH): the 20-byte head of the last
-        trend request (0x0301: its request index, requester and key echoed,
-        int16 count at 16), then count 256-byte records: the intraday
-        index's items and one more at the clock's last trend point.
+0x1103  pushed information index (INFOPUSH, and to every link when the
+        clock moves past an intraday item's time): the 20-byte head of the
+        last trend request (0x0301: its request index, requester and key
+        echoed, int16 count at 16), then count 256-byte records: the
+        intraday index's items and one more at the clock's minute.
 0x0503  item text: the request echoed, the length at 416, the text from 420.
         The record's number (offset / 4096) chooses the form: "<P>" text,
         plain lines, or plain lines ending in two 82-byte attachment records
@@ -187,13 +189,12 @@ def titles(server, key):
     # Today's items are there once the market clock has reached them: before
     # the open none; the announcement comes at 14:30, or at the clock's
     # minute while it is earlier.
-    t = getattr(server.model, "t", trading_day.DAY_SECONDS)
-    if t < 0:
+    now = market_clock(server)
+    if now < 0:
         items = [item for item in items if item[1] != date]
     else:
-        s = trading_day.clock_seconds(t)
-        now = s // 3600 * 10000 + s // 60 % 60 * 100
-        items = [item if item[0] != 3 else item[:2] + (min(item[2], now),) + item[3:] for item in items]
+        minute = now - now % 100
+        items = [item if item[0] != 3 else item[:2] + (min(item[2], minute),) + item[3:] for item in items]
     out = []
     for number, day, time, title, extra in items:
         kind = extra.pop("kind")
@@ -226,27 +227,45 @@ def column_titles(server, column, address):
     return out
 
 
+# The day's intraday items: number, time (hhmmss), title ("%s": the security's name).
+INTRADAY_ITEMS = ((11, 100000, "%s 开盘异动"), (12, 100000, "%s 大单买入"), (13, 110500, "%s 临时公告"),
+                  (14, 110500, "%s 机构调研"), (15, 110500, "%s 盘中快讯"))
+
+
+def market_clock(server):
+    """The market clock as hhmmss; -1 before the open (a model without a clock: the close)."""
+    t = getattr(server.model, "t", trading_day.DAY_SECONDS)
+    if t < 0:
+        return -1
+    s = trading_day.clock_seconds(t)
+    return s // 3600 * 10000 + s // 60 % 60 * 100 + s % 60
+
+
 def intraday_titles(server, key):
-    """The day's items of the intraday index: (number, record), two at 10:00, three at 11:05."""
+    """The day's items of the intraday index that the market clock has reached: (number, record),
+    two at 10:00, three at 11:05."""
     date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
     name = name_of(server, key)
-    items = [(11, 100000, "%s 开盘异动" % name), (12, 100000, "%s 大单买入" % name),
-             (13, 110500, "%s 临时公告" % name), (14, 110500, "%s 机构调研" % name),
-             (15, 110500, "%s 盘中快讯" % name)]
-    return [(number, record(0, date, time, gbk(title), number, len(content(server, key, number))))
-            for number, time, title in items]
+    now = market_clock(server)
+    return [(number, record(0, date, time, gbk(title % name), number, len(content(server, key, number))))
+            for number, time, title in INTRADAY_ITEMS if time <= now]
+
+
+def intraday_due(t0, t1):
+    """Whether an intraday item's time comes after trading second t0, up to t1."""
+    return any(t0 < trading_day.trading_second(time // 10000, time // 100 % 100) <= t1
+               for _, time, _ in INTRADAY_ITEMS)
 
 
 def pushed_titles(server, key):
-    """The pushed index's items: the intraday ones and one at the clock's last trend point."""
+    """The pushed index's items: the intraday ones and one at the clock's minute (09:30 before the
+    open; the minute has begun, where the clock's last trend point ends later)."""
     date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
-    security = server.model.security(key, make=False) if key else None
-    point = max(0, len(server.model.points(security)) - 1) if security is not None else 0
-    hour, minute = trading_day.point_time(point)
+    now = max(93000, market_clock(server))
     number = 16
     title = gbk("%s 盘中推送" % name_of(server, key))
     return intraday_titles(server, key) + [
-        (number, record(0, date, hour * 10000 + minute * 100, title, number, len(content(server, key, number))))]
+        (number, record(0, date, now - now % 100, title, number, len(content(server, key, number))))]
 
 
 def push_packet(server, cut=0):

@@ -9,6 +9,9 @@ with the entries of those securities as they stood at that second: the
 securities it registered (0x0A01, 0x0209) and those of the last trend and
 tick requests. An index changes at each minute's end and at the new time.
 A link that asked for the status bar's index strip (0x0A02) gets it anew.
+When the clock passes the time of one of the day's intraday information
+items, every link gets the pushed information index of the last trend
+request (0x1103).
 
 MODEL lets a test read the figures the program should show (prices in price
 units, volumes in shares for a share and in lots for an index, amounts in
@@ -17,6 +20,7 @@ yuan for a share and in 100 yuan for an index).
 
 import struct
 
+import info_answers
 import quote_records
 import strip_answers
 import trading_day
@@ -79,6 +83,8 @@ def advance(server, seconds, site_name=None):
             return 0
         model.set_time(t1)
     linked = set(getattr(server, "trend_keys", [])) | set(getattr(server, "side_keys", []))
+    # The trend page's information index anew once one of the day's items has come.
+    info_push = info_answers.push_packet(server) if info_answers.intraday_due(t0, t1) else None
     pushed = 0
     for (sock, state) in server.link_states(site_name):
         events = {}
@@ -98,6 +104,8 @@ def advance(server, seconds, site_name=None):
             with model.lock:
                 strip = strip_answers.packet(model, state["strip"])
             sent = server.send_push(sock, state, strip) or sent
+        if info_push is not None:
+            server.send_push(sock, state, info_push)
         pushed += 1 if sent else 0
     return pushed
 

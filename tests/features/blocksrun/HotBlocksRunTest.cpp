@@ -141,7 +141,9 @@ std::vector<std::pair<int, int>> TextBands(const std::vector<DWORD>& pixels, int
 {
     std::vector<std::pair<int, int>> bands;
     bool bIn = false;
-    const DWORD dwBack = pixels[(size_t)(cy - 1) * cx + cx / 2];
+    // The background below the rows (the capture's last pixel row may be
+    // the window's grey edge).
+    const DWORD dwBack = pixels[(size_t)(cy * 7 / 8) * cx + cx / 2];
     for (int y = 0; y < cy; y++)
     {
         int nLit = 0;
@@ -318,9 +320,13 @@ int LastLogSeq(linktest::QuoteServer& server)
 class HotBlocksRun : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartLoggedIn("hot-blocks-run", true); }
+
+    // The program logged in at the test server, on its board; with
+    // bMarketsIn also once the login's market initialisation is in.
+    void StartLoggedIn(const char* pszFolder, bool bMarketsIn)
     {
-        m_strFolder = MakeClientFolder("hot-blocks-run");
+        m_strFolder = MakeClientFolder(pszFolder);
         // The program opens on the quote board (one tab of the Shanghai shares).
         const std::string strTabs = m_strFolder + "Setting\\ReportTab.ini";
         WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
@@ -361,6 +367,8 @@ protected:
         }, "the board's rows painted"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return !ShowsCaption(m_pProgram->Id(), "请等待..."); },
                                          "the login to end"));
+        if (!bMarketsIn)
+            return;
         // The report's members are the system blocks' securities as the
         // markets' code tables know them: those come with the login's
         // initialisation, which the run log reports once every market is in.
@@ -373,6 +381,22 @@ protected:
     }
 
     std::string SavedPath() const { return m_strFolder + "Setting\\BlockReport.dat"; }
+
+    // 股票数 of each block: as the saved rows have it, and its member count.
+    static std::map<std::string, std::string> SavedCounts(const SavedReport& report)
+    {
+        std::map<std::string, std::string> counts;
+        for (const SavedRow& row : report.rows)
+            counts[row.name] = row.cells.count(COUNT_COLUMN) ? row.cells.at(COUNT_COLUMN) : "<none>";
+        return counts;
+    }
+    std::map<std::string, std::string> BlockCounts() const
+    {
+        std::map<std::string, std::string> expected;
+        for (const SystemBlock& block : m_blocks)
+            expected[block.name] = std::to_string(block.keys.size());
+        return expected;
+    }
 
     // 热门板块分析 from the menu, until its rows are saved.
     void RunReport()
@@ -440,13 +464,7 @@ TEST_F(HotBlocksRun, OneSnapshotOfEveryMemberThenOneRowPerBlock)
     const SavedReport report = ReadSaved(SavedPath());
     EXPECT_EQ(1001, report.header[0]);
     EXPECT_EQ((long)m_blocks.size(), report.header[6]);
-    std::map<std::string, std::string> counts;
-    for (const SavedRow& row : report.rows)
-        counts[row.name] = row.cells.count(COUNT_COLUMN) ? row.cells.at(COUNT_COLUMN) : "<none>";
-    std::map<std::string, std::string> expected;
-    for (const SystemBlock& block : m_blocks)
-        expected[block.name] = std::to_string(block.keys.size());
-    EXPECT_EQ(expected, counts);
+    EXPECT_EQ(BlockCounts(), SavedCounts(report));
     // The rows on the screen: the heading and one line per block.
     int cx = 0, cy = 0;
     std::vector<DWORD> pixels;
@@ -456,6 +474,32 @@ TEST_F(HotBlocksRun, OneSnapshotOfEveryMemberThenOneRowPerBlock)
         testsupport::WritePng(m_strFolder + "hot-blocks.png", pixels.data(), cx, cy, cx * 4);
     EXPECT_EQ(1, m_server.Wait("snapshot", 1)) << "no second request";
 
+    EXPECT_TRUE(m_pProgram->Running());
+    EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
+}
+
+// 热门板块分析 asked for as soon as the login's progress window has closed,
+// in a client folder that has no market code tables yet: the login's
+// initialisation answers still wait to be built, and the report waits for
+// them, then has every block with all its members.
+class HotBlocksRunEarly : public HotBlocksRun
+{
+protected:
+    void SetUp() override { StartLoggedIn("hot-blocks-early", false); }
+};
+
+TEST_F(HotBlocksRunEarly, AskedForBeforeTheMarketsAreInitialisedItWaitsForThemAndShowsEveryBlock)
+{
+    const bool bMarketsIn = testsupport::ReadWholeFile(m_strFolder + "Setting\\runlog.dat")
+                                .find("当前包初始化==全部==成功") != std::string::npos;
+    RunReport();
+    const SavedReport report = ReadSaved(SavedPath());
+    EXPECT_EQ(BlockCounts(), SavedCounts(report)) << (bMarketsIn ? "(the markets were in when it was asked for)" : "");
+    int cx = 0, cy = 0;
+    std::vector<DWORD> pixels;
+    EXPECT_NE((HWND)NULL, ShownReport(pixels, cx, cy)) << TextLines(pixels, cx, cy) << " lines";
+    if (cx > 0 && cy > 0)
+        testsupport::WritePng(m_strFolder + "hot-blocks-early.png", pixels.data(), cx, cy, cx * 4);
     EXPECT_TRUE(m_pProgram->Running());
     EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
 }

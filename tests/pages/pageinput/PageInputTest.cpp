@@ -362,6 +362,11 @@ TEST_F(PageInput, F10SendsTheSecurityLink)
     memcpy(m_pPage->m_record.key.szCode, "600001", 6);
     Key(VK_F10);
     EXPECT_EQ(1u, m_pFrame->m_drags.size());
+    // F10 as the keyboard sends it, a system key: the same link.
+    memcpy(m_pPage->m_record.key.szCode, "600000", 6);
+    m_pPage->SendMessage(WM_SYSKEYDOWN, VK_F10, 0x00440001);
+    ASSERT_EQ(2u, m_pFrame->m_drags.size());
+    EXPECT_EQ("http://127.0.0.1/600000%n.htm", m_pFrame->m_drags[1].second);
     ::DeleteFileA(GetAdvanceFileCfgPath());
 }
 

@@ -212,6 +212,52 @@ TEST_F(QuoteBoardProgram, BackFromASecurityWithEscTheBoardAsksForItsRows)
         << m_server.Command("PARTS default");
 }
 
+// Esc on the only page, the maximised board, typed as the user types it:
+// there is no page behind it to go back to, so the board stays maximised
+// (filling the main window's client area) and asks for its rows again.
+TEST_F(QuoteBoardProgram, EscOnTheOnlyPageKeepsTheBoardMaximised)
+{
+    StartBoard("quote-board-esc");
+    HWND hClient = FindWindowExA(m_hMain, NULL, "MDIClient", NULL);
+    ASSERT_NE((HWND)NULL, hClient);
+    HWND hBoard = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+    ASSERT_TRUE(hBoard != NULL && IsChild(hBoard, m_hGrid));
+    ASSERT_TRUE(IsZoomed(hBoard)) << "the board starts maximised";
+    auto gridWidth = [&] {
+        RECT rcGrid, rcClient;
+        GetWindowRect(m_hGrid, &rcGrid);
+        GetClientRect(hClient, &rcClient);
+        return std::make_pair((int)(rcGrid.right - rcGrid.left), (int)rcClient.right);
+    };
+    const std::pair<int, int> before = gridWidth();
+    ASSERT_GT(before.first, before.second * 9 / 10) << "the maximised board fills the client area";
+    // The keys go to the board: the main window in front, the focus in the board's frame.
+    const DWORD dwThread = GetWindowThreadProcessId(m_hMain, NULL);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        if (GetForegroundWindow() != m_hMain)
+            SetForegroundWindow(m_hMain);
+        GUITHREADINFO info = {sizeof(info)};
+        return GetForegroundWindow() == m_hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
+               IsChild(hBoard, info.hwndFocus);
+    }, "the board's frame has the keys"));
+    const int nBefore = CountParts(m_server, "0201") + CountParts(m_server, "0203");
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; i++)
+    {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = VK_ESCAPE;
+        keys[i].ki.dwFlags = i == 1 ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(2u, SendInput(2, keys, sizeof(INPUT)));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountParts(m_server, "0201") + CountParts(m_server, "0203") > nBefore; },
+                                     "the board's rows asked for again"))
+        << m_server.Command("PARTS default");
+    EXPECT_TRUE(IsZoomed(hBoard)) << "Esc restored the only page's frame";
+    EXPECT_EQ(hBoard, (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0));
+    const std::pair<int, int> after = gridWidth();
+    EXPECT_GT(after.first, after.second * 9 / 10) << "the board after Esc: " << after.first << " of " << after.second;
+}
+
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
 {
     StartBoard("quote-board-push");

@@ -17,6 +17,7 @@
 #include "pages/PageFrames.h"
 #include "pages/RequestRoad.h"
 #include "pages/StockListRequest.h"
+#include "pages/WatchedStockRequests.h"
 #include "pages/LoginStringLists.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
@@ -587,6 +588,30 @@ TEST_F(RequestRoad, AnswersOfTheLocalLinkAreNeverStoredAgainAndSomeTypesNeverAtA
     EXPECT_TRUE(m_frame.m_stored.empty());
     Deliver(Answer(0x0505, 40));
     EXPECT_EQ((std::vector<WORD>{ 0x0505 }), m_frame.m_stored);
+}
+
+// The status bar's index strip takes the server's 0x0A02 answers (32-byte
+// records: key, then values); the local store's index snapshot has the same
+// type and length but its two keys first, so read as records a key would
+// stand where the index value goes: the strip does not get it.
+std::vector<long> s_stripAnswers;
+void NoteStripAnswer(const BYTE*, long lLength)
+{
+    s_stripAnswers.push_back(lLength);
+}
+
+TEST_F(RequestRoad, TheIndexStripTakesTheServersSnapshotNotTheLocalStores)
+{
+    const IndexStripAnswerFn pfnOld = g_pfnIndexStripAnswer;
+    const long lOldLocal = g_lLocalLinkHandle;
+    g_pfnIndexStripAnswer = &NoteStripAnswer;
+    g_lLocalLinkHandle = 0x7373;
+    s_stripAnswers.clear();
+    Deliver(Answer(0x0A02, 84, 2), 0x7373);
+    Deliver(Answer(0x0A02, 84, 2));
+    g_lLocalLinkHandle = lOldLocal;
+    g_pfnIndexStripAnswer = pfnOld;
+    EXPECT_EQ(std::vector<long>{ 84 }, s_stripAnswers) << "only the server link's answer reaches the strip";
 }
 
 // Requests through the program's local link, which answers from the local
