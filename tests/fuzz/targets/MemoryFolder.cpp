@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace fuzz {
@@ -96,6 +97,15 @@ enum Mode
 };
 Mode g_mode = MEMORY;
 bool g_bChanged = false;   // memory differs from the disk
+// The paths (keys) made, changed or removed in memory since the folders and
+// the disk were last the same: the system can read any other as it stands.
+std::set<std::string> g_changed;
+
+void Changed(const std::string& strKey)
+{
+    g_bChanged = true;
+    g_changed.insert(strKey);
+}
 bool g_bAbortOnDifference = true;
 unsigned long g_nDifferences = 0;
 std::string g_strLastDifference;
@@ -107,6 +117,7 @@ struct OpenFile
     HANDLE hReal;    // the system's handle, or NULL
     std::shared_ptr<Content> pContent;   // NULL: the system alone answers
     std::string strPath;
+    std::string strKey;
     ULONGLONG nAt = 0;
     DWORD dwAccess = 0;
     DWORD dwShare = 0;
@@ -169,8 +180,12 @@ std::string KeyOf(const std::string& strPath)
         char c = strPath[i];
         if (IsLead((BYTE)c) && i + 1 < strPath.size())
         {
+            // A second byte that is a backslash is no separator: a byte
+            // no name has stands for it, so that the key's backslashes
+            // are its separators alone.
+            const char cSecond = strPath[++i];
             s += c;
-            s += strPath[++i];
+            s += cSecond == '\\' ? '\x01' : cSecond;
             continue;
         }
         if (c == '/')
@@ -184,34 +199,100 @@ std::string KeyOf(const std::string& strPath)
     return s;
 }
 
+// A name no file can have: a control character or a wildcard.
+bool InvalidName(const char* pszName, size_t nLength)
+{
+    for (size_t i = 0; i < nLength; i++)
+    {
+        const BYTE c = (BYTE)pszName[i];
+        if (IsLead(c))
+            i++;
+        else if (c < 0x20 || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*')
+            return true;
+    }
+    return false;
+}
+
 // A name the folder answers for: no device name, no character the system
 // refuses or reads as a wildcard, no trailing dot or blank.
-bool PlainName(const std::string& strName)
+bool PlainName(const char* pszName, size_t nLength)
 {
-    if (strName.empty() || strName.back() == '.' || strName.back() == ' ')
+    if (nLength == 0 || pszName[nLength - 1] == '.' || pszName[nLength - 1] == ' ')
         return false;
-    for (size_t i = 0; i < strName.size(); i++)
+    size_t nBase = nLength;   // the part before the first dot
+    for (size_t i = 0; i < nLength; i++)
     {
-        const BYTE c = (BYTE)strName[i];
+        const BYTE c = (BYTE)pszName[i];
         if (IsLead(c))
         {
             i++;
             continue;
         }
-        if (c < 0x20 || strchr("<>:\"|?*\\/", c) != NULL)
+        if (c < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*' ||
+            c == '/' || c == '\\')
             return false;
+        if (c == '.' && nBase == nLength)
+            nBase = i;
     }
-    std::string strBase = KeyOf(strName.substr(0, strName.find('.')));
-    while (!strBase.empty() && strBase.back() == ' ')
-        strBase.pop_back();
+    while (nBase > 0 && pszName[nBase - 1] == ' ')
+        nBase--;
+    if (nBase < 3 || nBase > 7)
+        return true;
+    char sz[8] = {};
+    for (size_t i = 0; i < nBase; i++)
+        sz[i] = (char)tolower((BYTE)pszName[i]);
     static const char* const DEVICES[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
     for (const char* psz : DEVICES)
-        if (strBase == psz)
+        if (strcmp(sz, psz) == 0)
             return false;
-    if (strBase.size() == 4 && (strBase.compare(0, 3, "com") == 0 || strBase.compare(0, 3, "lpt") == 0) &&
-        strBase[3] >= '0' && strBase[3] <= '9')
+    return !(nBase == 4 && (memcmp(sz, "com", 3) == 0 || memcmp(sz, "lpt", 3) == 0) && sz[3] >= '0' && sz[3] <= '9');
+}
+
+// Whether the path is whole characters of the code page (the system reads
+// the path in wide characters: a byte that makes no character is read as
+// something else).
+bool WholeCharacters(const std::string& strPath)
+{
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strPath.data(), (int)strPath.size(), NULL, 0) > 0;
+}
+
+// A path the system takes as it stands: a drive, then names between single
+// backslashes, none of them "." or ".." (nor any other starting with a dot).
+bool AlreadyFull(LPCSTR psz)
+{
+    if (!((psz[0] >= 'A' && psz[0] <= 'Z') || (psz[0] >= 'a' && psz[0] <= 'z')) || psz[1] != ':' || psz[2] != '\\')
         return false;
+    for (const char* p = psz + 2; *p; p++)
+    {
+        if (IsLead((BYTE)*p) && p[1] != 0)
+            p++;
+        else if (*p == '/' || (*p == '\\' && (p[1] == '\\' || p[1] == '.')))
+            return false;
+    }
     return true;
+}
+
+// Whether the full path lies in a held folder (ASCII letters compared
+// case-blind): its key is made only then.
+bool InAHeldFolder(LPCSTR pszFull)
+{
+    for (const std::string& strRoot : g_roots)
+    {
+        size_t i = 0;
+        for (; i < strRoot.size(); i++)
+        {
+            char c = pszFull[i];
+            if (c >= 'A' && c <= 'Z')
+                c = (char)(c + 32);
+            else if (c == '/')
+                c = '\\';
+            if (c != strRoot[i])
+                break;
+        }
+        if (i == strRoot.size() && (pszFull[i] == 0 || pszFull[i] == '\\' || pszFull[i] == '/'))
+            return true;
+    }
+    return false;
 }
 
 // Where a path lies.
@@ -220,6 +301,7 @@ enum Place
     OUTSIDE,   // in no held folder
     HELD,      // in one, with a plain name
     ODD,       // in one, but not for the folder to answer
+    INVALID,   // in one, with a character no name may have (a control character or a wildcard)
 };
 
 struct Resolved
@@ -228,6 +310,11 @@ struct Resolved
     std::string strFull;
     std::string strKey;
     bool bTrailingSlash = false;
+    // ODD: the key of the held path the system takes it for (a name with
+    // trailing dots or blanks is the name without them), or "" when it can
+    // be none of them (a device, a name the code page cannot make, a path
+    // too long for any held one).
+    std::string strSystemKey;
 };
 
 Resolved Resolve(LPCSTR lpszPath)
@@ -236,31 +323,60 @@ Resolved Resolve(LPCSTR lpszPath)
     if (g_roots.empty() || lpszPath == NULL || *lpszPath == 0)
         return r;
     char szFull[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(lpszPath, sizeof(szFull), szFull, NULL);
-    if (n == 0 || n >= sizeof(szFull))
+    LPCSTR pszFull = lpszPath;
+    size_t n = strlen(lpszPath);
+    if (n >= MAX_PATH || !AlreadyFull(lpszPath))
+    {
+        n = GetFullPathNameA(lpszPath, sizeof(szFull), szFull, NULL);
+        if (n == 0 || n >= sizeof(szFull))
+            return r;
+        pszFull = szFull;
+    }
+    if (!InAHeldFolder(pszFull))
         return r;
-    r.strFull = szFull;
+    r.strFull.assign(pszFull, n);
     r.strKey = KeyOf(r.strFull);
-    r.bTrailingSlash = r.strFull.size() > 3 && (r.strFull.back() == '\\' || r.strFull.back() == '/');
+    r.bTrailingSlash = n > 3 && (pszFull[n - 1] == '\\' || pszFull[n - 1] == '/');
     for (const std::string& strRoot : g_roots)
     {
         if (r.strKey.compare(0, strRoot.size(), strRoot) != 0 ||
             (r.strKey.size() > strRoot.size() && r.strKey[strRoot.size()] != '\\'))
             continue;
-        r.place = HELD;
-        if (n >= MAX_PATH)
+        if (n >= MAX_PATH || !WholeCharacters(r.strFull))
+        {
             r.place = ODD;
-        // Every part below the held folder is a plain name.
+            return r;
+        }
+        // Every part below the held folder is a plain name (the key keeps
+        // the places of the path's characters).
+        r.place = HELD;
+        bool bNoneOfOurs = false;
+        r.strSystemKey = strRoot;
         size_t nAt = strRoot.size() + 1;
-        while (r.place == HELD && nAt < r.strKey.size())
+        while (nAt < r.strKey.size())
         {
             size_t nEnd = r.strKey.find('\\', nAt);
             if (nEnd == std::string::npos)
                 nEnd = r.strKey.size();
-            if (!PlainName(r.strFull.substr(nAt, nEnd - nAt)))
+            size_t nLength = nEnd - nAt;
+            if (!PlainName(r.strFull.c_str() + nAt, nLength))
+            {
+                if (InvalidName(r.strFull.c_str() + nAt, nLength))
+                {
+                    r.place = INVALID;
+                    return r;
+                }
                 r.place = ODD;
+                while (nLength > 0 && (r.strKey[nAt + nLength - 1] == '.' || r.strKey[nAt + nLength - 1] == ' '))
+                    nLength--;
+                if (!PlainName(r.strFull.c_str() + nAt, nLength))
+                    bNoneOfOurs = true;
+            }
+            r.strSystemKey += "\\" + r.strKey.substr(nAt, nLength);
             nAt = nEnd + 1;
         }
+        if (bNoneOfOurs)
+            r.strSystemKey.clear();
         if (r.bTrailingSlash && r.strKey.size() == strRoot.size())
             r.bTrailingSlash = false;
         return r;
@@ -283,13 +399,27 @@ std::string ParentOf(const std::string& strKey)
     return n == std::string::npos ? std::string() : strKey.substr(0, n);
 }
 
+// Where the last part of a path starts (after its last separator, a
+// backslash or slash that is not the second byte of a character).
+size_t LastPartAt(const std::string& strPath)
+{
+    size_t nAt = 0;
+    for (size_t i = 0; i < strPath.size(); i++)
+    {
+        if (IsLead((BYTE)strPath[i]))
+            i++;
+        else if (strPath[i] == '\\' || strPath[i] == '/')
+            nAt = i + 1;
+    }
+    return nAt;
+}
+
 std::string NameOf(const std::string& strFull)
 {
     std::string s = strFull;
-    while (!s.empty() && (s.back() == '\\' || s.back() == '/'))
+    while (!s.empty() && (s.back() == '\\' || s.back() == '/') && LastPartAt(s) == s.size())
         s.pop_back();
-    const size_t n = s.find_last_of("\\/");
-    return n == std::string::npos ? s : s.substr(n + 1);
+    return s.substr(LastPartAt(s));
 }
 
 Entry* FindEntry(const std::string& strKey)
@@ -420,6 +550,7 @@ void PutOnDisk()
         }
     }
     g_bChanged = false;
+    g_changed.clear();
 }
 
 void ReadFromDisk(const std::string& strFolder, const std::string& strKey)
@@ -476,6 +607,7 @@ void ReadAllFromDisk()
         ReadFromDisk(g_rootPaths[i], g_roots[i]);
     }
     g_bChanged = false;
+    g_changed.clear();
 }
 
 std::string KeyOfContent(const std::shared_ptr<Content>& pContent)
@@ -520,6 +652,17 @@ void LetTheSystemAnswer()
         if (open.hReal != NULL)
             open.pContent = NULL;
     g_mode = SYSTEM;
+}
+
+// Whether the system may read what it finds on disk at the path: memory has
+// not changed what the path names since the folders were last on disk.
+bool SystemMayRead(const Resolved& r)
+{
+    if (r.place == HELD)
+        return g_changed.count(r.strKey) == 0;
+    if (r.place == ODD)
+        return r.strSystemKey.empty() || g_changed.count(r.strSystemKey) == 0;
+    return false;
 }
 
 // The held path answered by the system from here (an odd name, or a call
@@ -575,7 +718,13 @@ const DWORD WRITE_ACCESS = GENERIC_WRITE;
 bool MemCreate(const Resolved& r, DWORD dwAccess, DWORD dwShare, DWORD dwCreation, DWORD dwFlags, Answer& a,
                std::shared_ptr<Content>& pContent)
 {
-    if ((dwAccess & ~(READ_ACCESS | WRITE_ACCESS)) != 0 || r.bTrailingSlash ||
+    if (r.place == INVALID)
+    {
+        a = Fail(ERROR_INVALID_NAME);
+        return true;
+    }
+    if ((dwAccess & ~(READ_ACCESS | WRITE_ACCESS | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE)) != 0 ||
+        r.bTrailingSlash ||
         (dwFlags & (FILE_FLAG_OVERLAPPED | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_BACKUP_SEMANTICS |
                     FILE_FLAG_OPEN_REPARSE_POINT)) != 0)
         return false;
@@ -638,7 +787,7 @@ bool MemCreate(const Resolved& r, DWORD dwAccess, DWORD dwShare, DWORD dwCreatio
                 return false;
             pEntry->pContent->bytes.clear();
             pEntry->pContent->ftWritten = Now();
-            g_bChanged = true;
+            Changed(r.strKey);
         }
         pContent = pEntry->pContent;
         a = Ok(dwCreation == CREATE_ALWAYS || dwCreation == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : 0);
@@ -649,7 +798,7 @@ bool MemCreate(const Resolved& r, DWORD dwAccess, DWORD dwShare, DWORD dwCreatio
     entry.pContent = std::make_shared<Content>();
     entry.pContent->dwAttributes = FILE_ATTRIBUTE_ARCHIVE | (dwFlags & FILE_ATTRIBUTE_READONLY);
     entry.pContent->ftCreated = entry.pContent->ftWritten = Now();
-    g_bChanged = true;
+    Changed(r.strKey);
     pContent = entry.pContent;
     a = Ok();
     return true;
@@ -668,6 +817,11 @@ DWORD AttributesOf(const Entry& entry)
 // The entry at a path, or the error of the system for a path with none.
 const Entry* Lookup(const Resolved& r, DWORD& dwError)
 {
+    if (r.place == INVALID)
+    {
+        dwError = ERROR_INVALID_NAME;
+        return NULL;
+    }
     const Entry* p = FindEntry(r.strKey);
     if (p == NULL)
         dwError = ParentExists(r.strKey) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
@@ -676,6 +830,11 @@ const Entry* Lookup(const Resolved& r, DWORD& dwError)
 
 bool MemDelete(const Resolved& r, Answer& a)
 {
+    if (r.place == INVALID)
+    {
+        a = Fail(ERROR_INVALID_NAME);
+        return true;
+    }
     DWORD dwError = 0;
     const Entry* p = Lookup(r, dwError);
     if (r.bTrailingSlash)
@@ -691,7 +850,7 @@ bool MemDelete(const Resolved& r, Answer& a)
     else
     {
         g_entries.erase(r.strKey);
-        g_bChanged = true;
+        Changed(r.strKey);
         a = Ok();
     }
     return true;
@@ -742,13 +901,16 @@ bool MemMove(const Resolved& from, const Resolved& to, DWORD dwFlags, bool bCopy
     else
         g_entries.erase(from.strKey);
     g_entries[to.strKey] = moved;
-    g_bChanged = true;
+    Changed(from.strKey);
+    Changed(to.strKey);
     a = Ok();
     return true;
 }
 
 bool MemCreateFolder(const Resolved& r, Answer& a)
 {
+    if (r.place == INVALID)
+        return false;
     if (FindEntry(r.strKey) != NULL)
         a = Fail(ERROR_ALREADY_EXISTS);
     else if (!ParentExists(r.strKey))
@@ -761,7 +923,7 @@ bool MemCreateFolder(const Resolved& r, Answer& a)
         entry.pContent = std::make_shared<Content>();
         entry.pContent->dwAttributes = FILE_ATTRIBUTE_DIRECTORY;
         entry.pContent->ftCreated = entry.pContent->ftWritten = Now();
-        g_bChanged = true;
+        Changed(r.strKey);
         a = Ok();
     }
     return true;
@@ -769,6 +931,8 @@ bool MemCreateFolder(const Resolved& r, Answer& a)
 
 bool MemRemoveFolder(const Resolved& r, Answer& a)
 {
+    if (r.place == INVALID)
+        return false;
     DWORD dwError = 0;
     const Entry* p = Lookup(r, dwError);
     if (p == NULL)
@@ -788,7 +952,7 @@ bool MemRemoveFolder(const Resolved& r, Answer& a)
         return true;
     }
     g_entries.erase(r.strKey);
-    g_bChanged = true;
+    Changed(r.strKey);
     a = Ok();
     return true;
 }
@@ -844,7 +1008,7 @@ WIN32_FIND_DATAA FoundOf(const char* pszName, const Entry& entry)
 
 bool MemList(const Resolved& folder, const std::string& strMask, std::vector<WIN32_FIND_DATAA>& items, Answer& a)
 {
-    if (strMask.empty() || strMask.find_first_of("<>\"") != std::string::npos)
+    if (folder.place == INVALID || strMask.empty() || strMask.find_first_of("<>\"") != std::string::npos)
         return false;
     const Entry* pFolder = FindEntry(folder.strKey);
     if (pFolder != NULL && !pFolder->bFolder)
@@ -892,6 +1056,10 @@ HANDLE WINAPI Hook_CreateFileA(LPCSTR lpszPath, DWORD dwAccess, DWORD dwShare, L
                                DWORD dwCreation, DWORD dwFlags, HANDLE hTemplate)
 {
     const Resolved r = Resolve(lpszPath);
+    // An odd name opened to read: the system's answer, from the disk as it stands.
+    if (r.place == ODD && (dwAccess & ~(READ_ACCESS | FILE_READ_ATTRIBUTES | SYNCHRONIZE)) == 0 &&
+        dwCreation == OPEN_EXISTING && SystemMayRead(r))
+        return Real_CreateFileA(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
     if (SystemTakes(r))
         return Real_CreateFileA(lpszPath, dwAccess, dwShare, pSecurity, dwCreation, dwFlags, hTemplate);
     if (g_mode == MEMORY)
@@ -912,6 +1080,7 @@ HANDLE WINAPI Hook_CreateFileA(LPCSTR lpszPath, DWORD dwAccess, DWORD dwShare, L
         open.hReal = NULL;
         open.pContent = pContent;
         open.strPath = r.strFull;
+        open.strKey = r.strKey;
         open.dwAccess = dwAccess;
         open.dwShare = dwShare;
         open.bRead = (dwAccess & READ_ACCESS) != 0;
@@ -936,6 +1105,7 @@ HANDLE WINAPI Hook_CreateFileA(LPCSTR lpszPath, DWORD dwAccess, DWORD dwShare, L
             open.hShown = open.hReal = h;
             open.pContent = pContent;
             open.strPath = r.strFull;
+            open.strKey = r.strKey;
             open.dwAccess = dwAccess;
             open.dwShare = dwShare;
             open.bRead = (dwAccess & READ_ACCESS) != 0;
@@ -1024,7 +1194,7 @@ Answer MemWrite(OpenFile& open, LPCVOID pBuffer, DWORD dwToWrite, DWORD& dwWritt
     open.nAt += dwToWrite;
     dwWritten = dwToWrite;
     open.pContent->ftWritten = Now();
-    g_bChanged = true;
+    Changed(open.strKey);
     return Ok();
 }
 
@@ -1140,7 +1310,7 @@ Answer MemSetEnd(OpenFile& open)
         return Fail(ERROR_ACCESS_DENIED);
     open.pContent->bytes.resize((size_t)open.nAt);
     open.pContent->ftWritten = Now();
-    g_bChanged = true;
+    Changed(open.strKey);
     return Ok();
 }
 
@@ -1419,7 +1589,7 @@ BOOL WINAPI Hook_CopyFileA(LPCSTR lpszFrom, LPCSTR lpszTo, BOOL bFailIfExists)
 DWORD WINAPI Hook_GetFileAttributesA(LPCSTR lpszPath)
 {
     const Resolved r = Resolve(lpszPath);
-    if (SystemTakes(r))
+    if ((r.place == ODD && SystemMayRead(r)) || SystemTakes(r))
         return Real_GetFileAttributesA(lpszPath);
     DWORD dwError = 0;
     const Entry* p = Lookup(r, dwError);
@@ -1448,7 +1618,7 @@ DWORD WINAPI Hook_GetFileAttributesA(LPCSTR lpszPath)
 BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS level, LPVOID pInfo)
 {
     const Resolved r = Resolve(lpszPath);
-    if (SystemTakes(r))
+    if ((r.place == ODD && SystemMayRead(r)) || SystemTakes(r))
         return Real_GetFileAttributesExA(lpszPath, level, pInfo);
     DWORD dwError = 0;
     const Entry* p = Lookup(r, dwError);
@@ -1492,9 +1662,9 @@ BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS le
 void SplitPattern(LPCSTR lpszPattern, std::string& strFolder, std::string& strMask)
 {
     const std::string s = lpszPattern != NULL ? lpszPattern : "";
-    const size_t n = s.find_last_of("\\/");
-    strFolder = n == std::string::npos ? std::string(".") : s.substr(0, n + 1);
-    strMask = n == std::string::npos ? s : s.substr(n + 1);
+    const size_t n = LastPartAt(s);
+    strFolder = n == 0 ? std::string(".") : s.substr(0, n);
+    strMask = s.substr(n);
 }
 
 std::string ListingOf(std::vector<WIN32_FIND_DATAA> items)
@@ -1658,34 +1828,54 @@ auto SystemCall(const Resolved& r, Real real) -> decltype(real())
     return real();
 }
 
+// The same for a call that only reads: the system reads a path that memory
+// has not changed as it stands on disk.
+template <class Real>
+auto SystemRead(const Resolved& r, Real real) -> decltype(real())
+{
+    if (SystemMayRead(r))
+        return real();
+    return SystemCall(r, real);
+}
+
+bool ReadOnlyMode(const char* pszMode)
+{
+    return pszMode != NULL && strpbrk(pszMode, "wa+") == NULL;
+}
+
+bool ReadOnlyMode(const wchar_t* pszMode)
+{
+    return pszMode != NULL && wcspbrk(pszMode, L"wa+") == NULL;
+}
+
 DWORD WINAPI Hook_GetShortPathNameA(LPCSTR lpszLong, LPSTR lpszShort, DWORD n)
 {
-    return SystemCall(Resolve(lpszLong), [&] { return Real_GetShortPathNameA(lpszLong, lpszShort, n); });
+    return SystemRead(Resolve(lpszLong), [&] { return Real_GetShortPathNameA(lpszLong, lpszShort, n); });
 }
 
 DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPSTR lpszBuffer,
                                            DWORD nSize, LPCSTR lpszFile)
 {
-    return SystemCall(Resolve(lpszFile), [&] {
+    return SystemRead(Resolve(lpszFile), [&] {
         return Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
     });
 }
 
 UINT WINAPI Hook_GetPrivateProfileIntA(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault, LPCSTR lpszFile)
 {
-    return SystemCall(Resolve(lpszFile),
+    return SystemRead(Resolve(lpszFile),
                       [&] { return Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile); });
 }
 
 DWORD WINAPI Hook_GetPrivateProfileSectionA(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
 {
-    return SystemCall(Resolve(lpszFile),
+    return SystemRead(Resolve(lpszFile),
                       [&] { return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile); });
 }
 
 DWORD WINAPI Hook_GetPrivateProfileSectionNamesA(LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
 {
-    return SystemCall(Resolve(lpszFile),
+    return SystemRead(Resolve(lpszFile),
                       [&] { return Real_GetPrivateProfileSectionNamesA(lpszBuffer, nSize, lpszFile); });
 }
 
@@ -1740,7 +1930,7 @@ BOOL WINAPI Hook_CreateDirectoryW(LPCWSTR lpszPath, LPSECURITY_ATTRIBUTES pSecur
 
 DWORD WINAPI Hook_GetFileAttributesW(LPCWSTR lpszPath)
 {
-    return SystemCall(ResolveWide(lpszPath), [&] { return Real_GetFileAttributesW(lpszPath); });
+    return SystemRead(ResolveWide(lpszPath), [&] { return Real_GetFileAttributesW(lpszPath); });
 }
 
 BOOL WINAPI Hook_SetFileAttributesA(LPCSTR lpszPath, DWORD dwAttributes)
@@ -1765,27 +1955,31 @@ HANDLE WINAPI Hook_LoadImageA(HINSTANCE hInstance, LPCSTR lpszName, UINT nType, 
 {
     if ((nFlags & LR_LOADFROMFILE) == 0 || IS_INTRESOURCE(lpszName))
         return Real_LoadImageA(hInstance, lpszName, nType, cx, cy, nFlags);
-    return SystemCall(Resolve(lpszName), [&] { return Real_LoadImageA(hInstance, lpszName, nType, cx, cy, nFlags); });
+    return SystemRead(Resolve(lpszName), [&] { return Real_LoadImageA(hInstance, lpszName, nType, cx, cy, nFlags); });
 }
 
 FILE* Hook_fopen(const char* pszPath, const char* pszMode)
 {
+    if (ReadOnlyMode(pszMode))
+        return SystemRead(Resolve(pszPath), [&] { return Real_fopen(pszPath, pszMode); });
     return SystemCall(Resolve(pszPath), [&] { return Real_fopen(pszPath, pszMode); });
 }
 
 FILE* Hook_wfopen(const wchar_t* pszPath, const wchar_t* pszMode)
 {
+    if (ReadOnlyMode(pszMode))
+        return SystemRead(ResolveWide(pszPath), [&] { return Real_wfopen(pszPath, pszMode); });
     return SystemCall(ResolveWide(pszPath), [&] { return Real_wfopen(pszPath, pszMode); });
 }
 
 int Hook__access(const char* pszPath, int nMode)
 {
-    return SystemCall(Resolve(pszPath), [&] { return Real__access(pszPath, nMode); });
+    return SystemRead(Resolve(pszPath), [&] { return Real__access(pszPath, nMode); });
 }
 
 int Hook__stat(const char* pszPath, struct _stat* pStat)
 {
-    return SystemCall(Resolve(pszPath), [&] { return Real__stat(pszPath, pStat); });
+    return SystemRead(Resolve(pszPath), [&] { return Real__stat(pszPath, pStat); });
 }
 
 int Hook__mkdir(const char* pszPath)

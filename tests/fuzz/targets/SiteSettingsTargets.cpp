@@ -5,6 +5,7 @@
 // by the information menus, the tree's look-ups and its links. Both go
 // through the profile functions (ProfileFiles).
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "base/InfoMenuEntries.h"
 #include "base/InfoTreeLookup.h"
@@ -26,6 +27,7 @@ CCommSiteConfig* g_pConfig = NULL;
 void SitesSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzsites");
+    HoldFolder(g_strFolder);
     g_pConfig = new CCommSiteConfig;
     g_pConfig->SetIniPath((g_strFolder + "Communication.ini").c_str());
 }
@@ -34,6 +36,7 @@ void SitesTearDown()
 {
     delete g_pConfig;
     g_pConfig = NULL;
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
@@ -76,7 +79,9 @@ void SitesSeeds(std::vector<Bytes>& seeds)
 void RunSites(const BYTE* pData, size_t nSize)
 {
     const std::string strIni = g_strFolder + "Communication.ini";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strIni, pData, nSize);
     files.Remove(g_strFolder + "Communication_Default.ini");
     CCommSiteConfig& config = *g_pConfig;
