@@ -121,10 +121,19 @@ void TreeSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(FromText("[网上个股资料一]\r\n[网上个股资料二]\r\na=\r\nb=c\r\n[$$$$$$x]\r\nk=v\r\n"));
 }
 
+// The settings folder is held: a file the profile files put on disk goes
+// there in memory.
+void TreeSetUp()
+{
+    HoldFolder((LPCSTR)GetSysPath(SYSPATH_SETTING));
+}
+
 void RunTree(const BYTE* pData, size_t nSize)
 {
     const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strTree, pData, nSize);
     for (InfoMenuKind kind : {INFO_MENU_ENTRIES, CUSTOM_MENU_ENTRIES})
     {
@@ -150,4 +159,4 @@ void RunTree(const BYTE* pData, size_t nSize)
 } // namespace
 
 FUZZ_TARGET(commsites, "ini.commsites", "profile", SitesSeeds, RunSites, SitesSetUp, SitesTearDown);
-FUZZ_TARGET(infotree, "ini.infotree", "profile", TreeSeeds, RunTree, NULL, NULL);
+FUZZ_TARGET(infotree, "ini.infotree", "profile", TreeSeeds, RunTree, TreeSetUp, ReleaseFolders);
