@@ -25,17 +25,17 @@ const BYTE FREED_FILL = 0xDD;
 
 // Freed blocks of up to this many bytes are kept a while (at most so many
 // of each size), filled, before they go back to the heap: a block of the
-// same size is taken from those of its size, the oldest first. Wine's heap checks fill the whole free
-// block a freed block joins, and the whole rest of the one a block is cut
-// from, so that each small block made and freed cost a fill of the heap's
-// free space; now most of them never reach it. A kept block still ends in
-// Wine's checked tail (it has its exact size), its own bytes are checked
-// when it is taken again and at every heap check: a write into a freed
-// block, and a block freed twice, are found as before. Kept blocks also
-// keep the heap's free space from joining up, which makes the heap larger
-// and its walk slower: small blocks only, few of each size (those of an
-// editor filter's or a formula list's input gain a factor of two or so;
-// the file readers' lose nothing).
+// same size is taken from those of its size, the oldest first. Wine's heap
+// checks fill the whole free block a freed block joins, and the whole rest
+// of the one a block is cut from, so that each small block made and freed
+// cost a fill of the heap's free space; now most of them never reach it. A
+// kept block still ends in Wine's checked tail (it has its exact size), its
+// own bytes are checked when it is taken again and at every heap check: a
+// write into a freed block, and a block freed twice, are found as before.
+// Kept blocks also keep the heap's free space from joining up, which makes
+// the heap larger and its walk slower: small blocks only, few of each size
+// (an editor filter's or a formula list's inputs then run nearly twice as
+// fast, the file readers' no slower).
 const size_t KEPT_SIZE_MAX = 128;
 const unsigned KEPT_PER_SIZE = 16;
 struct KeptBlocks
