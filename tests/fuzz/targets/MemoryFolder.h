@@ -6,12 +6,16 @@
 // FindFirst/NextFileA, GetTempFileNameA) are answered from memory, through
 // the program's own import table (the product's readers are linked into
 // it), as the system answers them: the same results, errors, sharing
-// refusals and listings, only without Wine's server. A call the folder does
-// not answer itself on such a path (a wide-character call, the profile
-// functions, the C library's files, an odd name: a device, a wildcard, a
-// name ending in a dot) first puts the held folders on disk as they stand,
-// and the system answers from then on until the input's end, when the
-// folders are read back; so the reader behaves the same either way.
+// refusals and listings, only without Wine's server; a name with a
+// wildcard or a control character is refused as the system refuses it. A
+// call that only reads (the profile reads, a picture loaded from a file, a
+// name with trailing dots, a device or bytes the code page cannot make) is
+// the system's on a path that memory has not changed since the folders were
+// last on disk. Any other call the folder does not answer itself on such a
+// path (a wide-character call, a profile write, the C library's files)
+// first puts the held folders on disk as they stand, and the system answers
+// from then on until the input's end, when the folders are read back; so
+// the reader behaves the same either way.
 //
 // On the disk road (AlsoThroughDisk: every seed and saved input, one other
 // in DISK_ROAD_SHARE) the folders are on disk and the system answers every
