@@ -3,6 +3,7 @@
 // sysblock.dat), converted by the program's own converter into a block
 // folder of the work folder.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "datastore/BlockFileConverter.h"
 #include "datastore/DownloadedFiles.h"
@@ -47,10 +48,12 @@ void BlockConvertSeeds(std::vector<Bytes>& seeds)
 void BlockConvertSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzblockconvert");
+    HoldFolder(g_strFolder);
 }
 
 void BlockConvertTearDown()
 {
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
@@ -81,13 +84,15 @@ void EmptyBlockFolder(const std::string& strBlocks)
 
 void RunBlockConvert(const BYTE* pData, size_t nSize)
 {
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
     const std::string strBlocks = g_strFolder + "Block\\";
     const std::string strIni = g_strFolder + "sysblock.ini", strData = g_strFolder + "sysblock.dat";
     EmptyBlockFolder(strBlocks);
     // block.def flushed from the profile cache: another input wrote it before.
     WritePrivateProfileStringA(NULL, NULL, NULL, (strBlocks + "block.def").c_str());
     // sysblock.ini held (or on disk, and flushed from the cache).
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    ProfileFiles files(bDisk);
     if (nSize >= 2)
     {
         WORD w = 0;

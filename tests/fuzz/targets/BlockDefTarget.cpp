@@ -3,6 +3,7 @@
 // first two bytes the length of block.def, the rest the user's
 // UsrDefblock.def), merged by the program's own conversion and read back.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "base/BlockDefConversion.h"
 #include <algorithm>
@@ -33,20 +34,24 @@ void BlockDefSeeds(std::vector<Bytes>& seeds)
 void BlockDefSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzblockdef");
+    HoldFolder(g_strFolder);
 }
 
 void BlockDefTearDown()
 {
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
 void RunBlockDef(const BYTE* pData, size_t nSize)
 {
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
     for (const char* pszName :
          {BLOCKDEF_FILE BLOCKDEF_BACKUP_SUFFIX, BLOCKDEF_FILE BLOCKDEF_NEW_SUFFIX, BLOCKDEF_INFO_FILE})
         DeleteFileA((g_strFolder + pszName).c_str());
     // Both files held (or on disk, and the cache flushed: another input wrote them before).
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    ProfileFiles files(bDisk);
     const std::string strDef = g_strFolder + BLOCKDEF_FILE, strUser = g_strFolder + BLOCKDEF_USER_FILE;
     if (nSize >= 2)
     {

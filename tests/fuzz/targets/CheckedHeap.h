@@ -13,12 +13,18 @@
 // fill of up to 800 KiB there.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 
 namespace fuzz {
 
 // Patches this executable's imports of the runtime's allocation functions;
 // FALSE when they cannot be found.
 bool InstallCheckedHeap();
+
+// Whether the freed blocks the checked heap keeps a while are as they were
+// freed, and no block was freed twice (the heap's own checks see the rest);
+// what was found is reported there when not.
+bool CheckedBlocksAreSound(FILE* pReport);
 
 // The heap of the blocks of malloc and new: the checked heap once it is
 // installed, else the process heap.

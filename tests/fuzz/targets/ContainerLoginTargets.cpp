@@ -4,6 +4,7 @@
 // rank configuration texts, Search.dat's day record, and a day-history
 // answer's bars formatted for export.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "features/dormant/AuthAnswer.h"
 #include "features/dormant/ContainerServerList.h"
@@ -102,12 +103,21 @@ void SearchSeeds(std::vector<Bytes>& seeds)
 void SearchSetUp()
 {
     g_strFolder = MakeFastWorkFolder("searchlog");
+    HoldFolder(g_strFolder);
+}
+
+void SearchTearDown()
+{
+    ReleaseFolders();
+    RemoveWorkFolder(g_strFolder);
 }
 
 void RunSearch(const BYTE* pData, size_t nSize)
 {
     const std::string strFile = g_strFolder + "Search.dat";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strFile, pData, nSize);
     const std::vector<StockKey> keys = ReadSearchLog(strFile.c_str(), "u", 20261215);
     if (!keys.empty())
@@ -132,5 +142,5 @@ void RunDay(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(containerlist, "answer.containerlist", "answer", ListSeeds, RunList, ListSetUp, ListTearDown);
 FUZZ_TARGET(authanswer, "answer.authtexts", "answer", AuthSeeds, RunAuth, NULL, NULL);
-FUZZ_TARGET(searchlog, "file.searchlog", "file", SearchSeeds, RunSearch, SearchSetUp, ListTearDown);
+FUZZ_TARGET(searchlog, "file.searchlog", "file", SearchSeeds, RunSearch, SearchSetUp, SearchTearDown);
 FUZZ_TARGET(dayhistory, "answer.dayhistory", "answer", DaySeeds, RunDay, NULL, NULL);

@@ -1,6 +1,7 @@
 // newface\face.ini as found beside the program: its count and names read,
 // then the set loaded from a work folder holding one picture, a.bmp.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "base/FaceImageSet.h"
 
 using namespace fuzz;
@@ -41,10 +42,14 @@ void FaceSetUp()
     DWORD dw = 0;
     WriteFile(h, &bmp[0], (DWORD)bmp.size(), &dw, NULL);
     CloseHandle(h);
+    // The index is written in memory every input (on the disk road on disk
+    // as well); the pictures are read from disk.
+    HoldFolder(g_strFolder);
 }
 
 void FaceTearDown()
 {
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
@@ -57,6 +62,7 @@ void RunFace(const BYTE* pData, size_t nSize)
         if (s.GetLength() >= MAX_PATH)
             abort();
     }
+    FolderInput folder(AlsoThroughDisk(pData, nSize));
     const std::string strIndex = g_strFolder + FACE_INDEX_FILE;
     HANDLE h = CreateFileA(strIndex.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     if (h == INVALID_HANDLE_VALUE)

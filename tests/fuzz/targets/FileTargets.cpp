@@ -3,6 +3,7 @@
 // opened with the program's own reader (and, where the program writes to
 // such a file in place, written to once).
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "base/BitmapFileReader.h"
 #include "base/BlockFile.h"
 #include "base/InfoFavorites.h"
@@ -34,10 +35,18 @@ void MakeFolder()
     g_strFolder = MakeWorkFolder("fuzzfiles");
 }
 
-// A favourites file is written, read and appended to every input.
-void MakeFastFolder()
+// A favourites file is written, read and appended to every input: in
+// memory (on the disk road on disk as well).
+void MakeHeldFolder()
 {
     g_strFolder = MakeFastWorkFolder("fuzzfiles");
+    HoldFolder(g_strFolder);
+}
+
+void RemoveHeldFolder()
+{
+    ReleaseFolders();
+    RemoveWorkFolder(g_strFolder);
 }
 
 void RemoveFolder()
@@ -523,6 +532,7 @@ void FavoritesSeeds(std::vector<Bytes>& seeds)
 
 void RunFavorites(const BYTE* pData, size_t nSize)
 {
+    FolderInput folder(AlsoThroughDisk(pData, nSize));
     const std::string strPath = PutFile("fuzz.fav", pData, nSize);
     int nCount = 0;
     delete[] LoadInfoFavorites(nCount, strPath.c_str());
@@ -535,7 +545,7 @@ void RunFavorites(const BYTE* pData, size_t nSize)
 
 } // namespace
 
-FUZZ_TARGET(filefavorites, "file.favorites", "file", FavoritesSeeds, RunFavorites, MakeFastFolder, RemoveFolder);
+FUZZ_TARGET(filefavorites, "file.favorites", "file", FavoritesSeeds, RunFavorites, MakeHeldFolder, RemoveHeldFolder);
 FUZZ_TARGET(fileblock, "file.block", "file", BlockSeeds, RunBlock, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filebar, "file.bar", "file", BarSeeds, RunBar, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filesnapshot, "file.snapshot", "file", SnapshotSeeds, RunSnapshot, SnapshotSetUp, RemoveFolder);

@@ -2,6 +2,7 @@
 // work folder into the client's FinancialData folder, then every file
 // written read back as a history.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "base/SysPath.h"
 #include "datastore/FinanceStatmentFile.h"
 
@@ -38,16 +39,24 @@ void StatementSeeds(std::vector<Bytes>& seeds)
 void StatementSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzstatements");
+    // The package, the installed files and the program's settings (the
+    // date of the newest statement) stay in memory; on the disk road they
+    // go to disk as well.
+    HoldFolder(g_strFolder);
+    HoldFolder((LPCSTR)GetFinanceFilePath(NULL));
+    HoldFolder((LPCSTR)GetSysPath(SYSPATH_SETTING));
 }
 
 void StatementTearDown()
 {
+    ReleaseFolders();
     DeleteFolderTree(GetFinanceFilePath(NULL));
     RemoveWorkFolder(g_strFolder);
 }
 
 void RunStatements(const BYTE* pData, size_t nSize)
 {
+    FolderInput folders(AlsoThroughDisk(pData, nSize));
     DeleteFolderTree(GetFinanceFilePath(NULL));
     const std::string strPath = g_strFolder + "package.dat";
     HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);

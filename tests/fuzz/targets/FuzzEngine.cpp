@@ -510,7 +510,7 @@ bool HeapsAreSound()
     for (DWORD i = 0; i < n; i++)
         if (!HeapValidate(heaps[i], 0, NULL))
             return false;
-    return true;
+    return CheckedBlocksAreSound(stderr);
 }
 
 bool ReadBytes(const std::string& strPath, Bytes& bytes)

@@ -1,5 +1,7 @@
 #include "MemoryProfile.h"
 #include "ProfileModel.h"
+#include "ImportHooks.h"
+#include "MemoryFolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -682,16 +684,8 @@ FILE* Hook_wfopen(const wchar_t* pszPath, const wchar_t* pszMode)
     return Real_wfopen(pszPath, pszMode);
 }
 
-struct Hook
-{
-    const char* pszDll;
-    const char* pszName;
-    void* pHook;
-    void** ppReal;
-};
-
 #define HOOK(dll, name) {dll, #name, (void*)&Hook_##name, (void**)&Real_##name}
-const Hook HOOKS[] = {
+const ImportHook HOOKS[] = {
     HOOK("kernel32.dll", GetPrivateProfileStringA),  HOOK("kernel32.dll", GetPrivateProfileIntA),
     HOOK("kernel32.dll", GetPrivateProfileSectionA), HOOK("kernel32.dll", GetPrivateProfileSectionNamesA),
     HOOK("kernel32.dll", WritePrivateProfileStringA), HOOK("kernel32.dll", WritePrivateProfileSectionA),
@@ -730,36 +724,10 @@ void HookImports()
     s_bDone = true;
     if (GetEnvironmentVariableA("TORQU_FUZZ_PROFILE_FIGURES", NULL, 0) > 0)
         atexit(PrintFiguresAtExit);
-    BYTE* pBase = (BYTE*)GetModuleHandleA(NULL);
-    const IMAGE_NT_HEADERS* pNt = (const IMAGE_NT_HEADERS*)(pBase + ((const IMAGE_DOS_HEADER*)pBase)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (const Hook& hook : HOOKS)
-        *hook.ppReal = (void*)GetProcAddress(GetModuleHandleA(hook.pszDll), hook.pszName);
-    for (const IMAGE_IMPORT_DESCRIPTOR* pImport = (const IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress);
-         dir.VirtualAddress != 0 && pImport->Name != 0; pImport++)
-    {
-        const char* pszDll = (const char*)(pBase + pImport->Name);
-        const IMAGE_THUNK_DATA* pNames =
-            (const IMAGE_THUNK_DATA*)(pBase + (pImport->OriginalFirstThunk ? pImport->OriginalFirstThunk
-                                                                           : pImport->FirstThunk));
-        IMAGE_THUNK_DATA* pAddresses = (IMAGE_THUNK_DATA*)(pBase + pImport->FirstThunk);
-        for (; pNames->u1.AddressOfData != 0; pNames++, pAddresses++)
-        {
-            if (IMAGE_SNAP_BY_ORDINAL(pNames->u1.Ordinal))
-                continue;
-            const char* pszName = (const char*)((const IMAGE_IMPORT_BY_NAME*)(pBase + pNames->u1.AddressOfData))->Name;
-            for (const Hook& hook : HOOKS)
-            {
-                if (_stricmp(pszDll, hook.pszDll) != 0 || strcmp(pszName, hook.pszName) != 0)
-                    continue;
-                DWORD dwOld = 0;
-                VirtualProtect(&pAddresses->u1.Function, sizeof(pAddresses->u1.Function), PAGE_READWRITE, &dwOld);
-                *hook.ppReal = (void*)pAddresses->u1.Function;
-                pAddresses->u1.Function = (ULONG_PTR)hook.pHook;
-                VirtualProtect(&pAddresses->u1.Function, sizeof(pAddresses->u1.Function), dwOld, &dwOld);
-            }
-        }
-    }
+    // The memory folder's hooks first: a file of a folder held in memory is
+    // put there, and read from there, through them.
+    HookFolderImports();
+    HookProgramImports(HOOKS, sizeof(HOOKS) / sizeof(HOOKS[0]));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // damaged or made by hand: the input is the store file, read by the
 // program's page store: every page's definition, its lists and values.
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "pages/PageConfig.h"
 
@@ -22,18 +23,22 @@ void PageStoreSeeds(std::vector<Bytes>& seeds)
 void PageStoreSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzpages");
+    HoldFolder(g_strFolder);
     g_pfnPageStorePrompt = [](LPCSTR) {};
 }
 
 void PageStoreTearDown()
 {
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
 void RunPageStore(const BYTE* pData, size_t nSize)
 {
     const std::string strPath = g_strFolder + "页面设置.cfg";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folders(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strPath, pData, nSize);
     CPageConfig store(strPath.c_str());
     CStringArray arrNames;

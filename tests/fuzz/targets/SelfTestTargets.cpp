@@ -1,5 +1,6 @@
 // Targets with faults on purpose: the fuzzer's own tests show that it
-// catches a crash, a hang, an abort and a write past a heap block.
+// catches a crash, a hang, an abort, a write past a heap block, a write into
+// a freed block and a block freed twice.
 #include "FuzzHelpers.h"
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,29 @@ void RunOverrun(const BYTE* pData, size_t nSize)
     }
 }
 
+// A small block, as most are: freed ones are kept a while before they go
+// back to the heap (CheckedHeap.h).
+BYTE* volatile g_pFreed;
+void RunAfterFree(const BYTE* pData, size_t nSize)
+{
+    if (IsFaultInput(pData, nSize))
+    {
+        g_pFreed = (BYTE*)malloc(40);
+        free(g_pFreed);
+        g_pFreed[7] = 0x5A;   // read back from memory: the compiler cannot see it is the freed block
+    }
+}
+
+void RunDoubleFree(const BYTE* pData, size_t nSize)
+{
+    if (IsFaultInput(pData, nSize))
+    {
+        void* volatile p = malloc(40);
+        free(p);
+        free(p);
+    }
+}
+
 // Counts the inputs that took the disk road; a seed kept off it is a fault.
 int g_nDiskRoads = 0;
 void RunRoads(const BYTE* pData, size_t nSize)
@@ -77,3 +101,5 @@ FUZZ_TARGET(selfcrash, "selftest.crash", "selftest", OneSeed, RunCrash, NULL, NU
 FUZZ_TARGET(selfhang, "selftest.hang", "selftest", OneSeed, RunHang, NULL, NULL);
 FUZZ_TARGET(selfabort, "selftest.abort", "selftest", OneSeed, RunAbort, NULL, NULL);
 FUZZ_TARGET(selfoverrun, "selftest.overrun", "selftest", OneSeed, RunOverrun, NULL, NULL);
+FUZZ_TARGET(selfafterfree, "selftest.afterfree", "selftest", OneSeed, RunAfterFree, NULL, NULL);
+FUZZ_TARGET(selfdoublefree, "selftest.doublefree", "selftest", OneSeed, RunDoubleFree, NULL, NULL);

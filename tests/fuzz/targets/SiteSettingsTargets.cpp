@@ -5,6 +5,7 @@
 // by the information menus, the tree's look-ups and its links. Both go
 // through the profile functions (ProfileFiles).
 #include "FuzzHelpers.h"
+#include "MemoryFolder.h"
 #include "MemoryProfile.h"
 #include "base/InfoMenuEntries.h"
 #include "base/InfoTreeLookup.h"
@@ -26,6 +27,7 @@ CCommSiteConfig* g_pConfig = NULL;
 void SitesSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzsites");
+    HoldFolder(g_strFolder);
     g_pConfig = new CCommSiteConfig;
     g_pConfig->SetIniPath((g_strFolder + "Communication.ini").c_str());
 }
@@ -34,6 +36,7 @@ void SitesTearDown()
 {
     delete g_pConfig;
     g_pConfig = NULL;
+    ReleaseFolders();
     RemoveWorkFolder(g_strFolder);
 }
 
@@ -76,7 +79,9 @@ void SitesSeeds(std::vector<Bytes>& seeds)
 void RunSites(const BYTE* pData, size_t nSize)
 {
     const std::string strIni = g_strFolder + "Communication.ini";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strIni, pData, nSize);
     files.Remove(g_strFolder + "Communication_Default.ini");
     CCommSiteConfig& config = *g_pConfig;
@@ -116,10 +121,19 @@ void TreeSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(FromText("[网上个股资料一]\r\n[网上个股资料二]\r\na=\r\nb=c\r\n[$$$$$$x]\r\nk=v\r\n"));
 }
 
+// The settings folder is held: a file the profile files put on disk goes
+// there in memory.
+void TreeSetUp()
+{
+    HoldFolder((LPCSTR)GetSysPath(SYSPATH_SETTING));
+}
+
 void RunTree(const BYTE* pData, size_t nSize)
 {
     const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
-    ProfileFiles files(AlsoThroughDisk(pData, nSize));
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    FolderInput folder(bDisk);
+    ProfileFiles files(bDisk);
     files.Put(strTree, pData, nSize);
     for (InfoMenuKind kind : {INFO_MENU_ENTRIES, CUSTOM_MENU_ENTRIES})
     {
@@ -145,4 +159,4 @@ void RunTree(const BYTE* pData, size_t nSize)
 } // namespace
 
 FUZZ_TARGET(commsites, "ini.commsites", "profile", SitesSeeds, RunSites, SitesSetUp, SitesTearDown);
-FUZZ_TARGET(infotree, "ini.infotree", "profile", TreeSeeds, RunTree, NULL, NULL);
+FUZZ_TARGET(infotree, "ini.infotree", "profile", TreeSeeds, RunTree, TreeSetUp, ReleaseFolders);
