@@ -18,6 +18,7 @@ class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
 class CControlBar;
+class CExpression;
 class CMapStringToOb;
 
 // The status bar's information page (navigates to an address); null until
@@ -537,6 +538,10 @@ public:
     // text, value: the formula) in a popup at the cursor; the chosen one goes
     // to technical analysis of the current page's security.
     void RunIndicatorGroup(UINT nID);
+    // The indicator onto a chart: with bOpenChart the current page's
+    // security first opens in technical analysis; then the formula goes to
+    // the active page frame ("Compile Drag Data" 0x1002).
+    void PutIndicatorOnChart(CExpression* pFormula, BOOL bOpenChart);
     // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105
     // (its record's page code), the pages that take the keys.
     BOOL TakesZoomKeys();
@@ -545,8 +550,9 @@ public:
     // 29252 the period popup (menu 26033, 180分钟线 only for foreign
     // exchange) at the cursor; 29253-29257 the special indicators 红绿灯,
     // 红白圈, 通道线, 薛斯通道 and 彩虹线 of the formula table onto the
-    // active page's chart ("Compile Drag Data" 0x1002), grey while the
-    // table lacks them.
+    // active page's chart ("Compile Drag Data" 0x1002), from a page without
+    // a chart (the board) onto the chart of its current security as the
+    // indicator groups do; grey while the table lacks them.
     afx_msg void OnSideCommand(UINT nID);
     afx_msg void OnUpdateSideCommand(CCmdUI* pCmdUI);
     void PopUpPeriods();
