@@ -668,7 +668,8 @@ public:
     afx_msg void OnServiceMenuCommand(UINT nID);
     // 28694 the information sending dialog; 28696 网上F10: a pop-up of the
     // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
-    // the chosen one opened as an information link of that section.
+    // the chosen one opened as an information link of that section; grey
+    // while those sections hold no entry (the pop-up would be empty).
     afx_msg void OnInfoToolCommand(UINT nID);
     // 28490 浏览器 and, on a cut page, 28497 (论坛资讯浏览: the blank split
     // page of that type), 28500 (the trading bar), 28502, 28509, 28510
