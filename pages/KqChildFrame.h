@@ -404,7 +404,9 @@ public:
     // frame's. TRUE when the item was set.
     BOOL OnUpdateMainMenuCommand(CCmdUI* pCmdUI);
     // 29974 (右边信息栏) on a cut page: option 0x80 (and 0x20000000 with it)
-    // toggles, and the right panel is shown when it is now on, else hidden.
+    // toggles, and the right panel is shown when it is now on, else hidden;
+    // with a right bar the new state is the bar's other one (as the entry's
+    // text says), whatever the option said.
     void ToggleRightInfoPanel();
     // 29798 (跑马灯): with the ticker window and the status dock bar, the
     // ticker is shown when hidden and hidden when shown, the status bar laid
