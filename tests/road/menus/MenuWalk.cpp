@@ -341,7 +341,7 @@ bool MenuWalk::Try(const MenuEntry& entry)
 }
 
 void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked,
-                    const std::vector<int>& last)
+                    const std::vector<int>& last, const std::function<bool(const std::string&)>& fnPart)
 {
     // Opening the popups and closing them leaves the program as it was: a
     // change tells of an entry's choice.
@@ -376,7 +376,7 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
     });
     for (const MenuEntry& entry : ordered)
     {
-        if (entry.item.IsSeparator() || !entry.item.IsShown())
+        if (entry.item.IsSeparator() || !entry.item.IsShown() || (fnPart && !fnPart(entry.strPath)))
             continue;
         if (entry.item.IsGrey())
         {

@@ -42,7 +42,10 @@ public:
     // the entries of the table are listed with their reason, not chosen;
     // the commands of last are chosen after all others (they end what the
     // others need: the server's connection).
-    void Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked, const std::vector<int>& last = {});
+    // With fnPart, only the entries whose path it takes (a part of a long
+    // popup, the rest walked by another group).
+    void Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked, const std::vector<int>& last = {},
+              const std::function<bool(const std::string&)>& fnPart = nullptr);
     // The entries chosen and those listed, over all walks.
     size_t Chosen() const { return m_nChosen; }
     size_t Listed() const { return m_nListed; }

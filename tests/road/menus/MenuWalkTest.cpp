@@ -6,6 +6,7 @@
 #include "road/menus/MenuRoad.h"
 #include "road/menus/MenuWalk.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 using namespace menuroad;
 
@@ -17,6 +18,7 @@ const std::vector<Unwalked> NOT_CHOSEN = {
     {57649, "arranges the icons of minimised pages: the walk's pages are never minimised"},
     {28794, "opens the maker's web address with the system's browser, a program of its own (none on the test "
             "desktop)"},
+    {28880, "applies the colour scheme 系统缺省, the test market's only one and the one in use: no colour changes"},
     {30021, "fetches the update description from the maker's download server (FilterMenu.cfg VerURL), which the "
             "test market does not serve: the check ends silently on the failed download"},
     {29158, "the page in front: its entry brings to the front the page that is there (with a second page open "
@@ -98,13 +100,14 @@ protected:
         m_hKLine = m_road.ActiveFrame();
         return Page() == m_strKLine;
     }
-    void Walk(const std::vector<std::string>& titles)
+    void Walk(const std::vector<std::string>& titles,
+              const std::function<bool(const std::string&)>& fnPart = nullptr)
     {
         MenuWalk walk(m_road, *m_pMenus, [this](const std::string& strTitle) { return Title(strTitle); },
                       [this](bool bTouched) { return BackToKLine(bTouched); });
         for (const std::string& strTitle : titles)
         {
-            walk.Walk(strTitle, NOT_CHOSEN, LAST);
+            walk.Walk(strTitle, NOT_CHOSEN, LAST, fnPart);
             if (HasFatalFailure())
                 break;
         }
@@ -142,9 +145,25 @@ TEST_F(MenuWalkOnTheBoard, StyleMenu)
     Walk({"风格"});
 }
 
+// 技术分析 on the K-line page in two groups: its sub-menus of periods,
+// adjustments and special indicators, and its own entries.
+static bool InAnalysisSubMenu(const std::string& strPath)
+{
+    for (const char* pszSub : {"技术分析 > 分析周期 > ", "技术分析 > 价格复权 > ", "技术分析 > 特殊指标 > ",
+                               "技术分析 > 江恩分析 > "})
+        if (strPath.compare(0, strlen(pszSub), pszSub) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(MenuWalkOnTheKLinePage, AnalysisSubMenus)
+{
+    Walk({"技术分析"}, InAnalysisSubMenu);
+}
+
 TEST_F(MenuWalkOnTheKLinePage, AnalysisMenu)
 {
-    Walk({"技术分析"});
+    Walk({"技术分析"}, [](const std::string& strPath) { return !InAnalysisSubMenu(strPath); });
 }
 
 TEST_F(MenuWalkOnTheKLinePage, FunctionAndBlockMenus)
