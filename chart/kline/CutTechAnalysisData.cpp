@@ -8,7 +8,6 @@
 #include "base/InfoIndexAnswer.h"
 #include "base/MarketHelpers.h"
 #include "base/PublicData.h"
-#include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineAnswer.h"
@@ -410,14 +409,6 @@ int CCutTechAnalysis::OnKey(int nKey, int nRepeat, UINT nFlags)
     switch (nKey)
     {
     case VK_F8:
-        // The page frame's period entries send F8 with the page message's
-        // mark as the repeat count and the period in the flags: that
-        // period; a user's F8 the next one.
-        if (nRepeat == (int)(g_nMsgParentMsg & 0xFFFF) && nFlags >= 1 && nFlags <= 10)
-            OnFrameKey(nKey, (int)nFlags, (int)nFlags);
-        else
-            OnFrameKey(nKey, 0, 0);
-        return 1;
     case VK_UP:
     case VK_DOWN:
     case VK_LEFT:

@@ -6,7 +6,6 @@
 #include "base/CommEventRecord.h"
 #include "base/SysPath.h"
 #include "chart/kline/CutTechAnalysis.h"
-#include "base/RegisteredMessages.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/KLinePeriods.h"
@@ -747,15 +746,6 @@ TEST_F(KLinePage, BarModeRunsAndPeriodCycle)
     pPage->OnKey(VK_F8, 1, 0);
     EXPECT_EQ(6, pPage->GetPeriod());
     EXPECT_EQ(CString("日线"), pPage->GetPeriodName());
-
-    // The page frame's period entries: F8 with the page message's mark and
-    // the period (日线图 on a daily page stays there).
-    const int nMark = (int)(g_nMsgParentMsg & 0xFFFF);
-    for (int nWanted : {1, 7, 7, 3, 6, 6})
-    {
-        EXPECT_EQ(1, pPage->OnKey(VK_F8, nMark, (UINT)nWanted));
-        EXPECT_EQ(nWanted, pPage->GetPeriod());
-    }
 }
 
 TEST_F(KLinePage, PushChangesOnlyTheLastBar)
