@@ -264,7 +264,7 @@ bool MenuWalk::CloseNewWindows(const Shown& before, const std::string& strName)
     return (bool)closed;
 }
 
-bool MenuWalk::Try(const MenuEntry& entry)
+bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
 {
     const std::string strName = NameOf(entry);
     const std::string strTitle = entry.strPath.substr(0, entry.strPath.find(" > "));
@@ -307,6 +307,8 @@ bool MenuWalk::Try(const MenuEntry& entry)
     {
         items = m_menus.ItemsAt(open, parent);
         pNow = Same(items, entry.item);
+        if (bInGroup)
+            EXPECT_TRUE(pNow != NULL && pNow->IsMarked()) << strName << ": the choice of its group is not marked";
         if (pNow != NULL && (pNow->IsMarked() != entry.item.IsMarked() || pNow->strText != entry.item.strText))
             strShown += "its entry now [" + Utf8(pNow->Label()) + " " + pNow->strFlags + "]; ";
         else
@@ -391,7 +393,10 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
             std::cout << "  " << NameOf(entry) << " not chosen: " << it->pszWhy << std::endl;
             continue;
         }
-        ASSERT_TRUE(Try(entry)) << "the walk of " << Utf8(strTitle) << " stopped at " << NameOf(entry)
+        const bool bInGroup = std::any_of(entries.begin(), entries.end(), [&](const MenuEntry& other) {
+            return ParentPath(other.strPath) == ParentPath(entry.strPath) && other.item.Has('R');
+        });
+        ASSERT_TRUE(Try(entry, bInGroup)) << "the walk of " << Utf8(strTitle) << " stopped at " << NameOf(entry)
                                 << ": the program did not come back to its page";
     }
 }

@@ -81,7 +81,9 @@ private:
     static std::vector<MenuEntry> Order(const std::vector<MenuEntry>& entries);
     // Chooses the entry; false when the walk cannot go on from where the
     // program is.
-    bool Try(const MenuEntry& entry);
+    // bInGroup: the entry is one of a group of choices (its popup marks
+    // one with a radio mark), so the choice marks it.
+    bool Try(const MenuEntry& entry, bool bInGroup);
     // Closes the windows shown since before (each once); whether all went.
     bool CloseNewWindows(const Shown& before, const std::string& strName);
     // The pointer where it touches nothing of the pages.
