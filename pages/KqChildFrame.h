@@ -18,6 +18,7 @@ class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
 class CControlBar;
+class CExpression;
 class CMapStringToOb;
 
 // The status bar's information page (navigates to an address); null until
@@ -403,7 +404,9 @@ public:
     // frame's. TRUE when the item was set.
     BOOL OnUpdateMainMenuCommand(CCmdUI* pCmdUI);
     // 29974 (右边信息栏) on a cut page: option 0x80 (and 0x20000000 with it)
-    // toggles, and the right panel is shown when it is now on, else hidden.
+    // toggles, and the right panel is shown when it is now on, else hidden;
+    // with a right bar the new state is the bar's other one (as the entry's
+    // text says), whatever the option said.
     void ToggleRightInfoPanel();
     // 29798 (跑马灯): with the ticker window and the status dock bar, the
     // ticker is shown when hidden and hidden when shown, the status bar laid
@@ -537,6 +540,10 @@ public:
     // text, value: the formula) in a popup at the cursor; the chosen one goes
     // to technical analysis of the current page's security.
     void RunIndicatorGroup(UINT nID);
+    // The indicator onto a chart: with bOpenChart the current page's
+    // security first opens in technical analysis; then the formula goes to
+    // the active page frame ("Compile Drag Data" 0x1002).
+    void PutIndicatorOnChart(CExpression* pFormula, BOOL bOpenChart);
     // 28773/28774: VK_DOWN or VK_UP posted to a chart page of kind 96 or 105
     // (its record's page code), the pages that take the keys.
     BOOL TakesZoomKeys();
@@ -545,8 +552,9 @@ public:
     // 29252 the period popup (menu 26033, 180分钟线 only for foreign
     // exchange) at the cursor; 29253-29257 the special indicators 红绿灯,
     // 红白圈, 通道线, 薛斯通道 and 彩虹线 of the formula table onto the
-    // active page's chart ("Compile Drag Data" 0x1002), grey while the
-    // table lacks them.
+    // active page's chart ("Compile Drag Data" 0x1002), from a page without
+    // a chart (the board) onto the chart of its current security as the
+    // indicator groups do; grey while the table lacks them.
     afx_msg void OnSideCommand(UINT nID);
     afx_msg void OnUpdateSideCommand(CCmdUI* pCmdUI);
     void PopUpPeriods();
@@ -662,7 +670,8 @@ public:
     afx_msg void OnServiceMenuCommand(UINT nID);
     // 28694 the information sending dialog; 28696 网上F10: a pop-up of the
     // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
-    // the chosen one opened as an information link of that section.
+    // the chosen one opened as an information link of that section; grey
+    // while those sections hold no entry (the pop-up would be empty).
     afx_msg void OnInfoToolCommand(UINT nID);
     // 28490 浏览器 and, on a cut page, 28497 (论坛资讯浏览: the blank split
     // page of that type), 28500 (the trading bar), 28502, 28509, 28510

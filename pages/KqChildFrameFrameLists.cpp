@@ -152,11 +152,11 @@ void CKqChildFrame::OnSideCommand(UINT nID)
         PopUpPeriods();
         return;
     }
-    // A special indicator goes onto the chart of the active page.
+    // A special indicator goes onto the chart of the active page; a page
+    // without one (the board) opens its security's chart first.
     CExpression* pFormula = SpecialIndicatorOf(nID);
-    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
-    if (pFormula != NULL && pActive != NULL && pActive->m_hWnd != NULL)
-        pActive->SendMessage(g_nMsgCompileDragData, DRAG_CODE_FORMULA, (LPARAM)pFormula);
+    if (pFormula != NULL)
+        PutIndicatorOnChart(pFormula, !TakesZoomKeys());
 }
 
 void CKqChildFrame::OnUpdateSideCommand(CCmdUI* pCmdUI)
@@ -206,12 +206,16 @@ void CKqChildFrame::RunIndicatorGroup(UINT nID)
     if (nChosen < 1 || popup.GetMenuString((UINT)nChosen, strItem, MF_BYCOMMAND) <= 0)
         return;
     CExpression* pFormula = FormulaOfItem(strItem);
-    if (pFormula == NULL)
-        return;
+    if (pFormula != NULL)
+        PutIndicatorOnChart(pFormula, TRUE);
+}
+
+void CKqChildFrame::PutIndicatorOnChart(CExpression* pFormula, BOOL bOpenChart)
+{
     // The security of the current page in technical analysis, then the
     // indicator on its chart.
     CView* pPage = GetActiveCutPage();
-    if (pPage != NULL && g_infoCommandHooks.pfnOpenTechAnalysis != NULL)
+    if (bOpenChart && pPage != NULL && g_infoCommandHooks.pfnOpenTechAnalysis != NULL)
         g_infoCommandHooks.pfnOpenTechAnalysis(pPage);
     CKqChildFrame* pActive = GetActiveChildFrame(NULL);
     if (pActive != NULL && pActive->m_hWnd != NULL)

@@ -60,7 +60,12 @@ void CKqChildFrame::ToggleRightInfoPanel()
     CPublicData* pData = GetDisplaySettings();
     if (pData == NULL || GetActiveCutPage() == NULL)
         return;
-    const BOOL bOn = (pData->GetDisplayOptions() & OPTION_RIGHT_PANEL) == 0;
+    // The new state is the one the entry names: the right bar's, when the
+    // frame has one, goes the other way (the option can say otherwise: the
+    // bar of a page opened since keeps its own state).
+    CControlBar* pBar = GetRightDockBar();
+    const BOOL bOn = pBar != NULL ? (pBar->GetStyle() & WS_VISIBLE) == 0
+                                  : (pData->GetDisplayOptions() & OPTION_RIGHT_PANEL) == 0;
     if (bOn)
         pData->SetOptionBits(OPTION_RIGHT_PANEL | OPTION_RIGHT_PANEL_SHOWN, 0);
     else

@@ -36,6 +36,37 @@ const int BROWSE_KIND_COMMENTARY = 45;
 const char COMMENTARY_TITLE[] = "实时解盘";
 const char F10_SECTION_MARK[] = "网上个股资料";
 const char F10_SEPARATOR_KEY[] = "菜单分割条";
+
+// The links of InfoTree.ini's sections named 网上个股资料, in file order:
+// their keys and values; with a menu, an item per link numbered from 1 and
+// a separator per 菜单分割条 key.
+void ListWebF10Links(CMenu* pMenu, CStringArray& keys, CStringArray& values)
+{
+    CStringArray sections;
+    ListSettingSections("InfoTree.ini", sections);
+    for (INT_PTR s = 0; s < sections.GetSize(); s++)
+    {
+        if (sections[s].Find(F10_SECTION_MARK) < 0)
+            continue;
+        CStringArray sectionKeys, sectionValues;
+        ListSettingPairs("InfoTree.ini", sections[s], sectionKeys, sectionValues);
+        for (INT_PTR k = 0; k < sectionKeys.GetSize(); k++)
+        {
+            if (sectionKeys[k] == F10_SEPARATOR_KEY)
+            {
+                if (pMenu != NULL)
+                    pMenu->AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+            }
+            else if (!sectionValues[k].IsEmpty())
+            {
+                keys.Add(sectionKeys[k]);
+                values.Add(sectionValues[k]);
+                if (pMenu != NULL)
+                    pMenu->AppendMenu(MF_STRING, (UINT_PTR)keys.GetSize(), sectionKeys[k]);
+            }
+        }
+    }
+}
 const UINT NEW_SPLIT_PAGE_COMMAND = 28497;   // 论坛资讯浏览: the page type it opens
 
 // The real-time commentary favourites of the folder: the records of every
@@ -180,26 +211,8 @@ void CKqChildFrame::OnInfoToolCommand(UINT nID)
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    CStringArray values, keys, sections;
-    ListSettingSections("InfoTree.ini", sections);
-    for (INT_PTR s = 0; s < sections.GetSize(); s++)
-    {
-        if (sections[s].Find(F10_SECTION_MARK) < 0)
-            continue;
-        CStringArray sectionKeys, sectionValues;
-        ListSettingPairs("InfoTree.ini", sections[s], sectionKeys, sectionValues);
-        for (INT_PTR k = 0; k < sectionKeys.GetSize(); k++)
-        {
-            if (sectionKeys[k] == F10_SEPARATOR_KEY)
-                menu.AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
-            else if (!sectionValues[k].IsEmpty())
-            {
-                keys.Add(sectionKeys[k]);
-                values.Add(sectionValues[k]);
-                menu.AppendMenu(MF_STRING, (UINT_PTR)keys.GetSize(), sectionKeys[k]);
-            }
-        }
-    }
+    CStringArray values, keys;
+    ListWebF10Links(&menu, keys, values);
     if (keys.GetSize() == 0)
         return;
     CPoint point;
@@ -296,9 +309,16 @@ void CKqChildFrame::OnUpdateInfoPageCommand(CCmdUI* pCmdUI)
     case 28500:
     case 28510:
     case 28512:
-    case 28696:
         bEnable = TRUE;
         break;
+    case 28696:
+    {
+        // 网上F10 while its pop-up has a link to show.
+        CStringArray keys, values;
+        ListWebF10Links(NULL, keys, values);
+        bEnable = keys.GetSize() > 0;
+        break;
+    }
     case 28502:
     {
         // 更换当前资讯商 while Setting\infopath.ini names more than one provider.

@@ -123,17 +123,32 @@ int NextPeriodCode(int nPeriod, BOOL bNext)
     }
 }
 
+namespace {
+
+// The record as technical analysis (kind 105) with the flags' low word; the
+// high word 1 in an analysis unit, else the old one with its low byte 3.
+void SetAnalysisFlags(StockInfoRecord& record, DWORD dwLow, BOOL bUnit)
+{
+    const DWORD F = (DWORD)record.lKindWord;
+    const DWORD dwHigh = bUnit ? 1u : (((F >> 16) & 0xFF00u) | 3u);
+    record.lValue = 105;
+    record.lKindWord = (long)((dwHigh << 16) | dwLow);
+}
+
+} // namespace
+
 void StepPeriod(StockInfoRecord& record, BOOL bNext, BOOL bUnit)
 {
     const DWORD F = (DWORD)record.lKindWord;
-    DWORD dwLow;
     if (record.lValue == 96)
-        dwLow = (F & 0xFF00u) | (bNext ? 2u : 1u);
+        SetAnalysisFlags(record, (F & 0xFF00u) | (bNext ? 2u : 1u), bUnit);
     else
-        dwLow = (DWORD)NextPeriodCode((int)(F & 0xFF), bNext);
-    DWORD dwHigh = bUnit ? 1u : (((F >> 16) & 0xFF00u) | 3u);
-    record.lValue = 105;
-    record.lKindWord = (long)((dwHigh << 16) | dwLow);
+        SetAnalysisFlags(record, (DWORD)NextPeriodCode((int)(F & 0xFF), bNext), bUnit);
+}
+
+void ChoosePeriod(StockInfoRecord& record, int nPeriod, BOOL bUnit)
+{
+    SetAnalysisFlags(record, (DWORD)nPeriod, bUnit);
 }
 
 int WheelNotches(int nDelta)

@@ -25,6 +25,10 @@ BOOL ToggleTrendAnalysis(StockInfoRecord& record, int nIndexKindOfStock, BOOL bU
 // next period in the flags' low word; the high word 1 in an analysis unit,
 // else the old high word with its low byte 3.
 void StepPeriod(StockInfoRecord& record, BOOL bNext, BOOL bUnit);
+// The period the page frame's period entries name (F8 carrying it): the
+// record becomes kind 105 with that period code as the flags' low word, the
+// high word as StepPeriod gives it.
+void ChoosePeriod(StockInfoRecord& record, int nPeriod, BOOL bUnit);
 // The period after (F8) or before (F7) the code.
 int NextPeriodCode(int nPeriod, BOOL bNext);
 

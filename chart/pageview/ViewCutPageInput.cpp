@@ -154,7 +154,16 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
         }
         if (nAction == 0)
             return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
-        nResult = RunKeyAction(nAction);
+        // The page frame's period entries send F8 with the page message's
+        // mark as the repeat count and the period as the flags: that
+        // period, where a user's F8 steps to the next one.
+        if (nKey == VK_F8 && nRepeat == (g_nMsgParentMsg & 0xFFFF) && nFlags >= 1 && nFlags <= 10)
+        {
+            ChoosePeriod(m_record, (int)nFlags, IsAnalysisUnitView());
+            nResult = 1;
+        }
+        else
+            nResult = RunKeyAction(nAction);
         // The paging, sub-indicator and Delete keys the view's table leaves
         // go to the page's objects (the page's own keys).
         if (nResult == 0 && nAction >= 11 && nAction <= 16 && HandleFigureKey(nKey, nRepeat, nFlags) != 0)

@@ -38,7 +38,7 @@ int CopyClientFiles(const std::string& strFolder, const char* pszSub)
 
 bool RoadSession::Start(std::string& strError, const std::string& strSettings, const std::string& strServerOptions)
 {
-    m_strFolder = programrun::MakeClientFolder("road");
+    m_strFolder = programrun::MakeClientFolder(m_strFolderName);
     if (!testsupport::PlaceFile(testsupport::ModuleFolder() + "ZizeDav.dll", m_strFolder + "ZizeDav.dll") ||
         CopyClientFiles(m_strFolder, "SelfDir") == 0 || CopyClientFiles(m_strFolder, "Setting") < 4)
     {

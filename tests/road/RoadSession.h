@@ -27,6 +27,9 @@ public:
     // (what the last run left there), logged in at the same server; false
     // (with the reason) when it did not come up.
     bool StartAgain(std::string& strError);
+    // The client folder's name beside the test (before Start): tests of
+    // one program that run side by side each name their own.
+    void NameFolder(const std::string& strName) { m_strFolderName = strName; }
     // Ends the program by closing its main window; its exit code (~0u when
     // it did not end).
     DWORD Close();
@@ -56,6 +59,7 @@ private:
     // window over the whole screen and for its run's login at the server.
     bool StartProgram(std::string& strError);
 
+    std::string m_strFolderName = "road";
     std::string m_strFolder;
     linktest::QuoteServer m_server;
     std::unique_ptr<programrun::Program> m_pProgram;

@@ -460,6 +460,24 @@ TEST_F(CommandRules, TheRightPanelCommandTogglesTheOptionAndThePanel)
     EXPECT_TRUE(s_pPage->m_commands.empty()) << "the frame's own command";
 }
 
+// The entry reads 隐藏右边信息栏 while the right bar is shown: choosing it
+// hides the bar also when the option says the panel is off (a page whose
+// bar came up shown), and the option follows.
+TEST_F(CommandRules, TheRightPanelCommandDoesWhatItsEntrySaysWhenTheOptionDisagrees)
+{
+    CToolBar* pBar = MakeRightBar(m_pFrame);
+    ASSERT_NE(nullptr, pBar);
+    SetOptions(0x20000080, 0);
+    ASSERT_EQ("隐藏右边信息栏", Update(m_pFrame, RIGHT_PANEL_COMMAND).strText);
+    Command(RIGHT_PANEL_COMMAND);
+    EXPECT_FALSE(Shown(pBar));
+    EXPECT_EQ(0u, GetDisplaySettings()->GetDisplayOptions() & 0x20000080);
+    EXPECT_EQ("显示右边信息栏", Update(m_pFrame, RIGHT_PANEL_COMMAND).strText);
+    Command(RIGHT_PANEL_COMMAND);
+    EXPECT_TRUE(Shown(pBar));
+    EXPECT_EQ(0x20000080u, GetDisplaySettings()->GetDisplayOptions() & 0x20000080);
+}
+
 TEST_F(CommandRules, TheStockPoolIsAskedForAndItsBlockPageOpens)
 {
     Command(27190);

@@ -831,6 +831,36 @@ TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
     EXPECT_EQ("http://127.0.0.1/fin?code=600000", m_pFrame->m_drags[0].strText);
 }
 
+// 网上F10 is enabled while the 网上个股资料 sections give its pop-up an
+// entry: without one the pop-up would show nothing.
+TEST_F(InfoLinks, TheF10EntryIsGreyWhileItsPopupHasNoEntry)
+{
+    const struct
+    {
+        const char* pszInfoTree;
+        bool bEnabled;
+    } cases[] = {
+        {"[A]\r\na=http://127.0.0.1/a;url\r\n", false},
+        {"[网上个股资料]\r\n菜单分割条=-\r\n空项=\r\n", false},
+        {"[A]\r\n[更多网上个股资料]\r\n新闻=http://127.0.0.1/news?c=%s;url\r\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszInfoTree);
+        m_files.Write("InfoTree.ini", c.pszInfoTree);
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 28696, "网上F10");
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndexMax = 1;
+        state.m_nIndex = 0;
+        state.m_nID = 28696;
+        state.DoUpdate(m_pFrame, TRUE);
+        EXPECT_EQ(c.bEnabled, (menu.GetMenuState(28696, MF_BYCOMMAND) & MF_GRAYED) == 0);
+    }
+}
+
 TEST_F(InfoLinks, WizardNumbersOfTheInformationMenusAndOfTheExchangeInformationRunOnThePage)
 {
     m_files.Write("InfoTree.ini", "[交易所]\r\n上证信息=http://127.0.0.1/sh;url\r\n深证信息=http://127.0.0.1/sz;url\r\n"

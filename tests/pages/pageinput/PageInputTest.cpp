@@ -159,6 +159,14 @@ TEST_F(PageInput, FunctionKeysStepPeriodsAndToggleTrend)
     SetRecord(105, 9);
     Key(VK_F8);
     EXPECT_EQ(1, m_pPage->m_record.lKindWord & 0xFFFF);
+    // The page frame's period entries: F8 with the page message's mark and
+    // the period (日线图 on a daily chart stays there).
+    for (int nPeriod : {6, 1, 7})
+    {
+        SetRecord(105, 6);
+        m_pPage->ProcessKey(VK_F8, g_nMsgParentMsg & 0xFFFF, (UINT)nPeriod);
+        EXPECT_EQ(nPeriod, m_pPage->m_record.lKindWord & 0xFFFF);
+    }
     SetRecord(96, 0x3000);
     Key(VK_F5);
     EXPECT_EQ(105, m_pPage->m_record.lValue);

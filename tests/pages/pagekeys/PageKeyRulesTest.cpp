@@ -80,6 +80,16 @@ TEST(PageKeyRules, F7AndF8StepThePeriod)
     for (int p : {0, 5, 7, 10})
         EXPECT_EQ(p == 5 ? 6 : (p == 7 ? 8 : 6), NextPeriodCode(p, TRUE)) << p;
     EXPECT_EQ(6, NextPeriodCode(7, FALSE));
+    // The period a period entry names: that one, also the one shown.
+    StockInfoRecord u = Record(105, 0x00050006);
+    ChoosePeriod(u, 6, FALSE);
+    EXPECT_EQ(105, u.lValue);
+    EXPECT_EQ(6, u.lKindWord & 0xFFFF);
+    EXPECT_EQ(3, (u.lKindWord >> 16) & 0xFFFF);
+    StockInfoRecord v = Record(96, 0x3000);
+    ChoosePeriod(v, 1, TRUE);
+    EXPECT_EQ(105, v.lValue);
+    EXPECT_EQ(0x00010001, v.lKindWord);
 }
 
 TEST(PageKeyRules, WheelAndTypedNumbers)

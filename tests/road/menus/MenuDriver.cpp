@@ -36,10 +36,15 @@ bool Shown(HWND hPopup)
 
 void MenuDriver::Click(POINT pt, bool bRight)
 {
-    SetCursorPos(pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_MOVE);
+    MoveTo(pt);
     SendMouse(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     SendMouse(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+void MenuDriver::MoveTo(POINT pt)
+{
+    SetCursorPos(pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_MOVE);
 }
 
 bool MenuDriver::CloseMenus()
@@ -116,42 +121,74 @@ std::vector<MenuEntry> MenuDriver::Read(const std::function<void()>& fnOpen, con
     return entries;
 }
 
-::testing::AssertionResult MenuDriver::Choose(const std::function<void()>& fnOpen,
-                                              const std::vector<std::string>& path)
+size_t MenuDriver::Find(const std::vector<MenuItem>& items, const std::string& strLabel, std::string& strSeen) const
+{
+    size_t nAt = items.size();
+    for (size_t i = 0; i < items.size() && nAt == items.size(); i++)
+    {
+        if (!items[i].IsSeparator() && items[i].IsShown() && items[i].Label() == strLabel)
+            nAt = i;
+        strSeen += " [" + Utf8(items[i].Label()) + " " + items[i].strFlags + "]";
+    }
+    return nAt < items.size() && items[nAt].IsGrey() ? items.size() : nAt;
+}
+
+HWND MenuDriver::Follow(const std::function<void()>& fnOpen, const std::vector<std::string>& path,
+                        ::testing::AssertionResult& result)
 {
     HWND hPopup = Open(fnOpen);
     if (hPopup == NULL)
-        return ::testing::AssertionFailure() << "the menu did not open";
-    for (size_t nStep = 0; nStep < path.size(); nStep++)
     {
-        const std::vector<MenuItem> items = m_reader.Popup(hPopup);
-        size_t nAt = items.size();
+        result = ::testing::AssertionFailure() << "the menu did not open";
+        return NULL;
+    }
+    for (const std::string& strStep : path)
+    {
         std::string strSeen;
-        for (size_t i = 0; i < items.size() && nAt == items.size(); i++)
-        {
-            if (!items[i].IsSeparator() && items[i].IsShown() && items[i].Label() == path[nStep])
-                nAt = i;
-            strSeen += " [" + Utf8(items[i].Label()) + " " + items[i].strFlags + "]";
-        }
-        if (nAt == items.size() || items[nAt].IsGrey())
+        const size_t nAt = Find(m_reader.Popup(hPopup), strStep, strSeen);
+        hPopup = OpenSub(hPopup, nAt);
+        if (hPopup == NULL)
         {
             CloseMenus();
-            return ::testing::AssertionFailure() << Utf8(path[nStep]) << " not found or grey among" << strSeen;
+            result = ::testing::AssertionFailure() << "the sub-menu " << Utf8(strStep)
+                                                   << " not found, grey or not opened among" << strSeen;
+            return NULL;
         }
-        if (nStep + 1 < path.size())
-        {
-            hPopup = OpenSub(hPopup, nAt);
-            if (hPopup == NULL)
-            {
-                CloseMenus();
-                return ::testing::AssertionFailure() << "the sub-menu " << Utf8(path[nStep]) << " did not open";
-            }
-            continue;
-        }
-        Click(Centre(items[nAt].rc));
     }
+    return hPopup;
+}
+
+::testing::AssertionResult MenuDriver::Choose(const std::function<void()>& fnOpen,
+                                              const std::vector<std::string>& path)
+{
+    if (path.empty())
+        return ::testing::AssertionFailure() << "no item to choose";
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    HWND hPopup = Follow(fnOpen, std::vector<std::string>(path.begin(), path.end() - 1), result);
+    if (hPopup == NULL)
+        return result;
+    const std::vector<MenuItem> items = m_reader.Popup(hPopup);
+    std::string strSeen;
+    const size_t nAt = Find(items, path.back(), strSeen);
+    if (nAt == items.size())
+    {
+        CloseMenus();
+        return ::testing::AssertionFailure() << Utf8(path.back()) << " not found or grey among" << strSeen;
+    }
+    Click(Centre(items[nAt].rc));
     return testsupport::WaitFor([&] { return m_reader.OpenPopups(m_dwProcessId).empty(); },
                                 "the menu closed by the choice");
+}
+
+std::vector<MenuItem> MenuDriver::ItemsAt(const std::function<void()>& fnOpen, const std::vector<std::string>& path)
+{
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    HWND hPopup = Follow(fnOpen, path, result);
+    std::vector<MenuItem> items;
+    if (hPopup != NULL)
+        items = m_reader.Popup(hPopup);
+    CloseMenus();
+    return items;
 }
 
 } // namespace menuroad

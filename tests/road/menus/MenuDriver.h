@@ -33,6 +33,10 @@ public:
     // (texts as Label() gives them); a failure names the step not found
     // (or grey) and the items there.
     ::testing::AssertionResult Choose(const std::function<void()>& fnOpen, const std::vector<std::string>& path);
+    // The items of the sub-menu at the end of the path (the root menu for
+    // an empty path) as the menu opened now shows them; the menu closes
+    // again. Empty when a step was not found (or grey).
+    std::vector<MenuItem> ItemsAt(const std::function<void()>& fnOpen, const std::vector<std::string>& path);
     // Closes the program's open menu (and its sub-menus) with Esc.
     bool CloseMenus();
     MenuReader& Reader() { return m_reader; }
@@ -40,12 +44,22 @@ public:
     // Real input: the pointer at a point and a click (right: the right
     // button).
     static void Click(POINT pt, bool bRight = false);
+    // Real input: the pointer moved to a point, no button pressed.
+    static void MoveTo(POINT pt);
 
 private:
     // The root menu opened by fnOpen, shown; NULL when none came.
     HWND Open(const std::function<void()>& fnOpen);
     // The sub-menu the item opens when clicked; NULL when none came.
     HWND OpenSub(HWND hPopup, size_t nItem);
+    // Opens the menu and the sub-menus along the path; the last popup
+    // opened, NULL (the menus closed, the failure given) when a step is
+    // not there or grey.
+    HWND Follow(const std::function<void()>& fnOpen, const std::vector<std::string>& path,
+                ::testing::AssertionResult& result);
+    // The shown, enabled item of the popup with the text; its index, or
+    // the item count (the items seen in strSeen).
+    size_t Find(const std::vector<MenuItem>& items, const std::string& strLabel, std::string& strSeen) const;
     void ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries);
 
     DWORD m_dwProcessId;

@@ -1,0 +1,404 @@
+#include "road/menus/MenuWalk.h"
+#include "road/menus/MenuRoad.h"
+#include "road/RealInput.h"
+#include "app/program/ProgramWindows.h"
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace menuroad {
+
+namespace {
+
+// The deadline of the wait for what a choice shows: long enough for a
+// dialog on a busy machine; an entry whose only sign is its own mark or a
+// file is looked at after it.
+const DWORD SHOWN_DEADLINE = 5000;
+// How long the walk watches the page left alone for the pixels that change
+// by themselves.
+const DWORD NOISE_WATCH = 1500;
+
+// The windows of the main window, shown or not, and where.
+std::string Layout(HWND hParent)
+{
+    std::ostringstream out;
+    for (HWND h = GetWindow(hParent, GW_CHILD); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        if (ClassOf(h) == "MDIClient")
+        {
+            RECT rc;
+            GetWindowRect(h, &rc);
+            out << "MDIClient " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << ";";
+            continue;
+        }
+        RECT rc;
+        GetWindowRect(h, &rc);
+        out << ClassOf(h) << (IsWindowVisible(h) ? "+" : "-") << rc.left << "," << rc.top << "," << rc.right << ","
+            << rc.bottom << "(" << Layout(h) << ");";
+    }
+    return out.str();
+}
+
+bool IsTooltip(HWND hWnd)
+{
+    return ClassOf(hWnd) == "tooltips_class32";
+}
+
+// The windows of the list not in the other one (tool tips left out: they
+// follow the pointer).
+std::vector<HWND> Added(const std::vector<HWND>& now, const std::vector<HWND>& before)
+{
+    std::vector<HWND> added;
+    for (HWND hWnd : now)
+        if (std::find(before.begin(), before.end(), hWnd) == before.end() && !IsTooltip(hWnd))
+            added.push_back(hWnd);
+    return added;
+}
+
+std::string Describe(HWND hWnd)
+{
+    return ClassOf(hWnd) + " \"" + Utf8(TextOf(hWnd)) + "\"";
+}
+
+// A window the choice opened, closed as a user closes it: a menu by Esc, a
+// dialog by its Cancel (否 of a question, else its OK) once that button
+// takes a click, any other window by its close. A question asked on the
+// way out (退出申请?) is answered 是. Whether it was told.
+bool Dismiss(HWND hWnd, bool bOnTheWayOut)
+{
+    if (ClassOf(hWnd) == "#32768")
+    {
+        road::PressKey(VK_ESCAPE);
+        return true;
+    }
+    if (ClassOf(hWnd) == "#32770")
+    {
+        const std::vector<int> buttons = bOnTheWayOut ? std::vector<int>{IDYES, IDOK, IDCANCEL, IDCLOSE}
+                                                      : std::vector<int>{IDCANCEL, IDNO, IDCLOSE, IDOK};
+        for (const int nButton : buttons)
+        {
+            HWND hButton = GetDlgItem(hWnd, nButton);
+            if (hButton == NULL || !IsWindowVisible(hButton))
+                continue;
+            if (!IsWindowEnabled(hButton))
+                return false;
+            PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), (LPARAM)hButton);
+            return true;
+        }
+    }
+    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    return true;
+}
+
+void ListFiles(const std::string& strFolder, std::map<std::string, std::string>& files)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do
+    {
+        const std::string strName = data.cFileName;
+        if (strName == "." || strName == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            ListFiles(strFolder + strName + "\\", files);
+            continue;
+        }
+        std::ostringstream out;
+        out << data.nFileSizeLow << "@" << data.ftLastWriteTime.dwHighDateTime << "." << data.ftLastWriteTime.dwLowDateTime;
+        files[strFolder + strName] = out.str();
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+}
+
+std::string ParentPath(const std::string& strPath)
+{
+    return strPath.substr(0, strPath.rfind(" > "));
+}
+
+// The item of the popup that is the entry's (its command, at its place).
+const MenuItem* Same(const std::vector<MenuItem>& items, const MenuItem& item)
+{
+    const MenuItem* pFound = NULL;
+    for (const MenuItem& other : items)
+        if (other.nId == item.nId && (pFound == NULL || other.rc.top == item.rc.top))
+            pFound = &other;
+    return pFound;
+}
+
+} // namespace
+
+std::string NameOf(const MenuEntry& entry)
+{
+    std::ostringstream out;
+    out << Utf8(entry.strPath) << " (" << entry.item.nId << ")";
+    return out.str();
+}
+
+MenuWalk::Shown MenuWalk::Now() const
+{
+    Shown shown;
+    shown.windows = ShownWindows(m_road.Program().Id());
+    for (HWND hFrame : programwindows::PageFrames(m_road.Main()))
+        if (IsWindowVisible(hFrame))
+        {
+            HWND hView = programwindows::LargestChild(hFrame);
+            shown.pages.push_back(TextOf(hFrame) + "/" + (hView != NULL ? ClassOf(hView) : std::string()));
+        }
+    shown.strLayout = Layout(m_road.Main());
+    shown.picture = PagePicture();
+    shown.nLinksClosed = m_road.Server().Wait("closed", INT_MAX, 0);
+    return shown;
+}
+
+std::vector<DWORD> MenuWalk::PagePicture() const
+{
+    return PictureOf(FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL));
+}
+
+void MenuWalk::LearnNoise()
+{
+    const std::vector<DWORD> first = PagePicture();
+    m_noise.assign(first.size(), false);
+    // Longer than a caret's blink.
+    const DWORD dwStart = GetTickCount();
+    while (GetTickCount() - dwStart < NOISE_WATCH)
+    {
+        testsupport::PumpFor(100);
+        const std::vector<DWORD> now = PagePicture();
+        for (size_t i = 0; i < now.size() && i < first.size(); i++)
+            if (now[i] != first[i])
+                m_noise[i] = true;
+    }
+}
+
+bool MenuWalk::Differ(const std::vector<DWORD>& a, const std::vector<DWORD>& b) const
+{
+    if (a.size() != b.size() || a.size() != m_noise.size())
+        return true;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i] && !m_noise[i])
+            return true;
+    return false;
+}
+
+std::map<std::string, std::string> MenuWalk::Files() const
+{
+    std::map<std::string, std::string> files;
+    ListFiles(m_road.Folder(), files);
+    return files;
+}
+
+std::string MenuWalk::Difference(const Shown& before) const
+{
+    const Shown now = Now();
+    std::string strShown;
+    for (HWND hWnd : Added(now.windows, before.windows))
+        strShown += "window " + Describe(hWnd) + "; ";
+    if (now.pages != before.pages)
+    {
+        strShown += "pages";
+        for (const std::string& strPage : now.pages)
+            strShown += " [" + Utf8(strPage) + "]";
+        strShown += "; ";
+    }
+    if (now.nLinksClosed != before.nLinksClosed)
+        strShown += "the server's link closed; ";
+    if (now.strLayout != before.strLayout)
+        strShown += "bars laid out anew; ";
+    if (strShown.empty() && Differ(now.picture, before.picture))
+        strShown = "picture changed; ";
+    return strShown;
+}
+
+void MenuWalk::Park() const
+{
+    // The status bar's far corner: no button, no row, no chart under it.
+    MenuDriver::MoveTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+}
+
+std::vector<MenuEntry> MenuWalk::Order(const std::vector<MenuEntry>& entries)
+{
+    std::vector<std::string> parents;
+    for (const MenuEntry& entry : entries)
+        if (std::find(parents.begin(), parents.end(), ParentPath(entry.strPath)) == parents.end())
+            parents.push_back(ParentPath(entry.strPath));
+    std::vector<MenuEntry> ordered;
+    for (const std::string& strParent : parents)
+        for (const bool bMarked : {false, true})
+            for (const MenuEntry& entry : entries)
+                if (ParentPath(entry.strPath) == strParent && entry.item.IsMarked() == bMarked &&
+                    !entry.item.IsSubMenu())
+                    ordered.push_back(entry);
+    return ordered;
+}
+
+bool MenuWalk::CloseNewWindows(const Shown& before, const std::string& strName)
+{
+    const std::vector<HWND> opened = Added(ShownWindows(m_road.Program().Id()), before.windows);
+    std::set<HWND> dismissed;
+    std::string strLeft;
+    const ::testing::AssertionResult closed = testsupport::WaitFor(
+        [&] {
+            const std::vector<HWND> added = Added(ShownWindows(m_road.Program().Id()), before.windows);
+            for (HWND hWnd : added)
+            {
+                const bool bOnTheWayOut = std::find(opened.begin(), opened.end(), hWnd) == opened.end();
+                if (dismissed.count(hWnd) == 0 && Dismiss(hWnd, bOnTheWayOut))
+                    dismissed.insert(hWnd);
+            }
+            strLeft.clear();
+            for (HWND hWnd : added)
+                strLeft += " " + Describe(hWnd);
+            return added.empty();
+        },
+        strName + ": the windows it opened closed");
+    EXPECT_TRUE(closed) << "left:" << strLeft;
+    return (bool)closed;
+}
+
+bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
+{
+    const std::string strName = NameOf(entry);
+    const std::string strTitle = entry.strPath.substr(0, entry.strPath.find(" > "));
+    const std::vector<std::string> steps = Steps(entry);
+    const std::vector<std::string> parent(steps.begin(), steps.end() - 1);
+    const std::function<void()> open = m_fnOpenTitle(strTitle);
+
+    // What the program shows, painted whole.
+    Park();
+    testsupport::RepaintAndWait(m_road.Main());
+    if (!Steady(m_road.Main(), 300))
+        return false;
+    const Shown before = Now();
+    const std::map<std::string, std::string> files = Files();
+    const ::testing::AssertionResult chosen = m_menus.Choose(open, steps);
+    if (!chosen)
+    {
+        ADD_FAILURE() << strName << ": " << chosen.message();
+        return false;
+    }
+    ++m_nChosen;
+    Park();
+    std::string strShown;
+    testsupport::WaitFor([&] { return !(strShown = Difference(before)).empty() || Files() != files; },
+                         strName + " to show something", SHOWN_DEADLINE);
+    Steady(m_road.Main(), 500);
+    const std::string strAtRest = Difference(before);
+    if (!strAtRest.empty())
+        strShown = strAtRest;
+    const bool bOpened = strShown.compare(0, 6, "window") == 0 || strShown.compare(0, 5, "pages") == 0;
+    // The page itself changed (or another came): the walk's page is set up
+    // anew.
+    const bool bTouched = strShown.find("pages") != std::string::npos || strShown.find("picture") != std::string::npos ||
+                          strShown.find("bars") != std::string::npos;
+
+    // Its own mark or text, where it opened nothing: the toggles.
+    const MenuItem* pNow = NULL;
+    std::vector<MenuItem> items;
+    if (!bOpened)
+    {
+        items = m_menus.ItemsAt(open, parent);
+        pNow = Same(items, entry.item);
+        if (bInGroup)
+            EXPECT_TRUE(pNow != NULL && pNow->IsMarked()) << strName << ": the choice of its group is not marked";
+        if (pNow != NULL && (pNow->IsMarked() != entry.item.IsMarked() || pNow->strText != entry.item.strText))
+            strShown += "its entry now [" + Utf8(pNow->Label()) + " " + pNow->strFlags + "]; ";
+        else
+            pNow = NULL;
+    }
+    const std::map<std::string, std::string> filesNow = Files();
+    for (const auto& file : filesNow)
+    {
+        auto it = files.find(file.first);
+        if (it == files.end() || it->second != file.second)
+            strShown += "file " + Utf8(file.first.substr(m_road.Folder().size())) + "; ";
+    }
+    if (strShown.empty())
+        ADD_FAILURE() << strName << " showed nothing";
+    std::cout << "  " << strName << " -> " << (strShown.empty() ? "NOTHING" : strShown) << std::endl;
+
+    bool bBack = CloseNewWindows(before, strName);
+    // A toggle goes back by a second choice (an entry of a group, which a
+    // second choice leaves as it is, is left so).
+    if (pNow != NULL && !entry.item.Has('R'))
+    {
+        std::vector<std::string> again = parent;
+        again.push_back(pNow->Label());
+        const ::testing::AssertionResult back = m_menus.Choose(open, again);
+        EXPECT_TRUE(back) << strName << " chosen again";
+        Park();
+        bBack = bBack && back && Steady(m_road.Main(), 500);
+    }
+    const bool bHome = bBack && m_fnHome(bTouched);
+    EXPECT_TRUE(bHome) << strName << ": the walk's page not set up again";
+    return bHome;
+}
+
+void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked,
+                    const std::vector<int>& last, const std::function<bool(const std::string&)>& fnPart)
+{
+    // Opening the popups and closing them leaves the program as it was: a
+    // change tells of an entry's choice.
+    Park();
+    testsupport::RepaintAndWait(m_road.Main());
+    ASSERT_TRUE(Steady(m_road.Main(), 300));
+    LearnNoise();
+    const Shown before = Now();
+    const std::vector<MenuEntry> entries = m_menus.Read(m_fnOpenTitle(strTitle), strTitle);
+    ASSERT_FALSE(entries.empty()) << "the popup " << Utf8(strTitle) << " did not open";
+    Park();
+    testsupport::RepaintAndWait(m_road.Main());
+    ASSERT_TRUE(Steady(m_road.Main(), 300));
+    const std::string strChange = Difference(before);
+    if (!strChange.empty())
+    {
+        RECT rc;
+        GetWindowRect(FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL), &rc);
+        road::Picture picture;
+        picture.nWidth = rc.right - rc.left;
+        picture.nHeight = rc.bottom - rc.top;
+        picture.pixels = before.picture;
+        m_road.Keep(picture, "walk-before-" + std::to_string(GetCurrentProcessId()));
+        picture.pixels = PagePicture();
+        m_road.Keep(picture, "walk-after-" + std::to_string(GetCurrentProcessId()));
+    }
+    ASSERT_EQ("", strChange) << "the popup " << Utf8(strTitle) << " read and closed";
+
+    std::vector<MenuEntry> ordered = Order(entries);
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const MenuEntry& entry) {
+        return std::find(last.begin(), last.end(), entry.item.nId) == last.end();
+    });
+    for (const MenuEntry& entry : ordered)
+    {
+        if (entry.item.IsSeparator() || !entry.item.IsShown() || (fnPart && !fnPart(entry.strPath)))
+            continue;
+        if (entry.item.IsGrey())
+        {
+            std::cout << "  " << NameOf(entry) << " grey" << std::endl;
+            continue;
+        }
+        auto it = std::find_if(unwalked.begin(), unwalked.end(),
+                               [&](const Unwalked& listed) { return listed.nId == entry.item.nId; });
+        if (it != unwalked.end())
+        {
+            ++m_nListed;
+            std::cout << "  " << NameOf(entry) << " not chosen: " << it->pszWhy << std::endl;
+            continue;
+        }
+        const bool bInGroup = std::any_of(entries.begin(), entries.end(), [&](const MenuEntry& other) {
+            return ParentPath(other.strPath) == ParentPath(entry.strPath) && other.item.Has('R');
+        });
+        ASSERT_TRUE(Try(entry, bInGroup)) << "the walk of " << Utf8(strTitle) << " stopped at " << NameOf(entry)
+                                << ": the program did not come back to its page";
+    }
+}
+
+} // namespace menuroad
