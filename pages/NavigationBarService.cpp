@@ -98,11 +98,24 @@ void ShowNavigationBar(int, int nShow, int)
         return;
     pFrame->ShowControlBar(pBar, nShow == 5, FALSE);
     pFrame->RecalcLayout();
+    // The bar, its caption band and its folders are drawn at their new
+    // place (the layout moved them without a paint of the bar's area).
+    if (nShow == 5)
+        pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 BOOL IsNavigationBarShown()
 {
     return s_pBar != NULL && s_pBar->m_hWnd != NULL && s_pBar->IsWindowVisible();
+}
+
+int GetNavigationBarRightEdge()
+{
+    if (!IsNavigationBarShown())
+        return 0;
+    CRect rc;
+    s_pBar->GetWindowRect(&rc);
+    return rc.right;
 }
 
 void ToggleNavigationBar()
