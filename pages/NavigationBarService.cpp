@@ -98,10 +98,6 @@ void ShowNavigationBar(int, int nShow, int)
         return;
     pFrame->ShowControlBar(pBar, nShow == 5, FALSE);
     pFrame->RecalcLayout();
-    // The bar, its caption band and its folders are drawn at their new
-    // place (the layout moved them without a paint of the bar's area).
-    if (nShow == 5)
-        pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 BOOL IsNavigationBarShown()

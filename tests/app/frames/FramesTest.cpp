@@ -908,15 +908,17 @@ TEST_F(Frames, TheMainMenuCopyCarriesTheUpdateStates)
     ::DeleteFileA(strTree.c_str());
 }
 
-// 资讯(&I) offers 网上F10, the forum page, the chat client and publishing
-// before the entries of InfoTree.ini.
+// 资讯(&I) offers 网上F10, the forum page, the chat client, publishing and
+// the popup of the profile's outside links before the entries of
+// InfoTree.ini.
 TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 {
     HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
     ASSERT_NE(hInfo, (HMENU)NULL);
-    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "外部超连接", "资讯"}),
+              MenuTexts(hInfo));
     EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
     EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
     EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));

@@ -335,6 +335,7 @@ TEST_F(MenuPlaces, TheNavigationBarsPeriodEntryPopsThePeriodsUpBesideTheBar)
         [&] { return Shown(hTree = Child(m_road.Main(), FUNCTION_TREE_ID, "SysTreeView32")); },
         "the navigation bar's function tree"));
     EXPECT_TRUE(ItemOf("功能", "功能 > 导航栏").IsMarked());
+    const HWND hBar = GetParent(GetParent(hTree));
     ASSERT_TRUE(Steady(m_road.Main()));
 
     HANDLE hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, m_road.Program().Id());
@@ -373,7 +374,7 @@ TEST_F(MenuPlaces, TheNavigationBarsPeriodEntryPopsThePeriodsUpBesideTheBar)
     // of the entry.
     RECT rcPopup = {}, rcBar = {};
     GetWindowRect(hPopup, &rcPopup);
-    GetWindowRect(GetParent(GetParent(hTree)), &rcBar);
+    GetWindowRect(hBar, &rcBar);
     EXPECT_LE(std::abs(rcPopup.left - rcBar.right), 4) << rcPopup.left << " against " << rcBar.right;
     EXPECT_LE(std::abs(rcPopup.top - (rcEntry.top + rcEntry.bottom) / 2), 4) << "at the cursor's height";
     PressKey(VK_ESCAPE);
