@@ -98,6 +98,11 @@ void ShowNavigationBar(int, int nShow, int)
         return;
     pFrame->ShowControlBar(pBar, nShow == 5, FALSE);
     pFrame->RecalcLayout();
+    // The bar and its folders are drawn at once where the layout put them:
+    // a paint left for later is lost (the bar's place kept what it showed
+    // before).
+    if (nShow == 5)
+        pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 BOOL IsNavigationBarShown()

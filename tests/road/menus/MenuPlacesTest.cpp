@@ -324,7 +324,7 @@ TEST_F(MenuPlaces, TheInformationMenuEndsWithTheProfilesOutsideLinks)
                                      "the link's web page"));
 }
 
-// 功能 › 导航栏 shows the navigation bar; in its function tree 即时分析 ›
+// 功能 › 导航栏 shows the navigation bar, drawn; in its function tree 即时分析 ›
 // 分析周期 (a double click) pops the period menu up at the bar's right edge,
 // at the entry's height.
 TEST_F(MenuPlaces, TheNavigationBarsPeriodEntryPopsThePeriodsUpBesideTheBar)
@@ -335,7 +335,21 @@ TEST_F(MenuPlaces, TheNavigationBarsPeriodEntryPopsThePeriodsUpBesideTheBar)
         [&] { return Shown(hTree = Child(m_road.Main(), FUNCTION_TREE_ID, "SysTreeView32")); },
         "the navigation bar's function tree"));
     EXPECT_TRUE(ItemOf("功能", "功能 > 导航栏").IsMarked());
+    // The bar is drawn where it came: its caption band in its colour on
+    // the screen, not what the place showed before.
     const HWND hBar = GetParent(GetParent(hTree));
+    const COLORREF band = GetSysColor(COLOR_SCROLLBAR);
+    const DWORD dwBand = (GetRValue(band) << 16) | (GetGValue(band) << 8) | GetBValue(band);
+    DWORD dwShown = 0;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+            int cx = 0, cy = 0;
+            const std::vector<DWORD> picture = testsupport::CaptureWindow(hBar, true, cx, cy);
+            dwShown = cx > 20 && cy > 20 ? picture[10 * cx + cx / 2] : 0xFFFFFFFF;
+            return dwShown == dwBand;
+        },
+        "the navigation bar's caption band drawn"))
+        << std::hex << dwShown << " against " << dwBand;
     ASSERT_TRUE(Steady(m_road.Main()));
 
     HANDLE hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, m_road.Program().Id());
