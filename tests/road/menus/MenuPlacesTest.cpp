@@ -216,13 +216,14 @@ TEST_F(MenuPlaces, TheSystemMenuHoldsTheClassificationsAndTheHongKongIndexList)
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
             system = Popup("系统");
-            return system.count("系统 > 港股指数 > 模拟港股国企") && system.count("系统 > 港股分类 > 模拟窝轮");
+            return system.count("系统 > 港股指数 > 模拟港股国企") && system.count("系统 > 港股分类 > 模拟窝轮") &&
+                   system.count("系统 > 沪深分类 > 模拟深圳A股") && system.count("系统 > 沪深分类 > 模拟深圳指数");
         },
         "the markets in 系统"))
         << (Print(system), "(read last: above)");
     Print(system);
-    for (const char* pszPath : {"系统 > 沪深分类 > 模拟指数", "系统 > 沪深分类 > 模拟A股", "系统 > 港股分类 > 模拟港股",
-                                "系统 > 港股分类 > 模拟窝轮"})
+    for (const char* pszPath : {"系统 > 沪深分类 > 模拟指数", "系统 > 沪深分类 > 模拟A股", "系统 > 沪深分类 > 模拟深圳指数",
+                                "系统 > 沪深分类 > 模拟深圳A股", "系统 > 港股分类 > 模拟港股", "系统 > 港股分类 > 模拟窝轮"})
     {
         ASSERT_TRUE(system.count(pszPath)) << Utf8(pszPath);
         EXPECT_GT(system.at(pszPath).item.nId, 0) << Utf8(pszPath);
