@@ -8,6 +8,7 @@
 // - 功能 holds 导航栏 and 资讯树, the navigation bar and the
 //   information-tree bar shown and hidden, checked while shown;
 // - 资讯 › 外部超连接 lists the links of the profile's section 外部超连接设置;
+// - 工具 › 外部委托 lists the trading links of the profile's section 外部委托设置;
 // - the navigation bar's 即时分析 › 分析周期 pops the period menu up beside
 //   the bar.
 #include "road/RoadSession.h"
@@ -321,6 +322,28 @@ TEST_F(MenuPlaces, TheInformationMenuEndsWithTheProfilesOutsideLinks)
 
     const size_t nFrames = programwindows::PageFrames(m_road.Main()).size();
     ASSERT_TRUE(Choose("资讯", {"外部超连接", "模拟链接二"}));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == nFrames + 1; },
+                                     "the link's web page"));
+}
+
+// 工具 › 外部委托, after 外部程序设置, lists the keys of the
+// profile's 外部委托设置 (ids 28581 up), the trading links that the
+// outside-programs page writes beside the programs; a key's link opens.
+TEST_F(MenuPlaces, TheToolsMenuListsTheProfilesTradingLinks)
+{
+    const std::string strProfile = m_road.Folder() + "Setting\\Torquelin.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("外部委托设置", "模拟委托一", "about:blank;url", strProfile.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("外部委托设置", "模拟委托二", "about:blank;url", strProfile.c_str()));
+    const std::map<std::string, MenuEntry> tools = Popup("工具");
+    Print(tools);
+    ASSERT_TRUE(tools.count("工具 > 外部委托 > 模拟委托一"));
+    EXPECT_EQ(28581, tools.at("工具 > 外部委托 > 模拟委托一").item.nId);
+    ASSERT_TRUE(tools.count("工具 > 外部委托 > 模拟委托二"));
+    EXPECT_EQ(28582, tools.at("工具 > 外部委托 > 模拟委托二").item.nId);
+    EXPECT_FALSE(tools.count("工具 > 外部委托 > 外部委托设置")) << "the place holder gives its place to the links";
+
+    const size_t nFrames = programwindows::PageFrames(m_road.Main()).size();
+    ASSERT_TRUE(Choose("工具", {"外部委托", "模拟委托一"}));
     EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == nFrames + 1; },
                                      "the link's web page"));
 }
