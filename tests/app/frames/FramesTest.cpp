@@ -2691,6 +2691,36 @@ TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
     }
 }
 
+// 29999 (刷新报价 in the board's context menu): the board's report tab strip
+// runs its operation on the selected tab, so the grid shows that tab's
+// report, also when the grid was left on another one.
+TEST_F(Frames, TheBoardsTabStripRunsItsSelectedTab)
+{
+    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strTabs, std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")));
+    struct RemoveTabs
+    {
+        CString strPath;
+        ~RemoveTabs() { ::DeleteFileA(strPath); }
+    } removeTabs{strTabs};
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
+    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
+    CTableBaseWnd* pTable = pBoard->GetTableBaseWnd();
+    CPimCoolTab& tabs = pTable->GetTabBar();
+    ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
+    ASSERT_EQ(pGrid->m_param.key.wMarketType, 0x1101);
+
+    // The strip selects the second tab without telling the table.
+    tabs.SetCurSel(1, TRUE);
+    ASSERT_EQ(pGrid->m_param.key.wMarketType, 0x1101);
+    pBoardFrame->SendMessage(WM_COMMAND, 29999, 0);
+    EXPECT_EQ(pGrid->m_param.key.wMarketType, 0x1201);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+}
+
 // F6 in a report grid has the quote board show its default content: a
 // board the user turned to its second report goes back to the first tab.
 TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
