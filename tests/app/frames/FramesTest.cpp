@@ -2649,6 +2649,31 @@ CKqGridTable* FocusBoardGrid(CMainFrame* pMain, CKqChildFrame* pBoardFrame)
     return pGrid;
 }
 
+// The quote board on a ReportTab.ini of two market tabs (Shanghai's 1101,
+// Shenzhen's 1201), removed with the object.
+struct TwoTabBoard
+{
+    CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+    CKqChildFrame* pFrame = NULL;
+    CKqGridTable* pGrid = NULL;
+    CTableBaseWnd* pTable = NULL;
+
+    ~TwoTabBoard() { ::DeleteFileA(strTabs); }
+    // The board's frame in front, its grid focused; false when any is missing.
+    bool Open(CMainFrame* pMain)
+    {
+        if (!testsupport::WriteWholeFile((LPCSTR)strTabs,
+                                         std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")))
+            return false;
+        pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+        if (pFrame == NULL || (pGrid = FocusBoardGrid(pMain, pFrame)) == NULL)
+            return false;
+        CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+        pTable = pBoard != NULL ? pBoard->GetTableBaseWnd() : NULL;
+        return pTable != NULL;
+    }
+};
+
 } // namespace
 
 // F3 and F4 pressed in the quote board's report grid open the stock page
@@ -2696,28 +2721,17 @@ TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
 // report, also when the grid was left on another one.
 TEST_F(Frames, TheBoardsTabStripRunsItsSelectedTab)
 {
-    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
-    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strTabs, std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")));
-    struct RemoveTabs
-    {
-        CString strPath;
-        ~RemoveTabs() { ::DeleteFileA(strPath); }
-    } removeTabs{strTabs};
-    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
-    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
-    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
-    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
-    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
-    CTableBaseWnd* pTable = pBoard->GetTableBaseWnd();
-    CPimCoolTab& tabs = pTable->GetTabBar();
+    TwoTabBoard board;
+    ASSERT_TRUE(board.Open(s_pMain));
+    CPimCoolTab& tabs = board.pTable->GetTabBar();
     ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
-    ASSERT_EQ(pGrid->m_param.key.wMarketType, 0x1101);
+    ASSERT_EQ(board.pGrid->m_param.key.wMarketType, 0x1101);
 
     // The strip selects the second tab without telling the table.
     tabs.SetCurSel(1, TRUE);
-    ASSERT_EQ(pGrid->m_param.key.wMarketType, 0x1101);
-    pBoardFrame->SendMessage(WM_COMMAND, 29999, 0);
-    EXPECT_EQ(pGrid->m_param.key.wMarketType, 0x1201);
+    ASSERT_EQ(board.pGrid->m_param.key.wMarketType, 0x1101);
+    board.pFrame->SendMessage(WM_COMMAND, 29999, 0);
+    EXPECT_EQ(board.pGrid->m_param.key.wMarketType, 0x1201);
     EXPECT_EQ(tabs.GetCurSel(), 1);
 }
 
@@ -2726,19 +2740,11 @@ TEST_F(Frames, TheBoardsTabStripRunsItsSelectedTab)
 TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
 {
     // A board of two market tabs.
-    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
-    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strTabs, std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")));
-    struct RemoveTabs
-    {
-        CString strPath;
-        ~RemoveTabs() { ::DeleteFileA(strPath); }
-    } removeTabs{strTabs};
-    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
-    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
-    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
-    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
-    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
-    CTableBaseWnd* pTable = pBoard->GetTableBaseWnd();
+    TwoTabBoard board;
+    ASSERT_TRUE(board.Open(s_pMain));
+    CKqChildFrame* pBoardFrame = board.pFrame;
+    CKqGridTable* pGrid = board.pGrid;
+    CTableBaseWnd* pTable = board.pTable;
     CPimCoolTab& tabs = pTable->GetTabBar();
     ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
     const CString strFirst = tabs.GetTabItem(0)->m_strText;
