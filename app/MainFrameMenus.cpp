@@ -61,6 +61,8 @@ CMenu* AddPopup(CMenu* pParent, int nPos, LPCSTR lpszText)
     return CMenu::FromHandle(hPopup);
 }
 
+const WORD HK_INDEX_MARKET = 0x2300;
+
 int ItemCount(CMenu* pMenu)
 {
     const int n = pMenu->GetMenuItemCount();
@@ -91,17 +93,18 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
         return 0;
     if (m_pMenuBar == NULL || !m_pMenuBar->LoadMenuBar((UINT)nMenuId))
         return 0;
-    // Entries of market classes the server offers no table of.
+    // Entries of market classes the server offers no table of (the boards
+    // and the classification popups).
     static const struct
     {
         WORD wClass;
-        const char* apszItems[2];
+        const char* apszItems[3];
     } s_markets[] = {
-        { 0x4000, { "国内期货", "股指期货" } },
-        { 0x1000, { "沪深排名", NULL } },
-        { 0x5000, { "国际市场", NULL } },
-        { 0x8000, { "外汇市场", NULL } },
-        { 0x2000, { "香港股市", "港股综合排名" } },
+        { 0x4000, { "国内期货", "股指期货", "期货分类" } },
+        { 0x1000, { "沪深排名", "沪深分类", NULL } },
+        { 0x5000, { "国际市场", "外盘报价", NULL } },
+        { 0x8000, { "外汇市场", "外汇分类", NULL } },
+        { 0x2000, { "香港股市", "港股综合排名", "港股分类" } },
     };
     for (const auto& market : s_markets)
     {
@@ -112,6 +115,15 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
             if (pszItem != NULL)
                 RemoveMenuItemByText(pszItem, 0, NULL);
     }
+    // The Hong Kong index list needs its own table.
+    BOOL bHkIndexes = FALSE;
+    {
+        CMarketTablesLock lock;
+        const MarketTable* pTable = FindMarketTable(HK_INDEX_MARKET);
+        bHkIndexes = pTable != NULL && pTable->m_wMarketType == HK_INDEX_MARKET;
+    }
+    if (!bHkIndexes)
+        RemoveMenuItemByText("港股指数", 0, NULL);
     ApplyMainMenuFilter();
     return 1;
 }

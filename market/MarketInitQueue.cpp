@@ -321,6 +321,7 @@ int BuildMarketInitTables(const BYTE* pPacket, int nLength, MarketInitBuild& bui
 
     CString strReport = "\r\n\t\t\t    市场信息如下:";
     WORD wPreviousType = 0;
+    std::vector<WORD> classTypes;   // a market type of each class the packet brought
     int nAccepted = 0;
     for (int i = 0; i < nBlocks; i++)
     {
@@ -336,13 +337,18 @@ int BuildMarketInitTables(const BYTE* pPacket, int nLength, MarketInitBuild& bui
                                (int)blockHead.nSubMarketCount, (unsigned)blockHead.lCrc);
         if (!IsSameMarketClass(blockHead.wMarketType, wPreviousType))
         {
-            AssignSubMarketCommandIds(blockHead.wMarketType);
+            classTypes.push_back(blockHead.wMarketType);
             wPreviousType = blockHead.wMarketType;
         }
         nAccepted++;
         if (pTable != NULL)
             build.tables.push_back(pTable);
     }
+    // A class is numbered once all its tables of the packet are in: numbered
+    // at its first block, the tables after it (Shenzhen after Shanghai) kept
+    // no command ids, and their sub-markets no menu entries.
+    for (WORD wType : classTypes)
+        AssignSubMarketCommandIds(wType);
     if (nAccepted == nBlocks)
     {
         AddAllKindGroups(MARKET_TYPE_ALL_GROUP);

@@ -516,7 +516,8 @@ public:
     // --- market popups (KqChildFrameMarketPopups.cpp) ----------------------
     // 28763-28767 in a menu: their popup (the item's own, or the one the
     // placeholder stands first in) lists the sub-markets of the market
-    // class. FALSE for other commands.
+    // class, and again at each later walk over the filled popup. FALSE for
+    // other commands and popups.
     BOOL FillClassificationPopup(CCmdUI* pCmdUI);
     // 30036 the futures menu, 30037 the market menus, and the popups of
     // 30047 (the ranking items), 30048 and 30049 (the comprehensive rankings

@@ -741,6 +741,11 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     }
     if (nID == 28508 && nCode == CN_COMMAND && pHandlerInfo == NULL && GetActiveCutPage() != NULL)
         return ToggleInfoTreeBar();
+    // The classification popups, also once filled (their first item is then
+    // a sub-market's command).
+    if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL &&
+        FillClassificationPopup((CCmdUI*)pExtra))
+        return TRUE;
     // The popups the main frame fills as they open (information, custom,
     // service, colour and font schemes, outside programs): its own update
     // handlers decide, also while a page frame takes the menu's update.

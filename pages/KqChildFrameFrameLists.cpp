@@ -10,6 +10,7 @@
 #include "pages/InfoCommandHooks.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/MarketMenus.h"
+#include "pages/NavigationBarService.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
@@ -187,9 +188,11 @@ void CKqChildFrame::PopUpPeriods()
                         (record.key.wMarketType & 0xF000) == 0x8000;
     if (!bForex)
         pPopup->DeleteMenu(PERIOD_180_MINUTES, MF_BYCOMMAND);
+    // Beside the navigation bar, whose entry asked for it, at the cursor's
+    // height.
     CPoint point;
     ::GetCursorPos(&point);
-    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, GetNavigationBarRightEdge(), point.y, this);
 }
 
 void CKqChildFrame::RunIndicatorGroup(UINT nID)

@@ -171,8 +171,6 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
 
 void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
 {
-    if (FillClassificationPopup(pCmdUI))
-        return;
     if (pCmdUI->m_nID >= INDICATOR_GROUP_FIRST && pCmdUI->m_nID <= INDICATOR_GROUP_LAST)
     {
         // A group without an indicator (no Setting\TechList.ini) has nothing to offer.

@@ -10,6 +10,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/TextField.h"
 #include "market/MarketTables.h"
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,17 +62,47 @@ bool ReadHkIndexList(std::vector<StockEntry*>& entries)
     return true;
 }
 
+// The classification a filled popup holds: its fill leaves the
+// placeholder's command in the popup's own data, since its first item is
+// then a sub-market's and no longer names it; 0 for any other popup.
+UINT ClassificationMark(CMenu* pPopup)
+{
+    MENUINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_MENUDATA;
+    if (pPopup == NULL || !pPopup->GetMenuInfo(&info))
+        return 0;
+    const UINT nID = (UINT)info.dwMenuData;
+    return nID >= CLASSIFICATION_FIRST && nID <= CLASSIFICATION_LAST ? nID : 0;
+}
+
+void SetClassificationMark(CMenu* pPopup, UINT nID)
+{
+    MENUINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_MENUDATA;
+    info.dwMenuData = (ULONG_PTR)nID;
+    pPopup->SetMenuInfo(&info);
+}
+
 } // namespace
 
 BOOL CKqChildFrame::FillClassificationPopup(CCmdUI* pCmdUI)
 {
-    const UINT nID = pCmdUI->m_nID;
-    if (nID < CLASSIFICATION_FIRST || nID > CLASSIFICATION_LAST)
-        return FALSE;
+    // Filled anew at each walk: the sub-markets with stocks are those of
+    // the tables as they stand now, not as they stood at the first opening.
     CMenu* pPopup = PlaceholderPopup(pCmdUI);
+    UINT nID = pCmdUI->m_nID;
+    if (nID < CLASSIFICATION_FIRST || nID > CLASSIFICATION_LAST)
+        nID = ClassificationMark(pPopup);
+    if (nID == 0)
+        return FALSE;
     if (pPopup != NULL)
     {
         BuildClassificationMenu(pPopup, CLASSIFICATION_CLASSES[nID - CLASSIFICATION_FIRST]);
+        SetClassificationMark(pPopup, nID);
         EndWalk(pCmdUI, pPopup);
     }
     return TRUE;

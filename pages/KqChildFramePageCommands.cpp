@@ -64,6 +64,7 @@ BOOL CKqChildFrame::IsPageViewCommand(UINT nID)
     case 29984:
     case 29985:
     case 29987:
+    case 29999:
     case PAGE_TYPE_COMPARE:
     case 30054:
         return TRUE;
@@ -128,6 +129,10 @@ BOOL CKqChildFrame::RunPageViewCommand(UINT nID)
     case 29987:
         if (pPage != NULL && hooks.pfnUnitCommand != NULL)
             hooks.pfnUnitCommand(pPage, nID);
+        return TRUE;
+    case 29999:
+        if (pPage != NULL && hooks.pfnRunSelectedTab != NULL)
+            hooks.pfnRunSelectedTab(pPage);
         return TRUE;
     case PAGE_TYPE_COMPARE:
         OpenComparePage();

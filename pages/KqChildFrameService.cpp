@@ -174,6 +174,10 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         GetLivePageFrames(frames);
         for (INT_PTR i = 0; i < frames.GetSize(); i++)
             static_cast<CKqChildFrame*>(frames[i])->RetakePageStocks();
+        // The main menu offers the markets the tables now hold (it was
+        // trimmed when the first page came, before them).
+        if (CKqChildFrame* pActive = GetActiveChildFrame())
+            pActive->UpdateMainFrameBars();
         // The login of a fresh client folder found no index for the status
         // bar's strip: the tables now hold them, and the strip asks.
         if (!IndexStripRequested())

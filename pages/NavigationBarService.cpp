@@ -98,11 +98,25 @@ void ShowNavigationBar(int, int nShow, int)
         return;
     pFrame->ShowControlBar(pBar, nShow == 5, FALSE);
     pFrame->RecalcLayout();
+    // The bar and its folders are drawn at once where the layout put them:
+    // a paint left for later is lost (the bar's place kept what it showed
+    // before).
+    if (nShow == 5)
+        pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 BOOL IsNavigationBarShown()
 {
     return s_pBar != NULL && s_pBar->m_hWnd != NULL && s_pBar->IsWindowVisible();
+}
+
+int GetNavigationBarRightEdge()
+{
+    if (!IsNavigationBarShown())
+        return 0;
+    CRect rc;
+    s_pBar->GetWindowRect(&rc);
+    return rc.right;
 }
 
 void ToggleNavigationBar()

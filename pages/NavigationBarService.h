@@ -26,5 +26,8 @@ void ShowNavigationBar(int nIgnored, int nShow, int nIgnored2);
 void ToggleNavigationBar();
 // Whether the bar exists and is visible (the check mark of 29884).
 BOOL IsNavigationBarShown();
+// The screen x of the bar's right edge while it is shown (the popups of its
+// commands stand there); 0 otherwise.
+int GetNavigationBarRightEdge();
 // Destroys the bar (its object goes with its window) and forgets it.
 void DestroyNavigationBar();

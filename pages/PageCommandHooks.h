@@ -67,6 +67,9 @@ struct PageCommandHooks
     // The page is laid out in its whole client area; a report tab strip
     // selects its first tab and its table window hears of the change.
     void (*pfnResetPageLayout)(CWnd* pView);
+    // The table page's report tab strip runs its operation on the selected
+    // tab: the grid opens that tab's report again; 0 without a tab strip.
+    int (*pfnRunSelectedTab)(CWnd* pView);
     // The menu page shows a level below its root (so 返回 has somewhere to
     // go); 0 at the root.
     int (*pfnIsMenuBelowRoot)(CWnd* pView);

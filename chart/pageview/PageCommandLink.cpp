@@ -245,6 +245,17 @@ void ResetPageLayout(CWnd* pView)
     pTable->PostMessage(g_nMsgTabActiveChange, 0, 0);
 }
 
+int RunSelectedTab(CWnd* pView)
+{
+    CTableBaseWnd* pTable = LiveTable(AsCutPage(pView));
+    if (pTable == NULL || pTable->GetTabBar().m_hWnd == NULL || pTable->GetTabBar().GetCurSel() < 0)
+        return 0;
+    // As a click on the tab: the strip's notification with the user's code.
+    CoolTabNotify notify = {-1, &pTable->GetTabBar()};
+    pTable->SendMessage(g_nMsgTabActiveChange, (WPARAM)pTable->GetTabBar().GetCurSel(), (LPARAM)&notify);
+    return 1;
+}
+
 } // namespace
 
 void InstallPageCommandHooks()
@@ -264,6 +275,7 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;
+    g_pageCommandHooks.pfnRunSelectedTab = &RunSelectedTab;
     g_pageCommandHooks.pfnExportView = &ExportView;
     g_pageCommandHooks.pfnCanExportView = &CanExportView;
 }

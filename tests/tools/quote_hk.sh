@@ -37,8 +37,13 @@ server = qs.QuoteServer(qs.market_blocks(model), open_login=True, model=model)
 check("the market list leaves the Hong Kong market out by default", len(qs.market_blocks(model)) == 2)
 model.hong_kong_listed = True
 blocks = qs.market_blocks(model)
-check("asked for, the market list has a third block of type 0x2000",
-      len(blocks) == 3 and struct.unpack_from("<H", blocks[2], 20)[0] == 0x2000)
+check("asked for, the market list has a third block of type 0x2000 and the index list's of 0x2300",
+      len(blocks) == 4 and struct.unpack_from("<H", blocks[2], 20)[0] == 0x2000 and
+      struct.unpack_from("<H", blocks[3], 20)[0] == 0x2300)
+(index_count,) = struct.unpack_from("<i", blocks[3], 32 + 80)
+check("the index list's one sub-market holds its two indexes",
+      struct.unpack_from("<h", blocks[3], 22)[0] == 1 and
+      struct.unpack_from("<Hhh", blocks[3], 32 + 20) == (0x2300, 2, 0) and index_count == 2)
 check("the Hong Kong block lists two sub-markets: stocks and the warrant",
       struct.unpack_from("<h", blocks[2], 22)[0] == 2 and
       struct.unpack_from("<H", blocks[2], 32 + 20)[0] == 0x2001 and

@@ -43,6 +43,8 @@ PRICE_UNIT = 100
 # The Hong Kong market (type 0x2000): stocks of kind 1 and a warrant of kind 3.
 HONG_KONG = ((0x2001, "00001", "模拟港股001"), (0x2001, "00002", "模拟港股002"),
              (0x2001, "00003", "模拟港股003"), (0x2003, "18001", "模拟认购证001"))
+# The Hong Kong index list (market type 0x2300, a table of its own): listed with the market.
+HONG_KONG_INDEXES = ((0x2300, "HKI001", "模拟港股指数"), (0x2300, "HKI002", "模拟港股国企"))
 OPEN_INTEREST_BASE = 20000   # a futures contract's open interest before the day's first trade
 
 
@@ -208,6 +210,13 @@ class MarketModel:
             close = int(math.exp(rng.uniform(math.log(300), math.log(5000))) + 0.5)
             security = Security(mtype, code, name, close, "%s:HK:%s" % (self.seed, code))
             self.hong_kong.append(security)
+            self.by_key[security.key] = security
+        self.hong_kong_indexes = []
+        for mtype, code, name in HONG_KONG_INDEXES:
+            rng = random.Random("%s:%s:close" % (self.seed, code))
+            close = int(rng.uniform(18000, 26000) + 0.5)
+            security = Security(mtype, code, name, close, "%s:HK:%s" % (self.seed, code))
+            self.hong_kong_indexes.append(security)
             self.by_key[security.key] = security
 
     def security(self, key, make=True):

@@ -213,6 +213,12 @@ def market_blocks(model):
                    for s in securities]
         subs = [sub_market(name, mtype, first, count) for (name, mtype, first, count) in hk_subs]
         blocks.append(market_block("模拟香港", 0x2000, model.date_number(), subs, records))
+        # The index list in a table of its own (the Hong Kong index list of the menus).
+        indexes = model.hong_kong_indexes
+        records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s) * 100)
+                   for s in indexes]
+        subs = [sub_market("模拟港股指数", 0x2300, 0, len(indexes))]
+        blocks.append(market_block("模拟港股指数", 0x2300, model.date_number(), subs, records))
     return blocks
 
 

@@ -908,15 +908,17 @@ TEST_F(Frames, TheMainMenuCopyCarriesTheUpdateStates)
     ::DeleteFileA(strTree.c_str());
 }
 
-// 资讯(&I) offers 网上F10, the forum page, the chat client and publishing
-// before the entries of InfoTree.ini.
+// 资讯(&I) offers 网上F10, the forum page, the chat client, publishing and
+// the popup of the profile's outside links before the entries of
+// InfoTree.ini.
 TEST_F(Frames, TheInformationPopupOffersTheFixedInformationCommandsFirst)
 {
     HMENU hMenu = QuoteBoardMainMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     HMENU hInfo = PopupOfItem(hMenu, ID_INFO_MENU);
     ASSERT_NE(hInfo, (HMENU)NULL);
-    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "资讯"}), MenuTexts(hInfo));
+    EXPECT_EQ((std::vector<std::string>{"网上F10", "论坛资讯浏览", "聊天精灵", "发表地雷...", "外部超连接", "资讯"}),
+              MenuTexts(hInfo));
     EXPECT_EQ(28696u, GetMenuItemID(hInfo, 0));
     EXPECT_EQ(28497u, GetMenuItemID(hInfo, 1));
     EXPECT_EQ(28503u, GetMenuItemID(hInfo, 2));
@@ -2647,6 +2649,31 @@ CKqGridTable* FocusBoardGrid(CMainFrame* pMain, CKqChildFrame* pBoardFrame)
     return pGrid;
 }
 
+// The quote board on a ReportTab.ini of two market tabs (Shanghai's 1101,
+// Shenzhen's 1201), removed with the object.
+struct TwoTabBoard
+{
+    CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+    CKqChildFrame* pFrame = NULL;
+    CKqGridTable* pGrid = NULL;
+    CTableBaseWnd* pTable = NULL;
+
+    ~TwoTabBoard() { ::DeleteFileA(strTabs); }
+    // The board's frame in front, its grid focused; false when any is missing.
+    bool Open(CMainFrame* pMain)
+    {
+        if (!testsupport::WriteWholeFile((LPCSTR)strTabs,
+                                         std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")))
+            return false;
+        pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+        if (pFrame == NULL || (pGrid = FocusBoardGrid(pMain, pFrame)) == NULL)
+            return false;
+        CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+        pTable = pBoard != NULL ? pBoard->GetTableBaseWnd() : NULL;
+        return pTable != NULL;
+    }
+};
+
 } // namespace
 
 // F3 and F4 pressed in the quote board's report grid open the stock page
@@ -2689,24 +2716,35 @@ TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
     }
 }
 
+// 29999 (刷新报价 in the board's context menu): the board's report tab strip
+// runs its operation on the selected tab, so the grid shows that tab's
+// report, also when the grid was left on another one.
+TEST_F(Frames, TheBoardsTabStripRunsItsSelectedTab)
+{
+    TwoTabBoard board;
+    ASSERT_TRUE(board.Open(s_pMain));
+    CPimCoolTab& tabs = board.pTable->GetTabBar();
+    ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
+    ASSERT_EQ(board.pGrid->m_param.key.wMarketType, 0x1101);
+
+    // The strip selects the second tab without telling the table.
+    tabs.SetCurSel(1, TRUE);
+    ASSERT_EQ(board.pGrid->m_param.key.wMarketType, 0x1101);
+    board.pFrame->SendMessage(WM_COMMAND, 29999, 0);
+    EXPECT_EQ(board.pGrid->m_param.key.wMarketType, 0x1201);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+}
+
 // F6 in a report grid has the quote board show its default content: a
 // board the user turned to its second report goes back to the first tab.
 TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
 {
     // A board of two market tabs.
-    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
-    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strTabs, std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")));
-    struct RemoveTabs
-    {
-        CString strPath;
-        ~RemoveTabs() { ::DeleteFileA(strPath); }
-    } removeTabs{strTabs};
-    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
-    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
-    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
-    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
-    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
-    CTableBaseWnd* pTable = pBoard->GetTableBaseWnd();
+    TwoTabBoard board;
+    ASSERT_TRUE(board.Open(s_pMain));
+    CKqChildFrame* pBoardFrame = board.pFrame;
+    CKqGridTable* pGrid = board.pGrid;
+    CTableBaseWnd* pTable = board.pTable;
     CPimCoolTab& tabs = pTable->GetTabBar();
     ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
     const CString strFirst = tabs.GetTabItem(0)->m_strText;

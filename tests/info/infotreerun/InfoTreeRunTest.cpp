@@ -10,6 +10,7 @@
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/RealClick.h"
+#include "support/RemoteTree.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
@@ -18,6 +19,9 @@
 #include <sstream>
 
 using namespace programrun;
+using testsupport::FindItem;
+using testsupport::ItemScreenRect;
+using testsupport::RootTexts;
 
 namespace {
 
@@ -66,86 +70,6 @@ HWND InfoTree(HWND hMain)
     TreeSearch search;
     EnumChildWindows(hMain, FindInfoTree, (LPARAM)&search);
     return search.hTree;
-}
-
-// The texts of the tree's root items, read in the program's memory.
-std::vector<std::string> RootTexts(HANDLE hProcess, HWND hTree)
-{
-    std::vector<std::string> texts;
-    const SIZE_T nSize = sizeof(TVITEMA) + 256;
-    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, nSize, MEM_COMMIT, PAGE_READWRITE);
-    if (pRemote == NULL)
-        return texts;
-    for (HTREEITEM h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0); h != NULL;
-         h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
-    {
-        TVITEMA item = {};
-        item.mask = TVIF_TEXT;
-        item.hItem = h;
-        item.pszText = (LPSTR)(pRemote + sizeof(TVITEMA));
-        item.cchTextMax = 256;
-        char szText[256] = "";
-        SIZE_T nDone = 0;
-        if (WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &nDone) &&
-            SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)pRemote) &&
-            ReadProcessMemory(hProcess, pRemote + sizeof(TVITEMA), szText, sizeof(szText) - 1, &nDone))
-            texts.push_back(szText);
-    }
-    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    return texts;
-}
-
-// The item of the text anywhere in the tree (read in the program's memory).
-HTREEITEM FindItem(HANDLE hProcess, HWND hTree, HTREEITEM hFirst, const std::string& strText)
-{
-    const SIZE_T nSize = sizeof(TVITEMA) + 256;
-    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, nSize, MEM_COMMIT, PAGE_READWRITE);
-    if (pRemote == NULL)
-        return NULL;
-    HTREEITEM hFound = NULL;
-    std::vector<HTREEITEM> pending{hFirst};
-    while (!pending.empty() && hFound == NULL)
-    {
-        HTREEITEM h = pending.back();
-        pending.pop_back();
-        for (; h != NULL && hFound == NULL; h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
-        {
-            TVITEMA item = {};
-            item.mask = TVIF_TEXT;
-            item.hItem = h;
-            item.pszText = (LPSTR)(pRemote + sizeof(TVITEMA));
-            item.cchTextMax = 256;
-            char szText[256] = "";
-            SIZE_T nDone = 0;
-            if (WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &nDone) &&
-                SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)pRemote) &&
-                ReadProcessMemory(hProcess, pRemote + sizeof(TVITEMA), szText, sizeof(szText) - 1, &nDone) &&
-                strText == szText)
-                hFound = h;
-            HTREEITEM hChild = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)h);
-            if (hChild != NULL)
-                pending.push_back(hChild);
-        }
-    }
-    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    return hFound;
-}
-
-// The item's label rectangle on the screen (read in the program's memory).
-bool ItemScreenRect(HANDLE hProcess, HWND hTree, HTREEITEM hItem, RECT& rc)
-{
-    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
-    if (pRemote == NULL)
-        return false;
-    SIZE_T nDone = 0;
-    // TVM_GETITEMRECT takes the item in the rectangle's place.
-    bool bOk = WriteProcessMemory(hProcess, pRemote, &hItem, sizeof(hItem), &nDone) &&
-               SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)pRemote) &&
-               ReadProcessMemory(hProcess, pRemote, &rc, sizeof(rc), &nDone);
-    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    if (bOk)
-        MapWindowPoints(hTree, NULL, (POINT*)&rc, 2);
-    return bOk;
 }
 
 // The information requests of a type the server logged for a node of the

@@ -186,6 +186,27 @@ TEST_F(MarketInitTest, PushedAnswerOfValidBlocksAddsTheAllGroups)
     EXPECT_EQ(20240108, pShanghai->m_lDate);
 }
 
+// Shanghai and Shenzhen in one answer: every sub-market of both tables gets
+// a command id of the class's numbering (the menus list a sub-market by its
+// id), Shenzhen's after Shanghai's; the "all" groups keep theirs.
+TEST_F(MarketInitTest, EveryTableOfAClassInOneAnswerIsNumbered)
+{
+    const std::string strShenzhen =
+        MakeMarketBlock("深圳", 0x1200, 20240105, 0x99, { MakeSub("深证指数", 0x1200, 0, 1), MakeSub("深证A股", 0x1201, 1, 1) },
+                        { MakeStock("深证成指", 0x1200, "399001"), MakeStock("平安银行", 0x1201, "000001") });
+    EXPECT_EQ(2, ProcessMarketInitAnswer(Queued(MakeInitAnswer({ ShanghaiBlock(), strShenzhen }))));
+    MarketTable* pShanghai = GetMarketTableOfType(0x1100);
+    MarketTable* pShenzhen = GetMarketTableOfType(0x1200);
+    ASSERT_NE(nullptr, pShanghai);
+    ASSERT_NE(nullptr, pShenzhen);
+    EXPECT_EQ((std::vector<long>{ 26637, 26638, 26639 }),
+              (std::vector<long>(pShanghai->m_lCommandIds, pShanghai->m_lCommandIds + 3)));
+    EXPECT_EQ((std::vector<long>{ 26640, 26641 }), (std::vector<long>(pShenzhen->m_lCommandIds, pShenzhen->m_lCommandIds + 2)));
+    EXPECT_EQ(0, pShenzhen->m_lCommandIds[2]);
+    EXPECT_EQ(0x1141, pShanghai->m_subMarkets[31].wMarketType);
+    EXPECT_GT(pShanghai->m_lCommandIds[31], 0) << "the all groups keep their ids";
+}
+
 TEST_F(MarketInitTest, MalformedAnswersAreDroppedAndChangeNoTable)
 {
     std::string strValid = ShanghaiBlock();

@@ -178,6 +178,44 @@ TEST_F(MarketPopups, TheClassificationPopupListsTheClassesSubMarkets)
     EXPECT_EQ((std::vector<Item>{{"无", 0}}), Filled(28765));
 }
 
+// A classification popup is filled anew at each opening: a sub-market
+// that counted no stocks when the popup first opened is listed once it
+// does, both when the popup itself opens and when the menu it stands in
+// does (the walk then reaches it through its first item).
+TEST_F(MarketPopups, TheClassificationPopupFollowsTheTablesAtEachOpening)
+{
+    RemoveMarketTable(0x1200);
+    AddTable(0x1200, {{"深证A股", 26590, {}}});
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, 28763, "无");
+    Walk(popup);
+    // The separator stands after each market with entries but the last table.
+    EXPECT_EQ((std::vector<Item>{{"上证A股", 26580}, {"-", 0}}), Items(popup));
+
+    RemoveMarketTable(0x1200);
+    AddTable(0x1200, {{"深证A股", 26590, {"000001"}}});
+    Walk(popup);
+    EXPECT_EQ((std::vector<Item>{{"上证A股", 26580}, {"-", 0}, {"深证A股", 26590}}), Items(popup));
+
+    // The menu holding the popup, walked as a frame walks its menu bar's
+    // popups: the popup item updates through the popup's first item.
+    RemoveMarketTable(0x1100);
+    AddTable(0x1100, {{"上证A股", 26580, {"600000"}}, {"上证B股", 26581, {"900901"}}});
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.Detach(), "沪深分类");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndexMax = 1;
+    state.m_nIndex = 0;
+    state.m_pSubMenu = menu.GetSubMenu(0);
+    state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+    state.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ((std::vector<Item>{{"上证A股", 26580}, {"上证B股", 26581}, {"-", 0}, {"深证A股", 26590}}),
+              Items(*menu.GetSubMenu(0)));
+}
+
 // 港股综合排名 and 沪深综合排名: the named sub-markets with stocks, each with
 // its comprehensive ranking (command + 471); Hong Kong parts its two
 // markets. As an item among others, 港股综合排名 leaves its menu alone and
