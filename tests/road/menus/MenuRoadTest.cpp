@@ -6,6 +6,7 @@
 // it belongs, grey or enabled as the page allows, and a sample of them is
 // chosen with the mouse and shows what it does.
 #include "road/menus/MenuRoad.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 
 using namespace road;
@@ -180,13 +181,27 @@ TEST_F(MenuRoad, TheBoardsContextMenu)
     };
     ExpectPlaces(entries, places, "报价");
 
-    // The program runs the choice before it takes the next click.
+    // Each choice rewrites the watch list's file; the menu is read again
+    // once it has (a click that closed the menu without choosing would
+    // otherwise pass unseen).
+    const std::string strWatchList = m_road.Folder() + "Block\\自选板块.blk";
+    auto watchList = [&] {
+        std::string strBytes;
+        testsupport::ReadFileBytes(strWatchList, strBytes);
+        return strBytes;
+    };
+    const std::string strBeforeAdding = watchList();
     ASSERT_TRUE(m_pMenus->Choose(open, {"加入到自选板块"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return watchList() != strBeforeAdding; }, "the watch list written"));
     entries = Context(pt, "报价", 0);
     ASSERT_TRUE(entries.count("报价 > 从自选板块删除")) << "the row's security in the watch list";
     EXPECT_EQ(29997, entries.at("报价 > 从自选板块删除").item.nId);
+    const std::string strAdded = watchList();
     ASSERT_TRUE(m_pMenus->Choose(open, {"从自选板块删除"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return watchList() != strAdded; }, "the watch list written again"));
     entries = Context(pt, "报价", 0);
+    if (!entries.count("报价 > 加入到自选板块"))
+        Print(entries);
     EXPECT_TRUE(entries.count("报价 > 加入到自选板块")) << "out of the watch list again";
 
     const std::vector<DWORD> before = PictureOf(PageArea());
