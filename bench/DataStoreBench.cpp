@@ -10,7 +10,9 @@
 #include "datastore/PeriodConverter.h"
 #include "base/RecordSort.h"
 #include "market/PacketHead.h"
+#include <limits.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 #include "bench/BenchClock.h"
@@ -226,7 +228,119 @@ double ThreadSeconds()
     return (double)(k.QuadPart + u.QuadPart) * 1e-7;
 }
 
-void BenchExRights(const std::vector<DWORD>& days)
+// The plain loop that gives the adjusted bars' values: every bar on its own
+// takes the events that apply to it in array order, each through its exact
+// form, truncated within the fields' ranges. Its events are prepared once.
+struct PlainEvent
+{
+    long lDate;
+    double C, M, dRights, dDividend;
+};
+
+std::vector<PlainEvent> PlainEvents(const std::vector<ExRightsRecord>& events, bool bForward)
+{
+    std::vector<PlainEvent> plain;
+    for (const ExRightsRecord& e : events)
+        if (e.bKind == 1 && !(bForward && e.fMultiplier == 0.0f))
+            plain.push_back({e.lDate, e.fCash, e.fMultiplier, (double)e.fRights * e.fRightsPrice, e.fDividend});
+    return plain;
+}
+
+inline long PlainLong(double d)
+{
+    return d >= 2147483647.0 ? LONG_MAX : d <= -2147483648.0 ? LONG_MIN : (long)d;
+}
+
+inline DWORD PlainDword(double d)
+{
+    return d >= 4294967295.0 ? 0xFFFFFFFFu : d <= 0.0 ? 0 : (DWORD)(long long)d;
+}
+
+void PlainExRights(KLineRecord* pBars, int nCount, const std::vector<PlainEvent>& events, bool bForward, double u)
+{
+    for (int i = 0; i < nCount; i++)
+    {
+        KLineRecord& r = pBars[i];
+        const long d = BarDateOf(r.dwTime);
+        long o = r.lOpen, h = r.lHigh, l = r.lLow, c = r.lClose, v = r.lValue, a = r.lAmount;
+        DWORD w = r.dwVolume;
+        for (const PlainEvent& e : events)
+        {
+            if (bForward)
+            {
+                if (e.lDate <= d)
+                    continue;
+                o = PlainLong(u * ((o / u + e.C) / e.M));
+                h = PlainLong(u * ((h / u + e.C) / e.M));
+                l = PlainLong(u * ((l / u + e.C) / e.M));
+                c = PlainLong(u * ((c / u + e.C) / e.M));
+                v = PlainLong(u * ((v / u + e.C) / e.M));
+            }
+            else
+            {
+                if (e.lDate > d)
+                    continue;
+                o = PlainLong(u * (o / u * e.M - e.dRights + e.dDividend));
+                h = PlainLong(u * (h / u * e.M - e.dRights + e.dDividend));
+                l = PlainLong(u * (l / u * e.M - e.dRights + e.dDividend));
+                c = PlainLong(u * (c / u * e.M - e.dRights + e.dDividend));
+            }
+            a = PlainLong(a * e.M);
+            w = PlainDword(w * e.M);
+        }
+        r.lOpen = o;
+        r.lHigh = h;
+        r.lLow = l;
+        r.lClose = c;
+        r.lValue = v;
+        r.lAmount = a;
+        r.dwVolume = w;
+    }
+}
+
+// The bars that the series adjustment, the plain loop and each bar on its
+// own give, compared field by field: the number of bars that differ.
+int CompareExRights(const std::vector<KLineRecord>& source, const std::vector<ExRightsRecord>& events, DWORD dwFlags)
+{
+    std::vector<const ExRightsRecord*> pointers;
+    for (const ExRightsRecord& e : events)
+        pointers.push_back(&e);
+    std::vector<KLineRecord> series = source, plain = source, single = source;
+    ApplyExRightsToSeries(series.data(), (int)series.size(), pointers.data(), (int)pointers.size(), dwFlags, 1000);
+    PlainExRights(plain.data(), (int)plain.size(), PlainEvents(events, dwFlags == EXRIGHTS_FORWARD),
+                  dwFlags == EXRIGHTS_FORWARD, 1000.0);
+    for (KLineRecord& bar : single)
+        ApplyExRightsToBar(bar, pointers.data(), (int)pointers.size(), dwFlags, 1000, NULL);
+    int nDiffer = 0;
+    for (size_t i = 0; i < source.size(); i++)
+        if (memcmp(&series[i], &plain[i], sizeof(KLineRecord)) != 0 ||
+            memcmp(&series[i], &single[i], sizeof(KLineRecord)) != 0)
+            nDiffer++;
+    return nDiffer;
+}
+
+// The seconds (wall clock less the copies, and processor time) of one
+// adjustment of every security's bars.
+template <typename Adjust>
+void TimeExRights(const std::vector<KLineRecord>& source, std::vector<KLineRecord>& bars, Adjust adjust,
+                  double& dWall, double& dCpu)
+{
+    double dCopy = 0;
+    double t0 = BenchSeconds(), c0 = ThreadSeconds();
+    for (int s = 0; s < STOCKS; s++)
+    {
+        double m0 = BenchSeconds();
+        memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
+        dCopy += (BenchSeconds() - m0);
+        adjust(bars.data(), (int)bars.size());
+    }
+    dWall = (BenchSeconds() - t0) - dCopy;
+    dCpu = ThreadSeconds() - c0;
+}
+
+// Returns the number of bars whose adjusted values differ between the
+// series adjustment, the plain loop and each bar on its own.
+int BenchExRights(const std::vector<DWORD>& days)
 {
     // 20 events over the 16 years of every security.
     std::vector<ExRightsRecord> events(20);
@@ -239,41 +353,56 @@ void BenchExRights(const std::vector<DWORD>& days)
     std::vector<KLineRecord> source = DayBars(days, 5);
     std::vector<KLineRecord> bars(source.size());
     const double dBars = (double)bars.size() * STOCKS;
+
+    // A plain memory pass: the closes of the same bars, each scaled by one
+    // event's factor and truncated (not the adjusted values: a floor, no
+    // reference).
+    double dMemory = 0, dMemoryCpu = 0;
+    const double M0 = events[0].fMultiplier;
+    auto memoryPass = [M0](KLineRecord* p, int n) {
+        for (int i = 0; i < n; i++)
+            p[i].lClose = (long)(p[i].lClose * M0);
+    };
+    TimeExRights(source, bars, memoryPass, dMemory, dMemoryCpu); // once to warm up
+    TimeExRights(source, bars, memoryPass, dMemory, dMemoryCpu);
+    printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "memory pass over the closes",
+           dMemory * 1e9 / dBars, dMemoryCpu * 1e9 / dBars);
+
     const DWORD flags[] = {EXRIGHTS_FORWARD, EXRIGHTS_BACKWARD};
     const char* names[] = {"ex-rights forward, 5000 x 4000, 20 events", "ex-rights backward, 5000 x 4000, 20 events"};
+    int nDiffer = 0;
     for (int f = 0; f < 2; f++)
     {
-        double dCopy = 0;
-        double t0 = BenchSeconds(), c0 = ThreadSeconds();
-        for (int s = 0; s < STOCKS; s++)
-        {
-            double m0 = BenchSeconds();
-            memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
-            dCopy += (BenchSeconds() - m0);
-            ApplyExRightsToSeries(bars.data(), (int)bars.size(), pointers.data(), (int)pointers.size(), flags[f],
-                                  1000);
-        }
-        double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
+        const bool bForward = flags[f] == EXRIGHTS_FORWARD;
+        const std::vector<PlainEvent> plain = PlainEvents(events, bForward);
+        double d = 0, dCpu = 0, dPlain = 0, dPlainCpu = 0;
+        TimeExRights(source, bars,
+                     [&](KLineRecord* p, int n) {
+                         ApplyExRightsToSeries(p, n, pointers.data(), (int)pointers.size(), flags[f], 1000);
+                     },
+                     d, dCpu);
+        TimeExRights(source, bars, [&](KLineRecord* p, int n) { PlainExRights(p, n, plain, bForward, 1000.0); },
+                     dPlain, dPlainCpu);
         Report(names[f], dBars, d);
         printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  the same", d * 1e9 / dBars,
                dCpu * 1e9 / dBars);
+        printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n",
+               "  reference: the plain loop, same values", dPlain * 1e9 / dBars, dPlainCpu * 1e9 / dBars);
+        printf("  ratio to the plain loop %.2f (processor time %.2f); to the memory pass %.1f (%.1f), goal 15: %s\n",
+               d / dPlain, dCpu / dPlainCpu, d / dMemory, dCpu / dMemoryCpu,
+               d / dMemory <= 15.0 ? "met" : "NOT MET");
     }
-    // The reference: one pass over the closes of the same bars (each scaled
-    // by one event's factor and truncated).
-    double dCopy = 0;
-    double t0 = BenchSeconds(), c0 = ThreadSeconds();
-    for (int s = 0; s < STOCKS; s++)
-    {
-        double m0 = BenchSeconds();
-        memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
-        dCopy += (BenchSeconds() - m0);
-        const double M = events[0].fMultiplier;
-        for (KLineRecord& bar : bars)
-            bar.lClose = (long)(bar.lClose * M);
-    }
-    double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
-    printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  reference: a pass over the closes",
-           d * 1e9 / dBars, dCpu * 1e9 / dBars);
+    // Every bar's values compared: the bench's events, and events that pay
+    // more cash than they bring in (a negative cash term) with large share
+    // factors.
+    std::vector<ExRightsRecord> dividends(12);
+    for (int i = 0; i < 12; i++)
+        MakeExRightsRecord(dividends[i], (long)days[(size_t)(i + 1) * days.size() / 13], 0.3f * (i % 3), 0.0f, 0.0f,
+                           0.05f + 0.4f * (i % 4));
+    for (int f = 0; f < 2; f++)
+        nDiffer += CompareExRights(source, events, flags[f]) + CompareExRights(source, dividends, flags[f]);
+    printf("ex-rights values: %d bars differ between the series, the plain loop and each bar on its own\n", nDiffer);
+    return nDiffer;
 }
 
 void BenchSort()
@@ -356,8 +485,7 @@ int main(int argc, char** argv)
     std::vector<DWORD> days = TradingDays(DAY_BARS);
     if (argc > 1 && strcmp(argv[1], "exrights") == 0)
     {
-        BenchExRights(days);
-        return 0;
+        return BenchExRights(days) == 0 ? 0 : 1;
     }
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);
@@ -368,8 +496,8 @@ int main(int argc, char** argv)
     BenchReadMarket(strRoot, days);
     RemoveTree(strRoot.substr(0, strRoot.size() - 1));
     BenchConvert(days);
-    BenchExRights(days);
+    const int nDiffer = BenchExRights(days);
     BenchSort();
     RemoveEmptyStartupFolders();
-    return 0;
+    return nDiffer == 0 ? 0 : 1;
 }

@@ -510,20 +510,20 @@ bool SettleTwo(const TwoBars& t, TwoBars& n, const PassConstants& c, const PassS
 // the run's bounds show that no clamp is reached and that the volume stays
 // below 2^31 and not negative.
 template <bool PLAIN>
-inline void AmountVolumeTwo(TwoBars& t, __m128d M)
+inline void AmountVolumeTwo(const TwoBars& t, TwoBars& n, __m128d M)
 {
     if (PLAIN)
     {
-        t.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.a, M)));
-        t.w = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.w, M)));
+        n.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.a, M)));
+        n.w = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.w, M)));
         return;
     }
     const __m128d big = _mm_set1_pd(4503599627370496.0); // 2^52
-    t.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(
+    n.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(
         _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.a, M), _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0))));
     const __m128d y = _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.w, M), _mm_setzero_pd()), _mm_set1_pd(4294967295.0));
-    const __m128d n = _mm_sub_pd(_mm_add_pd(y, big), big);
-    t.w = _mm_sub_pd(n, _mm_and_pd(_mm_cmpgt_pd(n, y), _mm_set1_pd(1.0)));
+    const __m128d r = _mm_sub_pd(_mm_add_pd(y, big), big);
+    n.w = _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, y), _mm_set1_pd(1.0)));
 }
 
 // The step two bars at a time, each bar as on its own.
@@ -541,7 +541,7 @@ void SlowTwo(TwoBars& t, const PassStep& s)
 const int PASS_BARS = 4; // bars side by side
 
 // The rare way of SettleTwo, for both pairs of bars, apart so that the
-// common way keeps its values in registers.
+// common way stays short.
 template <bool FORWARD>
 __attribute__((noinline)) bool SettleCopies(const TwoBars* pOld, TwoBars* pNew, const PassConstants& c,
                                             const PassStep& s)
@@ -549,20 +549,8 @@ __attribute__((noinline)) bool SettleCopies(const TwoBars* pOld, TwoBars* pNew, 
     return SettleTwo<FORWARD>(pOld[0], pNew[0], c, s) && SettleTwo<FORWARD>(pOld[1], pNew[1], c, s);
 }
 
-template <bool FORWARD>
-inline bool SettleGroup(const TwoBars& g0, const TwoBars& g1, TwoBars& n0, TwoBars& n1, const PassConstants& c,
-                        const PassStep& s)
-{
-    const TwoBars old[2] = {g0, g1};
-    TwoBars fresh[2] = {n0, n1};
-    if (!SettleCopies<FORWARD>(old, fresh, c, s))
-        return false;
-    n0 = fresh[0];
-    n1 = fresh[1];
-    return true;
-}
-
-// The step bar by bar for both pairs of bars, apart like SettleCopies.
+// The step bar by bar for both pairs of bars, in place, apart like
+// SettleCopies.
 template <bool FORWARD>
 __attribute__((noinline)) void SlowCopies(TwoBars* pBars, const PassStep& s)
 {
@@ -570,50 +558,43 @@ __attribute__((noinline)) void SlowCopies(TwoBars* pBars, const PassStep& s)
     SlowTwo<FORWARD>(pBars[1], s);
 }
 
-template <bool FORWARD>
-inline void SlowGroup(TwoBars& g0, TwoBars& g1, const PassStep& s)
-{
-    TwoBars copies[2] = {g0, g1};
-    SlowCopies<FORWARD>(copies, s);
-    g0 = copies[0];
-    g1 = copies[1];
-}
-
-// PASS_BARS bars through the steps: read once, written once.
+// PASS_BARS bars through the steps: read once, written once. The values
+// before a step and after it are two sides of one array: a step reads one
+// side and writes the other, which the next step reads (a step taken bar
+// by bar works on its side in place). So the values go from step to step
+// without being copied; the 32-bit build, with eight registers, keeps them
+// in memory either way.
 template <bool FORWARD, bool PLAIN>
 void ApplyGroup(KLineRecord* pBars, const RunStep* pSteps, int nSteps)
 {
-    TwoBars g0, g1;
-    LoadTwo<FORWARD>(g0, pBars);
-    LoadTwo<FORWARD>(g1, pBars + 2);
+    TwoBars sides[2][2];
+    int nSide = 0;
+    LoadTwo<FORWARD>(sides[0][0], pBars);
+    LoadTwo<FORWARD>(sides[0][1], pBars + 2);
     for (int k = 0; k < nSteps; k++)
     {
         const PassStep& s = *pSteps[k].pStep;
+        TwoBars* g = sides[nSide];
         if (s.bFast)
         {
+            TwoBars* n = sides[nSide ^ 1];
             const PassConstants c(pSteps[k]);
             Spread d;
-            TwoBars n0, n1;
-            ShortcutTwo<FORWARD>(g0, n0, c, d);
-            ShortcutTwo<FORWARD>(g1, n1, c, d);
-            if (_mm_movemask_pd(d.Sure(c)) == 3 || SettleGroup<FORWARD>(g0, g1, n0, n1, c, s))
+            ShortcutTwo<FORWARD>(g[0], n[0], c, d);
+            ShortcutTwo<FORWARD>(g[1], n[1], c, d);
+            if (_mm_movemask_pd(d.Sure(c)) == 3 || SettleCopies<FORWARD>(g, n, c, s))
             {
                 const __m128d M = _mm_loadu_pd(s.M);
-                n0.a = g0.a;
-                n0.w = g0.w;
-                n1.a = g1.a;
-                n1.w = g1.w;
-                AmountVolumeTwo<PLAIN>(n0, M);
-                AmountVolumeTwo<PLAIN>(n1, M);
-                g0 = n0;
-                g1 = n1;
+                AmountVolumeTwo<PLAIN>(g[0], n[0], M);
+                AmountVolumeTwo<PLAIN>(g[1], n[1], M);
+                nSide ^= 1;
                 continue;
             }
         }
-        SlowGroup<FORWARD>(g0, g1, s);
+        SlowCopies<FORWARD>(g, s);
     }
-    StoreTwo<FORWARD>(g0, pBars);
-    StoreTwo<FORWARD>(g1, pBars + 2);
+    StoreTwo<FORWARD>(sides[nSide][0], pBars);
+    StoreTwo<FORWARD>(sides[nSide][1], pBars + 2);
 }
 
 template <bool FORWARD, bool PLAIN>
