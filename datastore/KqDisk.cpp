@@ -29,6 +29,7 @@ int CKqDisk::OpenSource(CString /*strSource*/)
 
 KLineRecordBuffer* CKqDisk::ReadBars(const BarSourceRequest* pRequest)
 {
+    static KLineRecordBuffer s_bars;
     if (pRequest == NULL)
         return NULL;
     const StockKey key = pRequest->key;
@@ -37,12 +38,12 @@ KLineRecordBuffer* CKqDisk::ReadBars(const BarSourceRequest* pRequest)
     if (strPath.IsEmpty())
         return NULL;
     CBarFile file;
-    if (!file.Open(strPath) || file.GetCount() < 1 || !file.Read(0, file.GetCount(), m_bars))
+    if (!file.Open(strPath) || file.GetCount() < 1 || !file.Read(0, file.GetCount(), s_bars))
     {
-        m_bars.SetCount(0);
+        s_bars.SetCount(0);
         return NULL;
     }
-    return &m_bars;
+    return &s_bars;
 }
 
 KLineRecordBuffer* CKqDisk::ReadStockDataForRequest(const PacketHead* pRequest, const PeriodRequest* pPeriod,

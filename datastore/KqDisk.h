@@ -27,10 +27,10 @@ public:
     // As a bar source of the installer (a folder of bar files): opening
     // always succeeds (the path is not used); ReadBars reads all bars of the
     // file that GetLocalDataFilePath gives for the request's key and kind
-    // under the bar source root, into this reader's own bar buffer (valid
-    // until the reader's next ReadBars). NULL when the path is empty or the
-    // file is missing, empty or not whole bars. Readers on different threads
-    // read at the same time without touching each other's bars.
+    // under the bar source root, into one program-wide buffer that lives
+    // until the program ends and is replaced by the next read. NULL when the
+    // path is empty or the file is missing, empty or not whole bars. One
+    // caller at a time.
     int OpenSource(CString strSource) override;
     KLineRecordBuffer* ReadBars(const BarSourceRequest* pRequest) override;
 
@@ -102,7 +102,6 @@ private:
     HWND m_hNotifyWnd;
     UINT m_nNotifyMessage;
     CPeriodConverter m_converter;   // the result buffers of this reader's reads
-    KLineRecordBuffer m_bars;       // the bars of this reader's ReadBars
 };
 
 // The live quote record of a security (valid until the next call; null for

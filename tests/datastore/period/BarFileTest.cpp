@@ -35,14 +35,14 @@ protected:
         WriteBarFile(DayFilePath(key), n, nExtraBytes);
     }
 
-    void WriteBarFile(const std::string& strPath, int n, size_t nExtraBytes = 0, long lFirstOpen = 0)
+    void WriteBarFile(const std::string& strPath, int n, size_t nExtraBytes = 0)
     {
         std::vector<KLineRecord> bars((size_t)n);
         for (int i = 0; i < n; i++)
         {
             bars[i] = KLineRecord{};
             bars[i].dwTime = 20000000 + i;
-            bars[i].lOpen = lFirstOpen + i;
+            bars[i].lOpen = i;
             bars[i].dwLink = 0x00BADBAD;
         }
         std::vector<BYTE> bytes((BYTE*)bars.data(), (BYTE*)bars.data() + bars.size() * sizeof(KLineRecord));
@@ -249,87 +249,6 @@ TEST_F(BarFiles, EachReaderKeepsItsBarsWhileAnotherReads)
     EXPECT_EQ(40, pProgram->GetCount());
     ASSERT_EQ(25, pWorker->GetCount());
     EXPECT_EQ(24, (*pWorker)[24].lOpen);
-}
-
-namespace {
-
-// The bars of one security read by a bar-source read of its own reader:
-// the day file of nCount bars whose opens run from lFirstOpen, whole.
-struct OwnReaderRead
-{
-    StockKey key;
-    int nCount;
-    long lFirstOpen;
-    int nReads;
-    HANDLE hStart;
-    int nWrong;     // reads that did not give the security's own bars
-};
-
-bool HoldsBarsOf(const KLineRecordBuffer* pBars, const OwnReaderRead& read)
-{
-    if (pBars == NULL || pBars->GetCount() != read.nCount)
-        return false;
-    for (int i = 0; i < read.nCount; i++)
-        if ((*pBars)[i].lOpen != read.lFirstOpen + i)
-            return false;
-    return true;
-}
-
-DWORD WINAPI ReadOwnBarsThread(LPVOID pParam)
-{
-    OwnReaderRead& read = *static_cast<OwnReaderRead*>(pParam);
-    CKqDisk reader;
-    BarSourceRequest request = {};
-    request.wKind = DATA_KIND_DAY_BARS;
-    request.key = read.key;
-    WaitForSingleObject(read.hStart, INFINITE);
-    for (int i = 0; i < read.nReads; i++)
-        if (!HoldsBarsOf(reader.ReadBars(&request), read))
-            read.nWrong++;
-    return 0;
-}
-
-} // namespace
-
-// A bar-source read goes into the reader's own buffer: the bars one reader
-// read stay while another reader reads another security, and readers on
-// two threads each get their own security's bars on every read.
-TEST_F(BarFiles, EachReaderKeepsTheBarsOfItsBarSourceRead)
-{
-    const StockKey other = MakeKey(0x1201, "000001");
-    WriteBarFile(DayFilePath(m_key), 40, 0, 1000);
-    WriteBarFile(DayFilePath(other), 2500, 0, 5000);
-    OwnReaderRead first = {m_key, 40, 1000, 400, NULL, 0};
-    OwnReaderRead second = {other, 2500, 5000, 400, NULL, 0};
-
-    CKqDisk installer, worker;
-    BarSourceRequest request = {};
-    request.wKind = DATA_KIND_DAY_BARS;
-    request.key = m_key;
-    KLineRecordBuffer* pFirst = installer.ReadBars(&request);
-    ASSERT_TRUE(HoldsBarsOf(pFirst, first));
-    request.key = other;
-    KLineRecordBuffer* pSecond = worker.ReadBars(&request);
-    EXPECT_TRUE(HoldsBarsOf(pSecond, second));
-    EXPECT_TRUE(HoldsBarsOf(pFirst, first));
-    // A missing file empties only the reader that was asked.
-    request.key = MakeKey(0x1101, "600999");
-    EXPECT_TRUE(worker.ReadBars(&request) == NULL);
-    EXPECT_TRUE(HoldsBarsOf(pFirst, first));
-
-    HANDLE hStart = CreateEventA(NULL, TRUE, FALSE, NULL);
-    ASSERT_TRUE(hStart != NULL);
-    first.hStart = second.hStart = hStart;
-    HANDLE threads[2] = {CreateThread(NULL, 0, ReadOwnBarsThread, &first, 0, NULL),
-                         CreateThread(NULL, 0, ReadOwnBarsThread, &second, 0, NULL)};
-    ASSERT_TRUE(threads[0] != NULL && threads[1] != NULL);
-    SetEvent(hStart);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, threads, TRUE, INFINITE));
-    CloseHandle(threads[0]);
-    CloseHandle(threads[1]);
-    CloseHandle(hStart);
-    EXPECT_EQ(0, first.nWrong);
-    EXPECT_EQ(0, second.nWrong);
 }
 
 TEST_F(BarFiles, LoadKLineDataByChartPeriodType)
