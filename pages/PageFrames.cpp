@@ -194,7 +194,7 @@ BOOL ActivateNextPageFrame(CMDIFrameWnd* pMain, BOOL bPrevious)
     return TRUE;
 }
 
-BOOL GetMainFrameWorkArea(RECT* pRect)
+BOOL GetFreeClientRect(RECT* pRect)
 {
     CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     if (pRect == NULL || pMain == NULL || pMain->m_hWnd == NULL)

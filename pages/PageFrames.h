@@ -56,7 +56,7 @@ int IsRequestSendEnabled();
 // is docked at) and less the status bar (its height and one and a half
 // frame heights, from the bottom). FALSE, and the rectangle untouched,
 // when the thread's main window is no MDI main frame.
-BOOL GetMainFrameWorkArea(RECT* pRect);
+BOOL GetFreeClientRect(RECT* pRect);
 
 // The next page frame of the MDI frame becomes active (WM_MDINEXT to its
 // MDI client; bPrevious: the one before), the active one going behind the

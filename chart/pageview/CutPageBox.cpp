@@ -648,7 +648,7 @@ void CCutPageBox::OnMoving(UINT nSide, LPRECT lpRect)
     }
     // A popup box stays inside the main frame's work area.
     CRect area;
-    if (!GetMainFrameWorkArea(&area))
+    if (!GetFreeClientRect(&area))
         return;
     if (lpRect->left < area.left)
         ::OffsetRect(lpRect, area.left - lpRect->left, 0);

@@ -356,7 +356,7 @@ TEST_F(DataBox, APopupBoxStaysInsideTheMainWindowWhileMoved)
     m_pMain->GetWindowRect(&main);
     main.DeflateRect(::GetSystemMetrics(SM_CXFRAME), 0);
     CRect area;
-    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    ASSERT_TRUE(GetFreeClientRect(&area));
     EXPECT_EQ(main, area);
     struct Case
     {
@@ -573,11 +573,11 @@ TEST_F(DataBox, TheWorkAreaLeavesOutTheMainFrameBarsAndKeepsAPopupBoxInside)
     expected.top += rcTop.Height();
     expected.bottom -= rcBottom.Height();
     CRect area;
-    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    ASSERT_TRUE(GetFreeClientRect(&area));
     EXPECT_EQ(expected, area);
     // A hidden bar leaves the area.
     bottom.ShowWindow(SW_HIDE);
-    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    ASSERT_TRUE(GetFreeClientRect(&area));
     EXPECT_EQ(main.bottom, area.bottom);
     bottom.ShowWindow(SW_SHOW);
     // A popup box dragged over the top bar is put back below it.
@@ -591,7 +591,7 @@ TEST_F(DataBox, TheWorkAreaLeavesOutTheMainFrameBarsAndKeepsAPopupBoxInside)
     // A main window that is no MDI main frame has no work area.
     AfxGetApp()->m_pMainWnd = m_pView;
     area = CRect(1, 2, 3, 4);
-    EXPECT_FALSE(GetMainFrameWorkArea(&area));
+    EXPECT_FALSE(GetFreeClientRect(&area));
     EXPECT_EQ(CRect(1, 2, 3, 4), area);
     AfxGetApp()->m_pMainWnd = m_pMain;
 }

@@ -11,6 +11,7 @@
 #include "app/program/ProgramWindows.h"
 #include "support/PngWriter.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ HWND ShownToolBar(DWORD dwProcessId)
     ToolBarSearch search = {dwProcessId, NULL};
     EnumWindows(FindShownToolBar, (LPARAM)&search);
     return search.hFound;
+}
+
+// The view as the screen shows it, less the floating drawing toolbar where
+// it lies over the view (its buttons' red crosses are the studies' red).
+Shot CaptureUnderToolBar(HWND hView, DWORD dwProcessId)
+{
+    Shot shot = Capture(hView);
+    RECT rcView, rcBar;
+    const HWND hBar = ShownToolBar(dwProcessId);
+    if (hBar == NULL || !GetWindowRect(hView, &rcView) || !GetWindowRect(hBar, &rcBar))
+        return shot;
+    for (int y = std::max(rcBar.top, rcView.top); y < std::min(rcBar.bottom, rcView.bottom); y++)
+        for (int x = std::max(rcBar.left, rcView.left); x < std::min(rcBar.right, rcView.right); x++)
+            if (x - rcView.left < shot.nWidth && y - rcView.top < shot.nHeight)
+                shot.pixels[(size_t)(y - rcView.top) * shot.nWidth + (x - rcView.left)] = 0;
+    return shot;
 }
 
 std::string ReadFile(const std::string& strPath)
@@ -223,7 +240,10 @@ TEST(KLineLive, DrawingToolbarDrawsALineThatStaysWithTheSecurity)
     ASSERT_TRUE(ChooseInWizard(program.Id(), hView, "990002", "990002"));
     const bool bOther = testsupport::WaitFor([&] {
         hView = PageView(hMain);
-        return hView != NULL && Capture(hView).Count(STUDY_RED) < 5 && Capture(hView).Count(CANDLE_RISING) > 200;
+        if (hView == NULL)
+            return false;
+        const Shot shot = CaptureUnderToolBar(hView, program.Id());
+        return shot.Count(STUDY_RED) < 5 && shot.Count(CANDLE_RISING) > 200;
     }, "990002 without the line");
     if (!bOther)
         SavePicture(Capture(hMain), strFolder + "drawtoolbar-other.png");
