@@ -335,7 +335,10 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
         const ::testing::AssertionResult back = m_menus.Choose(open, again);
         EXPECT_TRUE(back) << strName << " chosen again";
         Park();
-        bBack = bBack && back && Steady(m_road.Main(), 500);
+        const bool bSteady = back && Steady(m_road.Main(), 500);
+        if (!bSteady)
+            std::cout << "  " << strName << ": the program did not stand still after the second choice" << std::endl;
+        bBack = bBack && back && bSteady;
     }
     const bool bHome = bBack && m_fnHome(bTouched);
     EXPECT_TRUE(bHome) << strName << ": the walk's page not set up again";

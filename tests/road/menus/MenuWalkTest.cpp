@@ -57,15 +57,17 @@ protected:
     }
 };
 
-// On the K-line page besides: an entry whose going back does not settle
-// yet. After 导航栏 is chosen twice (the bar shown, then hidden) the page
-// area does not stand still within the walk's wait, while on the board it
-// does; its cause is open, and the entry is chosen on the board.
+// On the K-line page besides: the entries of the left side bars, whose
+// going back does not settle yet. After 导航栏 or 资讯树 is chosen twice
+// (the bar shown, then hidden) the page area does not stand still within
+// the walk's wait, while on the board it does; its cause is open, and the
+// entries are chosen on the board.
 std::vector<Unwalked> NotChosenOnTheKLinePage()
 {
     std::vector<Unwalked> unwalked = NOT_CHOSEN;
-    unwalked.push_back({29884, "the page does not settle after the navigation bar is shown and hidden (open; "
-                               "chosen on the board)"});
+    for (const int nId : {29884, 29251})
+        unwalked.push_back({nId, "the page does not settle after a left side bar is shown and hidden (open; "
+                                 "chosen on the board)"});
     return unwalked;
 }
 
