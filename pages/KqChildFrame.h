@@ -551,7 +551,7 @@ public:
     void SendZoomKey(UINT nID);
     // 29251 the information-tree bar shown or hidden (checked while shown);
     // 29252 the period popup (menu 26033, 180分钟线 only for foreign
-    // exchange) at the cursor; 29253-29257 the special indicators 红绿灯,
+    // exchange) at the cursor; 29253-29257 the 特殊指标 entries 红绿灯,
     // 红白圈, 通道线, 薛斯通道 and 彩虹线 of the formula table onto the
     // active page's chart ("Compile Drag Data" 0x1002), from a page without
     // a chart (the board) onto the chart of its current security as the

@@ -118,7 +118,7 @@ CExpression* FormulaOfItem(const CString& strItem)
     return nTab >= 0 ? FindTechFormula(strItem.Mid(nTab + 1)) : NULL;
 }
 
-// The special indicators of 29253-29257: name and formula kind.
+// The 特殊指标 entries of 29253-29257: name and formula kind.
 struct SpecialIndicator
 {
     const char* pszName;
@@ -153,7 +153,7 @@ void CKqChildFrame::OnSideCommand(UINT nID)
         PopUpPeriods();
         return;
     }
-    // A special indicator goes onto the chart of the active page; a page
+    // An indicator of 特殊指标 goes onto the chart of the active page; a page
     // without one (the board) opens its security's chart first.
     CExpression* pFormula = SpecialIndicatorOf(nID);
     if (pFormula != NULL)

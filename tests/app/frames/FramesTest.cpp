@@ -937,7 +937,7 @@ TEST_F(Frames, TheAnalysisAndHelpPopupsHoldTheirCommands)
         EXPECT_GE(PositionOf(hAnalysis, nId), 0) << nId;
     HMENU hSpecial = PopupOfItem(hAnalysis, 29253);
     ASSERT_NE(hSpecial, (HMENU)NULL);
-    EXPECT_GE(PositionOf(hSpecial, 30074), 0) << "the special indicators' popup";
+    EXPECT_GE(PositionOf(hSpecial, 30074), 0) << "the 特殊指标 popup";
     for (UINT nId : {29254u, 29255u, 29256u, 29257u})
         EXPECT_GE(PositionOf(hSpecial, nId), 0) << nId;
     HMENU hHelp = GetSubMenu(hMenu, GetMenuItemCount(hMenu) - 1);

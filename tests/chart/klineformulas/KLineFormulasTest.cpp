@@ -262,7 +262,7 @@ TEST_F(KLineFormulas, TheFrequentFormulasJoinTheBottomList)
     EXPECT_EQ(std::vector<std::string>({"KDJ", "MA", "MACD", "RSI", "VOL"}), names);
 }
 
-// The special indicators of the page frame's side commands are program
+// The 特殊指标 entries of the page frame's side commands are program
 // formulas of their kind; on the price pane each draws its lines, every
 // line with a value at the last bar.
 TEST_F(KLineFormulas, TheSpecialIndicatorsAreProgramFormulas)

@@ -160,7 +160,7 @@ TEST_F(MenuWalkOnTheBoard, StyleMenu)
 }
 
 // 技术分析 on the K-line page in two groups: its sub-menus of periods,
-// adjustments and special indicators, and its own entries.
+// adjustments and 特殊指标 entries, and its own entries.
 static bool InAnalysisSubMenu(const std::string& strPath)
 {
     for (const char* pszSub : {"技术分析 > 分析周期 > ", "技术分析 > 价格复权 > ", "技术分析 > 特殊指标 > ",
