@@ -208,12 +208,23 @@ const FunctionRow s_rows[] = {
     {65535, "DISPSRVDATA", 6, FixedZero, false},
 };
 
+const int FUNCTION_ROWS = (int)(sizeof(s_rows) / sizeof(s_rows[0]));
+// The function table's buckets: a prime above twice the rows.
+const UINT FUNCTION_BUCKETS = 509;
+static_assert(FUNCTION_BUCKETS > 2 * FUNCTION_ROWS, "the function table's buckets fit its rows");
+
 } // namespace
 
 void RegisterFormulaFunctions(CFormulaTable* pTable)
 {
     if (pTable == NULL)
         return;
+    // Every name a formula reads that is not a built-in (its own lines,
+    // parameters) is first looked for here and missed: with the map's 17
+    // buckets a miss walks a dozen entries. A prime above twice the rows
+    // keeps the buckets short (only an empty map takes a new size).
+    if (pTable->IsEmpty())
+        pTable->InitHashTable(FUNCTION_BUCKETS);
     for (const FunctionRow& row : s_rows)
     {
         CValue* pOld = NULL;
@@ -238,5 +249,5 @@ void FreeFormulaFunctions(CFormulaTable* pTable)
 
 int GetFormulaFunctionCount()
 {
-    return (int)(sizeof(s_rows) / sizeof(s_rows[0]));
+    return FUNCTION_ROWS;
 }
