@@ -10,7 +10,7 @@ CThreadSlot::~CThreadSlot()
         ::TlsFree(m_dwIndex);
 }
 
-BOOL CThreadSlot::SetValue(void* pValue) const
+BOOL CThreadSlot::SetExpansionValue(void* pValue) const
 {
     return m_dwIndex != TLS_OUT_OF_INDEXES && ::TlsSetValue(m_dwIndex, pValue);
 }

@@ -25,27 +25,66 @@ public:
     {
 #if defined(__x86_64__) || defined(__i386__)
         if (m_dwIndex < 64)
-        {
-            // The block's own address (its Self field), read as NtCurrentTeb
-            // does.
-            TEB* pTeb;
-#if defined(__x86_64__)
-            __asm__("movq %%gs:0x30, %0" : "=r"(pTeb));
-#else
-            __asm__("movl %%fs:0x18, %0" : "=r"(pTeb));
-#endif
-            return pTeb->TlsSlots[m_dwIndex];
-        }
+            return CurrentTeb()->TlsSlots[m_dwIndex];
 #endif
         return GetExpansionValue();
     }
-    // Sets this thread's pointer; FALSE without a slot.
-    BOOL SetValue(void* pValue) const;
+    // Sets this thread's pointer; FALSE without a slot. The first 64 slots
+    // are written in place, as TlsSetValue does (a scope that installs a
+    // pointer and puts the old one back sets it twice per call).
+    BOOL SetValue(void* pValue) const
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if (m_dwIndex < 64)
+        {
+            CurrentTeb()->TlsSlots[m_dwIndex] = pValue;
+            return TRUE;
+        }
+#endif
+        return SetExpansionValue(pValue);
+    }
 
 private:
+#if defined(__x86_64__) || defined(__i386__)
+    // The thread's environment block: its own address (its Self field),
+    // read as NtCurrentTeb does.
+    static TEB* CurrentTeb()
+    {
+        TEB* pTeb;
+#if defined(__x86_64__)
+        __asm__("movq %%gs:0x30, %0" : "=r"(pTeb));
+#else
+        __asm__("movl %%fs:0x18, %0" : "=r"(pTeb));
+#endif
+        return pTeb;
+    }
+#endif
     void* GetExpansionValue() const;
+    BOOL SetExpansionValue(void* pValue) const;
     CThreadSlot(const CThreadSlot&) = delete;
     CThreadSlot& operator=(const CThreadSlot&) = delete;
 
     DWORD m_dwIndex;
 };
+
+// The calling thread's own object of type T, one per TAG type: a
+// thread_local object, made at the thread's first call and destroyed when
+// the thread ends, whose address is kept in a slot, so that the calls
+// after the first read the slot instead of the runtime's key lookup.
+template <class T, class TAG>
+T& ThreadOwnObject()
+{
+    static const CThreadSlot* const s_pSlot = new CThreadSlot;
+    if (void* pOwn = s_pSlot->GetValue())
+        return *static_cast<T*>(pOwn);
+    // Forgotten by the slot as it goes, so that nothing later in the
+    // thread's end finds it gone.
+    struct Holder
+    {
+        T object;
+        ~Holder() { s_pSlot->SetValue(NULL); }
+    };
+    static thread_local Holder t_holder;
+    s_pSlot->SetValue(&t_holder.object);
+    return t_holder.object;
+}
