@@ -12,6 +12,7 @@
 // no value and the caller takes another road.
 #pragma once
 #include "formula/SeriesArgument.h"
+#include "fw/ThreadSlot.h"
 #include <emmintrin.h>
 #include <math.h>
 #include <vector>
@@ -56,6 +57,9 @@ inline bool ReadCheckedRow(const FormulaCell* s, int n, double* __restrict pRow)
     return !bBad;
 }
 
+// The thread's rows of BlockedExtremes (both kinds take them in turn).
+struct BlockedExtremeRows;
+
 // Writes r[0, n) and returns true; false (every bar of r back to no value)
 // when the series fails the check. w from 2 on.
 template <bool HIGHEST>
@@ -66,15 +70,15 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
     if (n <= 0)
         return true;
     const size_t nRow = (size_t)BLOCK + (size_t)w - 1;
-    static thread_local std::vector<double> t_rows;
-    if (t_rows.size() < 2 * nRow)
-        t_rows.resize(2 * nRow);
+    std::vector<double>& rows = ThreadOwnObject<std::vector<double>, BlockedExtremeRows>();
+    if (rows.size() < 2 * nRow)
+        rows.resize(2 * nRow);
     for (int b0 = 0; b0 < n; b0 += BLOCK)
     {
         const int b1 = n - b0 > BLOCK ? b0 + BLOCK : n;
         const int lo = b0 - (w - 1) > 0 ? b0 - (w - 1) : 0;
         const int L = b1 - lo;
-        double* __restrict cur = t_rows.data();
+        double* __restrict cur = rows.data();
         double* __restrict next = cur + nRow;
         if (!ReadCheckedRow(s + lo, L, cur))
         {

@@ -9,6 +9,7 @@
 #include "formula/FormulaOperators.h"
 #include "formula/FunExpresion.h"
 #include "formula/RecursionBatch.h"
+#include "fw/ThreadSlot.h"
 #include <new>
 #include <stddef.h>
 #include <vector>
@@ -69,10 +70,10 @@ void WithOperand(const BlockOperand& operand, F&& f)
 // to the next (a chain's leaves are all evaluated before its blocks run, so
 // no two chains of a thread use them at once). Their cells never carry
 // side data.
+struct ScratchTag;
 std::vector<FormulaCell>& ScratchCells()
 {
-    static thread_local std::vector<FormulaCell> t_cells;
-    return t_cells;
+    return ThreadOwnObject<std::vector<FormulaCell>, ScratchTag>();
 }
 
 // The chain's result: n cells of its own (plain cells, no side data) in

@@ -308,12 +308,13 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
 }
 
 // Room for the accumulators of a recursion that keeps none.
+struct SpareTag;
 double* SpareRoom(int n)
 {
-    static thread_local std::vector<double> t_spare;
-    if (t_spare.size() < (size_t)n)
-        t_spare.resize((size_t)n);
-    return t_spare.data();
+    std::vector<double>& spare = ThreadOwnObject<std::vector<double>, SpareTag>();
+    if (spare.size() < (size_t)n)
+        spare.resize((size_t)n);
+    return spare.data();
 }
 
 // Bar i of a combined recursion (no series of its own): the steps of
@@ -979,20 +980,29 @@ namespace {
 
 // The cells every recursion of a batch writes a block into, one batch at
 // a time on a thread.
-thread_local std::vector<FormulaCell> t_blocks;
-thread_local bool t_bBlocksInUse = false;
+struct BlockRoom
+{
+    std::vector<FormulaCell> cells;
+    bool bInUse = false;
+};
+
+BlockRoom& Blocks()
+{
+    return ThreadOwnObject<BlockRoom, BlockRoom>();
+}
 
 } // namespace
 
 bool RecursionBatch::WritesBlocksOnly(int nBlock)
 {
-    if (t_bBlocksInUse || m_pBlocks != NULL || m_nDone != 0 || m_nJobs == 0 || nBlock <= 0)
+    BlockRoom& room = Blocks();
+    if (room.bInUse || m_pBlocks != NULL || m_nDone != 0 || m_nJobs == 0 || nBlock <= 0)
         return false;
     const size_t nCells = (size_t)MAX_JOBS * (size_t)nBlock;
-    if (t_blocks.size() < nCells)
-        t_blocks.resize(nCells);
-    t_bBlocksInUse = true;
-    m_pBlocks = t_blocks.data();
+    if (room.cells.size() < nCells)
+        room.cells.resize(nCells);
+    room.bInUse = true;
+    m_pBlocks = room.cells.data();
     m_nBlock = nBlock;
     for (int j = 0; j < m_nJobs; j++)
         m_saved[j] = m_jobs[j];
@@ -1005,7 +1015,7 @@ void RecursionBatch::ReleaseBlocks()
         return;
     m_pBlocks = NULL;
     m_nBlock = 0;
-    t_bBlocksInUse = false;
+    Blocks().bInUse = false;
 }
 
 FormulaCell* RecursionBatch::Redirect(FormulaCell* pSeries, int i0) const

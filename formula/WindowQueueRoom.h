@@ -4,6 +4,7 @@
 // made while another one on the thread holds that room gets room of its
 // own.
 #pragma once
+#include "fw/ThreadSlot.h"
 #include <vector>
 
 class WindowQueueRoom
@@ -11,34 +12,30 @@ class WindowQueueRoom
 public:
     explicit WindowQueueRoom(int n)
     {
-        std::vector<int>& shared = Shared();
-        bool& bTaken = Taken();
-        m_pRoom = bTaken ? &m_own : &shared;
-        m_bShared = !bTaken;
-        bTaken = true;
+        Room& shared = Shared();
+        m_pRoom = shared.bTaken ? &m_own : &shared.queue;
+        m_bShared = !shared.bTaken;
+        shared.bTaken = true;
         if (m_pRoom->size() < (size_t)n)
             m_pRoom->resize((size_t)n);
     }
     ~WindowQueueRoom()
     {
         if (m_bShared)
-            Taken() = false;
+            Shared().bTaken = false;
     }
     int* Data() { return m_pRoom->data(); }
 
 private:
     WindowQueueRoom(const WindowQueueRoom&) = delete;
     WindowQueueRoom& operator=(const WindowQueueRoom&) = delete;
-    static std::vector<int>& Shared()
+    // The thread's room, and whether a window holds it.
+    struct Room
     {
-        static thread_local std::vector<int> t_room;
-        return t_room;
-    }
-    static bool& Taken()
-    {
-        static thread_local bool t_bTaken = false;
-        return t_bTaken;
-    }
+        std::vector<int> queue;
+        bool bTaken = false;
+    };
+    static Room& Shared() { return ThreadOwnObject<Room, Room>(); }
 
     std::vector<int> m_own;
     std::vector<int>* m_pRoom;
