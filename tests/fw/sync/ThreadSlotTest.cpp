@@ -1,7 +1,8 @@
 // A thread slot holds a pointer of each thread's own: null on a thread that
 // set none, whatever other threads set, and read without touching the
 // thread's last error, in the slots the thread's block holds and in the
-// expansion slots past them alike.
+// expansion slots past them alike. A thread-own object is made for each
+// thread at its first use and found again by that thread alone.
 #include "fw/ThreadSlot.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,4 +43,35 @@ TEST(ThreadSlot, EachThreadSeesItsOwnPointerInEverySlot)
         slots[i]->GetValue();
         EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, ::GetLastError()) << i;
     }
+}
+
+namespace {
+
+struct FirstRoom;
+struct SecondRoom;
+
+} // namespace
+
+TEST(ThreadSlot, AThreadOwnObjectIsTheThreadsOwnForEachTagAndStaysItsOwn)
+{
+    std::vector<int>& mine = ThreadOwnObject<std::vector<int>, FirstRoom>();
+    mine.assign(3, 7);
+    EXPECT_EQ(&mine, &(ThreadOwnObject<std::vector<int>, FirstRoom>()));
+    std::vector<int>& second = ThreadOwnObject<std::vector<int>, SecondRoom>();
+    EXPECT_NE(&mine, &second);
+    EXPECT_TRUE(second.empty());
+    std::vector<int>* pTheirs = NULL;
+    size_t nTheirsAtFirst = 99;
+    std::thread other([&] {
+        pTheirs = &ThreadOwnObject<std::vector<int>, FirstRoom>();
+        nTheirsAtFirst = pTheirs->size();
+        pTheirs->assign(5, 1);
+        // The same object again on that thread.
+        EXPECT_EQ(pTheirs, &(ThreadOwnObject<std::vector<int>, FirstRoom>()));
+    });
+    other.join();
+    EXPECT_NE(&mine, pTheirs);
+    EXPECT_EQ(0u, nTheirsAtFirst);
+    const std::vector<int> expected(3, 7);
+    EXPECT_EQ(expected, (ThreadOwnObject<std::vector<int>, FirstRoom>()));
 }
