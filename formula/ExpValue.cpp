@@ -813,10 +813,24 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     FormulaCellPoolScope pool(pPool != NULL ? pPool : lines.GetPool());
     // The marks of the same lines of the same formula stand: working them
     // out takes the names apart on the heap, for every security of a screen.
+    // So do the entries as formula values and their names, which the names
+    // table finds by walking its pairs.
     std::vector<BYTE>& marks = lines.EntryMarks();
-    if (!lines.MarksFit(pVariables->GetStamp(), pWanted) || marks.size() != (size_t)pOrder->GetSize())
+    std::vector<void*>& entries = lines.EntryValues();
+    std::vector<CString>& names = lines.EntryNames();
+    const INT_PTR nEntries = pOrder->GetSize();
+    if (!lines.MarksFit(pVariables->GetStamp(), pWanted) || marks.size() != (size_t)nEntries ||
+        entries.size() != (size_t)nEntries)
     {
         MarkEntries(pVariables, pOrder, pWanted, marks);
+        entries.resize((size_t)nEntries);
+        names.resize((size_t)nEntries);
+        for (INT_PTR i = 0; i < nEntries; i++)
+        {
+            CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+            entries[(size_t)i] = pEntry;
+            names[(size_t)i] = pEntry != NULL ? pVariables->KeyOf(pEntry) : CString();
+        }
         lines.MarksMade(pVariables->GetStamp(), pWanted);
     }
     // Every line's recursive averages keep their accumulators in the set,
@@ -841,24 +855,22 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         if (marks[(size_t)i] == ENTRY_WANTED &&
             (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
         {
-            pLine->name = pVariables->KeyOf(pEntry);
+            pLine->name = names[(size_t)i];
             lines.Add(pLine);
             nAdded++;
         }
         else
             scratch.push_back(pLine);
     };
-    const INT_PTR nEntries = pOrder->GetSize();
     for (INT_PTR i = 0; i < nEntries; i++)
     {
-        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        CExpValue* pEntry = (CExpValue*)entries[(size_t)i];
         if (pEntry == NULL || marks[(size_t)i] == ENTRY_SKIPPED)
             continue;
-        CExpValue* pNext = i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED
-                               ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 1))
-                               : NULL;
+        CExpValue* pNext =
+            i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED ? (CExpValue*)entries[(size_t)i + 1] : NULL;
         CExpValue* pAfter = pNext != NULL && i + 2 < nEntries && marks[(size_t)i + 2] != ENTRY_SKIPPED
-                                ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 2))
+                                ? (CExpValue*)entries[(size_t)i + 2]
                                 : NULL;
         const int nPaired = nBars > 0 ? ComputePair(pEntry, pNext, pAfter, pDataSource, nBars, lines, keep, i) : 0;
         if (nPaired > 0)

@@ -58,6 +58,11 @@ public:
     // every security.
     bool MarksFit(LONG nNamesStamp, const CStringArray* pWanted) const;
     void MarksMade(LONG nNamesStamp, const CStringArray* pWanted);
+    // Made with the marks and standing as long as they do: each entry of
+    // the order as a formula value (null for any other object) and its
+    // name in the names table.
+    std::vector<void*>& EntryValues() { return m_entryValues; }
+    std::vector<CString>& EntryNames() { return m_entryNames; }
     std::vector<void*>& WalkedEntries() { return m_walked; }
     std::vector<FormulaLine*>& ScratchLines() { return m_scratch; }
 
@@ -74,6 +79,8 @@ private:
     LONG m_nMarkedStamp;           // 0: the marks fit nothing
     bool m_bMarkedAll;
     CStringArray m_markedWanted;
+    std::vector<void*> m_entryValues;
+    std::vector<CString> m_entryNames;
     std::vector<void*> m_walked;
     std::vector<FormulaLine*> m_scratch;
 };
