@@ -150,6 +150,8 @@ void CKqDataSource::Init(DWORD dwFlags)
     m_pDrawTarget = NULL;
     m_nDrawValue1 = m_nDrawValue2 = 0;
     SetRectEmpty(&m_drawRect);
+    for (DataArray*& pArray : m_apBarArrays)
+        pArray = NULL;
 }
 
 CKqDataSource::~CKqDataSource()
@@ -179,6 +181,8 @@ void CKqDataSource::RemoveAllArrays()
         delete (DataArray*)p;
     }
     m_arrays.RemoveAll();
+    for (DataArray*& pArray : m_apBarArrays)
+        pArray = NULL;
 }
 
 void CKqDataSource::SetStockRecord(const DataRequestRecord* pRequest, long nPeriodType)
@@ -226,12 +230,16 @@ DataArray* CKqDataSource::PrepareArray(int nId, int nCount, int nPrevious, bool 
 {
     void* p = NULL;
     DataArray* pArray;
-    if (m_arrays.Lookup((WORD)nId, p) && p != NULL)
+    if (nId >= 0 && nId <= DATA_ID_COUNT && m_apBarArrays[nId] != NULL)
+        pArray = m_apBarArrays[nId];
+    else if (m_arrays.Lookup((WORD)nId, p) && p != NULL)
         pArray = (DataArray*)p;
     else
     {
         pArray = new DataArray;
         m_arrays.SetAt((WORD)nId, pArray);
+        if (nId >= 0 && nId <= DATA_ID_COUNT)
+            m_apBarArrays[nId] = pArray;
     }
     pArray->Resize(nCount, nPrevious, bKeep);
     return pArray;
@@ -355,7 +363,11 @@ void CKqDataSource::RefreshWithCurrentUnits(const KLineRecord* pRecords, int nCo
 FormulaCell* CKqDataSource::GetDataArray(int nId) const
 {
     void* p = NULL;
-    if (nId < 0 || nId > 0xFFFF || !m_arrays.Lookup((WORD)nId, p) || p == NULL)
+    if (nId >= 0 && nId <= DATA_ID_COUNT)
+        p = m_apBarArrays[nId];
+    else if (nId < 0 || nId > 0xFFFF || !m_arrays.Lookup((WORD)nId, p))
+        return NULL;
+    if (p == NULL)
         return NULL;
     const DataArray* pArray = (const DataArray*)p;
     return pArray->count > 0 ? pArray->cells : NULL;

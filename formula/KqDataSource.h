@@ -286,6 +286,9 @@ private:
     long m_nPeriodType;
     FormulaCell m_fourthUnit;
     CMapWordToPtr m_arrays;          // id -> DataArray*
+    // The arrays of the bars' own ids (up to DATA_ID_COUNT) as the map
+    // holds them, or null: every price name of a formula asks for one.
+    DataArray* m_apBarArrays[DATA_ID_COUNT + 1];
     long m_nBarCount;
     const KLineRecord* m_pRecords;   // borrowed from the last load
     void* m_pLastSource;
