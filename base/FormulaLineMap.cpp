@@ -1,16 +1,10 @@
 #include "base/FormulaLineMap.h"
 #include "base/Expression.h"
 #include "base/FormulaKind.h"
+#include "base/FormulaNameStamp.h"
 #include "base/Value.h"
 
 IMPLEMENT_DYNCREATE(FormulaLineMap, CMapStringToOb)
-
-namespace {
-
-// The last stamp given to a table.
-volatile LONG g_nLastStamp = 0;
-
-} // namespace
 
 FormulaLineMap::FormulaLineMap() : m_pOrder(NULL), m_nStamp(0)
 {
@@ -20,7 +14,7 @@ FormulaLineMap::FormulaLineMap() : m_pOrder(NULL), m_nStamp(0)
 
 void FormulaLineMap::Changed()
 {
-    m_nStamp = ::InterlockedIncrement(&g_nLastStamp);
+    m_nStamp = TakeFormulaNameStamp();
 }
 
 BOOL FormulaLineMap::RemoveKey(LPCTSTR lpszKey)

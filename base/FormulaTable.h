@@ -3,11 +3,14 @@
 // in the order they were set. The table does not own its entries.
 //
 // Everything here is inline: the display settings (library base) keep such
-// tables without linking to the formula library.
+// tables without linking to the formula library. Every change of the keys
+// takes a new name stamp (FormulaNameStamp.h): what the engine worked out
+// from what its names find is worked out again.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "base/FormulaKind.h"
+#include "base/FormulaNameStamp.h"
 
 class CValue;
 
@@ -28,6 +31,7 @@ public:
             CMapStringToPtr::RemoveKey(strKey);
         }
         CMapStringToPtr::SetAt(strKey, pEntry);
+        TakeFormulaNameStamp();
         if (m_pOrdered == NULL)
             m_pOrdered = new CPtrArray;
         m_pOrdered->Add(pEntry);
@@ -35,7 +39,11 @@ public:
 
     // The key maps to the entry; the order is not touched (the entry a key
     // held before is neither taken out of the order nor deleted).
-    void SetIndexOnly(const CString& strKey, CValue* pEntry) { CMapStringToPtr::SetAt(strKey, pEntry); }
+    void SetIndexOnly(const CString& strKey, CValue* pEntry)
+    {
+        CMapStringToPtr::SetAt(strKey, pEntry);
+        TakeFormulaNameStamp();
+    }
 
     // Takes every occurrence of the entry out of the order (not out of the map).
     void RemoveValue(CValue* pEntry)
@@ -53,6 +61,7 @@ public:
     void RemoveAll()
     {
         CMapStringToPtr::RemoveAll();
+        TakeFormulaNameStamp();
         delete m_pOrdered;
         m_pOrdered = NULL;
     }
@@ -71,9 +80,12 @@ public:
         return TRUE;
     }
     // Removes the key kind character + name from the map (not from the order).
-    BOOL RemoveFormula(const CString& strName, int nKind)
+    BOOL RemoveFormula(const CString& strName, int nKind) { return RemoveKey(MakeFormulaKey(strName, nKind)); }
+    // Removes the key from the map (not its entry from the order).
+    BOOL RemoveKey(LPCTSTR lpszKey)
     {
-        return CMapStringToPtr::RemoveKey(MakeFormulaKey(strName, nKind));
+        TakeFormulaNameStamp();
+        return CMapStringToPtr::RemoveKey(lpszKey);
     }
 
     // The entries in the order they were set; null before the first SetAt.
@@ -85,6 +97,9 @@ public:
     }
 
 private:
+    // The keys change through the members above alone (each takes a stamp).
+    using CMapStringToPtr::operator[];
+
     CFormulaTable(const CFormulaTable&) = delete;
     CFormulaTable& operator=(const CFormulaTable&) = delete;
 

@@ -1,4 +1,5 @@
 #include "base/Expression.h"
+#include "base/FormulaNameStamp.h"
 #include "base/FormulaLineMap.h"
 #include "base/FormulaTable.h"
 #include "base/Value.h"
@@ -176,6 +177,8 @@ void CExpression::AttachAsChild(CExpression* pParent, FormulaNode* pTree)
     }
     m_pParent = pParent;
     m_pRoot = pTree;
+    // Its names find the new parent's from now on.
+    TakeFormulaNameStamp();
 }
 
 CObject* CExpression::FindName(LPCTSTR lpszName, short* pFoundKind, int nMode)

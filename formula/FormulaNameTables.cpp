@@ -1,4 +1,5 @@
 #include "formula/FormulaNameTables.h"
+#include "base/FormulaNameStamp.h"
 #include "base/FormulaTable.h"
 #include "base/PublicData.h"
 #include "formula/FormulaFunctionTable.h"
@@ -11,6 +12,8 @@ CFormulaTable* g_apTables[3] = {NULL, NULL, NULL};
 
 void InstallNameTables(const CPtrArray* pTables)
 {
+    // Names may find other entries from now on.
+    TakeFormulaNameStamp();
     if (pTables == NULL)
     {
         for (CFormulaTable*& pTable : g_apTables)
