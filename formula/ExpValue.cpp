@@ -384,7 +384,7 @@ bool ReadsNothingOf(CExpression* pFormula, const FormulaNode* pNode, const CObje
         if (!pNode->HasText())
             return false;
         short nKind = FORMULA_FOUND_NONE;
-        return pFormula->FindName(*pNode->value.text, &nKind, -1) != pOther;
+        return FormulaCallMemo::FindNodeName(pFormula, pNode, &nKind) != pOther;
     }
     if (pNode->code == FNODE_CALL)
     {
@@ -411,7 +411,7 @@ bool AveragesLine(CExpression* pFormula, const FormulaNode* pCall, const CObject
     if (pFirst == NULL || pFirst->code != FNODE_NAME || !pFirst->HasText() || pCall->right != NULL)
         return false;
     short nKind = FORMULA_FOUND_NONE;
-    if (pFormula->FindName(*pFirst->value.text, &nKind, -1) != pOther || nKind != FORMULA_FOUND_VARIABLE)
+    if (FormulaCallMemo::FindNodeName(pFormula, pFirst, &nKind) != pOther || nKind != FORMULA_FOUND_VARIABLE)
         return false;
     for (int i = 1; i < pParams->GetCount(); i++)
     {

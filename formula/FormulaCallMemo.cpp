@@ -1,6 +1,7 @@
 #include "formula/FormulaCallMemo.h"
 #include "fw/ThreadSlot.h"
 #include "base/Expression.h"
+#include "base/FormulaNameStamp.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
 #include "formula/ExpValue.h"
@@ -327,6 +328,7 @@ void FormulaCallMemo::Clear()
     m_companions.clear();
     m_bOperators = false;
     m_bFound = false;
+    m_names.clear();
 }
 
 void FormulaCallMemo::Release()
@@ -451,4 +453,44 @@ FormulaCallMemo::Scope::~Scope()
     if (m_pMemo != NULL)
         m_pMemo->Release();
     MemoSlot().SetValue(m_pPrevious);
+}
+
+CObject* FormulaCallMemo::FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+{
+    FormulaCallMemo* pMemo = Current();
+    if (pMemo != NULL)
+        return pMemo->FindName(pExpr, pNode, pnKind);
+    return pExpr->FindName(*pNode->value.text, pnKind, -1);
+}
+
+CObject* FormulaCallMemo::FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+{
+    // A handful of names per formula; a formula with very many is looked
+    // up as ever past them.
+    const size_t MAX_NAMES = 64;
+    const LONG nStamp = LastFormulaNameStamp();
+    const unsigned long nReleases = FormulaNodeReleases();
+    if (nStamp != m_nNamesStamp || nReleases != m_nNamesReleases)
+    {
+        m_names.clear();
+        m_nNamesStamp = nStamp;
+        m_nNamesReleases = nReleases;
+    }
+    for (const Name& name : m_names)
+    {
+        if (name.node == pNode && name.formula == pExpr)
+        {
+            if (pnKind != NULL)
+                *pnKind = name.kind;
+            return name.found;
+        }
+    }
+    short nKind = FORMULA_FOUND_NONE;
+    CObject* pFound = pExpr->FindName(*pNode->value.text, &nKind, -1);
+    // Kept only when nothing changed while it was looked up.
+    if (m_names.size() < MAX_NAMES && LastFormulaNameStamp() == nStamp && FormulaNodeReleases() == nReleases)
+        m_names.push_back(Name{pNode, pExpr, pFound, nKind});
+    if (pnKind != NULL)
+        *pnKind = nKind;
+    return pFound;
 }

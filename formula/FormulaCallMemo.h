@@ -87,6 +87,14 @@ public:
     // The memo current on this thread, or null.
     static FormulaCallMemo* Current();
 
+    // What the name of the node (a name node with its text) finds in the
+    // formula, as CExpression::FindName finds it. The current memo keeps
+    // what the names of a calculation found for the calculations after it:
+    // the same node of the same formula finds the same while no name table
+    // changed (LastFormulaNameStamp) and no node was released. Without a
+    // current memo, looked up as ever.
+    static CObject* FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+
     // Makes a memo (or none) current on this thread for one scope and
     // gives back its series when the scope ends.
     class Scope
@@ -112,6 +120,7 @@ private:
 
     template <class F>
     long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
+    CObject* FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
 
     struct Call
     {
@@ -147,4 +156,16 @@ private:
     std::vector<const void*> m_key;
     unsigned long m_nReleases = 0;
     bool m_bFound = false;
+    // What name nodes found, while the stamp and the node releases are
+    // these.
+    struct Name
+    {
+        const FormulaNode* node;
+        CExpression* formula;
+        CObject* found;
+        short kind;
+    };
+    std::vector<Name> m_names;
+    LONG m_nNamesStamp = 0;
+    unsigned long m_nNamesReleases = 0;
 };

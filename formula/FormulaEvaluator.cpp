@@ -40,7 +40,7 @@ long double EvaluateName(CExpression* pExpr, FormulaNode* pNode, FormulaOperand*
         return NO_VALUE;
     }
     short nKind = FORMULA_FOUND_NONE;
-    CObject* pFound = pExpr->FindName(*pNode->value.text, &nKind, -1);
+    CObject* pFound = FormulaCallMemo::FindNodeName(pExpr, pNode, &nKind);
     if (pFound == NULL)
     {
         ReportEvaluationError(pContext, FORMULA_ERR_UNDEFINED_VARIABLE);

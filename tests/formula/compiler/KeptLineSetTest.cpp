@@ -641,3 +641,60 @@ TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
     EXPECT_FALSE(bStarted);
     memory.EndCarry();
 }
+
+// A kept set keeps what the names of its formula found from one security
+// to the next: a name that finds something else after a name table changed
+// (a program-wide value taking a line's name and leaving again, other
+// tables installed) finds it in the next calculation too, as a new set's
+// calculation finds it.
+TEST_F(KeptLineSetTest, NamesFindWhatTheTablesHoldNowAfterTheyChange)
+{
+    const char* const formulas[] = {
+        "K:SMA(CLOSE,3,1);D:SMA(K,3,1);J:K*2+D;",
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);K:=EMA(DIF,9);MACD:(DIF-K)*2;",
+    };
+    for (const char* pszFormula : formulas)
+    {
+        CExpValue value;
+        SetText(value, pszFormula);
+        FormulaLineSet lines;
+        unsigned int nSeed = 60;
+        double dLast = 0.0;
+        auto next = [&](LPCSTR lpszCase) {
+            CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+            Load(source, Walk(nSeed, 300));
+            lines.RemoveAll();
+            ASSERT_GT(value.ComputeLines(&source, lines), 0) << lpszCase;
+            ExpectFreshValues(value, source, lines, lpszCase);
+            const FormulaLine* pLast = lines.GetAt(lines.GetCount() - 1);
+            dLast = pLast->data[pLast->count - 1].value;
+        };
+        next("before");
+        next("again");
+        const double dWithLines = dLast;
+        // A program-wide value comes before the formula's own lines.
+        CNumericValue global;
+        global.SetValue(5.0);
+        m_globals.SetAt("K", &global);
+        next("a global K");
+        EXPECT_NE(dWithLines, dLast) << pszFormula;
+        m_globals.RemoveKey("K");
+        next("the global gone");
+        EXPECT_EQ(dWithLines, dLast) << pszFormula;
+        m_globals.SetIndexOnly("K", &global);
+        next("the global by its key alone");
+        EXPECT_NE(dWithLines, dLast) << pszFormula;
+        // Other tables installed, whose program-wide values hold no K.
+        CFormulaTable otherGlobals;
+        CPtrArray tables;
+        tables.Add(&m_formulas);
+        tables.Add(&otherGlobals);
+        tables.Add(&m_functions);
+        InstallNameTables(&tables);
+        next("other tables");
+        EXPECT_EQ(dWithLines, dLast) << pszFormula;
+        m_globals.RemoveAll();
+        tables.SetAt(1, &m_globals);
+        InstallNameTables(&tables);
+    }
+}
