@@ -334,14 +334,20 @@ struct HandlerTable
     }
 };
 
+// The handler of a node code; asked for at every node of every
+// evaluation, so that the evaluation takes it inline. The table is built on
+// first use; the initialisation of a local static is safe across threads.
+inline FormulaNodeHandler HandlerOf(int nCode)
+{
+    static const HandlerTable s_table;
+    return nCode >= 0 && nCode < 255 ? s_table.handlers[nCode] : NULL;
+}
+
 } // namespace
 
 FormulaNodeHandler GetOperatorHandler(int nCode)
 {
-    // Built on first use; the initialisation of a local static is safe
-    // across threads.
-    static const HandlerTable s_table;
-    return nCode >= 0 && nCode < 255 ? s_table.handlers[nCode] : NULL;
+    return HandlerOf(nCode);
 }
 
 long double EvaluateCallNode(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
@@ -369,7 +375,7 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
     double dRight = NO_VALUE;
     try
     {
-        FormulaNodeHandler pfnHandler = GetOperatorHandler(pNode->code);
+        FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
         // Copies of an operator in one statement share their series.
         FormulaCallMemo* pMemo = pfnHandler != NULL ? FormulaCallMemo::Current() : NULL;
         if (pMemo != NULL && pMemo->SharesOperator(pNode))
