@@ -841,7 +841,7 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     RecursionMemory::Scope scope(pMemory);
     // Copies of one call in the formula's lines are computed once.
     FormulaCallMemo* pCalls = lines.GetCallMemo();
-    pCalls->Prepare(pOrder);
+    pCalls->Prepare(entries);
     FormulaCallMemo::Scope calls(pCalls);
     std::vector<void*>& walked = lines.WalkedEntries();
     std::vector<FormulaLine*>& scratch = lines.ScratchLines();

@@ -182,16 +182,14 @@ bool FormulaCallMemo::SameSharedCall(const FormulaNode* pA, const FormulaNode* p
     return pA != NULL && pB != NULL && SameCall(pA, pB, true);
 }
 
-void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
+void FormulaCallMemo::Prepare(const std::vector<void*>& entries)
 {
     // The entries, their formulas and trees, as this search would see them.
     const unsigned long nReleases = FormulaNodeReleases();
     m_key.clear();
-    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    for (void* pObject : entries)
     {
-        CObject* pObject = (CObject*)pOrder->GetAt(i);
-        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, pObject);
-        CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
         m_key.push_back(pObject);
         m_key.push_back(pFormula);
         m_key.push_back(pFormula != NULL ? pFormula->GetRoot() : NULL);
@@ -208,10 +206,9 @@ void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
     m_nReleases = nReleases;
     m_bFound = true;
     m_found.clear();
-    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    for (void* pObject : entries)
     {
-        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
-        CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
         if (pFormula != NULL)
             CollectCalls(pFormula->GetRoot(), m_found);
     }
@@ -272,10 +269,9 @@ void FormulaCallMemo::Prepare(const CPtrArray* pOrder)
     // the statement's own formula and stand for one series while it is
     // evaluated, so copies are grouped within one statement only.
     m_bOperators = false;
-    for (INT_PTR e = 0; pOrder != NULL && e < pOrder->GetSize(); e++)
+    for (void* pObject : entries)
     {
-        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(e));
-        CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
         if (pFormula == NULL || ChangesNames(pFormula->GetRoot(), true))
             continue;
         m_found.clear();

@@ -35,13 +35,13 @@ public:
     // Gives back the series it holds.
     ~FormulaCallMemo() { Clear(); }
 
-    // Finds the calls of the entries' trees (CExpValue objects of a
-    // formula's order) that have a copy among them; every series held
-    // before is given back. The copies found are kept for the next
-    // calculation of the same entries: while their trees are the ones
-    // searched (the same nodes, none freed since: FormulaNodeReleases),
-    // they are not searched again.
-    void Prepare(const CPtrArray* pOrder);
+    // Finds the calls of the entries' trees (the CExpValue objects of a
+    // formula's order, null for any other) that have a copy among them;
+    // every series held before is given back. The copies found are kept
+    // for the next calculation of the same entries: while their trees are
+    // the ones searched (the same nodes, none freed since:
+    // FormulaNodeReleases), they are not searched again.
+    void Prepare(const std::vector<void*>& entries);
     // Gives back the series held (to the thread's cell pool when one is
     // installed) and forgets the calls.
     void Clear();
