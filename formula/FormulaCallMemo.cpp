@@ -1,5 +1,4 @@
 #include "formula/FormulaCallMemo.h"
-#include "fw/ThreadSlot.h"
 #include "base/Expression.h"
 #include "base/FormulaNameStamp.h"
 #include "formula/BuiltinFunctions.h"
@@ -13,14 +12,6 @@
 #include "formula/FunExpresion.h"
 
 namespace {
-
-// The thread's installed memo (null: none), asked for at every call node. The
-// slot lives as long as the process.
-const CThreadSlot& MemoSlot()
-{
-    static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    return *s_pSlot;
-}
 
 FormulaFunctionImpl ImplOf(const FormulaNode* pNode)
 {
@@ -434,21 +425,16 @@ long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext,
     return dValue;
 }
 
-FormulaCallMemo* FormulaCallMemo::Current()
-{
-    return (FormulaCallMemo*)MemoSlot().GetValue();
-}
-
 FormulaCallMemo::Scope::Scope(FormulaCallMemo* pMemo) : m_pMemo(pMemo), m_pPrevious(Current())
 {
-    MemoSlot().SetValue(pMemo);
+    Slot().SetValue(pMemo);
 }
 
 FormulaCallMemo::Scope::~Scope()
 {
     if (m_pMemo != NULL)
         m_pMemo->Release();
-    MemoSlot().SetValue(m_pPrevious);
+    Slot().SetValue(m_pPrevious);
 }
 
 CObject* FormulaCallMemo::FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)

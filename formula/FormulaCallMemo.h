@@ -18,6 +18,7 @@
 // room is kept from one calculation to the next.
 #pragma once
 #include "formula/FormulaEvaluator.h"
+#include "fw/ThreadSlot.h"
 #include <vector>
 
 class CExpression;
@@ -84,8 +85,9 @@ public:
     // engine's arrays, the memo's from now on.
     void GiveDeviation(FormulaCell* pCells, long nCount);
 
-    // The memo current on this thread, or null.
-    static FormulaCallMemo* Current();
+    // The memo current on this thread, or null. Asked for at every call
+    // and operator node: inline.
+    static FormulaCallMemo* Current() { return (FormulaCallMemo*)Slot().GetValue(); }
 
     // What the name of the node (a name node with its text) finds in the
     // formula, as CExpression::FindName finds it. The current memo keeps
@@ -115,6 +117,14 @@ public:
     static bool SameSharedCall(const FormulaNode* pA, const FormulaNode* pB);
 
 private:
+    // The thread's installed memo (null: none). The slot lives as long as
+    // the process.
+    static const CThreadSlot& Slot()
+    {
+        static const CThreadSlot* const s_pSlot = new CThreadSlot;
+        return *s_pSlot;
+    }
+
     FormulaCallMemo(const FormulaCallMemo&) = delete;
     FormulaCallMemo& operator=(const FormulaCallMemo&) = delete;
 
