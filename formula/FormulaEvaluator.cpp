@@ -369,20 +369,24 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
         ReportEvaluationError(pContext, FORMULA_ERR_EVALUATION);
         return NO_VALUE;
     }
-    FormulaOperand leftContext(pContext);
-    FormulaOperand rightContext(pContext);
-    double dLeft = NO_VALUE;
-    double dRight = NO_VALUE;
+    // A number is its value (what its handler gives), and shares nothing.
+    if (pNode->code == FNODE_NUMBER)
+        return pNode->value.number;
     try
     {
         FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
+        if (pfnHandler == NULL)
+            return EvaluateName(pExpr, pNode, pContext);
         // Copies of an operator in one statement share their series.
-        FormulaCallMemo* pMemo = pfnHandler != NULL ? FormulaCallMemo::Current() : NULL;
+        FormulaCallMemo* pMemo = FormulaCallMemo::Current();
         if (pMemo != NULL && pMemo->SharesOperator(pNode))
             return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
-        if (pfnHandler != NULL)
-            return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
-        return EvaluateName(pExpr, pNode, pContext);
+        // The operands' contexts, for the handlers alone.
+        FormulaOperand leftContext(pContext);
+        FormulaOperand rightContext(pContext);
+        double dLeft = NO_VALUE;
+        double dRight = NO_VALUE;
+        return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
     }
     catch (...)
     {
