@@ -106,6 +106,23 @@ bool IsClosing(wchar_t c)
 }
 
 // A length attribute: pixels, or a percentage of the given width; -1 when none.
+// Whether two rectangles share a pixel (as IntersectRect finds, without
+// the call).
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < a.right && a.top < a.bottom && b.left < b.right && b.top < b.bottom && a.left < b.right &&
+           b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The attribute's value, empty when the element has none: read in place,
+// where Attr would copy it (a page's thousands of cells ask for several).
+const std::wstring& AttrText(const CHtmlNode* p, const wchar_t* pszName)
+{
+    static const std::wstring s_strNone;
+    const std::wstring* s = p->FindAttr(pszName);
+    return s != nullptr ? *s : s_strNone;
+}
+
 int LengthAttr(const CHtmlNode* p, const wchar_t* pszName, int nPercentOf)
 {
     const std::wstring* s = p->FindAttr(pszName);
@@ -137,9 +154,11 @@ bool IsPercent(const CHtmlNode* p, const wchar_t* pszName)
 
 int AlignOf(const std::wstring& s, int nDefault)
 {
+    if (s.empty())
+        return nDefault;
     std::wstring v;
     for (wchar_t c : s)
-        v += (wchar_t)towlower(c);
+        v += CHtmlNode::LowerChar(c);
     if (Same(v, L"center") || Same(v, L"middle"))
         return 1;
     if (Same(v, L"right"))
@@ -162,7 +181,7 @@ std::wstring Trim(const std::wstring& s)
 std::wstring LowerW(std::wstring s)
 {
     for (wchar_t& c : s)
-        c = (wchar_t)towlower(c);
+        c = CHtmlNode::LowerChar(c);
     return s;
 }
 
@@ -323,13 +342,13 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_crBack = RGB(255, 255, 255);
     m_crText = RGB(0, 0, 0);
     m_crLink = RGB(0, 0, 255);
-    CHtmlColor::Parse(pBody->Attr(L"bgcolor"), m_crBack);
-    CHtmlColor::Parse(pBody->Attr(L"text"), m_crText);
-    CHtmlColor::Parse(pBody->Attr(L"link"), m_crLink);
+    CHtmlColor::Parse(AttrText(pBody, L"bgcolor"), m_crBack);
+    CHtmlColor::Parse(AttrText(pBody, L"text"), m_crText);
+    CHtmlColor::Parse(AttrText(pBody, L"link"), m_crLink);
     Style style;
     style.color = m_crText;
     std::wstring color, back, size, weight, align;
-    ReadStyleAttr(pBody->Attr(L"style"), color, back, size, weight, align);
+    ReadStyleAttr(AttrText(pBody, L"style"), color, back, size, weight, align);
     CHtmlColor::Parse(back, m_crBack);
     ApplyAttributes(pBody, style);
     m_crText = style.color;
@@ -418,7 +437,7 @@ void CHtmlLayout::Flow(CHtmlNode* pParent, Style style, Ctx& ctx)
             int n = p->IntAttr(L"size", 0);
             if (n >= 1 && n <= 7)
                 style.nBaseFont = n, style.nSize = SIZE_PX[n];
-            CHtmlColor::Parse(p->Attr(L"color"), style.color);
+            CHtmlColor::Parse(AttrText(p, L"color"), style.color);
             continue;
         }
         Element(p, style, ctx);
@@ -473,7 +492,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         if (Same(tag, L"center"))
             style.nAlign = 1;
         else if (p->HasAttr(L"align"))
-            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+            style.nAlign = AlignOf(AttrText(p, L"align"), style.nAlign);
         if (Same(tag, L"address"))
             style.bItalic = true;
         int m = Same(tag, L"p") || (Same(tag, L"dl") && !p->m_pParent->Closest(L"dl")) ? em : 0;
@@ -487,7 +506,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         style.bBold = true;
         ApplyAttributes(p, style);
         if (p->HasAttr(L"align"))
-            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+            style.nAlign = AlignOf(AttrText(p, L"align"), style.nAlign);
         Block(p, style, ctx, 0, style.nSize * 2 / 3, style.nSize * 2 / 3);
         return;
     }
@@ -550,7 +569,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         style.nSize = std::max(8, style.nSize * 5 / 6);
     else if (Same(tag, L"font"))
     {
-        std::wstring size = Trim(p->Attr(L"size"));
+        std::wstring size = Trim(AttrText(p, L"size"));
         if (!size.empty())
         {
             int n = _wtoi(size.c_str());
@@ -559,7 +578,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
             n = std::max(1, std::min(7, n));
             style.nSize = SIZE_PX[n];
         }
-        CHtmlColor::Parse(p->Attr(L"color"), style.color);
+        CHtmlColor::Parse(AttrText(p, L"color"), style.color);
         ApplyAttributes(p, style);
     }
     else if (Same(tag, L"a") && p->HasAttr(L"href"))
@@ -581,9 +600,9 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
         ctx.nLastMargin = nMarginTop;
     }
     COLORREF crBack = 0;
-    bool bBack = CHtmlColor::Parse(p->Attr(L"bgcolor"), crBack);
+    bool bBack = CHtmlColor::Parse(AttrText(p, L"bgcolor"), crBack);
     std::wstring color, back, size, weight, align;
-    ReadStyleAttr(p->Attr(L"style"), color, back, size, weight, align);
+    ReadStyleAttr(AttrText(p, L"style"), color, back, size, weight, align);
     bBack = CHtmlColor::Parse(back, crBack) || bBack;
     size_t nFill = m_items.size();
     if (bBack && !ctx.bMeasure)
@@ -878,7 +897,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
     if (cx < 0 || cx > ctx.width)
         cx = ctx.width;
     int cy = std::max(1, std::min(100, p->IntAttr(L"size", 2)));
-    int nAlign = AlignOf(p->Attr(L"align"), 1);
+    int nAlign = AlignOf(AttrText(p, L"align"), 1);
     int x = ctx.x0 + (nAlign == 1 ? (ctx.width - cx) / 2 : nAlign == 2 ? ctx.width - cx : 0);
     ctx.y += 7;
     Item rule;
@@ -886,7 +905,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
     rule.rc = {x, ctx.y, x + cx, ctx.y + cy};
     rule.color = CLR_INVALID;
     COLORREF cr;
-    if (CHtmlColor::Parse(p->Attr(L"color"), cr) || (p->HasAttr(L"noshade") && (cr = RGB(128, 128, 128), true)))
+    if (CHtmlColor::Parse(AttrText(p, L"color"), cr) || (p->HasAttr(L"noshade") && (cr = RGB(128, 128, 128), true)))
         rule.color = cr;
     m_items.push_back(rule);
     ctx.y += cy + 7;
@@ -896,7 +915,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
 void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
 {
     const CHtmlImage* pImage = nullptr;
-    auto it = m_pDoc->m_images.find(m_pDoc->Resolve(p->Attr(L"src")));
+    auto it = m_pDoc->m_images.find(m_pDoc->Resolve(AttrText(p, L"src")));
     if (it != m_pDoc->m_images.end())
         pImage = it->second.get();
     int cx = LengthAttr(p, L"width", ctx.width), cy = LengthAttr(p, L"height", ctx.width);
@@ -937,7 +956,7 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
     item.kind = Item::IMAGE;
     item.pNode = p;
     item.pImage = pImage;
-    item.text = p->Attr(L"alt");
+    item.text = AttrText(p, L"alt");
     item.nFont = FontOf(style);
     item.color = style.color;
     item.nWidth = nBorder;
@@ -957,7 +976,7 @@ void CHtmlLayout::InlineFrame(CHtmlNode* p, const Style& style, Ctx& ctx)
     Item item;
     item.kind = Item::WINDOW;
     item.pNode = p;
-    item.nWidth = LowerW(p->Attr(L"frameborder", L"1")) == L"0" || LowerW(p->Attr(L"frameborder")) == L"no" ? 0 : 1;
+    item.nWidth = LowerW(p->Attr(L"frameborder", L"1")) == L"0" || LowerW(AttrText(p, L"frameborder")) == L"no" ? 0 : 1;
     if (ctx.bMeasure && IsPercent(p, L"width"))
     {
         Box(0, cy < 0 ? 150 : cy, item, style, ctx);
@@ -1401,7 +1420,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         cxUsed += widths[c];
     cxTable = std::max(cxTable, cxUsed);
     std::vector<int> colX(nCols + 1, 0);
-    int nAlign = AlignOf(pTable->Attr(L"align"), 0);
+    int nAlign = AlignOf(AttrText(pTable, L"align"), 0);
     int x0 = ctx.x0 + (nAlign == 1 ? std::max(0, (ctx.width - cxTable) / 2) : nAlign == 2 ? std::max(0, ctx.width - cxTable) : 0);
     colX[0] = x0 + m.nBorder + m.nSpacing;
     for (int c = 0; c < nCols; ++c)
@@ -1410,9 +1429,9 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     // The table's own background and frame come first.
     const size_t nTableItems = m_items.size();
     COLORREF crTable;
-    bool bTableBack = CHtmlColor::Parse(pTable->Attr(L"bgcolor"), crTable);
+    bool bTableBack = CHtmlColor::Parse(AttrText(pTable, L"bgcolor"), crTable);
     COLORREF crBorder = RGB(128, 128, 128);
-    CHtmlColor::Parse(pTable->Attr(L"bordercolor"), crBorder);
+    CHtmlColor::Parse(AttrText(pTable, L"bordercolor"), crBorder);
     Item back;
     back.kind = Item::FILL;
     back.color = bTableBack ? crTable : CLR_INVALID;
@@ -1439,19 +1458,19 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         CHtmlNode* pRow = grid.rows[cell.row];
         Style cellStyle = style;
         ApplyAttributes(pRow, cellStyle);
-        CHtmlColor::Parse(pRow->Attr(L"color"), cellStyle.color);
+        CHtmlColor::Parse(AttrText(pRow, L"color"), cellStyle.color);
         if (cell.pNode->Is(L"th"))
             cellStyle.bBold = true, cellStyle.nAlign = 1;
-        cellStyle.nAlign = AlignOf(pRow->Attr(L"align"), cellStyle.nAlign);
-        cellStyle.nAlign = AlignOf(cell.pNode->Attr(L"align"), cellStyle.nAlign);
+        cellStyle.nAlign = AlignOf(AttrText(pRow, L"align"), cellStyle.nAlign);
+        cellStyle.nAlign = AlignOf(AttrText(cell.pNode, L"align"), cellStyle.nAlign);
         if (cell.pNode->HasAttr(L"nowrap"))
             cellStyle.bNoWrap = true;
         ApplyAttributes(cell.pNode, cellStyle);
         COLORREF crCell;
         std::wstring color, backStyle, size, weight, align;
-        ReadStyleAttr(cell.pNode->Attr(L"style"), color, backStyle, size, weight, align);
-        bool bBack = CHtmlColor::Parse(cell.pNode->Attr(L"bgcolor"), crCell) ||
-                     CHtmlColor::Parse(backStyle, crCell) || CHtmlColor::Parse(pRow->Attr(L"bgcolor"), crCell);
+        ReadStyleAttr(AttrText(cell.pNode, L"style"), color, backStyle, size, weight, align);
+        bool bBack = CHtmlColor::Parse(AttrText(cell.pNode, L"bgcolor"), crCell) ||
+                     CHtmlColor::Parse(backStyle, crCell) || CHtmlColor::Parse(AttrText(pRow, L"bgcolor"), crCell);
         Item cellBack;
         cellBack.kind = Item::FILL;
         cellBack.color = bBack ? crCell : CLR_INVALID;
@@ -1675,23 +1694,21 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline || m_fonts[item.nFont].hPlain != NULL);
     };
     auto Waiting = [&](const RECT& rc) {
-        RECT rcBoth;
         for (const std::vector<size_t>& run : runs)
             for (size_t k : run)
-                if (IntersectRect(&rcBoth, &rc, &m_items[k].rc))
+                if (Overlap(rc, m_items[k].rc))
                     return true;
         return false;
     };
     const bool bSelection = marks.selFrom < marks.selTo;
+    // Every item is looked at, most of them off the painted part: that test
+    // calls nothing.
     for (size_t nItem = 0; nItem < m_items.size(); ++nItem)
     {
         const Item& item = m_items[nItem];
-        RECT rc = item.rc;
-        OffsetRect(&rc, -ptOrigin.x, -ptOrigin.y);
-        RECT rcHit;
-        if (!IntersectRect(&rcHit, &rc, &rcPaint) && item.kind != Item::TEXT)
-            continue;
-        if (item.kind == Item::TEXT && (rc.top > rcPaint.bottom || rc.bottom < rcPaint.top))
+        const RECT rc = {item.rc.left - ptOrigin.x, item.rc.top - ptOrigin.y, item.rc.right - ptOrigin.x,
+                         item.rc.bottom - ptOrigin.y};
+        if (item.kind == Item::TEXT ? rc.top > rcPaint.bottom || rc.bottom < rcPaint.top : !Overlap(rc, rcPaint))
             continue;
         const bool bSelected = item.kind == Item::TEXT && bSelection && (int)nItem >= marks.selFrom.nItem &&
                                (int)nItem <= marks.selTo.nItem;
@@ -1896,7 +1913,7 @@ std::vector<int> Coords(const std::wstring& s)
 bool InArea(const CHtmlNode* pArea, int x, int y)
 {
     std::wstring shape = LowerW(pArea->Attr(L"shape", L"rect"));
-    std::vector<int> c = Coords(pArea->Attr(L"coords"));
+    std::vector<int> c = Coords(AttrText(pArea, L"coords"));
     if (Same(shape, L"default"))
         return true;
     if (Same(shape, L"circle") || Same(shape, L"circ"))
@@ -1927,7 +1944,7 @@ bool InArea(const CHtmlNode* pArea, int x, int y)
 
 CHtmlNode* CHtmlLayout::AreaAt(const Item& image, POINT pt) const
 {
-    std::wstring name = LowerW(Trim(image.pNode->Attr(L"usemap")));
+    std::wstring name = LowerW(Trim(AttrText(image.pNode, L"usemap")));
     if (!name.empty() && name[0] == L'#')
         name.erase(0, 1);
     auto it = m_maps.find(name);

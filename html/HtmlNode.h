@@ -3,6 +3,7 @@
 // fields keep their current state (value, checked, chosen option) here, so
 // the page and what the user typed live in one tree.
 #pragma once
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,13 @@ public:
             if (*pszName == 0 || *p != *pszName)
                 return false;
         return *pszName == 0;
+    }
+
+    // A character in lower case: letters of ASCII (all that names and
+    // values of pages use) without a call to the library.
+    static wchar_t LowerChar(wchar_t c)
+    {
+        return c < 0x80 ? (c >= L'A' && c <= L'Z' ? (wchar_t)(c + 32) : c) : (wchar_t)towlower(c);
     }
 
     // The attribute's value; null when the element has none.
