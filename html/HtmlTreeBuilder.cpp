@@ -41,7 +41,7 @@ bool CHtmlTreeBuilder::ClosesParagraph(const std::wstring& tag)
     return false;
 }
 
-CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody)
+CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody), m_pArena(pBody->Arena())
 {
     m_open.push_back(pBody);
 }
@@ -113,7 +113,7 @@ void CHtmlTreeBuilder::Text(std::wstring strText)
         pTop->m_children.back()->m_strText += strText;
         return;
     }
-    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
+    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT, m_pArena));
     pText->m_strText = std::move(strText);
     pTop->Append(std::move(pText));
 }
@@ -133,7 +133,7 @@ void CHtmlTreeBuilder::EndTag(const std::wstring& tag)
     else if (Same(tag, L"p") && !HasOpen(L"p", {L"table", L"td", L"th"}))
     {
         // "</p>" alone stands for an empty paragraph.
-        std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT));
+        std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
         p->m_strTag = L"p";
         Top()->Append(std::move(p));
     }
@@ -183,7 +183,7 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
         if (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}))
         {
             // A cell straight in a table gets its row.
-            CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT)));
+            CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena)));
             pRow->m_strTag = L"tr";
             if ((int)m_open.size() < CHtmlDocument::MAX_DEPTH)
                 m_open.push_back(pRow);
@@ -203,9 +203,12 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
             }
         }
     }
-    std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT));
+    std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
     pNode->m_strTag = tag;
-    pNode->m_attrs = std::move(attrs);
+    // The list is the node's own (in its store); the caller's keeps its
+    // room for the next tag.
+    pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
+    attrs.clear();
     if (Same(tag, L"textarea") || Same(tag, L"input"))
         pNode->m_strValue = Same(tag, L"input") ? pNode->Attr(L"value") : std::wstring();
     if (Same(tag, L"input"))
