@@ -1603,36 +1603,42 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         if (cr != crTextNow)
             ::SetTextColor(hDC, crTextNow = cr);
     };
-    // Text items of one font and colour on one line go out in one call, each
-    // at its place (the advances of its characters, the gap to the next item
-    // added to its last one); a few such runs stay open at a time (a table
-    // row of black cells with a blue link among them makes two). Whatever
-    // paints over a waiting item sends the runs first, so that what lies on
-    // top stays on top.
+    // Text items of one font and colour go out in one call, each at its
+    // place: the advances of its characters, and from the last character of
+    // an item to the first of the next the step to that item's place, down
+    // to another line too (then each step has its rise). A few such runs
+    // stay open at a time (black cells with blue links among them make
+    // two). Whatever paints over a waiting item sends the runs first, so
+    // that what lies on top stays on top; the waiting items are kept by the
+    // band of the painted rows they lie in, so that this is asked of a few.
     const size_t MAX_RUNS = 8;
     std::vector<std::vector<size_t>> runs;
     std::wstring runText, runAsk;
     std::vector<WORD> runGlyphs;
     std::vector<INT> runDx;
-    auto Send = [&](const std::vector<size_t>& run) {
-        const Item& first = m_items[run.front()];
-        const std::vector<short>* pWidths = m_fonts[first.nFont].pWidths.get();
+    std::vector<POINT> runAt;
+    // Sends the items [pBegin, pEnd) of one run.
+    std::function<void(const size_t*, const size_t*)> Send = [&](const size_t* pBegin, const size_t* pEnd) {
+        const Item& first = m_items[*pBegin];
+        const FontEntry& font = m_fonts[first.nFont];
+        const std::vector<short>* pWidths = font.pWidths.get();
         runText.clear();
-        runDx.clear();
-        for (size_t k = 0; k < run.size(); ++k)
+        runAt.clear();
+        bool bLines = false;
+        for (const size_t* p = pBegin; p != pEnd; ++p)
         {
-            const Item& item = m_items[run[k]];
-            if (item.text.empty())
-                continue;
-            runText += item.text;
+            const Item& item = m_items[*p];
+            bLines = bLines || item.rc.top != first.rc.top;
+            int x = item.rc.left;
             for (wchar_t c : item.text)
-                runDx.push_back(pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0);
-            if (k + 1 < run.size())
-                runDx.back() += m_items[run[k + 1]].rc.left - item.rc.right;
+            {
+                runText += c;
+                runAt.push_back({x, item.rc.top});
+                x += pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0;
+            }
         }
         if (runText.empty())
             return;
-        const FontEntry& font = m_fonts[first.nFont];
         UseFont(font.hPlain != NULL ? font.hPlain : font.hFont);
         UseColor(first.color);
         // A text GDI would draw glyph by glyph goes out as the font's glyph
@@ -1670,32 +1676,74 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                 runGlyphs.push_back((WORD)nGlyph);
             }
         }
-        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y, bGlyphs ? ETO_GLYPH_INDEX : 0,
-                      nullptr, bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
-                      pWidths != nullptr && run.size() > 1 ? runDx.data() : nullptr);
+        if (bLines && !bGlyphs)
+        {
+            // Text GDI may reorder or draw from another font goes out a
+            // line at a time.
+            for (const size_t* p = pBegin; p != pEnd;)
+            {
+                const size_t* q = p + 1;
+                while (q != pEnd && m_items[*q].rc.top == m_items[*p].rc.top)
+                    ++q;
+                Send(p, q);
+                p = q;
+            }
+            return;
+        }
+        // The step from each character to the next; the last one's advance.
+        runDx.clear();
+        for (size_t k = 0; k < runAt.size(); ++k)
+        {
+            const int dx = k + 1 < runAt.size() ? runAt[k + 1].x - runAt[k].x
+                         : pWidths != nullptr ? std::max<short>(0, (*pWidths)[runText[k]]) : 0;
+            runDx.push_back(dx);
+            // The rise goes up the font's vertical: a line below is a
+            // negative one.
+            if (bLines)
+                runDx.push_back(k + 1 < runAt.size() ? runAt[k].y - runAt[k + 1].y : 0);
+        }
+        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y,
+                      (bGlyphs ? ETO_GLYPH_INDEX : 0) | (bLines ? ETO_PDY : 0), nullptr,
+                      bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
+                      pWidths != nullptr && pEnd - pBegin > 1 ? runDx.data() : nullptr);
         if (font.hPlain == NULL || font.nLineSize <= 0)
             return;
-        for (size_t k : run)
+        for (const size_t* p = pBegin; p != pEnd; ++p)
         {
-            const Item& item = m_items[k];
+            const Item& item = m_items[*p];
             const int x = item.rc.left - ptOrigin.x, y = item.rc.top - ptOrigin.y + font.nLineTop;
             Fill({x, y, x + TextX(item, item.text.size()), y + font.nLineSize}, first.color);
         }
     };
+    const int BAND = 64;
+    std::vector<std::vector<size_t>> bands((size_t)std::max(0L, rcPaint.bottom - rcPaint.top) / BAND + 1);
+    auto BandsOf = [&](const RECT& rcPage, size_t& nFirst, size_t& nLast) {
+        const long top = rcPage.top - ptOrigin.y - rcPaint.top, bottom = rcPage.bottom - ptOrigin.y - rcPaint.top;
+        nFirst = (size_t)std::max(0L, std::min<long>(top / BAND, (long)bands.size() - 1));
+        nLast = (size_t)std::max<long>((long)nFirst, std::min<long>(bottom / BAND, (long)bands.size() - 1));
+    };
     auto SendAll = [&]() {
         for (const std::vector<size_t>& run : runs)
-            Send(run);
+            Send(run.data(), run.data() + run.size());
         runs.clear();
+        for (std::vector<size_t>& band : bands)
+            band.clear();
     };
     auto Joins = [&](const std::vector<size_t>& run, const Item& item) {
         const Item& last = m_items[run.back()];
-        return item.nFont == last.nFont && item.color == last.color && item.rc.top == last.rc.top &&
-               item.rc.bottom == last.rc.bottom && item.rc.left >= last.rc.right &&
-               (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline || m_fonts[item.nFont].hPlain != NULL);
+        if (item.nFont != last.nFont || item.color != last.color)
+            return false;
+        // GDI's own underline runs on under the gap to the next item.
+        const FontEntry& font = m_fonts[item.nFont];
+        if (font.bUnderline && font.hPlain == NULL)
+            return item.rc.top == last.rc.top && item.rc.left == last.rc.right;
+        return font.pWidths != nullptr || (item.rc.top == last.rc.top && item.rc.left >= last.rc.right);
     };
     auto Waiting = [&](const RECT& rc) {
-        for (const std::vector<size_t>& run : runs)
-            for (size_t k : run)
+        size_t nFirst, nLast;
+        BandsOf(rc, nFirst, nLast);
+        for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
+            for (size_t k : bands[nBand])
                 if (Overlap(rc, m_items[k].rc))
                     return true;
         return false;
@@ -1725,6 +1773,10 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                     SendAll();
                 runs.push_back({nItem});
             }
+            size_t nFirst, nLast;
+            BandsOf(item.rc, nFirst, nLast);
+            for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
+                bands[nBand].push_back(nItem);
             continue;
         }
         const bool bPaints = (item.kind != Item::FILL && item.kind != Item::FRAME) || item.color != CLR_INVALID;
