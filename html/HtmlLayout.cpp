@@ -1603,7 +1603,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         if (cr != crTextNow)
             ::SetTextColor(hDC, crTextNow = cr);
     };
-    // Text items of one font and colour go out in one call, each at its
+    // Short text items of one font and colour go out in one call, each at its
     // place: the advances of its characters, and from the last character of
     // an item to the first of the next the step to that item's place, down
     // to another line too (then each step has its rise). A few such runs
@@ -1611,7 +1611,10 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     // two). Whatever paints over a waiting item sends the runs first, so
     // that what lies on top stays on top; the waiting items are kept by the
     // band of the painted rows they lie in, so that this is asked of a few.
-    const size_t MAX_RUNS = 8;
+    // A long text goes out alone, placed by GDI's own advances: GDI takes
+    // about twice as long for each character whose step it is given, and
+    // past this length that costs more than a call of its own.
+    const size_t MAX_RUNS = 8, LONG_TEXT = 28;
     std::vector<std::vector<size_t>> runs;
     std::wstring runText, runAsk;
     std::vector<WORD> runGlyphs;
@@ -1764,6 +1767,11 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         {
             if (Waiting(item.rc))
                 SendAll();
+            if (item.text.size() >= LONG_TEXT)
+            {
+                Send(&nItem, &nItem + 1);
+                continue;
+            }
             auto it = std::find_if(runs.begin(), runs.end(), [&](const std::vector<size_t>& run) { return Joins(run, item); });
             if (it != runs.end())
                 it->push_back(nItem);
