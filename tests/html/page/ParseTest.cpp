@@ -9,6 +9,7 @@
 #include "html/HtmlLoader.h"
 #include "html/HtmlNode.h"
 #include "html/HtmlTokenizer.h"
+#include "html/HtmlTreeBuilder.h"
 #include "html/HtmlUrl.h"
 
 namespace {
@@ -178,6 +179,39 @@ TEST(HtmlParse, AddressesResolveAgainstThePage)
     EXPECT_FALSE(CHtmlUrl("http://:99999/").IsValid());
     EXPECT_FALSE(CHtmlUrl("http://a b/").IsValid());
     EXPECT_EQ(CHtmlUrl::FormEncode("\xD5\xC5 a&b"), "%D5%C5+a%26b");
+}
+
+TEST(HtmlParse, VoidAndBlockTagsKnownByTheirWholeName)
+{
+    struct Case
+    {
+        const wchar_t* tag;
+        bool bVoid, bBlock;
+    } cases[] = {
+        {L"br", true, false},        {L"hr", true, true},          {L"img", true, false},
+        {L"input", true, false},     {L"meta", true, false},       {L"link", true, false},
+        {L"base", true, false},      {L"basefont", true, false},   {L"area", true, false},
+        {L"col", true, false},       {L"param", true, false},      {L"wbr", true, false},
+        {L"embed", true, false},     {L"frame", true, false},      {L"isindex", true, false},
+        {L"spacer", true, false},    {L"bgsound", true, false},    {L"p", false, true},
+        {L"div", false, true},       {L"h1", false, true},         {L"h6", false, true},
+        {L"ul", false, true},        {L"ol", false, true},         {L"dl", false, true},
+        {L"table", false, true},     {L"pre", false, true},        {L"center", false, true},
+        {L"form", false, true},      {L"blockquote", false, true}, {L"address", false, true},
+        {L"li", false, true},        {L"dt", false, true},         {L"dd", false, true},
+        // Names near them, and the common ones.
+        {L"", false, false},         {L"b", false, false},         {L"bre", false, false},
+        {L"h7", false, false},       {L"h", false, false},         {L"BR", false, false},
+        {L"pp", false, false},       {L"td", false, false},        {L"tr", false, false},
+        {L"a", false, false},        {L"font", false, false},      {L"span", false, false},
+        {L"tbody", false, false},    {L"title", false, false},     {L"u", false, false},
+        {L"colgroup", false, false}, {L"frameset", false, false},  {L"tables", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CHtmlTreeBuilder::IsVoid(c.tag), c.bVoid) << CHtmlDocument::Narrow(c.tag);
+        EXPECT_EQ(CHtmlTreeBuilder::ClosesParagraph(c.tag), c.bBlock) << CHtmlDocument::Narrow(c.tag);
+    }
 }
 
 TEST(HtmlParse, NodesTakenOutOfTheirPageOutliveIt)
