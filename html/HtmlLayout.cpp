@@ -1591,6 +1591,45 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
     };
     Fill(rcPaint, m_crBack);
+    // The fills and frames of the page wait, in one colour at a time, and
+    // each one that lies edge to edge beside a waiting one of the same
+    // height (or above or below one of the same width) joins it: a table's
+    // cell frames go out as a few long lines instead of four fills a cell.
+    // Whatever else paints sends them first.
+    const size_t MAX_FILLS = 64;
+    std::vector<RECT> fills;
+    COLORREF crFills = CLR_INVALID;
+    auto SendFills = [&]() {
+        if (fills.empty())
+            return;
+        ::SetDCBrushColor(hDC, crFills);
+        for (const RECT& rc : fills)
+            ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
+        fills.clear();
+    };
+    auto QueueFill = [&](const RECT& rc, COLORREF cr) {
+        if (rc.left >= rc.right || rc.top >= rc.bottom)
+            return;
+        if (cr != crFills || fills.size() == MAX_FILLS)
+        {
+            SendFills();
+            crFills = cr;
+        }
+        for (RECT& f : fills)
+        {
+            if (f.top == rc.top && f.bottom == rc.bottom && (f.right == rc.left || rc.right == f.left))
+            {
+                f.left = std::min(f.left, rc.left), f.right = std::max(f.right, rc.right);
+                return;
+            }
+            if (f.left == rc.left && f.right == rc.right && (f.bottom == rc.top || rc.bottom == f.top))
+            {
+                f.top = std::min(f.top, rc.top), f.bottom = std::max(f.bottom, rc.bottom);
+                return;
+            }
+        }
+        fills.push_back(rc);
+    };
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
     HFONT hFontNow = NULL;
@@ -1622,6 +1661,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     std::vector<POINT> runAt;
     // Sends the items [pBegin, pEnd) of one run.
     std::function<void(const size_t*, const size_t*)> Send = [&](const size_t* pBegin, const size_t* pEnd) {
+        SendFills();
         const Item& first = m_items[*pBegin];
         const FontEntry& font = m_fonts[first.nFont];
         const std::vector<short>* pWidths = font.pWidths.get();
@@ -1790,20 +1830,22 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         const bool bPaints = (item.kind != Item::FILL && item.kind != Item::FRAME) || item.color != CLR_INVALID;
         if (bPaints && (bSelected || Waiting(item.rc)))
             SendAll();
+        if (item.kind != Item::FILL && item.kind != Item::FRAME)
+            SendFills();
         switch (item.kind)
         {
         case Item::FILL:
             if (item.color != CLR_INVALID)
-                Fill(rc, item.color);
+                QueueFill(rc, item.color);
             break;
         case Item::FRAME:
             if (item.color != CLR_INVALID && item.nWidth > 0)
             {
                 int w = item.nWidth;
-                Fill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
-                Fill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
-                Fill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
-                Fill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
+                QueueFill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
+                QueueFill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
+                QueueFill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
+                QueueFill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
             }
             break;
         case Item::TEXT:
@@ -1926,6 +1968,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         }
     }
     SendAll();
+    SendFills();
     if (marks.pFocus != nullptr && !marks.bCaretField)
     {
         RECT rcFocus = BoundsOf(marks.pFocus);
