@@ -1590,7 +1590,34 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         ::SetDCBrushColor(hDC, cr);
         ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
     };
-    Fill(rcPaint, m_crBack);
+    // The page's background, but for the part of the largest fill that
+    // covers it (a table's or a block's background): that fill paints over
+    // it whatever lies between.
+    RECT rcCovered = {0, 0, 0, 0};
+    long long nCovered = 0;
+    for (const Item& item : m_items)
+        if (item.kind == Item::FILL && item.color != CLR_INVALID)
+        {
+            const RECT rc = {std::max(item.rc.left - ptOrigin.x, rcPaint.left), std::max(item.rc.top - ptOrigin.y, rcPaint.top),
+                             std::min(item.rc.right - ptOrigin.x, rcPaint.right),
+                             std::min(item.rc.bottom - ptOrigin.y, rcPaint.bottom)};
+            const long long nArea = rc.left < rc.right && rc.top < rc.bottom
+                                        ? (long long)(rc.right - rc.left) * (rc.bottom - rc.top) : 0;
+            if (nArea > nCovered)
+                rcCovered = rc, nCovered = nArea;
+        }
+    if (nCovered == 0)
+        Fill(rcPaint, m_crBack);
+    else
+    {
+        const RECT around[4] = {{rcPaint.left, rcPaint.top, rcPaint.right, rcCovered.top},
+                                {rcPaint.left, rcCovered.bottom, rcPaint.right, rcPaint.bottom},
+                                {rcPaint.left, rcCovered.top, rcCovered.left, rcCovered.bottom},
+                                {rcCovered.right, rcCovered.top, rcPaint.right, rcCovered.bottom}};
+        for (const RECT& rc : around)
+            if (rc.left < rc.right && rc.top < rc.bottom)
+                Fill(rc, m_crBack);
+    }
     // The fills and frames of the page wait, in one colour at a time, and
     // each one that lies edge to edge beside a waiting one of the same
     // height (or above or below one of the same width) joins it: a table's
