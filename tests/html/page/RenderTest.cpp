@@ -497,6 +497,32 @@ TEST(HtmlRender, TextAreaLinesEndedByCrLfShowAsLines)
     }
 }
 
+TEST(HtmlRender, RunsOfWhiteSpaceShowAsOneSpace)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        const wchar_t* shown;   // the texts of the line, one after another
+    } cases[] = {
+        {L"<p>a b</p>", L"a b"},
+        {L"<p>  a \t\r\n b\f\fc  </p>", L"a b c"},
+        {L"<p>a<b> b </b> c</p>", L"a b c"},
+        {L"<p>a <b> b</b></p>", L"a b"},
+        {L"<p>a\xA0\xA0b \xA0 c</p>", L"a\xA0\xA0b \xA0 c"},
+        {L"<p>\r\n</p><p>x</p>", L"x"},
+        {L"<p>一 \n 二三</p>", L"一 二三"},
+    };
+    for (const Case& c : cases)
+    {
+        Rendered page(std::wstring(L"<body leftmargin=0>") + c.html, 600, 100);
+        std::wstring shown;
+        for (const CHtmlLayout::Item& item : page.m_layout.Items())
+            if (item.kind == CHtmlLayout::Item::TEXT)
+                shown += item.text;
+        EXPECT_EQ(shown, c.shown) << CHtmlDocument::Narrow(c.html);
+    }
+}
+
 TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)
 {
     Rendered page(L"<body leftmargin=0>一二三四五六七八九十一二三四五六七八九十</body>", 100, 200);
