@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "bench/BenchClock.h"
+#include "bench/ImportCalls.h"
 #include "bench/TokenCount.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
@@ -78,21 +79,37 @@ std::string MakePage()
     return Gbk(page);
 }
 
-template <class F> double BestOf(int nRuns, F f)
+// The best of a number of runs; each run's time goes to pRuns when given.
+template <class F> double BestOf(int nRuns, F f, std::vector<double>* pRuns = nullptr)
 {
     double best = 1e30;
     for (int i = 0; i < nRuns; ++i)
     {
         double t0 = BenchMilliseconds();
         f();
-        best = std::min(best, BenchMilliseconds() - t0);
+        const double ms = BenchMilliseconds() - t0;
+        best = std::min(best, ms);
+        if (pRuns != nullptr)
+            pRuns->push_back(ms);
     }
     return best;
 }
 
+double Best(const std::vector<double>& ms)
+{
+    return *std::min_element(ms.begin(), ms.end());
+}
+
+double Median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+}
+
 // The same with an untimed step after each run (what the program does
-// after the frame); the step's mean time goes to pAfterMs.
-template <class F, class G> double BestOfThen(int nRuns, F f, G after, double* pAfterMs)
+// after the frame); the step's mean time goes to pAfterMs, each run's
+// time to runs.
+template <class F, class G> double BestOfThen(int nRuns, F f, G after, double* pAfterMs, std::vector<double>& runs)
 {
     double best = 1e30, tAfter = 0;
     for (int i = 0; i < nRuns; ++i)
@@ -101,6 +118,7 @@ template <class F, class G> double BestOfThen(int nRuns, F f, G after, double* p
         f();
         double t1 = BenchMilliseconds();
         best = std::min(best, t1 - t0);
+        runs.push_back(t1 - t0);
         after();
         tAfter += BenchMilliseconds() - t1;
     }
@@ -270,23 +288,34 @@ int main()
 
     // A load as the page window makes it: the page parsed, laid out and
     // painted; the page it replaces is freed after that paint, outside the
-    // frame, and so is each of these. Best of 20: one run in five on a busy
-    // host seldom finds the processor free for a whole load.
-    double tFreeLoaded = 0;
-    std::unique_ptr<CHtmlDocument> pLoaded;
-    std::unique_ptr<CHtmlLayout> pLoadedLayout;
-    double tLoad = BestOfThen(20, [&] {
-        pLoaded.reset(new CHtmlDocument);
+    // frame, and so is each of these. Each step is timed apart, and the
+    // best and the median of 20 loads are shown: on a busy host the best is
+    // the run that found the processor free, the median what a user sees.
+    const int LOADS = 20;
+    std::vector<double> loadMs, parseMs, layoutMs, paintMs, freeMs;
+    for (int i = 0; i < LOADS; ++i)
+    {
+        const double t0 = BenchMilliseconds();
+        std::unique_ptr<CHtmlDocument> pLoaded(new CHtmlDocument);
         pLoaded->Parse(bytes.data(), bytes.size());
         pLoaded->m_images = doc.m_images;
-        pLoadedLayout.reset(new CHtmlLayout);
+        const double t1 = BenchMilliseconds();
+        std::unique_ptr<CHtmlLayout> pLoadedLayout(new CHtmlLayout);
         pLoadedLayout->Layout(*pLoaded, hDC, PAGE_CX);
+        const double t2 = BenchMilliseconds();
         pLoadedLayout->Paint(hDC, rc, POINT{0, 0});
         ::GdiFlush();
-    }, [&] {
+        const double t3 = BenchMilliseconds();
         pLoadedLayout.reset();
         pLoaded.reset();
-    }, &tFreeLoaded);
+        const double t4 = BenchMilliseconds();
+        loadMs.push_back(t3 - t0);
+        parseMs.push_back(t1 - t0);
+        layoutMs.push_back(t2 - t1);
+        paintMs.push_back(t3 - t2);
+        freeMs.push_back(t4 - t3);
+    }
+    const double tLoad = *std::min_element(loadMs.begin(), loadMs.end());
     CHtmlLayout layout;
     double tLayout = BestOf(5, [&] {
         CHtmlLayout fresh;
@@ -300,16 +329,22 @@ int main()
     // The layout a width change replaces is freed after the paint, too.
     double tFreeNarrower = 0;
     std::unique_ptr<CHtmlLayout> pNarrower;
+    std::vector<double> widthMs;
     double tWidth = BestOfThen(20, [&] {
         pNarrower.reset(new CHtmlLayout);
         pNarrower->Layout(doc, hDC, PAGE_CX - 200);
-    }, [&] { pNarrower.reset(); }, &tFreeNarrower);
+    }, [&] { pNarrower.reset(); }, &tFreeNarrower, widthMs);
     printf("page height %d px, %zu things to draw\n", layout.Height(), layout.Items().size());
-    printf("load (parse, lay out, paint): %7.2f ms  (%.1f frames)\n", tLoad, tLoad / FRAME_MS);
-    printf("freeing a loaded page and its layout (after the paint): %.2f ms\n", tFreeLoaded);
+    printf("load (parse, lay out, paint): %7.2f ms  (%.1f frames); median of %d %.2f ms (%.1f frames)\n", tLoad,
+           tLoad / FRAME_MS, LOADS, Median(loadMs), Median(loadMs) / FRAME_MS);
+    printf("  its steps, best / median:   parse %.2f / %.2f, lay out %.2f / %.2f, paint %.2f / %.2f ms\n",
+           Best(parseMs), Median(parseMs), Best(layoutMs), Median(layoutMs), Best(paintMs), Median(paintMs));
+    printf("freeing a loaded page and its layout (after the paint): best %.2f, median %.2f ms\n", Best(freeMs),
+           Median(freeMs));
     printf("lay out at 1600:              %7.2f ms  (%.1f frames)\n", tLayout, tLayout / FRAME_MS);
     printf("paint one screen 1600x1000:   %7.2f ms  (%.1f frames)\n", tPaint, tPaint / FRAME_MS);
-    printf("width change to 1400:         %7.2f ms  (%.1f frames)\n", tWidth, tWidth / FRAME_MS);
+    printf("width change to 1400:         %7.2f ms  (%.1f frames); median %.2f ms (%.1f frames)\n", tWidth,
+           tWidth / FRAME_MS, Median(widthMs), Median(widthMs) / FRAME_MS);
     printf("freeing the layout it replaces (after the paint): %.2f ms\n", tFreeNarrower);
 
     // One scroll step of the page window: the picture moves, the strip it
@@ -321,19 +356,54 @@ int main()
     wnd.LoadFromText(CHtmlDocument::Widen(bytes));
     wnd.UpdateWindow();
     int nStep = 0;
+    std::vector<double> scrollMs;
     double tScroll = BestOf(20, [&] {
         wnd.ScrollTo(wnd.GetScrollY() + CHtmlWnd::LINE_STEP);
         wnd.UpdateWindow();
         ++nStep;
-    });
+    }, &scrollMs);
     double tFull = BestOf(5, [&] {
         wnd.Invalidate(FALSE);
         wnd.UpdateWindow();
     });
-    printf("scroll step (blit + strip):   %7.2f ms  (%.2f frames)\n", tScroll, tScroll / FRAME_MS);
+    printf("scroll step (blit + strip):   %7.2f ms  (%.2f frames); median %.2f ms (%.2f frames)\n", tScroll,
+           tScroll / FRAME_MS, Median(scrollMs), Median(scrollMs) / FRAME_MS);
     printf("full window repaint:          %7.2f ms  (%.2f frames)\n", tFull, tFull / FRAME_MS);
     wnd.DestroyWindow();
     ::DestroyWindow(hFrame);
+
+    // The calls one load makes into the system (GDI, the heap through the C
+    // library, ...), step by step: counted last, so that the stubs that
+    // count them add nothing to the times above.
+    ImportCalls calls;
+    calls.Install();
+    {
+        std::vector<unsigned> counts[5];
+        counts[0] = calls.Counts();
+        std::unique_ptr<CHtmlDocument> pLoaded(new CHtmlDocument);
+        pLoaded->Parse(bytes.data(), bytes.size());
+        pLoaded->m_images = doc.m_images;
+        counts[1] = calls.Counts();
+        std::unique_ptr<CHtmlLayout> pLoadedLayout(new CHtmlLayout);
+        pLoadedLayout->Layout(*pLoaded, hDC, PAGE_CX);
+        counts[2] = calls.Counts();
+        pLoadedLayout->Paint(hDC, rc, POINT{0, 0});
+        ::GdiFlush();
+        counts[3] = calls.Counts();
+        pLoadedLayout.reset();
+        pLoaded.reset();
+        counts[4] = calls.Counts();
+        const char* steps[4] = {"parse", "lay out", "paint", "free"};
+        printf("calls into the system in one load (the character widths of its fonts already kept):\n");
+        for (int i = 0; i < 4; ++i)
+        {
+            auto between = calls.Between(counts[i], counts[i + 1]);
+            printf("  %-8s %6u:", steps[i], between.first);
+            for (size_t k = 0; k < between.second.size() && k < 16; ++k)
+                printf(" %s %u", between.second[k].first.c_str(), between.second[k].second);
+            printf("\n");
+        }
+    }
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hDC);

@@ -1,5 +1,6 @@
 // Colours of pages.
 #include "html/HtmlColor.h"
+#include "html/HtmlNode.h"
 
 #include <cwctype>
 
@@ -35,10 +36,12 @@ int Hex(wchar_t c)
 
 bool CHtmlColor::Parse(const std::wstring& strText, COLORREF& cr)
 {
+    if (strText.empty())
+        return false;
     std::wstring s;
     for (wchar_t c : strText)
         if (!iswspace(c))
-            s += (wchar_t)towlower(c);
+            s += CHtmlNode::LowerChar(c);
     if (s.empty())
         return false;
     if (s.compare(0, 4, L"rgb(") == 0)
@@ -62,7 +65,7 @@ bool CHtmlColor::Parse(const std::wstring& strText, COLORREF& cr)
         return true;
     }
     for (const Named& named : NAMES)
-        if (s == named.pszName)
+        if (CHtmlNode::Same(s, named.pszName))
         {
             cr = named.cr;
             return true;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <algorithm>
+#include "html/HtmlArena.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlTokenizer.h"
 #include "html/HtmlTreeBuilder.h"
@@ -118,9 +119,13 @@ void CHtmlDocument::Parse(const char* pData, size_t nSize, const char* lpszChars
 
 void CHtmlDocument::ParseText(const std::wstring& strText)
 {
-    m_pRoot.reset(new CHtmlNode(CHtmlNode::ELEMENT));
+    // The lists of the page's nodes come from one store of its own, freed
+    // with the last node that uses it.
+    CHtmlArena* pArena = new CHtmlArena;
+    m_pRoot.reset(new CHtmlNode(CHtmlNode::ELEMENT, pArena));
     m_pRoot->m_strTag = L"html";
-    m_pBody = m_pRoot->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT)));
+    m_pBody = m_pRoot->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT, pArena)));
+    pArena->Release();
     m_pBody->m_strTag = L"body";
     m_strTitle.clear();
     m_strBase.clear();

@@ -106,6 +106,23 @@ bool IsClosing(wchar_t c)
 }
 
 // A length attribute: pixels, or a percentage of the given width; -1 when none.
+// Whether two rectangles share a pixel (as IntersectRect finds, without
+// the call).
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < a.right && a.top < a.bottom && b.left < b.right && b.top < b.bottom && a.left < b.right &&
+           b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The attribute's value, empty when the element has none: read in place,
+// where Attr would copy it (a page's thousands of cells ask for several).
+const std::wstring& AttrText(const CHtmlNode* p, const wchar_t* pszName)
+{
+    static const std::wstring s_strNone;
+    const std::wstring* s = p->FindAttr(pszName);
+    return s != nullptr ? *s : s_strNone;
+}
+
 int LengthAttr(const CHtmlNode* p, const wchar_t* pszName, int nPercentOf)
 {
     const std::wstring* s = p->FindAttr(pszName);
@@ -137,9 +154,11 @@ bool IsPercent(const CHtmlNode* p, const wchar_t* pszName)
 
 int AlignOf(const std::wstring& s, int nDefault)
 {
+    if (s.empty())
+        return nDefault;
     std::wstring v;
     for (wchar_t c : s)
-        v += (wchar_t)towlower(c);
+        v += CHtmlNode::LowerChar(c);
     if (Same(v, L"center") || Same(v, L"middle"))
         return 1;
     if (Same(v, L"right"))
@@ -162,7 +181,7 @@ std::wstring Trim(const std::wstring& s)
 std::wstring LowerW(std::wstring s)
 {
     for (wchar_t& c : s)
-        c = (wchar_t)towlower(c);
+        c = CHtmlNode::LowerChar(c);
     return s;
 }
 
@@ -323,13 +342,13 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_crBack = RGB(255, 255, 255);
     m_crText = RGB(0, 0, 0);
     m_crLink = RGB(0, 0, 255);
-    CHtmlColor::Parse(pBody->Attr(L"bgcolor"), m_crBack);
-    CHtmlColor::Parse(pBody->Attr(L"text"), m_crText);
-    CHtmlColor::Parse(pBody->Attr(L"link"), m_crLink);
+    CHtmlColor::Parse(AttrText(pBody, L"bgcolor"), m_crBack);
+    CHtmlColor::Parse(AttrText(pBody, L"text"), m_crText);
+    CHtmlColor::Parse(AttrText(pBody, L"link"), m_crLink);
     Style style;
     style.color = m_crText;
     std::wstring color, back, size, weight, align;
-    ReadStyleAttr(pBody->Attr(L"style"), color, back, size, weight, align);
+    ReadStyleAttr(AttrText(pBody, L"style"), color, back, size, weight, align);
     CHtmlColor::Parse(back, m_crBack);
     ApplyAttributes(pBody, style);
     m_crText = style.color;
@@ -418,7 +437,7 @@ void CHtmlLayout::Flow(CHtmlNode* pParent, Style style, Ctx& ctx)
             int n = p->IntAttr(L"size", 0);
             if (n >= 1 && n <= 7)
                 style.nBaseFont = n, style.nSize = SIZE_PX[n];
-            CHtmlColor::Parse(p->Attr(L"color"), style.color);
+            CHtmlColor::Parse(AttrText(p, L"color"), style.color);
             continue;
         }
         Element(p, style, ctx);
@@ -473,7 +492,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         if (Same(tag, L"center"))
             style.nAlign = 1;
         else if (p->HasAttr(L"align"))
-            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+            style.nAlign = AlignOf(AttrText(p, L"align"), style.nAlign);
         if (Same(tag, L"address"))
             style.bItalic = true;
         int m = Same(tag, L"p") || (Same(tag, L"dl") && !p->m_pParent->Closest(L"dl")) ? em : 0;
@@ -487,7 +506,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         style.bBold = true;
         ApplyAttributes(p, style);
         if (p->HasAttr(L"align"))
-            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+            style.nAlign = AlignOf(AttrText(p, L"align"), style.nAlign);
         Block(p, style, ctx, 0, style.nSize * 2 / 3, style.nSize * 2 / 3);
         return;
     }
@@ -550,7 +569,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
         style.nSize = std::max(8, style.nSize * 5 / 6);
     else if (Same(tag, L"font"))
     {
-        std::wstring size = Trim(p->Attr(L"size"));
+        std::wstring size = Trim(AttrText(p, L"size"));
         if (!size.empty())
         {
             int n = _wtoi(size.c_str());
@@ -559,7 +578,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
             n = std::max(1, std::min(7, n));
             style.nSize = SIZE_PX[n];
         }
-        CHtmlColor::Parse(p->Attr(L"color"), style.color);
+        CHtmlColor::Parse(AttrText(p, L"color"), style.color);
         ApplyAttributes(p, style);
     }
     else if (Same(tag, L"a") && p->HasAttr(L"href"))
@@ -581,9 +600,9 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
         ctx.nLastMargin = nMarginTop;
     }
     COLORREF crBack = 0;
-    bool bBack = CHtmlColor::Parse(p->Attr(L"bgcolor"), crBack);
+    bool bBack = CHtmlColor::Parse(AttrText(p, L"bgcolor"), crBack);
     std::wstring color, back, size, weight, align;
-    ReadStyleAttr(p->Attr(L"style"), color, back, size, weight, align);
+    ReadStyleAttr(AttrText(p, L"style"), color, back, size, weight, align);
     bBack = CHtmlColor::Parse(back, crBack) || bBack;
     size_t nFill = m_items.size();
     if (bBack && !ctx.bMeasure)
@@ -878,7 +897,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
     if (cx < 0 || cx > ctx.width)
         cx = ctx.width;
     int cy = std::max(1, std::min(100, p->IntAttr(L"size", 2)));
-    int nAlign = AlignOf(p->Attr(L"align"), 1);
+    int nAlign = AlignOf(AttrText(p, L"align"), 1);
     int x = ctx.x0 + (nAlign == 1 ? (ctx.width - cx) / 2 : nAlign == 2 ? ctx.width - cx : 0);
     ctx.y += 7;
     Item rule;
@@ -886,7 +905,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
     rule.rc = {x, ctx.y, x + cx, ctx.y + cy};
     rule.color = CLR_INVALID;
     COLORREF cr;
-    if (CHtmlColor::Parse(p->Attr(L"color"), cr) || (p->HasAttr(L"noshade") && (cr = RGB(128, 128, 128), true)))
+    if (CHtmlColor::Parse(AttrText(p, L"color"), cr) || (p->HasAttr(L"noshade") && (cr = RGB(128, 128, 128), true)))
         rule.color = cr;
     m_items.push_back(rule);
     ctx.y += cy + 7;
@@ -896,7 +915,7 @@ void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
 void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
 {
     const CHtmlImage* pImage = nullptr;
-    auto it = m_pDoc->m_images.find(m_pDoc->Resolve(p->Attr(L"src")));
+    auto it = m_pDoc->m_images.find(m_pDoc->Resolve(AttrText(p, L"src")));
     if (it != m_pDoc->m_images.end())
         pImage = it->second.get();
     int cx = LengthAttr(p, L"width", ctx.width), cy = LengthAttr(p, L"height", ctx.width);
@@ -937,7 +956,7 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
     item.kind = Item::IMAGE;
     item.pNode = p;
     item.pImage = pImage;
-    item.text = p->Attr(L"alt");
+    item.text = AttrText(p, L"alt");
     item.nFont = FontOf(style);
     item.color = style.color;
     item.nWidth = nBorder;
@@ -957,7 +976,7 @@ void CHtmlLayout::InlineFrame(CHtmlNode* p, const Style& style, Ctx& ctx)
     Item item;
     item.kind = Item::WINDOW;
     item.pNode = p;
-    item.nWidth = LowerW(p->Attr(L"frameborder", L"1")) == L"0" || LowerW(p->Attr(L"frameborder")) == L"no" ? 0 : 1;
+    item.nWidth = LowerW(p->Attr(L"frameborder", L"1")) == L"0" || LowerW(AttrText(p, L"frameborder")) == L"no" ? 0 : 1;
     if (ctx.bMeasure && IsPercent(p, L"width"))
     {
         Box(0, cy < 0 ? 150 : cy, item, style, ctx);
@@ -1401,7 +1420,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         cxUsed += widths[c];
     cxTable = std::max(cxTable, cxUsed);
     std::vector<int> colX(nCols + 1, 0);
-    int nAlign = AlignOf(pTable->Attr(L"align"), 0);
+    int nAlign = AlignOf(AttrText(pTable, L"align"), 0);
     int x0 = ctx.x0 + (nAlign == 1 ? std::max(0, (ctx.width - cxTable) / 2) : nAlign == 2 ? std::max(0, ctx.width - cxTable) : 0);
     colX[0] = x0 + m.nBorder + m.nSpacing;
     for (int c = 0; c < nCols; ++c)
@@ -1410,9 +1429,9 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     // The table's own background and frame come first.
     const size_t nTableItems = m_items.size();
     COLORREF crTable;
-    bool bTableBack = CHtmlColor::Parse(pTable->Attr(L"bgcolor"), crTable);
+    bool bTableBack = CHtmlColor::Parse(AttrText(pTable, L"bgcolor"), crTable);
     COLORREF crBorder = RGB(128, 128, 128);
-    CHtmlColor::Parse(pTable->Attr(L"bordercolor"), crBorder);
+    CHtmlColor::Parse(AttrText(pTable, L"bordercolor"), crBorder);
     Item back;
     back.kind = Item::FILL;
     back.color = bTableBack ? crTable : CLR_INVALID;
@@ -1439,19 +1458,19 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         CHtmlNode* pRow = grid.rows[cell.row];
         Style cellStyle = style;
         ApplyAttributes(pRow, cellStyle);
-        CHtmlColor::Parse(pRow->Attr(L"color"), cellStyle.color);
+        CHtmlColor::Parse(AttrText(pRow, L"color"), cellStyle.color);
         if (cell.pNode->Is(L"th"))
             cellStyle.bBold = true, cellStyle.nAlign = 1;
-        cellStyle.nAlign = AlignOf(pRow->Attr(L"align"), cellStyle.nAlign);
-        cellStyle.nAlign = AlignOf(cell.pNode->Attr(L"align"), cellStyle.nAlign);
+        cellStyle.nAlign = AlignOf(AttrText(pRow, L"align"), cellStyle.nAlign);
+        cellStyle.nAlign = AlignOf(AttrText(cell.pNode, L"align"), cellStyle.nAlign);
         if (cell.pNode->HasAttr(L"nowrap"))
             cellStyle.bNoWrap = true;
         ApplyAttributes(cell.pNode, cellStyle);
         COLORREF crCell;
         std::wstring color, backStyle, size, weight, align;
-        ReadStyleAttr(cell.pNode->Attr(L"style"), color, backStyle, size, weight, align);
-        bool bBack = CHtmlColor::Parse(cell.pNode->Attr(L"bgcolor"), crCell) ||
-                     CHtmlColor::Parse(backStyle, crCell) || CHtmlColor::Parse(pRow->Attr(L"bgcolor"), crCell);
+        ReadStyleAttr(AttrText(cell.pNode, L"style"), color, backStyle, size, weight, align);
+        bool bBack = CHtmlColor::Parse(AttrText(cell.pNode, L"bgcolor"), crCell) ||
+                     CHtmlColor::Parse(backStyle, crCell) || CHtmlColor::Parse(AttrText(pRow, L"bgcolor"), crCell);
         Item cellBack;
         cellBack.kind = Item::FILL;
         cellBack.color = bBack ? crCell : CLR_INVALID;
@@ -1571,7 +1590,73 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         ::SetDCBrushColor(hDC, cr);
         ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
     };
-    Fill(rcPaint, m_crBack);
+    // The page's background, but for the part of the largest fill that
+    // covers it (a table's or a block's background): that fill paints over
+    // it whatever lies between.
+    RECT rcCovered = {0, 0, 0, 0};
+    long long nCovered = 0;
+    for (const Item& item : m_items)
+        if (item.kind == Item::FILL && item.color != CLR_INVALID)
+        {
+            const RECT rc = {std::max(item.rc.left - ptOrigin.x, rcPaint.left), std::max(item.rc.top - ptOrigin.y, rcPaint.top),
+                             std::min(item.rc.right - ptOrigin.x, rcPaint.right),
+                             std::min(item.rc.bottom - ptOrigin.y, rcPaint.bottom)};
+            const long long nArea = rc.left < rc.right && rc.top < rc.bottom
+                                        ? (long long)(rc.right - rc.left) * (rc.bottom - rc.top) : 0;
+            if (nArea > nCovered)
+                rcCovered = rc, nCovered = nArea;
+        }
+    if (nCovered == 0)
+        Fill(rcPaint, m_crBack);
+    else
+    {
+        const RECT around[4] = {{rcPaint.left, rcPaint.top, rcPaint.right, rcCovered.top},
+                                {rcPaint.left, rcCovered.bottom, rcPaint.right, rcPaint.bottom},
+                                {rcPaint.left, rcCovered.top, rcCovered.left, rcCovered.bottom},
+                                {rcCovered.right, rcCovered.top, rcPaint.right, rcCovered.bottom}};
+        for (const RECT& rc : around)
+            if (rc.left < rc.right && rc.top < rc.bottom)
+                Fill(rc, m_crBack);
+    }
+    // The fills and frames of the page wait, in one colour at a time, and
+    // each one that lies edge to edge beside a waiting one of the same
+    // height (or above or below one of the same width) joins it: a table's
+    // cell frames go out as a few long lines instead of four fills a cell.
+    // Whatever else paints sends them first.
+    const size_t MAX_FILLS = 64;
+    std::vector<RECT> fills;
+    COLORREF crFills = CLR_INVALID;
+    auto SendFills = [&]() {
+        if (fills.empty())
+            return;
+        ::SetDCBrushColor(hDC, crFills);
+        for (const RECT& rc : fills)
+            ::PatBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, PATCOPY);
+        fills.clear();
+    };
+    auto QueueFill = [&](const RECT& rc, COLORREF cr) {
+        if (rc.left >= rc.right || rc.top >= rc.bottom)
+            return;
+        if (cr != crFills || fills.size() == MAX_FILLS)
+        {
+            SendFills();
+            crFills = cr;
+        }
+        for (RECT& f : fills)
+        {
+            if (f.top == rc.top && f.bottom == rc.bottom && (f.right == rc.left || rc.right == f.left))
+            {
+                f.left = std::min(f.left, rc.left), f.right = std::max(f.right, rc.right);
+                return;
+            }
+            if (f.left == rc.left && f.right == rc.right && (f.bottom == rc.top || rc.bottom == f.top))
+            {
+                f.top = std::min(f.top, rc.top), f.bottom = std::max(f.bottom, rc.bottom);
+                return;
+            }
+        }
+        fills.push_back(rc);
+    };
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
     HFONT hFontNow = NULL;
@@ -1584,36 +1669,46 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         if (cr != crTextNow)
             ::SetTextColor(hDC, crTextNow = cr);
     };
-    // Text items of one font and colour on one line go out in one call, each
-    // at its place (the advances of its characters, the gap to the next item
-    // added to its last one); a few such runs stay open at a time (a table
-    // row of black cells with a blue link among them makes two). Whatever
-    // paints over a waiting item sends the runs first, so that what lies on
-    // top stays on top.
-    const size_t MAX_RUNS = 8;
+    // Short text items of one font and colour go out in one call, each at its
+    // place: the advances of its characters, and from the last character of
+    // an item to the first of the next the step to that item's place, down
+    // to another line too (then each step has its rise). A few such runs
+    // stay open at a time (black cells with blue links among them make
+    // two). Whatever paints over a waiting item sends the runs first, so
+    // that what lies on top stays on top; the waiting items are kept by the
+    // band of the painted rows they lie in, so that this is asked of a few.
+    // A long text goes out alone, placed by GDI's own advances: GDI takes
+    // about twice as long for each character whose step it is given, and
+    // past this length that costs more than a call of its own.
+    const size_t MAX_RUNS = 8, LONG_TEXT = 28;
     std::vector<std::vector<size_t>> runs;
     std::wstring runText, runAsk;
     std::vector<WORD> runGlyphs;
     std::vector<INT> runDx;
-    auto Send = [&](const std::vector<size_t>& run) {
-        const Item& first = m_items[run.front()];
-        const std::vector<short>* pWidths = m_fonts[first.nFont].pWidths.get();
+    std::vector<POINT> runAt;
+    // Sends the items [pBegin, pEnd) of one run.
+    std::function<void(const size_t*, const size_t*)> Send = [&](const size_t* pBegin, const size_t* pEnd) {
+        SendFills();
+        const Item& first = m_items[*pBegin];
+        const FontEntry& font = m_fonts[first.nFont];
+        const std::vector<short>* pWidths = font.pWidths.get();
         runText.clear();
-        runDx.clear();
-        for (size_t k = 0; k < run.size(); ++k)
+        runAt.clear();
+        bool bLines = false;
+        for (const size_t* p = pBegin; p != pEnd; ++p)
         {
-            const Item& item = m_items[run[k]];
-            if (item.text.empty())
-                continue;
-            runText += item.text;
+            const Item& item = m_items[*p];
+            bLines = bLines || item.rc.top != first.rc.top;
+            int x = item.rc.left;
             for (wchar_t c : item.text)
-                runDx.push_back(pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0);
-            if (k + 1 < run.size())
-                runDx.back() += m_items[run[k + 1]].rc.left - item.rc.right;
+            {
+                runText += c;
+                runAt.push_back({x, item.rc.top});
+                x += pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0;
+            }
         }
         if (runText.empty())
             return;
-        const FontEntry& font = m_fonts[first.nFont];
         UseFont(font.hPlain != NULL ? font.hPlain : font.hFont);
         UseColor(first.color);
         // A text GDI would draw glyph by glyph goes out as the font's glyph
@@ -1651,47 +1746,87 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                 runGlyphs.push_back((WORD)nGlyph);
             }
         }
-        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y, bGlyphs ? ETO_GLYPH_INDEX : 0,
-                      nullptr, bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
-                      pWidths != nullptr && run.size() > 1 ? runDx.data() : nullptr);
+        if (bLines && !bGlyphs)
+        {
+            // Text GDI may reorder or draw from another font goes out a
+            // line at a time.
+            for (const size_t* p = pBegin; p != pEnd;)
+            {
+                const size_t* q = p + 1;
+                while (q != pEnd && m_items[*q].rc.top == m_items[*p].rc.top)
+                    ++q;
+                Send(p, q);
+                p = q;
+            }
+            return;
+        }
+        // The step from each character to the next; the last one's advance.
+        runDx.clear();
+        for (size_t k = 0; k < runAt.size(); ++k)
+        {
+            const int dx = k + 1 < runAt.size() ? runAt[k + 1].x - runAt[k].x
+                         : pWidths != nullptr ? std::max<short>(0, (*pWidths)[runText[k]]) : 0;
+            runDx.push_back(dx);
+            // The rise goes up the font's vertical: a line below is a
+            // negative one.
+            if (bLines)
+                runDx.push_back(k + 1 < runAt.size() ? runAt[k].y - runAt[k + 1].y : 0);
+        }
+        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y,
+                      (bGlyphs ? ETO_GLYPH_INDEX : 0) | (bLines ? ETO_PDY : 0), nullptr,
+                      bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
+                      pWidths != nullptr && pEnd - pBegin > 1 ? runDx.data() : nullptr);
         if (font.hPlain == NULL || font.nLineSize <= 0)
             return;
-        for (size_t k : run)
+        for (const size_t* p = pBegin; p != pEnd; ++p)
         {
-            const Item& item = m_items[k];
+            const Item& item = m_items[*p];
             const int x = item.rc.left - ptOrigin.x, y = item.rc.top - ptOrigin.y + font.nLineTop;
             Fill({x, y, x + TextX(item, item.text.size()), y + font.nLineSize}, first.color);
         }
     };
+    const int BAND = 64;
+    std::vector<std::vector<size_t>> bands((size_t)std::max(0L, rcPaint.bottom - rcPaint.top) / BAND + 1);
+    auto BandsOf = [&](const RECT& rcPage, size_t& nFirst, size_t& nLast) {
+        const long top = rcPage.top - ptOrigin.y - rcPaint.top, bottom = rcPage.bottom - ptOrigin.y - rcPaint.top;
+        nFirst = (size_t)std::max(0L, std::min<long>(top / BAND, (long)bands.size() - 1));
+        nLast = (size_t)std::max<long>((long)nFirst, std::min<long>(bottom / BAND, (long)bands.size() - 1));
+    };
     auto SendAll = [&]() {
         for (const std::vector<size_t>& run : runs)
-            Send(run);
+            Send(run.data(), run.data() + run.size());
         runs.clear();
+        for (std::vector<size_t>& band : bands)
+            band.clear();
     };
     auto Joins = [&](const std::vector<size_t>& run, const Item& item) {
         const Item& last = m_items[run.back()];
-        return item.nFont == last.nFont && item.color == last.color && item.rc.top == last.rc.top &&
-               item.rc.bottom == last.rc.bottom && item.rc.left >= last.rc.right &&
-               (item.rc.left == last.rc.right || !m_fonts[item.nFont].bUnderline || m_fonts[item.nFont].hPlain != NULL);
+        if (item.nFont != last.nFont || item.color != last.color)
+            return false;
+        // GDI's own underline runs on under the gap to the next item.
+        const FontEntry& font = m_fonts[item.nFont];
+        if (font.bUnderline && font.hPlain == NULL)
+            return item.rc.top == last.rc.top && item.rc.left == last.rc.right;
+        return font.pWidths != nullptr || (item.rc.top == last.rc.top && item.rc.left >= last.rc.right);
     };
     auto Waiting = [&](const RECT& rc) {
-        RECT rcBoth;
-        for (const std::vector<size_t>& run : runs)
-            for (size_t k : run)
-                if (IntersectRect(&rcBoth, &rc, &m_items[k].rc))
+        size_t nFirst, nLast;
+        BandsOf(rc, nFirst, nLast);
+        for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
+            for (size_t k : bands[nBand])
+                if (Overlap(rc, m_items[k].rc))
                     return true;
         return false;
     };
     const bool bSelection = marks.selFrom < marks.selTo;
+    // Every item is looked at, most of them off the painted part: that test
+    // calls nothing.
     for (size_t nItem = 0; nItem < m_items.size(); ++nItem)
     {
         const Item& item = m_items[nItem];
-        RECT rc = item.rc;
-        OffsetRect(&rc, -ptOrigin.x, -ptOrigin.y);
-        RECT rcHit;
-        if (!IntersectRect(&rcHit, &rc, &rcPaint) && item.kind != Item::TEXT)
-            continue;
-        if (item.kind == Item::TEXT && (rc.top > rcPaint.bottom || rc.bottom < rcPaint.top))
+        const RECT rc = {item.rc.left - ptOrigin.x, item.rc.top - ptOrigin.y, item.rc.right - ptOrigin.x,
+                         item.rc.bottom - ptOrigin.y};
+        if (item.kind == Item::TEXT ? rc.top > rcPaint.bottom || rc.bottom < rcPaint.top : !Overlap(rc, rcPaint))
             continue;
         const bool bSelected = item.kind == Item::TEXT && bSelection && (int)nItem >= marks.selFrom.nItem &&
                                (int)nItem <= marks.selTo.nItem;
@@ -1699,6 +1834,11 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         {
             if (Waiting(item.rc))
                 SendAll();
+            if (item.text.size() >= LONG_TEXT)
+            {
+                Send(&nItem, &nItem + 1);
+                continue;
+            }
             auto it = std::find_if(runs.begin(), runs.end(), [&](const std::vector<size_t>& run) { return Joins(run, item); });
             if (it != runs.end())
                 it->push_back(nItem);
@@ -1708,25 +1848,31 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                     SendAll();
                 runs.push_back({nItem});
             }
+            size_t nFirst, nLast;
+            BandsOf(item.rc, nFirst, nLast);
+            for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
+                bands[nBand].push_back(nItem);
             continue;
         }
         const bool bPaints = (item.kind != Item::FILL && item.kind != Item::FRAME) || item.color != CLR_INVALID;
         if (bPaints && (bSelected || Waiting(item.rc)))
             SendAll();
+        if (item.kind != Item::FILL && item.kind != Item::FRAME)
+            SendFills();
         switch (item.kind)
         {
         case Item::FILL:
             if (item.color != CLR_INVALID)
-                Fill(rc, item.color);
+                QueueFill(rc, item.color);
             break;
         case Item::FRAME:
             if (item.color != CLR_INVALID && item.nWidth > 0)
             {
                 int w = item.nWidth;
-                Fill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
-                Fill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
-                Fill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
-                Fill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
+                QueueFill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
+                QueueFill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
+                QueueFill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
+                QueueFill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
             }
             break;
         case Item::TEXT:
@@ -1849,6 +1995,7 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         }
     }
     SendAll();
+    SendFills();
     if (marks.pFocus != nullptr && !marks.bCaretField)
     {
         RECT rcFocus = BoundsOf(marks.pFocus);
@@ -1896,7 +2043,7 @@ std::vector<int> Coords(const std::wstring& s)
 bool InArea(const CHtmlNode* pArea, int x, int y)
 {
     std::wstring shape = LowerW(pArea->Attr(L"shape", L"rect"));
-    std::vector<int> c = Coords(pArea->Attr(L"coords"));
+    std::vector<int> c = Coords(AttrText(pArea, L"coords"));
     if (Same(shape, L"default"))
         return true;
     if (Same(shape, L"circle") || Same(shape, L"circ"))
@@ -1927,7 +2074,7 @@ bool InArea(const CHtmlNode* pArea, int x, int y)
 
 CHtmlNode* CHtmlLayout::AreaAt(const Item& image, POINT pt) const
 {
-    std::wstring name = LowerW(Trim(image.pNode->Attr(L"usemap")));
+    std::wstring name = LowerW(Trim(AttrText(image.pNode, L"usemap")));
     if (!name.empty() && name[0] == L'#')
         name.erase(0, 1);
     auto it = m_maps.find(name);

@@ -1,19 +1,33 @@
 // CHtmlNode: one node of a parsed page: an element with its lower-case tag
 // name and attributes, or a run of text. Elements own their children. Form
 // fields keep their current state (value, checked, chosen option) here, so
-// the page and what the user typed live in one tree.
+// the page and what the user typed live in one tree. The lists of a parsed
+// page's nodes come from the page's store (CHtmlArena); nodes made without
+// one keep theirs on the heap.
 #pragma once
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+#include "html/HtmlArenaAllocator.h"
 
 class CHtmlNode
 {
 public:
     enum Kind { ELEMENT, TEXT };
 
-    explicit CHtmlNode(Kind kind) : m_kind(kind), m_pParent(nullptr), m_bChecked(false), m_nSelected(-1) {}
+    typedef std::vector<std::pair<std::wstring, std::wstring>, CHtmlArenaAllocator<std::pair<std::wstring, std::wstring>>>
+        Attributes;
+    typedef std::vector<std::unique_ptr<CHtmlNode>, CHtmlArenaAllocator<std::unique_ptr<CHtmlNode>>> Children;
+
+    // pArena: the store of the node's lists; null for the heap.
+    explicit CHtmlNode(Kind kind, CHtmlArena* pArena = nullptr)
+        : m_kind(kind), m_attrs(CHtmlArenaAllocator<Attributes::value_type>(pArena)),
+          m_children(CHtmlArenaAllocator<Children::value_type>(pArena)), m_pParent(nullptr), m_bChecked(false),
+          m_nSelected(-1)
+    {
+    }
     CHtmlNode(const CHtmlNode&) = delete;
     CHtmlNode& operator=(const CHtmlNode&) = delete;
     // Nodes come from blocks kept for nodes, a freed one waiting for the
@@ -38,6 +52,13 @@ public:
         return *pszName == 0;
     }
 
+    // A character in lower case: letters of ASCII (all that names and
+    // values of pages use) without a call to the library.
+    static wchar_t LowerChar(wchar_t c)
+    {
+        return c < 0x80 ? (c >= L'A' && c <= L'Z' ? (wchar_t)(c + 32) : c) : (wchar_t)towlower(c);
+    }
+
     // The attribute's value; null when the element has none.
     const std::wstring* FindAttr(const wchar_t* pszName) const;
     std::wstring Attr(const wchar_t* pszName, const wchar_t* pszDefault = L"") const;
@@ -47,6 +68,8 @@ public:
     void SetAttr(const std::wstring& strName, const std::wstring& strValue);
 
     CHtmlNode* Append(std::unique_ptr<CHtmlNode> pChild);
+    // The store of the node's lists; null when they are on the heap.
+    CHtmlArena* Arena() const { return m_children.get_allocator().Arena(); }
     // The nearest ancestor (or this node) with the tag; null when none.
     CHtmlNode* Closest(const wchar_t* pszTag);
     // The text of the node and everything under it.
@@ -70,8 +93,8 @@ public:
     Kind m_kind;
     std::wstring m_strTag;     // elements: lower-case name
     std::wstring m_strText;    // text nodes: the decoded text
-    std::vector<std::pair<std::wstring, std::wstring>> m_attrs;   // names lower case
-    std::vector<std::unique_ptr<CHtmlNode>> m_children;
+    Attributes m_attrs;   // names lower case
+    Children m_children;
     CHtmlNode* m_pParent;
 
     // Form state: the value typed, a box checked, the option chosen.

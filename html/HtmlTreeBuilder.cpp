@@ -1,6 +1,7 @@
 // The page parser's tree construction.
 #include "html/HtmlTreeBuilder.h"
 
+#include <wchar.h>
 #include <algorithm>
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
@@ -17,6 +18,34 @@ bool IsFrameTag(const std::wstring& tag)
     return Same(tag, L"html") || Same(tag, L"head") || Same(tag, L"body");
 }
 
+// A set of tag names asked of every tag of a page: a name whose first
+// letter, last letter and length make a mark that no name of the set makes
+// is turned away without a comparison.
+class NameSet
+{
+public:
+    template <size_t N> explicit NameSet(const wchar_t* const (&names)[N]) : m_pNames(names), m_nNames(N), m_marks(0)
+    {
+        for (const wchar_t* p : names)
+            m_marks |= 1ull << Mark(p, wcslen(p));
+    }
+    bool Has(const std::wstring& name) const
+    {
+        if (name.empty() || !(m_marks >> Mark(name.c_str(), name.size()) & 1))
+            return false;
+        for (size_t i = 0; i < m_nNames; ++i)
+            if (Same(name, m_pNames[i]))
+                return true;
+        return false;
+    }
+
+private:
+    static unsigned Mark(const wchar_t* p, size_t n) { return (p[0] * 9u + p[n - 1] * 15u + (unsigned)n * 4u) & 63; }
+    const wchar_t* const* m_pNames;
+    size_t m_nNames;
+    unsigned long long m_marks;
+};
+
 } // namespace
 
 bool CHtmlTreeBuilder::IsVoid(const std::wstring& tag)
@@ -24,10 +53,8 @@ bool CHtmlTreeBuilder::IsVoid(const std::wstring& tag)
     static const wchar_t* const VOIDS[] = {L"br",   L"hr",    L"img",   L"input", L"meta", L"link",
                                            L"base", L"basefont", L"area", L"col",  L"param", L"wbr",
                                            L"embed", L"frame", L"isindex", L"spacer", L"bgsound"};
-    for (const wchar_t* p : VOIDS)
-        if (Same(tag, p))
-            return true;
-    return false;
+    static const NameSet s_voids(VOIDS);
+    return s_voids.Has(tag);
 }
 
 bool CHtmlTreeBuilder::ClosesParagraph(const std::wstring& tag)
@@ -35,13 +62,11 @@ bool CHtmlTreeBuilder::ClosesParagraph(const std::wstring& tag)
     static const wchar_t* const BLOCKS[] = {L"p",  L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6",
                                             L"ul", L"ol",  L"dl", L"table", L"pre", L"center", L"hr",
                                             L"form", L"blockquote", L"address", L"li", L"dt", L"dd"};
-    for (const wchar_t* p : BLOCKS)
-        if (Same(tag, p))
-            return true;
-    return false;
+    static const NameSet s_blocks(BLOCKS);
+    return s_blocks.Has(tag);
 }
 
-CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody)
+CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody), m_pArena(pBody->Arena())
 {
     m_open.push_back(pBody);
 }
@@ -113,7 +138,7 @@ void CHtmlTreeBuilder::Text(std::wstring strText)
         pTop->m_children.back()->m_strText += strText;
         return;
     }
-    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
+    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT, m_pArena));
     pText->m_strText = std::move(strText);
     pTop->Append(std::move(pText));
 }
@@ -133,7 +158,7 @@ void CHtmlTreeBuilder::EndTag(const std::wstring& tag)
     else if (Same(tag, L"p") && !HasOpen(L"p", {L"table", L"td", L"th"}))
     {
         // "</p>" alone stands for an empty paragraph.
-        std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT));
+        std::unique_ptr<CHtmlNode> p(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
         p->m_strTag = L"p";
         Top()->Append(std::move(p));
     }
@@ -183,7 +208,7 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
         if (!HasOpen(L"tr", {L"table"}) && HasOpen(L"table", {}))
         {
             // A cell straight in a table gets its row.
-            CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT)));
+            CHtmlNode* pRow = Top()->Append(std::unique_ptr<CHtmlNode>(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena)));
             pRow->m_strTag = L"tr";
             if ((int)m_open.size() < CHtmlDocument::MAX_DEPTH)
                 m_open.push_back(pRow);
@@ -203,9 +228,12 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
             }
         }
     }
-    std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT));
+    std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
     pNode->m_strTag = tag;
-    pNode->m_attrs = std::move(attrs);
+    // The list is the node's own (in its store); the caller's keeps its
+    // room for the next tag.
+    pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
+    attrs.clear();
     if (Same(tag, L"textarea") || Same(tag, L"input"))
         pNode->m_strValue = Same(tag, L"input") ? pNode->Attr(L"value") : std::wstring();
     if (Same(tag, L"input"))

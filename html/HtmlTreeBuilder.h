@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class CHtmlArena;
 class CHtmlNode;
 
 class CHtmlTreeBuilder
@@ -53,6 +54,7 @@ private:
     bool CloseTo(const std::wstring& strTag, std::initializer_list<const wchar_t*> stoppers);
 
     CHtmlNode* m_pBody;
+    CHtmlArena* m_pArena;   // the body's store, for the lists of the nodes made
     std::vector<CHtmlNode*> m_open;   // the open elements under the body
     bool m_bInTitle = false;
     std::vector<CHtmlNode*> m_fields;   // text areas and selects, for Finish

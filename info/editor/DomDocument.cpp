@@ -226,7 +226,7 @@ void CDomDocument::RemoveNodeKeepChildren(CHtmlNode* pNode)
     for (size_t i = 0; i < children.size(); ++i)
         if (children[i].get() == pNode)
         {
-            std::vector<std::unique_ptr<CHtmlNode>> kept;
+            CHtmlNode::Children kept;
             kept.swap(pNode->m_children);
             m_removed.push_back(std::move(children[i]));
             children.erase(children.begin() + (ptrdiff_t)i);

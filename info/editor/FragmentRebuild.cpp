@@ -47,7 +47,7 @@ bool ReadsBackAsAttribute(const std::wstring& strName)
 
 // The attributes as the tokenizer reads them back: the first of each name,
 // at most 256.
-CHtmlTreeBuilder::Attributes ReadBack(const CHtmlTreeBuilder::Attributes& attrs)
+CHtmlTreeBuilder::Attributes ReadBack(const CHtmlNode::Attributes& attrs)
 {
     CHtmlTreeBuilder::Attributes out;
     for (const auto& a : attrs)
@@ -150,7 +150,7 @@ bool CFragmentRebuild::HasForeignChild(const CHtmlNode* pElement)
 
 void CFragmentRebuild::FeedChildren(CHtmlNode* pElement, CHtmlTreeBuilder& builder)
 {
-    std::vector<std::unique_ptr<CHtmlNode>> children;
+    CHtmlNode::Children children;
     children.swap(pElement->m_children);
     for (auto& child : children)
         Feed(std::move(child), builder);

@@ -2,12 +2,14 @@
 // picture readers.
 #include <gtest/gtest.h>
 #include "Pictures.h"
+#include "html/HtmlArena.h"
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlLoader.h"
 #include "html/HtmlNode.h"
 #include "html/HtmlTokenizer.h"
+#include "html/HtmlTreeBuilder.h"
 #include "html/HtmlUrl.h"
 
 namespace {
@@ -179,6 +181,135 @@ TEST(HtmlParse, AddressesResolveAgainstThePage)
     EXPECT_EQ(CHtmlUrl::FormEncode("\xD5\xC5 a&b"), "%D5%C5+a%26b");
 }
 
+TEST(HtmlParse, VoidAndBlockTagsKnownByTheirWholeName)
+{
+    struct Case
+    {
+        const wchar_t* tag;
+        bool bVoid, bBlock;
+    } cases[] = {
+        {L"br", true, false},        {L"hr", true, true},          {L"img", true, false},
+        {L"input", true, false},     {L"meta", true, false},       {L"link", true, false},
+        {L"base", true, false},      {L"basefont", true, false},   {L"area", true, false},
+        {L"col", true, false},       {L"param", true, false},      {L"wbr", true, false},
+        {L"embed", true, false},     {L"frame", true, false},      {L"isindex", true, false},
+        {L"spacer", true, false},    {L"bgsound", true, false},    {L"p", false, true},
+        {L"div", false, true},       {L"h1", false, true},         {L"h6", false, true},
+        {L"ul", false, true},        {L"ol", false, true},         {L"dl", false, true},
+        {L"table", false, true},     {L"pre", false, true},        {L"center", false, true},
+        {L"form", false, true},      {L"blockquote", false, true}, {L"address", false, true},
+        {L"li", false, true},        {L"dt", false, true},         {L"dd", false, true},
+        // Names near them, and the common ones.
+        {L"", false, false},         {L"b", false, false},         {L"bre", false, false},
+        {L"h7", false, false},       {L"h", false, false},         {L"BR", false, false},
+        {L"pp", false, false},       {L"td", false, false},        {L"tr", false, false},
+        {L"a", false, false},        {L"font", false, false},      {L"span", false, false},
+        {L"tbody", false, false},    {L"title", false, false},     {L"u", false, false},
+        {L"colgroup", false, false}, {L"frameset", false, false},  {L"tables", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CHtmlTreeBuilder::IsVoid(c.tag), c.bVoid) << CHtmlDocument::Narrow(c.tag);
+        EXPECT_EQ(CHtmlTreeBuilder::ClosesParagraph(c.tag), c.bBlock) << CHtmlDocument::Narrow(c.tag);
+    }
+}
+
+TEST(HtmlParse, NodesTakenOutOfTheirPageOutliveIt)
+{
+    // As the editor takes a parsed fragment's nodes into its document: the
+    // page goes, its nodes stay, keep their children and attributes, and
+    // can still grow.
+    auto Page = [](const wchar_t* pszClass) {
+        std::wstring html = L"<table class=";
+        html += pszClass;
+        html += L"><tr>";
+        for (int i = 0; i < 40; ++i)
+            html += L"<td align=right title=\"cell number " + std::to_wstring(i) + L" of the row\">" +
+                    std::to_wstring(i) + L"</td>";
+        return html + L"</tr></table>";
+    };
+    std::unique_ptr<CHtmlNode> pTable;
+    {
+        CHtmlDocument doc;
+        doc.ParseText(Page(L"kept-from-a-page-now-gone"));
+        ASSERT_EQ(doc.Body()->m_children.size(), 1u);
+        pTable = std::move(doc.Body()->m_children[0]);
+        doc.Body()->m_children.clear();
+        pTable->m_pParent = nullptr;
+    }
+    // Other pages take the memory the first one gave back.
+    std::vector<std::unique_ptr<CHtmlDocument>> others;
+    for (int i = 0; i < 8; ++i)
+    {
+        others.emplace_back(new CHtmlDocument);
+        others.back()->ParseText(Page(L"another"));
+    }
+    EXPECT_EQ(pTable->Attr(L"class"), L"kept-from-a-page-now-gone");
+    ASSERT_EQ(pTable->m_children.size(), 1u);
+    CHtmlNode* pRow = pTable->m_children[0].get();
+    ASSERT_EQ(pRow->m_children.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+    {
+        const CHtmlNode* pCell = pRow->m_children[i].get();
+        EXPECT_EQ(pCell->Attr(L"title"), L"cell number " + std::to_wstring(i) + L" of the row");
+        EXPECT_EQ(pCell->InnerText(), std::to_wstring(i));
+    }
+    for (int i = 0; i < 100; ++i)
+    {
+        std::unique_ptr<CHtmlNode> pCell(new CHtmlNode(CHtmlNode::ELEMENT));
+        pCell->m_strTag = L"td";
+        pRow->Append(std::move(pCell));
+        pRow->m_children.back()->SetAttr(L"id", std::to_wstring(i));
+    }
+    ASSERT_EQ(pRow->m_children.size(), 140u);
+    EXPECT_EQ(pRow->m_children[139]->Attr(L"id"), L"99");
+    EXPECT_EQ(pRow->m_children[39]->Attr(L"align"), L"right");
+}
+
+TEST(HtmlParse, ListsOfEverySizeKeepTheirElements)
+{
+    // A body of 30,000 children (a list larger than any block of the page's
+    // store) among many small lists.
+    std::wstring html;
+    for (int i = 0; i < 30000; ++i)
+        html += i % 3 ? L"<br>" : L"<b id=" + std::to_wstring(i) + L">" + std::to_wstring(i) + L"</b>";
+    CHtmlDocument doc;
+    doc.ParseText(html);
+    ASSERT_EQ(doc.Body()->m_children.size(), 30000u);
+    for (int i = 0; i < 30000; i += 3)
+    {
+        const CHtmlNode* p = doc.Body()->m_children[i].get();
+        ASSERT_TRUE(p->Is(L"b")) << i;
+        EXPECT_EQ(p->Attr(L"id"), std::to_wstring(i));
+        ASSERT_EQ(p->m_children.size(), 1u);
+        EXPECT_EQ(p->m_children[0]->m_strText, std::to_wstring(i));
+    }
+
+    // The store itself: pieces of every size and alignment, apart and whole.
+    CHtmlArena* pArena = new CHtmlArena;
+    struct Piece
+    {
+        unsigned char* p;
+        size_t n;
+    };
+    std::vector<Piece> pieces;
+    const size_t sizes[] = {1, 3, 8, 24, 100, 4000, 5000, 70000, 300000, 2};
+    const size_t aligns[] = {1, 2, 4, 8, 16};
+    for (int round = 0; round < 40; ++round)
+        for (size_t n : sizes)
+        {
+            const size_t nAlign = aligns[(round + n) % 5];
+            unsigned char* p = (unsigned char*)pArena->Take(n, nAlign);
+            ASSERT_EQ((uintptr_t)p % nAlign, 0u) << n << " at " << nAlign;
+            memset(p, (int)(pieces.size() & 0xFF), n);
+            pieces.push_back({p, n});
+        }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t k = 0; k < pieces[i].n; ++k)
+            ASSERT_EQ(pieces[i].p[k], (unsigned char)(i & 0xFF)) << "piece " << i << " written over";
+    pArena->Release();
+}
+
 TEST(HtmlParse, ColoursByNameHexAndRgb)
 {
     struct Case
@@ -192,6 +323,8 @@ TEST(HtmlParse, ColoursByNameHexAndRgb)
         {L"RGB(255,255,0)", true, RGB(255, 255, 0)}, {L"rgb( 1 , 2 , 300 )", true, RGB(1, 2, 255)},
         {L"RGB(25555,0,0)", true, RGB(255, 0, 0)}, {L"RGB(1,2)", false, 0}, {L"#12345", false, 0},
         {L"nocolour", false, 0},              {L"", false, 0},
+        {L" Navy ", true, RGB(0, 0, 128)},    {L"WHITESMOKE", true, RGB(245, 245, 245)},
+        {L"#AbCdEf", true, RGB(0xAB, 0xCD, 0xEF)}, {L"ｒｅｄ", false, 0},
     };
     for (const Case& c : cases)
     {

@@ -340,6 +340,83 @@ TEST(HtmlRender, TextsDrawnTogetherLandWhereTheirItemsSay)
     }
 }
 
+// A page of tables (borders, cells and rows of their own colours, spans, a
+// table within a cell, a coloured block over part of a table's rows) and
+// text: the very pixels of painting its items one by one in their order,
+// each fill and frame alone and each text alone in its font.
+TEST(HtmlRender, PageShowsItsItemsAsPaintedOneByOne)
+{
+    std::wstring html = L"<body leftmargin=0 topmargin=0 bgcolor=#FFFFF0>"
+                        L"<table border=2 cellspacing=0 cellpadding=1 bordercolor=#804000 bgcolor=#F0F0FF>";
+    for (int i = 0; i < 12; ++i)
+    {
+        html += i % 4 == 1 ? L"<tr bgcolor=#CCFFCC>" : L"<tr>";
+        html += L"<td>" + std::to_wstring(600000 + i) + L"</td><td" + (i % 3 == 0 ? L" bgcolor=yellow" : L"") +
+                L"><a href=a.htm>链接" + std::to_wstring(i) + L"</a></td><td align=right><font color=red>+" +
+                std::to_wstring(i) + L".5</font></td>";
+        if (i % 5 == 0)
+            html += L"<td colspan=2>跨两列的格子 spanning two</td></tr>";
+        else
+            html += L"<td>左</td><td><table border=1 cellspacing=1><tr><td>内</td><td bgcolor=#FF8080>x</td></tr></table></td></tr>";
+    }
+    // Cells of one colour without frames, one after another.
+    html += L"</table><table border=0 cellspacing=0>";
+    for (int i = 0; i < 4; ++i)
+        html += L"<tr bgcolor=#FFE0A0><td>无框 " + std::to_wstring(i) + L"</td><td>同色</td><td>cells of one colour one after another</td></tr>";
+    html += L"</table><div style=\"background-color: #E0E0E0\"><table border=1 cellspacing=2 width=90%>"
+            L"<tr><td>甲</td><td>乙</td></tr><tr><td bgcolor=navy><font color=white>白字</font></td><td>丙</td></tr></table>"
+            L"一段文字 with <b>bold</b> and <a href=b.htm>a link</a> that runs on to a second line at this width: "
+            L"模拟市场震荡整理，成交量较前一交易日有所放大，板块轮动明显。</div>";
+    const int cx = 420, cy = 900;
+    Rendered page(html, cx, cy);
+    page.Save("items-one-by-one.png");
+    ASSERT_LT(page.m_layout.Height(), cy);
+
+    Canvas one(cx, cy);
+    const HDC hDC = one.DC();
+    auto Fill = [&](const RECT& rc, COLORREF cr) {
+        HBRUSH hBrush = ::CreateSolidBrush(cr);
+        ::FillRect(hDC, &rc, hBrush);
+        ::DeleteObject(hBrush);
+    };
+    Fill({0, 0, cx, cy}, page.m_layout.Background());
+    ::SetBkMode(hDC, TRANSPARENT);
+    int nFills = 0;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+    {
+        const RECT& rc = item.rc;
+        if (item.kind == CHtmlLayout::Item::FILL && item.color != CLR_INVALID)
+            Fill(rc, item.color), ++nFills;
+        else if (item.kind == CHtmlLayout::Item::FRAME && item.color != CLR_INVALID && item.nWidth > 0)
+        {
+            const int w = item.nWidth;
+            Fill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
+            Fill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
+            Fill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
+            Fill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
+            ++nFills;
+        }
+        else if (item.kind == CHtmlLayout::Item::TEXT)
+        {
+            // Links in their underlined font, GDI drawing the line.
+            HGDIOBJ hFont = ::SelectObject(hDC, page.m_layout.Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, rc.left, rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            ::SelectObject(hDC, hFont);
+        }
+        else
+            ASSERT_TRUE(item.kind == CHtmlLayout::Item::FILL || item.kind == CHtmlLayout::Item::FRAME) << item.kind;
+    }
+    ::GdiFlush();
+    EXPECT_GT(nFills, 12 * 5);
+    int nDiffer = 0;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            if (page.At(x, y) != one.At(x, y) && nDiffer++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") differs " << std::hex << page.At(x, y) << " " << one.At(x, y);
+    EXPECT_EQ(0, nDiffer);
+}
+
 // Underlined text (links, <u>) at every size, bold and italic, alone and
 // beside plain text of its size: the page shows the very pixels that GDI
 // paints for each text in its underlined font, line included.
@@ -417,6 +494,32 @@ TEST(HtmlRender, TextAreaLinesEndedByCrLfShowAsLines)
         });
         ASSERT_NE(nullptr, pArea);
         EXPECT_EQ(pArea->m_strValue, L"one\ntwo\nthree");
+    }
+}
+
+TEST(HtmlRender, RunsOfWhiteSpaceShowAsOneSpace)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        const wchar_t* shown;   // the texts of the line, one after another
+    } cases[] = {
+        {L"<p>a b</p>", L"a b"},
+        {L"<p>  a \t\r\n b\f\fc  </p>", L"a b c"},
+        {L"<p>a<b> b </b> c</p>", L"a b c"},
+        {L"<p>a <b> b</b></p>", L"a b"},
+        {L"<p>a\xA0\xA0b \xA0 c</p>", L"a\xA0\xA0b \xA0 c"},
+        {L"<p>\r\n</p><p>x</p>", L"x"},
+        {L"<p>一 \n 二三</p>", L"一 二三"},
+    };
+    for (const Case& c : cases)
+    {
+        Rendered page(std::wstring(L"<body leftmargin=0>") + c.html, 600, 100);
+        std::wstring shown;
+        for (const CHtmlLayout::Item& item : page.m_layout.Items())
+            if (item.kind == CHtmlLayout::Item::TEXT)
+                shown += item.text;
+        EXPECT_EQ(shown, c.shown) << CHtmlDocument::Narrow(c.html);
     }
 }
 
