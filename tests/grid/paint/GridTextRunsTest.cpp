@@ -1,0 +1,252 @@
+// Cell texts put out together: a line's texts of one font and colour drawn
+// by one call land on the pixels one call a text gives, and a cell drawn in
+// a draw batch looks as the same cell drawn alone.
+#include "tests/grid/GridTestTable.h"
+#include "grid/GridColors.h"
+#include "grid/GridTextRuns.h"
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A 32-bit picture in memory with its own DC.
+class Picture
+{
+public:
+    Picture(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO info;
+        memset(&info, 0, sizeof(info));
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = cx;
+        info.bmiHeader.biHeight = -cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        m_hDC = ::CreateCompatibleDC(NULL);
+        m_hBitmap = ::CreateDIBSection(m_hDC, &info, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        Clear(RGB(0, 0, 0));
+    }
+    ~Picture()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    void Clear(COLORREF crColor)
+    {
+        RECT rc = {0, 0, m_cx, m_cy};
+        HBRUSH hBrush = ::CreateSolidBrush(crColor);
+        ::FillRect(m_hDC, &rc, hBrush);
+        ::DeleteObject(hBrush);
+    }
+    HDC DC() const { return m_hDC; }
+    std::vector<DWORD> Pixels() const
+    {
+        ::GdiFlush();
+        return std::vector<DWORD>(m_pBits, m_pBits + m_cx * m_cy);
+    }
+    int CountOf(COLORREF crColor) const
+    {
+        const DWORD dwPixel = (GetRValue(crColor) << 16) | (GetGValue(crColor) << 8) | GetBValue(crColor);
+        int n = 0;
+        for (DWORD d : Pixels())
+            n += (d & 0xFFFFFF) == dwPixel;
+        return n;
+    }
+
+private:
+    int m_cx, m_cy;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    DWORD* m_pBits = NULL;
+};
+
+struct Text
+{
+    const char* pszText;
+    RECT rcBox;
+    UINT nAlign;   // TA_LEFT, TA_CENTER or TA_RIGHT within the box
+    COLORREF crText;
+};
+
+std::vector<int> Advances(HDC hDC, const char* psz)
+{
+    std::vector<int> advances;
+    for (const char* p = psz; *p != '\0'; p++)
+    {
+        INT w = 0;
+        EXPECT_TRUE(::GetCharWidth32A(hDC, (BYTE)*p, (BYTE)*p, &w));
+        advances.push_back(w);
+    }
+    return advances;
+}
+
+int TextWidth(HDC hDC, const char* psz)
+{
+    SIZE size = {0, 0};
+    EXPECT_TRUE(::GetTextExtentPoint32A(hDC, psz, (int)strlen(psz), &size));
+    return size.cx;
+}
+
+int LeftOf(HDC hDC, const Text& text)
+{
+    const int cx = TextWidth(hDC, text.pszText);
+    if (text.nAlign == TA_RIGHT)
+        return text.rcBox.right - cx;
+    if (text.nAlign == TA_CENTER)
+        return (text.rcBox.left + text.rcBox.right - cx) / 2;
+    return text.rcBox.left;
+}
+
+} // namespace
+
+// Texts of two colours side by side on one line, right-aligned, centred and
+// left-aligned, taken out of order: the runs draw what one call a text
+// draws, pixel for pixel, and leave the DC's state as it was.
+TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, "SimSun"));
+    const COLORREF crRise = RGB(255, 60, 60), crFall = RGB(0, 230, 0);
+    const Text texts[] = {
+        {"+12.34", {10, 4, 80, 24}, TA_RIGHT, crRise},    {"-0.30", {82, 4, 150, 24}, TA_RIGHT, crFall},
+        {"1.00%", {152, 4, 230, 24}, TA_CENTER, crRise},  {"600001", {232, 4, 320, 24}, TA_LEFT, crFall},
+        {"7", {322, 4, 340, 24}, TA_RIGHT, crRise},       {"12345678", {342, 4, 440, 24}, TA_RIGHT, crRise},
+    };
+    const int y = 6;
+    Picture one(460, 30), runs(460, 30);
+    for (Picture* p : {&one, &runs})
+    {
+        ::SelectObject(p->DC(), font.GetSafeHandle());
+        ::SetBkMode(p->DC(), TRANSPARENT);
+    }
+    for (const Text& text : texts)
+    {
+        ::SetTextColor(one.DC(), text.crText);
+        ::ExtTextOutA(one.DC(), LeftOf(one.DC(), text), y, ETO_CLIPPED, &text.rcBox, text.pszText,
+                      (int)strlen(text.pszText), NULL);
+    }
+    // The DC's own state, which the runs keep.
+    ::SetTextColor(runs.DC(), RGB(1, 2, 3));
+    ::SetTextAlign(runs.DC(), TA_BASELINE | TA_CENTER);
+    CGridTextRuns taken;
+    for (int i : {3, 0, 5, 1, 4, 2})
+    {
+        const Text& text = texts[i];
+        const std::vector<int> advances = Advances(runs.DC(), text.pszText);
+        taken.Add(runs.DC(), font.GetSafeHandle(), text.crText, LeftOf(runs.DC(), text), y, text.rcBox, text.pszText,
+                  (int)strlen(text.pszText), advances.data());
+    }
+    EXPECT_EQ(0, runs.CountOf(crRise) + runs.CountOf(crFall)) << "nothing is drawn before the flush";
+    taken.Flush();
+    EXPECT_TRUE(taken.IsEmpty());
+    EXPECT_GT(one.CountOf(crRise), 50);
+    EXPECT_GT(one.CountOf(crFall), 50);
+    EXPECT_TRUE(one.Pixels() == runs.Pixels());
+    EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(runs.DC()));
+    EXPECT_EQ((UINT)(TA_BASELINE | TA_CENTER), ::GetTextAlign(runs.DC()));
+    EXPECT_EQ(TRANSPARENT, ::GetBkMode(runs.DC()));
+    EXPECT_EQ(font.GetSafeHandle(), ::GetCurrentObject(runs.DC(), OBJ_FONT));
+}
+
+// What is drawn over a taken text's box first puts the text out; a box
+// elsewhere, or a text on another line, leaves or flushes as it should.
+TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, "SimSun"));
+    Picture picture(200, 60);
+    ::SelectObject(picture.DC(), font.GetSafeHandle());
+    ::SetBkMode(picture.DC(), TRANSPARENT);
+    const COLORREF crText = RGB(255, 255, 0);
+    CGridTextRuns taken;
+    const RECT rcBox = {0, 0, 100, 20};
+    const std::vector<int> advances = Advances(picture.DC(), "88.88");
+    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 2, rcBox, "88.88", 5, advances.data());
+    const RECT rcElsewhere = {100, 0, 200, 20};
+    taken.FlushOver(rcElsewhere);
+    EXPECT_FALSE(taken.IsEmpty());
+    const RECT rcOver = {50, 5, 120, 15};
+    taken.FlushOver(rcOver);
+    EXPECT_TRUE(taken.IsEmpty());
+    EXPECT_GT(picture.CountOf(crText), 0);
+
+    picture.Clear(RGB(0, 0, 0));
+    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 2, rcBox, "88.88", 5, advances.data());
+    const RECT rcNextLine = {0, 20, 100, 40};
+    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 22, rcNextLine, "88.88", 5, advances.data());
+    EXPECT_GT(picture.CountOf(crText), 0) << "the first line goes out when the second comes";
+    const int nFirstLine = picture.CountOf(crText);
+    taken.Flush();
+    EXPECT_EQ(2 * nFirstLine, picture.CountOf(crText));
+}
+
+namespace {
+
+GridHost& BatchHost()
+{
+    static GridHost* s_pHost = new GridHost(500, 200, false);
+    return *s_pHost;
+}
+
+class CBatchGrid : public CTestGrid
+{
+public:
+    CBatchGrid() : CTestGrid(3, 0, 0, 0) {}
+    using CKqGridCtrl::BeginDrawBatch;
+    using CKqGridCtrl::EndDrawBatch;
+};
+
+} // namespace
+
+// A row's cells drawn in one batch (texts put out together, boxes filled by
+// the batch's brushes), plain and in the price-change style, and a cell
+// drawn twice in the batch with another text between: the picture is the
+// one the cells drawn alone give.
+TEST(GridTextRuns, CellsDrawnInABatchLookAsCellsDrawnAlone)
+{
+    CBatchGrid grid;
+    ASSERT_NE(0u, grid.Create(CRect(0, 0, 400, 120), BatchHost().Wnd(), 0));
+    for (WORD wId : {10049, 10050, 10057, 10048})
+        grid.InsertGridColumn(wId);
+    grid.SetFixedRowCount(1);
+    grid.SetItemText(1, 0, "+10.50");
+    grid.SetItemText(1, 1, "-0.12");
+    grid.SetItemText(1, 2, "1.15%");
+    grid.SetItemText(1, 3, "10.38");
+    GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+    // The price-change style: its own background, text colour and font.
+    GridHighlightStyle style;
+    style.pBack = GridColorItem(GRIDCOLOR_SORT_ASCENDING);
+    style.pText = GridColorItem(GRIDCOLOR_FALL);
+    style.pFont = GetDisplaySettings()->FindFontItem(2016);
+    ASSERT_TRUE(style.pBack != NULL && style.pText != NULL && style.pFont != NULL);
+    for (const GridHighlightStyle* pStyle : {(const GridHighlightStyle*)NULL, (const GridHighlightStyle*)&style})
+    {
+        Picture alone(400, 24), batch(400, 24);
+        CDC dcAlone, dcBatch;
+        dcAlone.Attach(alone.DC());
+        dcBatch.Attach(batch.DC());
+        for (CDC* pDC : {&dcAlone, &dcBatch})
+            pDC->SetBkMode(TRANSPARENT);
+        const RECT rcCells[] = {{0, 0, 90, 20}, {100, 0, 190, 20}, {200, 0, 290, 20}, {300, 0, 390, 20}};
+        for (int c = 0; c < 4; c++)
+            grid.DrawNormalCell(&dcAlone, 1, c, rcCells[c], TRUE, 0, pStyle);
+        grid.BeginDrawBatch(&dcBatch);
+        grid.SetItemText(1, 3, "99.99");
+        grid.DrawNormalCell(&dcBatch, 1, 3, rcCells[3], TRUE, 0, pStyle);
+        grid.SetItemText(1, 3, "10.38");
+        for (int c = 0; c < 4; c++)
+            grid.DrawNormalCell(&dcBatch, 1, c, rcCells[c], TRUE, 0, pStyle);
+        grid.EndDrawBatch();
+        EXPECT_TRUE(alone.Pixels() == batch.Pixels()) << (pStyle != NULL ? "in the style" : "plain");
+        EXPECT_GT(400 * 24 - alone.CountOf(GridColor(GRIDCOLOR_BACKGROUND)), 100) << "the texts are drawn";
+        dcAlone.Detach();
+        dcBatch.Detach();
+    }
+    GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
+    grid.DestroyIfNeeded();
+}
