@@ -128,22 +128,22 @@ int LineTop(const RECT& rc, UINT nFormat, const GridFontMetrics& metrics)
 
 const UINT kOwnLineFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
 
-// A one-line text of printable ASCII characters that lies whole inside rc
-// goes to the batch's text runs (in the DC's font and text colour, when the
-// DC draws text transparently): placed as DrawCellLine places it. False
-// when the text is not taken.
+// A one-line text that lies whole inside rc goes to the batch's text runs
+// (in the DC's font and text colour, when the DC draws text transparently):
+// placed as DrawCellLine places it. False when the text is not taken.
 bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const RECT& rc, UINT nFormat,
                   const GridFontMetrics& metrics)
 {
     if (pRuns == NULL || !(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
         return false;
-    const int nLength = strText.GetLength();
-    int anAdvances[64];
-    int cx = 0;
-    if (nLength > (int)(sizeof(anAdvances) / sizeof(anAdvances[0])) || !AsciiTextWidth(strText, metrics, cx, anAdvances))
-        return false;
     HDC hDC = pDC->GetSafeHdc();
     if (::GetBkMode(hDC) != TRANSPARENT)
+        return false;
+    const WCHAR* pChars = NULL;
+    const int* pnAdvances = NULL;
+    int nChars = 0, cx = 0;
+    if (!pRuns->Measure(hDC, strText, strText.GetLength(), metrics.bAdvances ? metrics.anAdvances : NULL, pChars,
+                        pnAdvances, nChars, cx))
         return false;
     int x = rc.left;
     if (nFormat & DT_CENTER)
@@ -152,9 +152,8 @@ bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const 
         x = rc.right - cx;
     if (x < rc.left || x + cx > rc.right)
         return false;
-    if (nLength > 0)
-        pRuns->Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC), x, LineTop(rc, nFormat, metrics), rc,
-                   strText, nLength, anAdvances);
+    pRuns->Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC), x, LineTop(rc, nFormat, metrics), rc,
+               pChars, nChars, pnAdvances);
     return true;
 }
 
@@ -749,9 +748,9 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
         DrawSubText(pDC, strTagged, rcText, item.GetFormat() | DT_NOPREFIX);
     else
     {
-        // A text drawn over afterwards (the value mark, the box, the focus
-        // frame, a bar) is drawn at once, before them.
-        const bool bDrawnOver = bValueMark || (item.state & (GVIS_BOXED | GVIS_FOCUSED)) ||
+        // A text drawn over afterwards (the box, the focus frame, a bar) is
+        // drawn at once, before them; the value mark stands beside it.
+        const bool bDrawnOver = (item.state & (GVIS_BOXED | GVIS_FOCUSED)) ||
                                 (pRecord != NULL && pRecord->mask != NULL &&
                                  (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)));
         DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX, pMetrics,

@@ -91,6 +91,7 @@ void CKqGridCtrl::EndDrawBatch()
     if (m_nDrawBatchDepth <= 0 || --m_nDrawBatchDepth > 0)
         return;
     m_textRuns.Flush();
+    m_textRuns.ForgetMeasures();
     for (const auto& brush : m_batchBrushes)
         ::DeleteObject(brush.second);
     m_batchBrushes.clear();

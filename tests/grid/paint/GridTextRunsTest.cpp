@@ -72,15 +72,25 @@ struct Text
     COLORREF crText;
 };
 
-std::vector<int> Advances(HDC hDC, const char* psz)
+// Takes a text of the DC's font by the runs' own measure (ASCII advances
+// from the font's table where given).
+void Take(CGridTextRuns& runs, HDC hDC, COLORREF crText, int x, int y, const RECT& rcBox, const char* psz,
+          const int* pnAscii)
 {
-    std::vector<int> advances;
-    for (const char* p = psz; *p != '\0'; p++)
-    {
-        INT w = 0;
-        EXPECT_TRUE(::GetCharWidth32A(hDC, (BYTE)*p, (BYTE)*p, &w));
-        advances.push_back(w);
-    }
+    const WCHAR* pChars = NULL;
+    const int* pnAdvances = NULL;
+    int nChars = 0, cx = 0;
+    ASSERT_TRUE(runs.Measure(hDC, psz, (int)strlen(psz), pnAscii, pChars, pnAdvances, nChars, cx)) << psz;
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(hDC, psz, (int)strlen(psz), &size);
+    EXPECT_EQ(size.cx, cx) << psz;
+    runs.Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), crText, x, y, rcBox, pChars, nChars, pnAdvances);
+}
+
+std::vector<int> AsciiAdvances(HDC hDC)
+{
+    std::vector<int> advances(0x7F - 0x20, 0);
+    EXPECT_TRUE(::GetCharWidth32A(hDC, 0x20, 0x7E, advances.data()));
     return advances;
 }
 
@@ -103,9 +113,11 @@ int LeftOf(HDC hDC, const Text& text)
 
 } // namespace
 
-// Texts of two colours side by side on one line, right-aligned, centred and
-// left-aligned, taken out of order: the runs draw what one call a text
-// draws, pixel for pixel, and leave the DC's state as it was.
+// Texts of two colours side by side on two lines, right-aligned, centred
+// and left-aligned, names and the no-value dash among them, taken out of
+// order:
+// the runs draw what one call a text draws, pixel for pixel, and leave the
+// DC's state as it was.
 TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
 {
     CFont font;
@@ -115,31 +127,41 @@ TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
         {"+12.34", {10, 4, 80, 24}, TA_RIGHT, crRise},    {"-0.30", {82, 4, 150, 24}, TA_RIGHT, crFall},
         {"1.00%", {152, 4, 230, 24}, TA_CENTER, crRise},  {"600001", {232, 4, 320, 24}, TA_LEFT, crFall},
         {"7", {322, 4, 340, 24}, TA_RIGHT, crRise},       {"12345678", {342, 4, 440, 24}, TA_RIGHT, crRise},
+        {"\xc4\xa3\xc4\xe2" "0001", {442, 4, 540, 24}, TA_LEFT, crFall},   // 模拟0001
+        {"\xa3\xad", {542, 4, 600, 24}, TA_CENTER, crRise},               // －
     };
     const int y = 6;
-    Picture one(460, 30), runs(460, 30);
+    Picture one(620, 60), runs(620, 60);
     for (Picture* p : {&one, &runs})
     {
         ::SelectObject(p->DC(), font.GetSafeHandle());
         ::SetBkMode(p->DC(), TRANSPARENT);
     }
+    // The same texts on a second line, 26 pixels lower.
+    auto Lower = [](const Text& text) {
+        Text lower = text;
+        ::OffsetRect(&lower.rcBox, 0, 26);
+        return lower;
+    };
     for (const Text& text : texts)
-    {
-        ::SetTextColor(one.DC(), text.crText);
-        ::ExtTextOutA(one.DC(), LeftOf(one.DC(), text), y, ETO_CLIPPED, &text.rcBox, text.pszText,
-                      (int)strlen(text.pszText), NULL);
-    }
+        for (const Text& drawn : {text, Lower(text)})
+        {
+            ::SetTextColor(one.DC(), drawn.crText);
+            ::ExtTextOutA(one.DC(), LeftOf(one.DC(), drawn), drawn.rcBox.top + y - 4, ETO_CLIPPED, &drawn.rcBox,
+                          drawn.pszText, (int)strlen(drawn.pszText), NULL);
+        }
     // The DC's own state, which the runs keep.
     ::SetTextColor(runs.DC(), RGB(1, 2, 3));
     ::SetTextAlign(runs.DC(), TA_BASELINE | TA_CENTER);
+    const std::vector<int> ascii = AsciiAdvances(runs.DC());
     CGridTextRuns taken;
-    for (int i : {3, 0, 5, 1, 4, 2})
-    {
-        const Text& text = texts[i];
-        const std::vector<int> advances = Advances(runs.DC(), text.pszText);
-        taken.Add(runs.DC(), font.GetSafeHandle(), text.crText, LeftOf(runs.DC(), text), y, text.rcBox, text.pszText,
-                  (int)strlen(text.pszText), advances.data());
-    }
+    for (int i : {3, 0, 7, 5, 1, 6, 4, 2})
+        for (const Text& text : {Lower(texts[i]), texts[i]})
+        {
+            // ASCII texts by the font's table, the others measured.
+            Take(taken, runs.DC(), text.crText, LeftOf(runs.DC(), text), text.rcBox.top + y - 4, text.rcBox,
+                 text.pszText, i % 2 ? ascii.data() : NULL);
+        }
     EXPECT_EQ(0, runs.CountOf(crRise) + runs.CountOf(crFall)) << "nothing is drawn before the flush";
     taken.Flush();
     EXPECT_TRUE(taken.IsEmpty());
@@ -152,8 +174,8 @@ TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
     EXPECT_EQ(font.GetSafeHandle(), ::GetCurrentObject(runs.DC(), OBJ_FONT));
 }
 
-// What is drawn over a taken text's box first puts the text out; a box
-// elsewhere, or a text on another line, leaves or flushes as it should.
+// What is drawn over a taken text's box first puts the texts out; a box
+// elsewhere leaves them, and texts of several lines wait together.
 TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
 {
     CFont font;
@@ -164,8 +186,7 @@ TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
     const COLORREF crText = RGB(255, 255, 0);
     CGridTextRuns taken;
     const RECT rcBox = {0, 0, 100, 20};
-    const std::vector<int> advances = Advances(picture.DC(), "88.88");
-    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 2, rcBox, "88.88", 5, advances.data());
+    Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     const RECT rcElsewhere = {100, 0, 200, 20};
     taken.FlushOver(rcElsewhere);
     EXPECT_FALSE(taken.IsEmpty());
@@ -175,13 +196,21 @@ TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
     EXPECT_GT(picture.CountOf(crText), 0);
 
     picture.Clear(RGB(0, 0, 0));
-    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 2, rcBox, "88.88", 5, advances.data());
+    Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     const RECT rcNextLine = {0, 20, 100, 40};
-    taken.Add(picture.DC(), font.GetSafeHandle(), crText, 10, 22, rcNextLine, "88.88", 5, advances.data());
-    EXPECT_GT(picture.CountOf(crText), 0) << "the first line goes out when the second comes";
-    const int nFirstLine = picture.CountOf(crText);
+    Take(taken, picture.DC(), crText, 10, 22, rcNextLine, "88.88", NULL);
+    EXPECT_EQ(0, picture.CountOf(crText)) << "texts of several lines go out together";
+    const RECT rcUnder = {0, 40, 200, 60};
+    taken.FlushOver(rcUnder);
+    EXPECT_FALSE(taken.IsEmpty()) << "nothing is drawn over them";
+    const RECT rcSecondLine = {0, 25, 30, 30};
+    taken.FlushOver(rcSecondLine);
+    EXPECT_TRUE(taken.IsEmpty());
+    const int nBoth = picture.CountOf(crText);
+    picture.Clear(RGB(0, 0, 0));
+    Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     taken.Flush();
-    EXPECT_EQ(2 * nFirstLine, picture.CountOf(crText));
+    EXPECT_EQ(2 * picture.CountOf(crText), nBoth);
 }
 
 namespace {
@@ -203,7 +232,8 @@ public:
 } // namespace
 
 // A row's cells drawn in one batch (texts put out together, boxes filled by
-// the batch's brushes), plain and in the price-change style, and a cell
+// the batch's brushes), plain and in the price-change style, one with its
+// value mark, and a cell
 // drawn twice in the batch with another text between: the picture is the
 // one the cells drawn alone give.
 TEST(GridTextRuns, CellsDrawnInABatchLookAsCellsDrawnAlone)
@@ -217,6 +247,8 @@ TEST(GridTextRuns, CellsDrawnInABatchLookAsCellsDrawnAlone)
     grid.SetItemText(1, 1, "-0.12");
     grid.SetItemText(1, 2, "1.15%");
     grid.SetItemText(1, 3, "10.38");
+    // 涨跌 with its up or down mark beside the text.
+    grid.SetItemState(1, 1, grid.GetItemState(1, 1) | GVIS_VALUE_MARK);
     GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
     // The price-change style: its own background, text colour and font.
     GridHighlightStyle style;
