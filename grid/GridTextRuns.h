@@ -1,7 +1,7 @@
 // CGridTextRuns: the one-line cell texts of a draw batch, put out together.
-// A text call costs the system far more than the glyphs it draws (a number
-// of five characters about as much as a line of twenty), so the texts that
-// share a font and a colour go out in one ExtTextOut: every glyph at its
+// A text call costs the system about as much as thirty glyphs drawn (for a
+// number of five characters, the call is most of the cost), so the texts
+// that share a font and a colour go out in one ExtTextOut: every glyph at its
 // own advance, and the step after a text's last glyph reaching to the start
 // of the next text, on its line or another. The glyphs land where one call
 // a text puts them. Only a text that lies whole inside its box is taken, so
