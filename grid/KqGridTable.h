@@ -550,6 +550,15 @@ public:
     // changed, so that only those are redrawn.
     bool m_bNoteChangedCells = false;
     std::vector<GridCellPos> m_changedCells;
+    // A push whose texts widened a column leaves the grid to be repainted
+    // whole: its changed cells (sorted) and the styles of their flashing
+    // rows, which that repaint draws them in, as a push that widens nothing
+    // draws them at once. The next paint forgets them.
+    std::vector<GridCellPos> m_repaintFlashCells;
+    std::map<int, GridHighlightStyle> m_repaintFlashStyles;
+    void OnDraw(CDC* pDC) override;
+    BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
+                        const GridHighlightStyle* pHighlight = NULL) override;
     CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
     int m_nCalcColumns = 0;
     bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off

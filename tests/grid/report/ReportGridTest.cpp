@@ -700,6 +700,45 @@ TEST_F(ReportFixture, APushDrawsTheChangedPricesOfAFlashingRowInTheHighlightStyl
     pBack->m_crColor = crKeep;
 }
 
+// A push whose price no longer fits widens its column and the grid is
+// repainted whole: that repaint draws the changed prices of the flashing
+// rows in the highlight style, as a push that widens nothing does at once;
+// the paints after it draw them plain.
+TEST_F(ReportFixture, APushThatWidensAColumnStillDrawsItsChangedPricesInTheHighlightStyle)
+{
+    ShowShares(3, 3);
+    Feed(Head(0x0201, 2, AdvanceRequestIndex(1)) + Record(Share(0), 10000) + Record(Share(1), 10000));
+    ::UpdateWindow(grid.m_hWnd);
+    const COLORREF kBox = RGB(0, 0, 200);
+    LineStyleItem* pBack = GetDisplaySettings()->GetDataTipBackItem();
+    ASSERT_NE(nullptr, pBack);
+    const COLORREF crKeep = pBack->m_crColor;
+    pBack->m_crColor = kBox;
+    GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+    const int nPrice = grid.GetColumnIndex(10049);
+    const int nWidth = grid.GetColumnWidth(nPrice);
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 1234567890));
+    ASSERT_GT(grid.GetColumnWidth(nPrice), nWidth) << "the price widened its column";
+    ::UpdateWindow(grid.m_hWnd);
+    RECT rc = {0, 0, 0, 0};
+    ASSERT_TRUE(grid.GetCellRect(1, nPrice, &rc));
+    {
+        WindowNow now(&grid);
+        EXPECT_GT(now.Count(rc, kBox), 0) << "现价 in the box";
+        EXPECT_GT(now.Count(rc, GridColor(GRIDCOLOR_RISE)), 0) << "in the rise colour";
+        RECT rcOther = {0, 0, 0, 0};
+        ASSERT_TRUE(grid.GetCellRect(2, nPrice, &rcOther));
+        EXPECT_EQ(0, now.Count(rcOther, kBox)) << "the other row's price did not change";
+    }
+    ::RedrawWindow(grid.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        WindowNow now(&grid);
+        EXPECT_EQ(0, now.Count(rc, kBox)) << "a later paint draws the price plain";
+    }
+    GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
+    pBack->m_crColor = crKeep;
+}
+
 // A market with fixed report texts (Setting\NegativeIndex.ini): a stock's
 // text for a column is shown instead of its value, without a sign.
 TEST_F(ReportFixture, AFixedTextOfTheMarketReplacesTheValueOfItsColumn)
