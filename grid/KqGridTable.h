@@ -251,6 +251,9 @@ public:
     // After a push: widens the columns whose written texts grew past their
     // width; no column is made narrower. Whether a column was widened.
     BOOL WidenColumnsToTexts();
+    // Whether a text the column shows is wider, in its cell's font, than
+    // the text box of its cells.
+    bool ShowsTextWiderThanColumn(int nCol);
     // Widens a column's character width to a text of nLength characters
     // written into it (at least its heading + 1; the sort column keeps room
     // for its arrow).

@@ -1743,6 +1743,42 @@ TEST_F(ReportFixture, ALongNameIsDrawnWholeAfterTheAnswerAndPushesNeverNarrowACo
         << (LPCSTR)strVolume;
 }
 
+// A column widens for a text it cannot hold, as measured in its font: a
+// name whose characters (bytes) count one more than the column's room, but
+// which the column holds, leaves every column where it stands when a push
+// comes; narrower than the name, its column widens to it.
+TEST_F(ReportFixture, APushLeavesAColumnThatHoldsItsTextsAsMeasured)
+{
+    StockEntry* pLong = LongNameStock();
+    ASSERT_NE(nullptr, pLong);
+    CatalogueWidths saved(grid);
+    const int nName = grid.GetColumnIndex(10047);
+    const int nBytes = (int)strlen(kLongName);
+    SetColumnCatalogueWidth(grid.GetColumnRecord(nName), nBytes);
+    grid.SetColumnWidthFromRecord(nName);
+    std::vector<StockEntry*> stocks = {pLong, Share(0), Share(1)};
+    grid.SetStocksFromKeys(stocks.data(), (int)stocks.size());
+    GridPageRange page = {1, 3};
+    grid.ShowPage(&page);
+    const SIZE text = GridTextSize(grid.GetCellFont(1, nName), kLongName);
+    ASSERT_LE(text.cx + 3, grid.GetColumnWidth(nName)) << "the column holds the name";
+    auto Widths = [&] {
+        std::vector<int> widths;
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            widths.push_back(grid.GetColumnWidth(c));
+        return widths;
+    };
+    const std::vector<int> before = Widths();
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 10100, 1000));
+    EXPECT_EQ(before, Widths());
+
+    SetColumnCatalogueWidth(grid.GetColumnRecord(nName), nBytes / 2);
+    grid.SetColumnWidthFromRecord(nName);
+    ASSERT_GT(text.cx + 3, grid.GetColumnWidth(nName));
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 10200, 2000));
+    EXPECT_GE(grid.GetColumnWidth(nName), text.cx + 3) << "the name widened its column";
+}
+
 TEST_F(ReportFixture, AHeadingClickSortsTheRowsByTheTextsOfItsColumn)
 {
     CatalogueWidths saved(grid);
