@@ -4,64 +4,31 @@
 #include "tests/grid/GridTestTable.h"
 #include "grid/GridColors.h"
 #include "grid/GridTextRuns.h"
+#include "tests/chart/side/DibCanvas.h"
 #include <string.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A 32-bit picture in memory with its own DC.
-class Picture
+// A memory DC over a 32-bit picture that starts black.
+class Picture : public sidetest::DibCanvas
 {
 public:
-    Picture(int cx, int cy) : m_cx(cx), m_cy(cy)
-    {
-        BITMAPINFO info;
-        memset(&info, 0, sizeof(info));
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = cx;
-        info.bmiHeader.biHeight = -cy;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_hDC = ::CreateCompatibleDC(NULL);
-        m_hBitmap = ::CreateDIBSection(m_hDC, &info, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        Clear(RGB(0, 0, 0));
-    }
-    ~Picture()
-    {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteObject(m_hBitmap);
-        ::DeleteDC(m_hDC);
-    }
-    void Clear(COLORREF crColor)
-    {
-        RECT rc = {0, 0, m_cx, m_cy};
-        HBRUSH hBrush = ::CreateSolidBrush(crColor);
-        ::FillRect(m_hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    HDC DC() const { return m_hDC; }
-    std::vector<DWORD> Pixels() const
+    Picture(int cx, int cy) : DibCanvas(cx, cy) {}
+    HDC DC() const { return m_dc.m_hDC; }
+    void Clear() { memset(m_pBits, 0, (size_t)m_cx * m_cy * 4); }
+    bool SameAs(const Picture& other) const
     {
         ::GdiFlush();
-        return std::vector<DWORD>(m_pBits, m_pBits + m_cx * m_cy);
+        return m_cx == other.m_cx && m_cy == other.m_cy && memcmp(m_pBits, other.m_pBits, (size_t)m_cx * m_cy * 4) == 0;
     }
     int CountOf(COLORREF crColor) const
     {
-        const DWORD dwPixel = (GetRValue(crColor) << 16) | (GetGValue(crColor) << 8) | GetBValue(crColor);
-        int n = 0;
-        for (DWORD d : Pixels())
-            n += (d & 0xFFFFFF) == dwPixel;
-        return n;
+        ::GdiFlush();
+        const RECT rc = {0, 0, m_cx, m_cy};
+        return Count(crColor, rc);
     }
-
-private:
-    int m_cx, m_cy;
-    HDC m_hDC;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
-    DWORD* m_pBits = NULL;
 };
 
 struct Text
@@ -167,7 +134,7 @@ TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
     EXPECT_TRUE(taken.IsEmpty());
     EXPECT_GT(one.CountOf(crRise), 50);
     EXPECT_GT(one.CountOf(crFall), 50);
-    EXPECT_TRUE(one.Pixels() == runs.Pixels());
+    EXPECT_TRUE(one.SameAs(runs));
     EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(runs.DC()));
     EXPECT_EQ((UINT)(TA_BASELINE | TA_CENTER), ::GetTextAlign(runs.DC()));
     EXPECT_EQ(TRANSPARENT, ::GetBkMode(runs.DC()));
@@ -195,7 +162,7 @@ TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
     EXPECT_TRUE(taken.IsEmpty());
     EXPECT_GT(picture.CountOf(crText), 0);
 
-    picture.Clear(RGB(0, 0, 0));
+    picture.Clear();
     Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     const RECT rcNextLine = {0, 20, 100, 40};
     Take(taken, picture.DC(), crText, 10, 22, rcNextLine, "88.88", NULL);
@@ -207,7 +174,7 @@ TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
     taken.FlushOver(rcSecondLine);
     EXPECT_TRUE(taken.IsEmpty());
     const int nBoth = picture.CountOf(crText);
-    picture.Clear(RGB(0, 0, 0));
+    picture.Clear();
     Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     taken.Flush();
     EXPECT_EQ(2 * picture.CountOf(crText), nBoth);
@@ -274,7 +241,7 @@ TEST(GridTextRuns, CellsDrawnInABatchLookAsCellsDrawnAlone)
         for (int c = 0; c < 4; c++)
             grid.DrawNormalCell(&dcBatch, 1, c, rcCells[c], TRUE, 0, pStyle);
         grid.EndDrawBatch();
-        EXPECT_TRUE(alone.Pixels() == batch.Pixels()) << (pStyle != NULL ? "in the style" : "plain");
+        EXPECT_TRUE(alone.SameAs(batch)) << (pStyle != NULL ? "in the style" : "plain");
         EXPECT_GT(400 * 24 - alone.CountOf(GridColor(GRIDCOLOR_BACKGROUND)), 100) << "the texts are drawn";
         dcAlone.Detach();
         dcBatch.Detach();

@@ -709,12 +709,23 @@ TEST_F(ReportFixture, APushThatWidensAColumnStillDrawsItsChangedPricesInTheHighl
     ShowShares(3, 3);
     Feed(Head(0x0201, 2, AdvanceRequestIndex(1)) + Record(Share(0), 10000) + Record(Share(1), 10000));
     ::UpdateWindow(grid.m_hWnd);
-    const COLORREF kBox = RGB(0, 0, 200);
-    LineStyleItem* pBack = GetDisplaySettings()->GetDataTipBackItem();
-    ASSERT_NE(nullptr, pBack);
-    const COLORREF crKeep = pBack->m_crColor;
-    pBack->m_crColor = kBox;
-    GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+    // The switch on, the style's box in a colour of its own while the test runs.
+    struct FlashBox
+    {
+        FlashBox() : pBack(GetDisplaySettings()->GetDataTipBackItem()), crKeep(pBack->m_crColor)
+        {
+            pBack->m_crColor = RGB(0, 0, 200);
+            GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+        }
+        ~FlashBox()
+        {
+            GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
+            pBack->m_crColor = crKeep;
+        }
+        LineStyleItem* pBack;
+        COLORREF crKeep;
+    } flash;
+    const COLORREF kBox = flash.pBack->m_crColor;
     const int nPrice = grid.GetColumnIndex(10049);
     const int nWidth = grid.GetColumnWidth(nPrice);
     Feed(Head(0x0A01, 1, 0) + Record(Share(0), 1234567890));
@@ -735,8 +746,6 @@ TEST_F(ReportFixture, APushThatWidensAColumnStillDrawsItsChangedPricesInTheHighl
         WindowNow now(&grid);
         EXPECT_EQ(0, now.Count(rc, kBox)) << "a later paint draws the price plain";
     }
-    GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
-    pBack->m_crColor = crKeep;
 }
 
 // A market with fixed report texts (Setting\NegativeIndex.ini): a stock's
