@@ -81,15 +81,15 @@ void CGridTextRuns::Add(HDC hDC, HGDIOBJ hFont, COLORREF crText, int x, int y, c
 {
     if (nChars <= 0 || pChars == NULL || pnAdvances == NULL)
         return;
-    if (!m_pieces.empty() && hDC != m_hDC)
+    if (!m_entries.empty() && hDC != m_hDC)
         Flush();
     m_hDC = hDC;
-    Piece piece = {hFont, crText, x, y, 0, rcBox, m_chars.size(), nChars};
+    Entry entry = {hFont, crText, x, y, 0, rcBox, m_chars.size(), nChars};
     m_chars.insert(m_chars.end(), pChars, pChars + nChars);
     for (int i = 0; i < nChars; i++)
     {
         m_advances.push_back(pnAdvances[i]);
-        piece.nWidth += pnAdvances[i];
+        entry.nWidth += pnAdvances[i];
     }
     Line* pLine = NULL;
     for (auto it = m_lines.rbegin(); it != m_lines.rend() && pLine == NULL; ++it)
@@ -100,8 +100,8 @@ void CGridTextRuns::Add(HDC hDC, HGDIOBJ hFont, COLORREF crText, int x, int y, c
         m_lines.push_back(Line{rcBox.top, rcBox.bottom, {}});
         pLine = &m_lines.back();
     }
-    pLine->pieces.push_back(m_pieces.size());
-    m_pieces.push_back(piece);
+    pLine->entries.push_back(m_entries.size());
+    m_entries.push_back(entry);
 }
 
 void CGridTextRuns::FlushOver(const RECT& rc)
@@ -110,10 +110,10 @@ void CGridTextRuns::FlushOver(const RECT& rc)
     {
         if (line.nBottom <= rc.top || rc.bottom <= line.nTop)
             continue;
-        for (size_t i : line.pieces)
+        for (size_t i : line.entries)
         {
             RECT rcMeet;
-            if (::IntersectRect(&rcMeet, &m_pieces[i].rcBox, &rc))
+            if (::IntersectRect(&rcMeet, &m_entries[i].rcBox, &rc))
             {
                 Flush();
                 return;
@@ -124,7 +124,7 @@ void CGridTextRuns::FlushOver(const RECT& rc)
 
 void CGridTextRuns::Clear()
 {
-    m_pieces.clear();
+    m_entries.clear();
     m_lines.clear();
     m_chars.clear();
     m_advances.clear();
@@ -133,7 +133,7 @@ void CGridTextRuns::Clear()
 
 void CGridTextRuns::Flush()
 {
-    if (m_pieces.empty())
+    if (m_entries.empty())
         return;
     HDC hDC = m_hDC;
     const HGDIOBJ hOldFont = ::GetCurrentObject(hDC, OBJ_FONT);
@@ -142,48 +142,48 @@ void CGridTextRuns::Flush()
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     HGDIOBJ hFont = hOldFont;
     COLORREF crText = crOld;
-    std::vector<bool> taken(m_pieces.size(), false);
-    for (size_t i = 0; i < m_pieces.size(); i++)
+    std::vector<bool> taken(m_entries.size(), false);
+    for (size_t i = 0; i < m_entries.size(); i++)
     {
         if (taken[i])
             continue;
         // The texts of this font and colour, line by line from the left.
         m_order.clear();
-        for (size_t j = i; j < m_pieces.size(); j++)
-            if (!taken[j] && m_pieces[j].hFont == m_pieces[i].hFont && m_pieces[j].crText == m_pieces[i].crText)
+        for (size_t j = i; j < m_entries.size(); j++)
+            if (!taken[j] && m_entries[j].hFont == m_entries[i].hFont && m_entries[j].crText == m_entries[i].crText)
             {
                 m_order.push_back(j);
                 taken[j] = true;
             }
         std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
-            const Piece& p = m_pieces[a];
-            const Piece& q = m_pieces[b];
+            const Entry& p = m_entries[a];
+            const Entry& q = m_entries[b];
             return p.y != q.y ? p.y < q.y : p.x < q.x;
         });
         // Each glyph's step as (x, y): its advance, and from a text's last
         // glyph to the start of the next text.
         m_runChars.clear();
         m_runAdvances.clear();
-        RECT rcClip = m_pieces[m_order[0]].rcBox;
+        RECT rcClip = m_entries[m_order[0]].rcBox;
         for (size_t k = 0; k < m_order.size(); k++)
         {
-            const Piece& piece = m_pieces[m_order[k]];
-            m_runChars.insert(m_runChars.end(), m_chars.begin() + piece.nFirst,
-                              m_chars.begin() + piece.nFirst + piece.nChars);
-            for (int c = 0; c < piece.nChars; c++)
+            const Entry& entry = m_entries[m_order[k]];
+            m_runChars.insert(m_runChars.end(), m_chars.begin() + entry.nFirst,
+                              m_chars.begin() + entry.nFirst + entry.nChars);
+            for (int c = 0; c < entry.nChars; c++)
             {
-                m_runAdvances.push_back(m_advances[piece.nFirst + c]);
+                m_runAdvances.push_back(m_advances[entry.nFirst + c]);
                 m_runAdvances.push_back(0);
             }
             if (k + 1 < m_order.size())
             {
-                const Piece& next = m_pieces[m_order[k + 1]];
-                m_runAdvances[m_runAdvances.size() - 2] += next.x - (piece.x + piece.nWidth);
-                m_runAdvances.back() = StepDown(next.y - piece.y);
+                const Entry& next = m_entries[m_order[k + 1]];
+                m_runAdvances[m_runAdvances.size() - 2] += next.x - (entry.x + entry.nWidth);
+                m_runAdvances.back() = StepDown(next.y - entry.y);
             }
-            ::UnionRect(&rcClip, &rcClip, &piece.rcBox);
+            ::UnionRect(&rcClip, &rcClip, &entry.rcBox);
         }
-        const Piece& first = m_pieces[m_order[0]];
+        const Entry& first = m_entries[m_order[0]];
         if (first.hFont != NULL && first.hFont != hFont)
             ::SelectObject(hDC, hFont = first.hFont);
         if (first.crText != crText)

@@ -45,10 +45,10 @@ public:
     void Flush();
     // Forgets the texts taken without drawing them (the DC is gone).
     void Clear();
-    bool IsEmpty() const { return m_pieces.empty(); }
+    bool IsEmpty() const { return m_entries.empty(); }
 
 private:
-    struct Piece
+    struct Entry
     {
         HGDIOBJ hFont;
         COLORREF crText;
@@ -70,10 +70,10 @@ private:
     {
         int nTop;
         int nBottom;
-        std::vector<size_t> pieces;
+        std::vector<size_t> entries;
     };
     HDC m_hDC = NULL;
-    std::vector<Piece> m_pieces;
+    std::vector<Entry> m_entries;
     std::vector<Line> m_lines;
     std::vector<WCHAR> m_chars;
     std::vector<INT> m_advances;
