@@ -193,7 +193,7 @@ int main()
     for (int i = 0; i < kStocks; i++)
         shares.push_back(Share(i));
     const int nPushes = 20;
-    double dPush = 0, dWorst = 0;
+    double dPush = 0, dWorst = 0, dFirst = 0, dWorstLater = 0;
     for (int n = 0; n < nPushes; n++)
     {
         std::string packet(20, '\0');
@@ -218,10 +218,24 @@ int main()
         dPush += d;
         if (d > dWorst)
             dWorst = d;
+        if (n == 0)
+            dFirst = d;
+        else if (d > dWorstLater)
+            dWorstLater = d;
     }
     printf("full-market 0x0A01 push of %d records (rows by key, visible cells redrawn): %.2f ms each, worst %.2f ms "
            "over %d pushes (%.2f%% of the 3 s period)\n",
            kStocks, dPush / nPushes, dWorst, nPushes, dPush / nPushes / 3000.0 * 100.0);
+    // The first push brings the page its first quotes (no answer fitted
+    // the columns before): every cell of a value column is drawn.
+    printf("  the first push (the page's first quotes): %.2f ms; the worst of the other %d: %.2f ms\n", dFirst,
+           nPushes - 1, dWorstLater);
+    // The visible page again, every cell showing its quote now.
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < nRounds; n++)
+        ::RedrawWindow(pGrid->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    printf("paint of the visible page with its quotes: %.2f ms on screen (frame 16 ms)\n",
+           (BenchMilliseconds() - t0) / nRounds);
 
     LastCreatedPageFrame = NULL;
     table.DestroyWindow();

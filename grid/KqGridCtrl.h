@@ -24,6 +24,7 @@
 #include "grid/GridRow.h"
 #include "grid/GridHighlightStyle.h"
 #include "grid/GridFontMetrics.h"
+#include "grid/GridTextRuns.h"
 #include <utility>
 #include <vector>
 
@@ -714,6 +715,16 @@ protected:
     // Inside a batch, the metrics of the cell font the DC holds, kept for
     // the batch; null when the DC holds another font or outside a batch.
     const GridFontMetrics* GetBatchFontMetrics(CDC* pDC);
+    // Inside a batch on pDC, the batch's text runs: the cells' one-line
+    // texts are put out together when the batch ends (or before a cell is
+    // drawn over one of them); null outside a batch or on another DC.
+    CGridTextRuns* GetBatchTextRuns(CDC* pDC);
+    // Puts out the batch's texts that a cell drawn in rect would cover.
+    void FlushTextsOver(const RECT& rect);
+    // Fills a cell's box in a solid colour: inside a batch with a brush kept
+    // for the batch (a brush fill costs the system a fraction of an opaque
+    // empty text, FillSolidRect's way), else by FillSolidRect.
+    void FillCellColor(CDC* pDC, const RECT& rect, COLORREF crColor);
     // The fill box, pens and sort heading of DrawFixedCell.
     void DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState, ColumnRecord* pRecord);
     void FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark);
@@ -775,6 +786,8 @@ public:
     HGDIOBJ m_hFontBatchOld = NULL;    // its font before the batch
     HGDIOBJ m_hBatchCellFont = NULL;   // the cell font the batch selected last
     std::vector<std::pair<HGDIOBJ, GridFontMetrics>> m_batchFontMetrics;   // of the batch's cell fonts
+    std::vector<std::pair<COLORREF, HBRUSH>> m_batchBrushes;               // made for the batch's fills
+    CGridTextRuns m_textRuns;          // the batch's cell texts not yet put out
     int m_nDrawBatchDepth = 0;
     bool m_bBatchLayout = false;       // the two below hold the layout of the batch
     GridCellPos m_batchTopLeft = {0, 0};

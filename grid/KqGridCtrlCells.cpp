@@ -4,6 +4,7 @@
 #include "grid/DrawSubText.h"
 #include "grid/ColumnRecord.h"
 #include "grid/GridColors.h"
+#include "grid/GridTextRuns.h"
 #include "base/PublicData.h"
 #include "base/QuoteFormat.h"
 #include "base/SysPath.h"
@@ -43,7 +44,7 @@ bool StripsSign(DWORD dwBits, const CString& strText)
 GridFontMetrics SelectedFontMetrics(HDC hDC)
 {
     static LOGFONTA s_lastFont;
-    static GridFontMetrics s_last = {-1, 0, 0};
+    static GridFontMetrics s_last = {-1, 0, 0, false, {}};
     LOGFONTA font;
     memset(&font, 0, sizeof(font));
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
@@ -51,14 +52,17 @@ GridFontMetrics SelectedFontMetrics(HDC hDC)
     if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
         return s_last;
     TEXTMETRICA tm;
-    GridFontMetrics metrics = {0, 0, 0};
+    GridFontMetrics metrics = {0, 0, 0, false, {}};
     if (::GetTextMetricsA(hDC, &tm))
         metrics.nHeight = tm.tmHeight, metrics.nMaxCharWidth = tm.tmMaxCharWidth;
-    INT widths[0x7F - 0x20];
-    if (::GetCharWidth32A(hDC, 0x20, 0x7E, widths))
-        for (INT w : widths)
+    if (::GetCharWidth32A(hDC, GridFontMetrics::FIRST_ASCII, GridFontMetrics::FIRST_ASCII + GridFontMetrics::ASCII_COUNT - 1,
+                          metrics.anAdvances))
+    {
+        metrics.bAdvances = true;
+        for (int w : metrics.anAdvances)
             if (w > metrics.nMaxAsciiWidth)
                 metrics.nMaxAsciiWidth = w;
+    }
     if (bKnown && ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY)
     {
         s_lastFont = font;
@@ -90,31 +94,103 @@ bool FitsSurely(const CString& strText, const GridFontMetrics& metrics, int nWid
     return nSum <= nWidth;
 }
 
+// The width of a text of printable ASCII characters by the font's advances,
+// each advance into pnAdvances (room for the text's length) where given;
+// false for any other text or without the advances.
+bool AsciiTextWidth(const CString& strText, const GridFontMetrics& metrics, int& cx, int* pnAdvances = NULL)
+{
+    if (!metrics.bAdvances)
+        return false;
+    const int nLength = strText.GetLength();
+    LPCSTR psz = strText;
+    cx = 0;
+    for (int i = 0; i < nLength; i++)
+    {
+        const BYTE c = (BYTE)psz[i];
+        if (c < GridFontMetrics::FIRST_ASCII || c >= GridFontMetrics::FIRST_ASCII + GridFontMetrics::ASCII_COUNT)
+            return false;
+        const int w = metrics.anAdvances[c - GridFontMetrics::FIRST_ASCII];
+        if (pnAdvances != NULL)
+            pnAdvances[i] = w;
+        cx += w;
+    }
+    return true;
+}
+
+// The top of a line of text in rc by the vertical alignment.
+int LineTop(const RECT& rc, UINT nFormat, const GridFontMetrics& metrics)
+{
+    if (!(nFormat & (DT_BOTTOM | DT_VCENTER)))
+        return rc.top;
+    const int nHeight = metrics.nHeight;
+    return (nFormat & DT_BOTTOM) ? rc.bottom - nHeight : rc.top + (rc.bottom - rc.top - nHeight) / 2;
+}
+
+const UINT kOwnLineFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
+
+// A one-line text that lies whole inside rc goes to the batch's text runs
+// (in the DC's font and text colour, when the DC draws text transparently):
+// placed as DrawCellLine places it. False when the text is not taken.
+bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const RECT& rc, UINT nFormat,
+                  const GridFontMetrics& metrics)
+{
+    if (pRuns == NULL || !(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
+        return false;
+    HDC hDC = pDC->GetSafeHdc();
+    if (::GetBkMode(hDC) != TRANSPARENT)
+        return false;
+    const WCHAR* pChars = NULL;
+    const int* pnAdvances = NULL;
+    int nChars = 0, cx = 0;
+    if (!pRuns->Measure(hDC, strText, strText.GetLength(), metrics.bAdvances ? metrics.anAdvances : NULL, pChars,
+                        pnAdvances, nChars, cx))
+        return false;
+    int x = rc.left;
+    if (nFormat & DT_CENTER)
+        x = (rc.left + rc.right - cx) / 2;
+    else if (nFormat & DT_RIGHT)
+        x = rc.right - cx;
+    if (x < rc.left || x + cx > rc.right)
+        return false;
+    pRuns->Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC), x, LineTop(rc, nFormat, metrics), rc,
+               pChars, nChars, pnAdvances);
+    return true;
+}
+
 // One line of cell text. Single-line formats are placed by the text
 // alignment of the DC and drawn with one clipped ExtTextOut, which costs far
 // less than DrawText on a full repaint; other formats go through DrawText.
 // The alignment is DrawText's: DT_CENTER wins over DT_RIGHT (the key columns
 // carry both). A text wider than its box starts at the box's left edge, so
 // that what the box cuts off is the end of the text, never its start.
-// pKnown: the metrics of the DC's font where the caller knows them.
-void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat, const GridFontMetrics* pKnown)
+// pKnown: the metrics of the DC's font where the caller knows them; pRuns:
+// the batch's text runs, where the text may be drawn with others.
+void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat, const GridFontMetrics* pKnown,
+                  CGridTextRuns* pRuns = NULL)
 {
-    const UINT nOwnFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
-    if (!(nFormat & DT_SINGLELINE) || (nFormat & ~nOwnFlags) != 0)
+    if (!(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
     {
         RECT rcDraw = rc;
         pDC->DrawText(strText, &rcDraw, nFormat);
         return;
     }
     HDC hDC = pDC->GetSafeHdc();
-    const GridFontMetrics metrics = pKnown != NULL ? *pKnown : SelectedFontMetrics(hDC);
+    GridFontMetrics selected;
+    if (pKnown == NULL)
+        selected = SelectedFontMetrics(hDC);
+    const GridFontMetrics& metrics = pKnown != NULL ? *pKnown : selected;
+    if (TakeCellLine(pDC, pRuns, strText, rc, nFormat, metrics))
+        return;
     UINT nAlign = TA_LEFT;
     int x = rc.left;
+    int cx = 0;
     if (nFormat & DT_CENTER)
     {
         // Placed as DrawText places it (half the spare width, rounded down).
         SIZE size;
-        if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
+        if (AsciiTextWidth(strText, metrics, cx))
+            size.cx = cx;
+        else if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
             size.cx = 0;
         x = (rc.left + rc.right - size.cx) / 2;
     }
@@ -130,19 +206,16 @@ void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat
         else
         {
             SIZE size;
-            if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
+            if (AsciiTextWidth(strText, metrics, cx))
+                size.cx = cx;
+            else if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
                 size.cx = 0;
             x = rc.right - size.cx;
         }
     }
     if (nAlign == TA_LEFT && x < rc.left)
         x = rc.left;
-    int y = rc.top;
-    if (nFormat & (DT_BOTTOM | DT_VCENTER))
-    {
-        const int nHeight = metrics.nHeight;
-        y = (nFormat & DT_BOTTOM) ? rc.bottom - nHeight : rc.top + (rc.bottom - rc.top - nHeight) / 2;
-    }
+    const int y = LineTop(rc, nFormat, metrics);
     const UINT nOldAlign = ::SetTextAlign(hDC, nAlign | TA_TOP | TA_NOUPDATECP);
     ::ExtTextOutA(hDC, x, y, ETO_CLIPPED, &rc, strText, strText.GetLength(), NULL);
     ::SetTextAlign(hDC, nOldAlign);
@@ -174,6 +247,47 @@ const GridFontMetrics* CKqGridCtrl::GetBatchFontMetrics(CDC* pDC)
     return &m_batchFontMetrics.back().second;
 }
 
+void CKqGridCtrl::FlushTextsOver(const RECT& rect)
+{
+    if (m_textRuns.IsEmpty())
+        return;
+    // A cell's fills and lines reach a pixel past its box.
+    RECT rc = rect;
+    ::InflateRect(&rc, 1, 1);
+    m_textRuns.FlushOver(rc);
+}
+
+CGridTextRuns* CKqGridCtrl::GetBatchTextRuns(CDC* pDC)
+{
+    if (m_hFontBatchDC == NULL || pDC == NULL || pDC->m_hDC != m_hFontBatchDC || pDC->m_hAttribDC != m_hFontBatchDC)
+        return NULL;
+    return &m_textRuns;
+}
+
+void CKqGridCtrl::FillCellColor(CDC* pDC, const RECT& rect, COLORREF crColor)
+{
+    if (GetBatchTextRuns(pDC) == NULL)
+    {
+        pDC->FillSolidRect(&rect, crColor);
+        return;
+    }
+    HBRUSH hBrush = NULL;
+    for (const auto& brush : m_batchBrushes)
+        if (brush.first == crColor)
+            hBrush = brush.second;
+    if (hBrush == NULL)
+    {
+        hBrush = ::CreateSolidBrush(crColor);
+        if (hBrush == NULL)
+        {
+            pDC->FillSolidRect(&rect, crColor);
+            return;
+        }
+        m_batchBrushes.emplace_back(crColor, hBrush);
+    }
+    ::FillRect(m_hFontBatchDC, &rect, hBrush);
+}
+
 void CKqGridCtrl::FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark)
 {
     RECT rc = rect;
@@ -188,7 +302,7 @@ void CKqGridCtrl::FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int 
         if (nMark == 3)
             crColor = RGB(255, 0, 0);   // the dragged heading
     }
-    pDC->FillSolidRect(&rc, crColor);
+    FillCellColor(pDC, rc, crColor);
 }
 
 BOOL CKqGridCtrl::HasTitleRow()
@@ -337,6 +451,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
     CGridCell* pCell = GetCell(nRow, nCol);
     if (pCell == NULL)
         return FALSE;
+    FlushTextsOver(rect);
     const bool bPrinting = pDC->IsPrinting() != FALSE;
     const bool bFixedRow = nRow < m_nFixedRows;
     const bool bSortHeading = (m_dwStyle & GVS_SORT_MARKING) && bFixedRow && nCol == m_nSortColumn;
@@ -472,7 +587,11 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
             if (strDraw.Find("<sub>") >= 0)
                 DrawSubText(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
             else
-                DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX, GetBatchFontMetrics(pDC));
+            {
+                const GridFontMetrics* pMetrics = GetBatchFontMetrics(pDC);
+                DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX, pMetrics,
+                             pMetrics != NULL ? GetBatchTextRuns(pDC) : NULL);
+            }
         }
     }
     if (pOldFont != NULL)
@@ -492,6 +611,7 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
     item.mask = GridDrawMaskWord();
     if (!GetItemForDraw(item, pRecord, pRecord != NULL ? pRecord->GetCellFormatPtr() : NULL))
         return FALSE;
+    FlushTextsOver(rect);
     if (const GridItemInfo* pTemplate = GetCellTemplateItem(nRow, nCol))
         if (pTemplate->textColor != NULL && *pTemplate->textColor != GRID_NO_COLOR)
             item.textColor = pTemplate->textColor;
@@ -585,8 +705,9 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     {
         if (pHighlight->pText != NULL)
             crText = pHighlight->pText->m_crColor;
+        // The style's font lives through a batch, as the cell fonts do.
         if (pHighlight->pFont != NULL && pHighlight->pFont->GetFont() != NULL)
-            pOldFont = pDC->SelectObject(pHighlight->pFont->GetFont());
+            pOldFont = SelectCellFont(pDC, pHighlight->pFont->GetFont());
     }
     else if ((item.state & GVIS_LINK) && item.text.CompareNoCase(GetNoValueText()) != 0)
     {
@@ -601,23 +722,21 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
         }
     }
     RECT rcText = {rect.left + CELL_MARGIN, rect.top, rect.right - CELL_MARGIN, rect.bottom};
+    const GridFontMetrics* pMetrics = GetBatchFontMetrics(pDC);
     if (bFlash && !bPrinting)
     {
-        pDC->FillSolidRect(&rect, GridColor(GRIDCOLOR_BACKGROUND));
+        FillCellColor(pDC, rect, GridColor(GRIDCOLOR_BACKGROUND));
         const LineStyleItem* pBack = pHighlight->pBack;
-        const int nWidth = pDC->GetTextExtent(strText).cx;
+        int nWidth = 0;
+        if (pMetrics == NULL || !AsciiTextWidth(strText, *pMetrics, nWidth))
+            nWidth = pDC->GetTextExtent(strText).cx;
         RECT rcBox = rect;
         if (item.GetFormat() & DT_RIGHT)
             rcBox.left = rcText.right - nWidth - 4, rcBox.right = rcText.right + 2;
         else if (!(item.GetFormat() & DT_CENTER))
             rcBox.left = rcText.left - 2, rcBox.right = rcText.left + nWidth + 2;
         if (pBack != NULL)
-        {
-            pDC->FillSolidRect(&rcBox, pBack->m_crColor);
-            HBRUSH hFrame = ::CreateSolidBrush(pBack->m_crColor);
-            ::FrameRect(pDC->m_hDC, &rcBox, hFrame);
-            ::DeleteObject(hFrame);
-        }
+            FillCellColor(pDC, rcBox, pBack->m_crColor);
     }
     // The up/down value mark stands 10 pixels left of the text; a
     // left-aligned text moves right to make room for it.
@@ -628,7 +747,15 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     if (strTagged.Find("<sub>") >= 0)
         DrawSubText(pDC, strTagged, rcText, item.GetFormat() | DT_NOPREFIX);
     else
-        DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX, GetBatchFontMetrics(pDC));
+    {
+        // A text drawn over afterwards (the box, the focus frame, a bar) is
+        // drawn at once, before them; the value mark stands beside it.
+        const bool bDrawnOver = (item.state & (GVIS_BOXED | GVIS_FOCUSED)) ||
+                                (pRecord != NULL && pRecord->mask != NULL &&
+                                 (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)));
+        DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX, pMetrics,
+                     pMetrics != NULL && !bDrawnOver ? GetBatchTextRuns(pDC) : NULL);
+    }
     if (bValueMark)
     {
         const int nWidth = pDC->GetTextExtent(strText).cx;

@@ -90,6 +90,11 @@ void CKqGridCtrl::EndDrawBatch()
 {
     if (m_nDrawBatchDepth <= 0 || --m_nDrawBatchDepth > 0)
         return;
+    m_textRuns.Flush();
+    m_textRuns.ForgetMeasures();
+    for (const auto& brush : m_batchBrushes)
+        ::DeleteObject(brush.second);
+    m_batchBrushes.clear();
     if (m_hFontBatchDC != NULL && m_hFontBatchOld != NULL &&
         ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT) != m_hFontBatchOld)
         ::SelectObject(m_hFontBatchDC, m_hFontBatchOld);

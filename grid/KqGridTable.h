@@ -251,6 +251,9 @@ public:
     // After a push: widens the columns whose written texts grew past their
     // width; no column is made narrower. Whether a column was widened.
     BOOL WidenColumnsToTexts();
+    // Whether a text the column shows is wider, in its cell's font, than
+    // the text box of its cells.
+    bool ShowsTextWiderThanColumn(int nCol);
     // Widens a column's character width to a text of nLength characters
     // written into it (at least its heading + 1; the sort column keeps room
     // for its arrow).
@@ -550,6 +553,15 @@ public:
     // changed, so that only those are redrawn.
     bool m_bNoteChangedCells = false;
     std::vector<GridCellPos> m_changedCells;
+    // A push whose texts widened a column leaves the grid to be repainted
+    // whole: its changed cells (sorted) and the styles of their flashing
+    // rows, which that repaint draws them in, as a push that widens nothing
+    // draws them at once. The next paint forgets them.
+    std::vector<GridCellPos> m_repaintFlashCells;
+    std::map<int, GridHighlightStyle> m_repaintFlashStyles;
+    void OnDraw(CDC* pDC) override;
+    BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
+                        const GridHighlightStyle* pHighlight = NULL) override;
     CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
     int m_nCalcColumns = 0;
     bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off

@@ -108,6 +108,12 @@ long PacketBytes(const CommEventRecord* pEvent)
     return lBytes > 0 ? lBytes : 0;
 }
 
+// Cells row by row, each row's from the left.
+bool CellBefore(const GridCellPos& a, const GridCellPos& b)
+{
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
 bool IsOverseasRecord(const BYTE* pRecord)
 {
     return memcmp(pRecord + 2, "XGX", 3) == 0;
@@ -340,9 +346,13 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
     if (IsSortedOnServer() && m_nSortedPageTimer == 0)
         m_nSortedPageTimer = SetTimer(REPORT_TIMER_SORTED_PAGE, REPORT_SORTED_PAGE_DELAY_MS, NULL);
     // A pushed text that grew past its column widens it (never narrows
-    // one); the columns then stand elsewhere and the grid is repainted whole.
+    // one); the columns then stand elsewhere and the grid is repainted
+    // whole, the changed cells of the flashing rows in their style.
     if (WidenColumnsToTexts())
     {
+        m_repaintFlashStyles.swap(styles);
+        m_repaintFlashCells.swap(m_changedCells);
+        std::sort(m_repaintFlashCells.begin(), m_repaintFlashCells.end(), CellBefore);
         m_changedCells.clear();
         Invalidate(FALSE);
         return;
@@ -367,9 +377,7 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
             for (int c = 0; c < m_nCols; c++)
                 if (barColumn[c])
                     cells.push_back(GridCellPos{nRow, c});
-    std::sort(cells.begin(), cells.end(), [](const GridCellPos& a, const GridCellPos& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    std::sort(cells.begin(), cells.end(), CellBefore);
     cells.erase(std::unique(cells.begin(), cells.end(),
                             [](const GridCellPos& a, const GridCellPos& b) { return a.row == b.row && a.col == b.col; }),
                 cells.end());
@@ -388,6 +396,27 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
     }
     EndDrawBatch();
     ReleaseDC(pDC);
+}
+
+void CKqGridTable::OnDraw(CDC* pDC)
+{
+    CKqGridCtrl::OnDraw(pDC);
+    m_repaintFlashCells.clear();
+    m_repaintFlashStyles.clear();
+}
+
+BOOL CKqGridTable::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
+                                  const GridHighlightStyle* pHighlight)
+{
+    if (pHighlight == NULL && !m_repaintFlashStyles.empty())
+    {
+        auto it = m_repaintFlashStyles.find(nRow);
+        if (it != m_repaintFlashStyles.end() &&
+            std::binary_search(m_repaintFlashCells.begin(), m_repaintFlashCells.end(), GridCellPos{nRow, nCol},
+                               CellBefore))
+            pHighlight = &it->second;
+    }
+    return CKqGridCtrl::DrawNormalCell(pDC, nRow, nCol, rect, bErase, nMark, pHighlight);
 }
 
 void CKqGridTable::ShowFlash(int nRow, COLORREF crColor)
@@ -415,6 +444,7 @@ void CKqGridTable::EndFlashes()
         if (nLeft <= 0)
         {
             ended.push_back(it->first);
+            m_repaintFlashStyles.erase(it->first);
             it = m_flash.erase(it);
             continue;
         }

@@ -325,6 +325,39 @@ void CKqGridTable::FitColumnWidths()
         UpdateScrollBars();
 }
 
+bool CKqGridTable::ShowsTextWiderThanColumn(int nCol)
+{
+    if (m_hWnd == NULL)
+        return true;
+    CDC* pDC = GetGridDC();
+    if (pDC == NULL)
+        return true;
+    // A cell's text box: the column less its line and a pixel each side;
+    // an up or down value mark stands 10 pixels left of its text.
+    const int nBox = GetColumnWidth(nCol) - 3;
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    const DWORD dwColumnBits = pRecord != NULL && pRecord->mask != NULL ? *pRecord->mask & GVIS_VALUE_MARK : 0;
+    bool bWider = false;
+    for (int r = m_nFixedRows; r < m_nRows && !bWider; r++)
+    {
+        const CGridCell* pCell = GetCell(r, nCol);
+        if (pCell == NULL || pCell->m_strDisplay.IsEmpty())
+            continue;
+        const CString& strText = pCell->m_strDisplay;
+        // Several lines or small parts: as the characters count them.
+        if (strText.Find('\n') >= 0 || strText.Find('<') >= 0)
+        {
+            bWider = true;
+            break;
+        }
+        const int nMark = ((pCell->m_dwState | dwColumnBits) & GVIS_VALUE_MARK) ? 10 : 0;
+        // MeasureCell gives the text's width and 2 more.
+        bWider = MeasureCell(r, nCol, strText, pDC).cx - 2 + nMark > nBox;
+    }
+    ReleaseDC(pDC);
+    return bWider;
+}
+
 BOOL CKqGridTable::WidenColumnsToTexts()
 {
     BOOL bWidened = FALSE;
@@ -344,6 +377,12 @@ BOOL CKqGridTable::WidenColumnsToTexts()
         // width of the id is shared with the other grids).
         const int nWidth = std::min(pRecord->m_nCharWidth, kMaxCatalogueWidth);
         if (nWidth * GetCharWidth(c) + 1 <= GetColumnWidth(c))
+            continue;
+        // Counted in characters the texts want more room; the column widens
+        // only for a text it shows and cannot hold, measured in its font
+        // (a widened column moves the columns after it and the grid is
+        // drawn again whole).
+        if (!ShowsTextWiderThanColumn(c))
             continue;
         SetColumnCatalogueWidth(pRecord, nWidth);
         SetColumnWidthFromRecord(c);

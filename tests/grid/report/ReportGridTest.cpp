@@ -700,6 +700,54 @@ TEST_F(ReportFixture, APushDrawsTheChangedPricesOfAFlashingRowInTheHighlightStyl
     pBack->m_crColor = crKeep;
 }
 
+// A push whose price no longer fits widens its column and the grid is
+// repainted whole: that repaint draws the changed prices of the flashing
+// rows in the highlight style, as a push that widens nothing does at once;
+// the paints after it draw them plain.
+TEST_F(ReportFixture, APushThatWidensAColumnStillDrawsItsChangedPricesInTheHighlightStyle)
+{
+    ShowShares(3, 3);
+    Feed(Head(0x0201, 2, AdvanceRequestIndex(1)) + Record(Share(0), 10000) + Record(Share(1), 10000));
+    ::UpdateWindow(grid.m_hWnd);
+    // The switch on, the style's box in a colour of its own while the test runs.
+    struct FlashBox
+    {
+        FlashBox() : pBack(GetDisplaySettings()->GetDataTipBackItem()), crKeep(pBack->m_crColor)
+        {
+            pBack->m_crColor = RGB(0, 0, 200);
+            GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+        }
+        ~FlashBox()
+        {
+            GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
+            pBack->m_crColor = crKeep;
+        }
+        LineStyleItem* pBack;
+        COLORREF crKeep;
+    } flash;
+    const COLORREF kBox = flash.pBack->m_crColor;
+    const int nPrice = grid.GetColumnIndex(10049);
+    const int nWidth = grid.GetColumnWidth(nPrice);
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 1234567890));
+    ASSERT_GT(grid.GetColumnWidth(nPrice), nWidth) << "the price widened its column";
+    ::UpdateWindow(grid.m_hWnd);
+    RECT rc = {0, 0, 0, 0};
+    ASSERT_TRUE(grid.GetCellRect(1, nPrice, &rc));
+    {
+        WindowNow now(&grid);
+        EXPECT_GT(now.Count(rc, kBox), 0) << "现价 in the box";
+        EXPECT_GT(now.Count(rc, GridColor(GRIDCOLOR_RISE)), 0) << "in the rise colour";
+        RECT rcOther = {0, 0, 0, 0};
+        ASSERT_TRUE(grid.GetCellRect(2, nPrice, &rcOther));
+        EXPECT_EQ(0, now.Count(rcOther, kBox)) << "the other row's price did not change";
+    }
+    ::RedrawWindow(grid.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        WindowNow now(&grid);
+        EXPECT_EQ(0, now.Count(rc, kBox)) << "a later paint draws the price plain";
+    }
+}
+
 // A market with fixed report texts (Setting\NegativeIndex.ini): a stock's
 // text for a column is shown instead of its value, without a sign.
 TEST_F(ReportFixture, AFixedTextOfTheMarketReplacesTheValueOfItsColumn)
@@ -1702,6 +1750,42 @@ TEST_F(ReportFixture, ALongNameIsDrawnWholeAfterTheAnswerAndPushesNeverNarrowACo
     ASSERT_GE(strVolume.GetLength(), 8);
     EXPECT_GE(grid.GetColumnWidth(nVolume), GridTextSize(grid.GetCellFont(2, nVolume), strVolume).cx)
         << (LPCSTR)strVolume;
+}
+
+// A column widens for a text it cannot hold, as measured in its font: a
+// name whose characters (bytes) count one more than the column's room, but
+// which the column holds, leaves every column where it stands when a push
+// comes; narrower than the name, its column widens to it.
+TEST_F(ReportFixture, APushLeavesAColumnThatHoldsItsTextsAsMeasured)
+{
+    StockEntry* pLong = LongNameStock();
+    ASSERT_NE(nullptr, pLong);
+    CatalogueWidths saved(grid);
+    const int nName = grid.GetColumnIndex(10047);
+    const int nBytes = (int)strlen(kLongName);
+    SetColumnCatalogueWidth(grid.GetColumnRecord(nName), nBytes);
+    grid.SetColumnWidthFromRecord(nName);
+    std::vector<StockEntry*> stocks = {pLong, Share(0), Share(1)};
+    grid.SetStocksFromKeys(stocks.data(), (int)stocks.size());
+    GridPageRange page = {1, 3};
+    grid.ShowPage(&page);
+    const SIZE text = GridTextSize(grid.GetCellFont(1, nName), kLongName);
+    ASSERT_LE(text.cx + 3, grid.GetColumnWidth(nName)) << "the column holds the name";
+    auto Widths = [&] {
+        std::vector<int> widths;
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            widths.push_back(grid.GetColumnWidth(c));
+        return widths;
+    };
+    const std::vector<int> before = Widths();
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 10100, 1000));
+    EXPECT_EQ(before, Widths());
+
+    SetColumnCatalogueWidth(grid.GetColumnRecord(nName), nBytes / 2);
+    grid.SetColumnWidthFromRecord(nName);
+    ASSERT_GT(text.cx + 3, grid.GetColumnWidth(nName));
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 10200, 2000));
+    EXPECT_GE(grid.GetColumnWidth(nName), text.cx + 3) << "the name widened its column";
 }
 
 TEST_F(ReportFixture, AHeadingClickSortsTheRowsByTheTextsOfItsColumn)
