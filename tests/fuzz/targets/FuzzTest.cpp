@@ -89,6 +89,10 @@ TEST(Fuzz, SavedCasesPass)
     {
         EXPECT_TRUE(r.bPassed) << r.which.strTarget << ": " << r.which.strFile << ": " << r.strReport
                                << " (tools/fuzz --replay runs it again)";
+        if (r.bPassed && !testsupport::GuardHeapIsOn())
+        {
+            EXPECT_EQ(r.strReport, "ok (heap checked)") << r.which.strTarget << ": " << r.which.strFile;
+        }
     }
     printf("fuzz: %d saved inputs of %d targets ran again\n", (int)cases.size(), nTargets);
 }
@@ -138,7 +142,15 @@ TEST(Fuzz, ReplayNamesEachFailingCaseAndRunsTheRest)
         EXPECT_EQ(r.which.strTarget, cases[i].strTarget);
         EXPECT_EQ(r.which.strFile, cases[i].strFile);
         if (table[i].pszReport == NULL)
+        {
             EXPECT_TRUE(r.bPassed) << r.which.strFile << ": " << r.strReport;
+            // The children replay under Wine's heap checks (the guard heap
+            // takes their place when it is on).
+            if (!testsupport::GuardHeapIsOn())
+            {
+                EXPECT_EQ(r.strReport, "ok (heap checked)") << r.which.strFile;
+            }
+        }
         else
         {
             EXPECT_FALSE(r.bPassed) << r.which.strFile;
