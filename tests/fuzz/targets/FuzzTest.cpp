@@ -117,12 +117,15 @@ TEST(Fuzz, ReplayNamesEachFailingCaseAndRunsTheRest)
         // stops it at the write.
         {"selftest.overrun", "heap-1.bin", "x",
          testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
-        // A freed block written to, and one freed twice: the checked heap
-        // finds them among the freed blocks it keeps; the guard heap stops
-        // the program at the write or the second free.
+        // A freed block written to, and one freed twice, small and large:
+        // the checked heap finds them among the freed blocks it keeps; the
+        // guard heap stops the program at the write or the second free.
         {"selftest.afterfree", "heap-2.bin", "x",
          testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
         {"selftest.doublefree", "heap-3.bin", "x", testsupport::GuardHeapIsOn() ? "crashed" : "the heap is damaged"},
+        {"selftest.afterfree", "heap-4.bin", "L",
+         testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
+        {"selftest.doublefree", "heap-5.bin", "L", testsupport::GuardHeapIsOn() ? "crashed" : "the heap is damaged"},
         {"selftest.nosuch", "any.bin", "seed", "no target"},
         {"selftest.hang", "last.bin", "seed", NULL},
     };
