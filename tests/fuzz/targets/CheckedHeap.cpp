@@ -14,37 +14,59 @@ struct BlockHead
 {
     DWORD dwMagic;
     DWORD dwSize;
-    BlockHead* pNext;   // a freed block kept: the one freed after it
+    BlockHead* pNext;    // a freed block kept: the one of its size freed after it
+    BlockHead* pNewer;   // a freed block kept: those of every size, in the order freed
+    BlockHead* pOlder;
 #ifndef _WIN64
-    DWORD dwPad;        // keeps the caller's bytes 8-byte aligned
+    DWORD dwPad;         // keeps the caller's bytes 8-byte aligned
 #endif
 };
 const DWORD BLOCK_MAGIC = 0x4B434843;   // "CHCK"
 const DWORD FREED_MAGIC = 0x44455246;   // "FRED"
 const BYTE FREED_FILL = 0xDD;
 
-// Freed blocks of up to this many bytes are kept a while (at most so many
-// of each size), filled, before they go back to the heap: a block of the
-// same size is taken from those of its size, the oldest first. Wine's heap
-// checks fill the whole free block a freed block joins, and the whole rest
-// of the one a block is cut from, so that each small block made and freed
-// cost a fill of the heap's free space; now most of them never reach it. A
-// kept block still ends in Wine's checked tail (it has its exact size), its
-// own bytes are checked when it is taken again and at every heap check: a
-// write into a freed block, and a block freed twice, are found as before.
-// Kept blocks also keep the heap's free space from joining up, which makes
-// the heap larger and its walk slower: small blocks only, few of each size
-// (an editor filter's or a formula list's inputs then run nearly twice as
-// fast, the file readers' no slower).
-const size_t KEPT_SIZE_MAX = 128;
-const unsigned KEPT_PER_SIZE = 16;
+// Freed blocks are kept a while, filled, before they go back to the heap:
+// a block of the same size is taken from those of its size, the oldest
+// first. Wine's heap checks fill the whole free block a freed block joins,
+// and the whole rest of the one a block is cut from, so that each block
+// made and freed cost a fill of the heap's free space; now most of them
+// never reach it. A kept block still ends in Wine's checked tail (it has
+// its exact size), its own bytes are checked when it is taken again and at
+// every heap check: a write into a freed block, and a block freed twice,
+// are found as before. Kept blocks also keep the heap's free space from
+// joining up, which makes the heap larger and its walk at every check
+// slower: few of each size, and a bound on their count and bytes, over
+// which the oldest kept block of any size goes back to the heap. Large
+// blocks are kept too: the file readers make and free buffers and tables
+// of 16 to 124 KiB at every input, and each of those cost a fill of the
+// free space as well (a statement install's input ran twice as fast when
+// they were kept). Their own fill and check cost far less than Wine's.
+const size_t KEPT_SMALL_MAX = 128;          // sizes up to this have a list each
+const size_t KEPT_SIZE_MAX = 256 * 1024;    // larger blocks are never kept
+const unsigned KEPT_PER_SMALL_SIZE = 16;
+const unsigned KEPT_PER_LARGE_SIZE = 4;
+const size_t KEPT_BYTES_MAX = 2 * 1024 * 1024;
+const unsigned KEPT_BLOCKS_MAX = 2048;
 struct KeptBlocks
 {
     BlockHead* pFirst;
     BlockHead* pLast;
     unsigned nCount;
+    size_t nSize;         // of a larger size's list
+    KeptBlocks* pChain;   // a larger size's list: the next of its bucket, or of the unused
 };
-KeptBlocks g_kept[KEPT_SIZE_MAX + 1];
+KeptBlocks g_kept[KEPT_SMALL_MAX + 1];
+// The lists of larger sizes, found by size in buckets; a list that empties
+// goes back to the unused ones.
+const unsigned LARGE_LISTS = 1024;
+const unsigned LARGE_BUCKETS = 512;
+KeptBlocks g_largeLists[LARGE_LISTS];
+KeptBlocks* g_pLargeBuckets[LARGE_BUCKETS];
+KeptBlocks* g_pUnusedLists = NULL;
+BlockHead* g_pOldest = NULL;   // of every kept block
+BlockHead* g_pNewest = NULL;
+size_t g_nKeptBytes = 0;
+unsigned g_nKeptBlocks = 0;
 CRITICAL_SECTION g_keptLock;
 volatile LONG g_nDamage = 0;
 char g_szDamage[160];
@@ -77,30 +99,91 @@ bool KeptIntact(const BlockHead* pHead)
 {
     if (pHead->dwMagic != FREED_MAGIC)
         return false;
-    const BYTE* p = reinterpret_cast<const BYTE*>(pHead + 1);
-    for (DWORD i = 0; i < pHead->dwSize; i++)
-        if (p[i] != FREED_FILL)
-            return false;
-    return true;
+    // The caller's bytes start 8-byte aligned: whole words, then the rest.
+    const DWORD* pWords = reinterpret_cast<const DWORD*>(pHead + 1);
+    const DWORD nWords = pHead->dwSize / sizeof(DWORD);
+    const DWORD dwFill = FREED_FILL * 0x01010101u;
+    DWORD dwDiffer = 0;
+    for (DWORD i = 0; i < nWords; i++)
+        dwDiffer |= pWords[i] ^ dwFill;
+    const BYTE* pRest = reinterpret_cast<const BYTE*>(pWords + nWords);
+    for (DWORD i = 0; i < pHead->dwSize % sizeof(DWORD); i++)
+        dwDiffer |= pRest[i] ^ FREED_FILL;
+    return dwDiffer == 0;
+}
+
+// The list of kept blocks of the size; with bMake a larger size gets one
+// when it has none and one is unused. NULL when there is none. Under the
+// lock.
+KeptBlocks* ListOf(size_t n, bool bMake)
+{
+    if (n <= KEPT_SMALL_MAX)
+        return &g_kept[n];
+    KeptBlocks** ppBucket = &g_pLargeBuckets[(n / 8) % LARGE_BUCKETS];
+    for (KeptBlocks* pList = *ppBucket; pList != NULL; pList = pList->pChain)
+        if (pList->nSize == n)
+            return pList;
+    if (!bMake || g_pUnusedLists == NULL)
+        return NULL;
+    KeptBlocks* pList = g_pUnusedLists;
+    g_pUnusedLists = pList->pChain;
+    pList->pFirst = pList->pLast = NULL;
+    pList->nCount = 0;
+    pList->nSize = n;
+    pList->pChain = *ppBucket;
+    *ppBucket = pList;
+    return pList;
+}
+
+// A larger size's list that has emptied goes back to the unused ones.
+void Unused(KeptBlocks* pList)
+{
+    if (pList->nSize <= KEPT_SMALL_MAX || pList->nCount != 0)
+        return;
+    KeptBlocks** pp = &g_pLargeBuckets[(pList->nSize / 8) % LARGE_BUCKETS];
+    while (*pp != pList)
+        pp = &(*pp)->pChain;
+    *pp = pList->pChain;
+    pList->pChain = g_pUnusedLists;
+    g_pUnusedLists = pList;
+}
+
+// Takes the oldest kept block of the list (there is one) out of the list
+// and the order of all. Under the lock.
+BlockHead* PopOldest(KeptBlocks* pList)
+{
+    BlockHead* pHead = pList->pFirst;
+    pList->pFirst = pHead->pNext;
+    if (pList->pFirst == NULL)
+        pList->pLast = NULL;
+    pList->nCount--;
+    (pHead->pOlder != NULL ? pHead->pOlder->pNewer : g_pOldest) = pHead->pNewer;
+    (pHead->pNewer != NULL ? pHead->pNewer->pOlder : g_pNewest) = pHead->pOlder;
+    g_nKeptBytes -= pHead->dwSize;
+    g_nKeptBlocks--;
+    Unused(pList);
+    return pHead;
 }
 
 // A kept block of the size, the oldest; NULL when there is none.
 BlockHead* TakeKept(size_t n)
 {
     EnterCriticalSection(&g_keptLock);
-    KeptBlocks& kept = g_kept[n];
-    BlockHead* pHead = kept.pFirst;
-    if (pHead != NULL)
-    {
-        kept.pFirst = pHead->pNext;
-        if (kept.pFirst == NULL)
-            kept.pLast = NULL;
-        kept.nCount--;
-    }
+    KeptBlocks* pList = ListOf(n, false);
+    BlockHead* pHead = pList != NULL && pList->pFirst != NULL ? PopOldest(pList) : NULL;
     LeaveCriticalSection(&g_keptLock);
     if (pHead != NULL && !KeptIntact(pHead))
         Damaged("a write into a freed block", pHead);
     return pHead;
+}
+
+// Gives a kept block back to the heap, checked.
+void Release(BlockHead* pHead)
+{
+    if (!KeptIntact(pHead))
+        Damaged("a write into a freed block", pHead);
+    pHead->dwMagic = 0;
+    HeapFree(g_hHeap, 0, pHead);
 }
 
 void* __cdecl CheckedMalloc(size_t n)
@@ -114,7 +197,7 @@ void* __cdecl CheckedMalloc(size_t n)
         return NULL;
     pHead->dwMagic = BLOCK_MAGIC;
     pHead->dwSize = (DWORD)n;
-    pHead->pNext = NULL;
+    pHead->pNext = pHead->pNewer = pHead->pOlder = NULL;
     return pHead + 1;
 }
 
@@ -143,36 +226,58 @@ void __cdecl CheckedFree(void* p)
         g_pfnFree(p);
         return;
     }
-    if (pHead->dwSize > KEPT_SIZE_MAX)
+    const size_t n = pHead->dwSize;
+    if (n > KEPT_SIZE_MAX)
     {
         pHead->dwMagic = 0;
         HeapFree(g_hHeap, 0, pHead);
         return;
     }
-    memset(p, FREED_FILL, pHead->dwSize);
+    memset(p, FREED_FILL, n);
     pHead->dwMagic = FREED_MAGIC;
     pHead->pNext = NULL;
-    BlockHead* pOldest = NULL;
+    // Those that go back to the heap, linked by pNext; released after the
+    // lock: the oldest of its size when it has its fill, then the oldest of
+    // all while the bounds are passed, or this block when no list is free.
+    BlockHead* pReleased = NULL;
     EnterCriticalSection(&g_keptLock);
-    KeptBlocks& kept = g_kept[pHead->dwSize];
-    if (kept.pLast != NULL)
-        kept.pLast->pNext = pHead;
-    else
-        kept.pFirst = pHead;
-    kept.pLast = pHead;
-    if (++kept.nCount > KEPT_PER_SIZE)
+    KeptBlocks* pList = ListOf(n, false);
+    if (pList != NULL && pList->nCount >= (n <= KEPT_SMALL_MAX ? KEPT_PER_SMALL_SIZE : KEPT_PER_LARGE_SIZE))
     {
-        pOldest = kept.pFirst;
-        kept.pFirst = pOldest->pNext;
-        kept.nCount--;
+        BlockHead* pOld = PopOldest(pList);
+        pOld->pNext = pReleased;
+        pReleased = pOld;
+    }
+    while (g_pOldest != NULL && (g_nKeptBytes + n > KEPT_BYTES_MAX || g_nKeptBlocks >= KEPT_BLOCKS_MAX))
+    {
+        BlockHead* pOld = PopOldest(ListOf(g_pOldest->dwSize, false));
+        pOld->pNext = pReleased;
+        pReleased = pOld;
+    }
+    pList = ListOf(n, true);
+    if (pList == NULL)
+    {
+        pHead->pNext = pReleased;
+        pReleased = pHead;
+    }
+    else
+    {
+        (pList->pLast != NULL ? pList->pLast->pNext : pList->pFirst) = pHead;
+        pList->pLast = pHead;
+        pList->nCount++;
+        pHead->pOlder = g_pNewest;
+        pHead->pNewer = NULL;
+        (g_pNewest != NULL ? g_pNewest->pNewer : g_pOldest) = pHead;
+        g_pNewest = pHead;
+        g_nKeptBytes += n;
+        g_nKeptBlocks++;
     }
     LeaveCriticalSection(&g_keptLock);
-    if (pOldest != NULL)
+    while (pReleased != NULL)
     {
-        if (!KeptIntact(pOldest))
-            Damaged("a write into a freed block", pOldest);
-        pOldest->dwMagic = 0;
-        HeapFree(g_hHeap, 0, pOldest);
+        BlockHead* pOld = pReleased;
+        pReleased = pOld->pNext;
+        Release(pOld);
     }
 }
 
@@ -205,6 +310,11 @@ bool InstallCheckedHeap()
     if (g_hHeap == NULL)
         return false;
     InitializeCriticalSection(&g_keptLock);
+    for (KeptBlocks& list : g_largeLists)
+    {
+        list.pChain = g_pUnusedLists;
+        g_pUnusedLists = &list;
+    }
     const testsupport::ImportHook hooks[] = {
         {"malloc", reinterpret_cast<void*>(CheckedMalloc), reinterpret_cast<void**>(&g_pfnMalloc)},
         {"calloc", reinterpret_cast<void*>(CheckedCalloc), reinterpret_cast<void**>(&g_pfnCalloc)},
@@ -219,10 +329,9 @@ bool CheckedBlocksAreSound(FILE* pReport)
     if (g_hHeap == NULL)
         return true;
     EnterCriticalSection(&g_keptLock);
-    for (const KeptBlocks& kept : g_kept)
-        for (const BlockHead* pHead = kept.pFirst; pHead != NULL; pHead = pHead->pNext)
-            if (!KeptIntact(pHead))
-                Damaged("a write into a freed block", pHead);
+    for (const BlockHead* pHead = g_pOldest; pHead != NULL; pHead = pHead->pNewer)
+        if (!KeptIntact(pHead))
+            Damaged("a write into a freed block", pHead);
     LeaveCriticalSection(&g_keptLock);
     if (g_nDamage == 0)
         return true;

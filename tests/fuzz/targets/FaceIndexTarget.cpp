@@ -23,20 +23,23 @@ void FaceSeeds(std::vector<Bytes>& seeds)
 void FaceSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzface");
-    // A 2 x 2 picture of 24 bits: headers, then two rows of 8 bytes.
+    // A picture of the large size, as a skin's pictures are: 32 x 32 at 24
+    // bits, headers, then 32 rows of 96 bytes.
+    const long nSide = FACE_LARGE_SIZE;
+    const DWORD dwPixels = (DWORD)(nSide * nSide * 3);
     Bytes bmp;
     Add(bmp, (WORD)0x4D42);
-    Add(bmp, (DWORD)(54 + 16));
+    Add(bmp, (DWORD)(54 + dwPixels));
     Add(bmp, (DWORD)0);
     Add(bmp, (DWORD)54);
     Add(bmp, (DWORD)40);
-    Add(bmp, (long)2);
-    Add(bmp, (long)2);
+    Add(bmp, nSide);
+    Add(bmp, nSide);
     Add(bmp, (WORD)1);
     Add(bmp, (WORD)24);
     for (int i = 0; i < 6; i++)
         Add(bmp, (DWORD)0);
-    for (int i = 0; i < 16; i++)
+    for (DWORD i = 0; i < dwPixels; i++)
         bmp.push_back((BYTE)(i * 13));
     HANDLE h = CreateFileA((g_strFolder + "a.bmp").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     DWORD dw = 0;

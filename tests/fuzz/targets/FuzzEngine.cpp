@@ -906,6 +906,7 @@ int RunReplayChild(int argc, char** argv)
         return 2;
     SetUnhandledExceptionFilter(ReplayChildCrash);
     signal(SIGABRT, ChildAbortReport);
+    g_pShared->bHeapChecked = HeapChecksAreOn() ? 1 : 0;
     InterlockedExchange(&g_pShared->bStarted, 1);
     for (LONG i = g_pShared->nNext; i < (LONG)cases.size(); i++)
     {
@@ -932,6 +933,8 @@ int RunReplayChild(int argc, char** argv)
 
 std::vector<CaseResult> ReplaySupervised(const std::vector<SavedCase>& cases, DWORD dwLimitMs)
 {
+    // The children replay under the heap checks, as the fuzzing children run.
+    SwitchHeapChecksOnForChildren();
     std::vector<CaseResult> results;
     for (const SavedCase& c : cases)
         results.push_back(CaseResult{c, false, "not run"});
@@ -983,7 +986,8 @@ std::vector<CaseResult> ReplaySupervised(const std::vector<SavedCase>& cases, DW
         for (LONG i = nNext; i < nDone; i++)
         {
             results[i].bPassed = true;
-            results[i].strReport = "ok";
+            results[i].strReport =
+                pShared->bHeapChecked != 0 ? "ok (heap checked)" : "ok (heap checks off: set WINEDEBUG=warn+heap)";
         }
         const bool bFinished = pShared->bFinished != 0;
         char szWhy[320];

@@ -126,7 +126,7 @@ struct CaseResult
 {
     SavedCase which;
     bool bPassed;
-    std::string strReport;   // "ok", or what went wrong
+    std::string strReport;   // "ok (heap checked)", or what went wrong
 };
 
 // Replays saved inputs one after the other in child processes of this

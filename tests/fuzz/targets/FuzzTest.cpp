@@ -89,6 +89,10 @@ TEST(Fuzz, SavedCasesPass)
     {
         EXPECT_TRUE(r.bPassed) << r.which.strTarget << ": " << r.which.strFile << ": " << r.strReport
                                << " (tools/fuzz --replay runs it again)";
+        if (r.bPassed && !testsupport::GuardHeapIsOn())
+        {
+            EXPECT_EQ(r.strReport, "ok (heap checked)") << r.which.strTarget << ": " << r.which.strFile;
+        }
     }
     printf("fuzz: %d saved inputs of %d targets ran again\n", (int)cases.size(), nTargets);
 }
@@ -113,12 +117,15 @@ TEST(Fuzz, ReplayNamesEachFailingCaseAndRunsTheRest)
         // stops it at the write.
         {"selftest.overrun", "heap-1.bin", "x",
          testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
-        // A freed block written to, and one freed twice: the checked heap
-        // finds them among the freed blocks it keeps; the guard heap stops
-        // the program at the write or the second free.
+        // A freed block written to, and one freed twice, small and large:
+        // the checked heap finds them among the freed blocks it keeps; the
+        // guard heap stops the program at the write or the second free.
         {"selftest.afterfree", "heap-2.bin", "x",
          testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
         {"selftest.doublefree", "heap-3.bin", "x", testsupport::GuardHeapIsOn() ? "crashed" : "the heap is damaged"},
+        {"selftest.afterfree", "heap-4.bin", "L",
+         testsupport::GuardHeapIsOn() ? "crashed: code C0000005" : "the heap is damaged"},
+        {"selftest.doublefree", "heap-5.bin", "L", testsupport::GuardHeapIsOn() ? "crashed" : "the heap is damaged"},
         {"selftest.nosuch", "any.bin", "seed", "no target"},
         {"selftest.hang", "last.bin", "seed", NULL},
     };
@@ -138,7 +145,15 @@ TEST(Fuzz, ReplayNamesEachFailingCaseAndRunsTheRest)
         EXPECT_EQ(r.which.strTarget, cases[i].strTarget);
         EXPECT_EQ(r.which.strFile, cases[i].strFile);
         if (table[i].pszReport == NULL)
+        {
             EXPECT_TRUE(r.bPassed) << r.which.strFile << ": " << r.strReport;
+            // The children replay under Wine's heap checks (the guard heap
+            // takes their place when it is on).
+            if (!testsupport::GuardHeapIsOn())
+            {
+                EXPECT_EQ(r.strReport, "ok (heap checked)") << r.which.strFile;
+            }
+        }
         else
         {
             EXPECT_FALSE(r.bPassed) << r.which.strFile;

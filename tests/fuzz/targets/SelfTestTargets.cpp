@@ -54,16 +54,23 @@ void RunOverrun(const BYTE* pData, size_t nSize)
     }
 }
 
-// A small block, as most are: freed ones are kept a while before they go
-// back to the heap (CheckedHeap.h).
+// Freed blocks are kept a while before they go back to the heap
+// (CheckedHeap.h): a small block, as most are, or with the input "L" a
+// large one, as a reader's buffer is.
+size_t FaultBlockSize(const BYTE* pData)
+{
+    return pData[0] == 'L' ? 100000 : 40;
+}
+
 BYTE* volatile g_pFreed;
 void RunAfterFree(const BYTE* pData, size_t nSize)
 {
     if (IsFaultInput(pData, nSize))
     {
-        g_pFreed = (BYTE*)malloc(40);
+        const size_t n = FaultBlockSize(pData);
+        g_pFreed = (BYTE*)malloc(n);
         free(g_pFreed);
-        g_pFreed[7] = 0x5A;   // read back from memory: the compiler cannot see it is the freed block
+        g_pFreed[n - 3] = 0x5A;   // read back from memory: the compiler cannot see it is the freed block
     }
 }
 
@@ -71,7 +78,7 @@ void RunDoubleFree(const BYTE* pData, size_t nSize)
 {
     if (IsFaultInput(pData, nSize))
     {
-        void* volatile p = malloc(40);
+        void* volatile p = malloc(FaultBlockSize(pData));
         free(p);
         free(p);
     }
