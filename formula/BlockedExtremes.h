@@ -31,6 +31,20 @@ inline double BlockedFound(double d)
     return (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE) ? d : FORMULA_NO_VALUE;
 }
 
+// Both of the same two bars at once, without a branch (the signs of price
+// changes make the comparison's branch mispredict): BlockedBetter and
+// BlockedFound in lanes, the same operations and so the same bits.
+template <bool HIGHEST>
+inline __m128d BlockedFoundBetter(__m128d a, __m128d b)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    if (!HIGHEST)
+        return _mm_min_pd(_mm_min_pd(a, b), none);
+    const __m128d d = _mm_max_pd(a, b);
+    const __m128d found = _mm_cmpgt_pd(d, _mm_set1_pd(FORMULA_NO_VALUE_LOW));
+    return _mm_or_pd(_mm_and_pd(found, d), _mm_andnot_pd(found, none));
+}
+
 // The values of n cells into a row, two at a time; false when one of them
 // has no value, is NaN or is a negative zero (the sign of a value equal to
 // 0 tells it).
@@ -110,7 +124,15 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
         }
         const int nShift = w - nWidth;
         const int nFrom = b0 > w - 1 ? b0 : w - 1;
-        for (int i = nFrom; i < b1; i++)
+        int i = nFrom;
+        for (; i + 1 < b1; i += 2)
+        {
+            const int j = i - lo;
+            const __m128d e = BlockedFoundBetter<HIGHEST>(_mm_loadu_pd(cur + j), _mm_loadu_pd(cur + j - nShift));
+            _mm_storel_pd(&r[i].value, e);
+            _mm_storeh_pd(&r[i + 1].value, e);
+        }
+        for (; i < b1; i++)
         {
             const int j = i - lo;
             r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(cur[j], cur[j - nShift]));

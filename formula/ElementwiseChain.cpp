@@ -191,6 +191,11 @@ public:
         {
             if (bBlocks && batch.Waiting() == 0 && pLender->RunsInBlocks(nBars))
             {
+                const int nWith = RunWithLender(*pLender, pContext, nBars);
+                if (nWith == RecursionBatch::OPERATOR_DONE)
+                    return ARRAY_MARK;
+                if (nWith == RecursionBatch::OPERATOR_NO_BAR)
+                    return RunOneByOne(pContext);
                 const bool bDone = RunBlocks(pContext, nBars, pLender);
                 pLender->Run();
                 return bDone ? ARRAY_MARK : RunOneByOne(pContext);
@@ -256,15 +261,40 @@ private:
     // for any other chain, or where an operator computed no bar.
     bool RunWithAverages(RecursionBatch& batch, FormulaOperand* pContext, int nBars)
     {
-        if (batch.Waiting() != 2 || (m_nSlots != 3 && m_nSlots != 5))
+        const Slot* pPair = NULL;
+        int nTail = 0;
+        double c = NO_VALUE;
+        bool bNumberFirst = false;
+        if (batch.Waiting() != 2 || !OfTwoSeries(pPair, nTail, c, bNumberFirst))
+            return false;
+        const Slot& x = m_slots[pPair->a];
+        const Slot& y = m_slots[pPair->b];
+        FormulaCell* pOut = AllocCellArray(nBars);
+        if (pOut == NULL)
+            return false;
+        if (!batch.RunOperated(&x.context, &y.context, pPair->code, nTail, c, bNumberFirst, pOut, nBars))
+        {
+            FreeCellArray(pOut);
+            return false;
+        }
+        GiveCells(pContext, pOut, nBars);
+        return true;
+    }
+
+    // Whether the chain is an operator of two series leaves (*pPair), and
+    // at most one operator (nTail) of that and a number c after it (c on
+    // the left: bNumberFirst).
+    bool OfTwoSeries(const Slot*& pPair, int& nTail, double& c, bool& bNumberFirst) const
+    {
+        if (m_nSlots != 3 && m_nSlots != 5)
             return false;
         const Slot& root = m_slots[m_nSlots - 1];
         if (root.b < 0)
             return false;
-        const Slot* pPair = &root;
-        int nTail = 0;
-        double c = NO_VALUE;
-        bool bNumberFirst = false;
+        pPair = &root;
+        nTail = 0;
+        c = NO_VALUE;
+        bNumberFirst = false;
         if (m_nSlots == 5)
         {
             const Slot& a = m_slots[root.a];
@@ -288,18 +318,36 @@ private:
             return false;
         const Slot& x = m_slots[pPair->a];
         const Slot& y = m_slots[pPair->b];
-        if (x.code != 0 || y.code != 0 || !x.series || !y.series)
-            return false;
+        return x.code == 0 && y.code == 0 && x.series && y.series;
+    }
+
+    // An operator of the lent recursions' series (the pair's and the third
+    // one's, see RecursionBatch::RunWithOperator), and at most one operator
+    // of that and a number after it: the operators step each bar in the
+    // recursions' own loop, into a new array of the context. The
+    // RecursionBatch::OPERATOR_ answer (not taken: nothing changed).
+    int RunWithLender(RecursionBatch& lender, FormulaOperand* pContext, int nBars)
+    {
+        const Slot* pPair = NULL;
+        int nTail = 0;
+        double c = NO_VALUE;
+        bool bNumberFirst = false;
+        if (!OfTwoSeries(pPair, nTail, c, bNumberFirst))
+            return RecursionBatch::OPERATOR_NOT_TAKEN;
+        const Slot& x = m_slots[pPair->a];
+        const Slot& y = m_slots[pPair->b];
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
-            return false;
-        if (!batch.RunOperated(&x.context, &y.context, pPair->code, nTail, c, bNumberFirst, pOut, nBars))
+            return RecursionBatch::OPERATOR_NOT_TAKEN;
+        const int nDone = lender.RunWithOperator(x.context.array, y.context.array, pPair->code, nTail, c,
+                                                 bNumberFirst, pOut, nBars);
+        if (nDone != RecursionBatch::OPERATOR_DONE)
         {
             FreeCellArray(pOut);
-            return false;
+            return nDone;
         }
         GiveCells(pContext, pOut, nBars);
-        return true;
+        return nDone;
     }
 
     // The operator of a slot over whole series, into pResult.

@@ -483,11 +483,71 @@ inline void PutLanes(Job& one, Job& two, __m128d a)
     two.acc = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
 }
 
+// The operator after the one of two recursions (RunOperated): none, or
+// one with a number c, on its right (c first: on its left). Slow takes a
+// bar as an element-wise chain's block does (no value before its first
+// computed bar, then 0 for a bar not computed); Lane once it computed one.
+struct NoTail
+{
+    static inline double Slow(double r, double, bool&) { return r; }
+    static inline __m128d Lane(__m128d r, __m128d) { return r; }
+};
+
+template <class Op, bool C_FIRST>
+struct NumberTail
+{
+    static inline double Slow(double r, double c, bool& bStarted)
+    {
+        return C_FIRST ? Operate<Op>(c, r, bStarted) : Operate<Op>(r, c, bStarted);
+    }
+    // Once the operator computed a bar, c has a value and (c a divisor)
+    // is not 0: only r's bar is to be tested.
+    static inline __m128d Lane(__m128d r, __m128d c)
+    {
+        const __m128d has = _mm_cmpneq_sd(r, _mm_set_sd(NO_VALUE));
+        if (C_FIRST)
+            return _mm_and_pd(_mm_and_pd(has, LaneOp<Op>::Done(r)), LaneOp<Op>::Compute(c, r));
+        return _mm_and_pd(has, LaneOp<Op>::Compute(r, c));
+    }
+};
+
+// The operator of a combined pair's series and the third recursion's
+// (see RecursionBatch::RunWithOperator), with an operator of that and a
+// number after it (Tail), stepped with the recursions, bar by bar as an
+// element-wise chain's blocks compute them: x is the pair's value of the
+// bar, y the third one's. NoAfter: none.
+struct NoAfter
+{
+    bool Started() const { return true; }
+    void Slow(double, double, int) {}
+    void Lane(__m128d, __m128d, int) const {}
+};
+
+template <class Op, class Tail>
+struct After
+{
+    FormulaCell* out;
+    double c;
+    bool bOp, bTail;
+
+    bool Started() const { return bOp && bTail; }
+    // Any bar.
+    void Slow(double x, double y, int i) { out[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail); }
+    // A bar once both operators computed one, x known to have a value
+    // (both + - * compute every bar with two values, and 0 where y has
+    // none).
+    void Lane(__m128d x, __m128d y, int i) const
+    {
+        const __m128d r = _mm_andnot_pd(_mm_cmpeq_sd(y, _mm_set_sd(NO_VALUE)), LaneOp<Op>::Plain(x, y));
+        _mm_storel_pd(&out[i].value, Tail::Lane(r, _mm_set_sd(c)));
+    }
+};
+
 // The carried steps of bars [i, nEnd) of two recursions combined by an
 // operator into one.out, and of a third one over one.out (or null).
-template <class Op, bool TAKE>
+template <class Op, bool TAKE, class After = NoAfter>
 void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
-                        double* pSpare, int i, int nEnd)
+                        double* pSpare, int i, int nEnd, After& after)
 {
     FormulaCell* o = one.out;
     const FormulaCell* s1 = one.s;
@@ -556,6 +616,7 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
             }
             r3[i].value = out3;
             kept3[i] = a3;
+            after.Slow(d, out3, i);
         }
         three.acc = a3;
     }
@@ -566,10 +627,12 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
 // The same in lanes (Op: + - *), from bar i up to the first rare bar (a
 // bar without value, an average or the operator's value equal to the mark
 // of no value) or n; that bar.
-template <class Op, bool TAKE>
+template <class Op, bool TAKE, class After>
 int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
-                       double* pSpare, int i, int n)
+                       double* pSpare, int i, int n, const After& after)
 {
+    // In locals, as PairLanes: stores of the loop could be to after's c.
+    const After fourth = after;
     const PairLanes lanes(one, two);
     const __m128d none = lanes.none, k = lanes.k, b = lanes.b, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
     __m128d a = lanes.a;
@@ -615,6 +678,7 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
         a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
         _mm_storel_pd(&r3[i].value, a3);
         _mm_storel_pd(&kept3[i], a3);
+        fourth.Lane(d, a3, i);
     }
     PutLanes(one, two, a);
     three.acc = _mm_cvtsd_f64(a3);
@@ -634,19 +698,24 @@ constexpr bool IN_LANES = std::is_same<Op, AddOp>::value || std::is_same<Op, Sub
 // after them; once everything carries, all of a bar's steps run in one
 // loop without a call, where the chains of steps overlap (in lanes where
 // the operator and the recursions' series allow, the rare bar alone).
-template <class Op, bool TAKE>
+template <class Op, bool TAKE, class After = NoAfter>
 void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare,
-                 int i, int n)
+                 int i, int n, After&& after = After())
 {
     FormulaCell* o = one.out;
     bool bOp = one.bOp;
-    for (; i < n && !(bOp && Carrying(one, i) && Carrying(two, i) && (pThree == NULL || Carrying(*pThree, i))); i++)
+    for (; i < n && !(bOp && after.Started() && Carrying(one, i) && Carrying(two, i) &&
+                      (pThree == NULL || Carrying(*pThree, i)));
+         i++)
     {
         const double x = StepValue(one, i);
         const double y = StepValue(two, i);
         o[i].value = Operate<Op>(x, y, bOp);
         if (pThree != NULL)
+        {
             StepOne(*pThree, i);
+            after.Slow(o[i].value, pThree->r[i].value, i);
+        }
     }
     one.bOp = bOp;
     if constexpr (IN_LANES<Op>)
@@ -656,46 +725,18 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
         {
             while (i < n)
             {
-                i = RunCombinedInLanes<Op, TAKE>(one, two, pThree, pSpare, i, n);
+                i = RunCombinedInLanes<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
                 if (i < n)
                 {
-                    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1);
+                    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1, after);
                     i++;
                 }
             }
             return;
         }
     }
-    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n);
+    RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
 }
-
-// The operator after the one of two recursions (RunOperated): none, or
-// one with a number c, on its right (c first: on its left). Slow takes a
-// bar as an element-wise chain's block does (no value before its first
-// computed bar, then 0 for a bar not computed); Lane once it computed one.
-struct NoTail
-{
-    static inline double Slow(double r, double, bool&) { return r; }
-    static inline __m128d Lane(__m128d r, __m128d) { return r; }
-};
-
-template <class Op, bool C_FIRST>
-struct NumberTail
-{
-    static inline double Slow(double r, double c, bool& bStarted)
-    {
-        return C_FIRST ? Operate<Op>(c, r, bStarted) : Operate<Op>(r, c, bStarted);
-    }
-    // Once the operator computed a bar, c has a value and (c a divisor)
-    // is not 0: only r's bar is to be tested.
-    static inline __m128d Lane(__m128d r, __m128d c)
-    {
-        const __m128d has = _mm_cmpneq_sd(r, _mm_set_sd(NO_VALUE));
-        if (C_FIRST)
-            return _mm_and_pd(_mm_and_pd(has, LaneOp<Op>::Done(r)), LaneOp<Op>::Compute(c, r));
-        return _mm_and_pd(has, LaneOp<Op>::Compute(r, c));
-    }
-};
 
 // Two recursions, their operator Op and the operator after it (Tail, with
 // the number c) over all n bars into one.out: each bar's two steps, then
@@ -897,6 +938,43 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
     Finish(two);
     m_nJobs = 0;
     return true;
+}
+
+int RecursionBatch::RunWithOperator(const FormulaCell* pX, const FormulaCell* pY, int nCode, int nTail, double c,
+                                    bool bNumberFirst, FormulaCell* pOut, int n)
+{
+    if (m_nJobs != 3 || m_nDone != 0 || m_pBlocks != NULL || m_pArmedContext != NULL || pOut == NULL)
+        return OPERATOR_NOT_TAKEN;
+    Job& one = m_jobs[0];
+    Job& two = m_jobs[1];
+    Job& three = m_jobs[2];
+    // The group RunCombinedGroup takes, in lanes with the series as they
+    // are; x - y only in that order (y - x is not the negated difference
+    // where both are equal: -0).
+    const bool bOrder = pX == one.out && pY == three.r;
+    const bool bSwapped = pX == three.r && pY == one.out;
+    if (one.combine == 0 || one.n != n || two.n != n || three.combine != 0 || three.s != one.out ||
+        three.n != n || three.r == NULL || TakesThrough(one) || TakesThrough(two) || TakesThrough(three) ||
+        (!bOrder && !(bSwapped && nCode != FNODE_SUB)) ||
+        (nCode != FNODE_ADD && nCode != FNODE_SUB && nCode != FNODE_MUL) ||
+        (one.combine != FNODE_ADD && one.combine != FNODE_SUB && one.combine != FNODE_MUL) ||
+        (nTail != 0 && (bNumberFirst || !WithArithmeticOp(nTail, [](auto) {}))))
+        return OPERATOR_NOT_TAKEN;
+    double* pSpare = one.kept == NULL || two.kept == NULL || three.kept == NULL ? SpareRoom(n) : NULL;
+    bool bStarted = false;
+    WithArithmeticOp(one.combine, [&](auto pair) {
+        WithArithmeticOp(nCode, [&](auto op) {
+            WithTail(nTail, false, [&](auto tail) {
+                After<decltype(op), decltype(tail)> after = {pOut, c, false, nTail == 0};
+                RunCombined<decltype(pair), false>(one, two, &three, pSpare, 0, n, after);
+                bStarted = after.Started();
+            });
+        });
+    });
+    for (int j = 0; j < 3; j++)
+        Finish(m_jobs[j]);
+    m_nJobs = 0;
+    return bStarted ? OPERATOR_DONE : OPERATOR_NO_BAR;
 }
 
 bool RecursionBatch::Writes(const FormulaCell* pSeries) const

@@ -125,6 +125,26 @@ public:
     // operators are others, or an operator computed no bar.
     bool RunOperated(const FormulaOperand* pA, const FormulaOperand* pB, int nCode, int nTail, double c,
                      bool bNumberFirst, FormulaCell* pOut, int n);
+    // What RunWithOperator did.
+    enum
+    {
+        OPERATOR_NOT_TAKEN,   // nothing: the recursions wait as before
+        OPERATOR_DONE,        // the recursions ran and pOut holds the operators' series
+        OPERATOR_NO_BAR,      // the recursions ran, but an operator computed no bar
+    };
+    // The waiting recursions of a combined pair and a third averaging the
+    // pair's series (DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);), with the
+    // operator nCode (+ - *) of the pair's series and the third one's
+    // (pX and pY, in either order; for - in that one), then, unless nTail
+    // is 0, the operator nTail (+ - * /) of that and the number c on its
+    // right (MACD:(DIF-DEA)*2;): every bar's steps and both operators in
+    // one loop, the operators' into pOut (n bars). The values are those of
+    // the recursions and then an element-wise chain's over their series,
+    // bit for bit. OPERATOR_NOT_TAKEN for any other recursions or
+    // operators; OPERATOR_NO_BAR when an operator computed no bar (then
+    // every bar of it is 0, which the chain's own way gives).
+    int RunWithOperator(const FormulaCell* pX, const FormulaCell* pY, int nCode, int nTail, double c,
+                        bool bNumberFirst, FormulaCell* pOut, int n);
     // Whether a recursion waiting here writes the series (its result, or an
     // operator's).
     bool Writes(const FormulaCell* pSeries) const;

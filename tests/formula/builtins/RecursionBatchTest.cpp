@@ -167,6 +167,37 @@ const LentCase s_lentCases[] = {
      "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:REF(DIF,1)*2-DEA;"},
     {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:-(DIF-DEA)*(2+3);",
      "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:-(DIF-DEA)*(2+3);"},
+    // The operators of the two lines in other shapes: the lines the other
+    // way round, no operator after, a number first, an operator after
+    // that computes no bar.
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:DEA*DIF+1;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:DEA*DIF+1;"},
+    {"DIF:EMA(XS,12)+EMA(YS,26);DEA:EMA(DIF,9);R:DEA-DIF;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A+B;DEA:EMA(DIF,9);X:=0;R:DEA-DIF;"},
+    {"DIF:EMA(XS,12)*EMA(YS,26);DEA:EMA(DIF,9);R:DIF+DEA;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A*B;DEA:EMA(DIF,9);X:=0;R:DIF+DEA;"},
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:2*(DIF-DEA);",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:2*(DIF-DEA);"},
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:(DIF-DEA)/0;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:(DIF-DEA)/0;"},
+    {"DIF:EMA(XS,12)-EMA(YS,26);DEA:EMA(DIF,9);R:(DIF-DEA)/2;",
+     "A:=EMA(XS,12);B:=EMA(YS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:(DIF-DEA)/2;"},
+    // A line of averages over the line of averages before it, and the
+    // operators over the two in other shapes: the other way round, a
+    // number times one (landing on the mark of no value), the average
+    // landing on the mark, an operator after that computes no bar.
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:DEA*2-DIF;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:DEA*2-DIF;"},
+    {"DIF:EMA(XS,5);DEA:EMA(DIF,4);R:(DIF-3*DEA)+1;", "DIF:EMA(XS,5);X:=0;DEA:EMA(DIF,4);Y:=0;R:(DIF-3*DEA)+1;"},
+    {"DIF:SMA(IF(XS>10.5,4294967294,4),1,1);DEA:SMA(DIF,3,1);R:0.5*DIF-DEA;",
+     "DIF:SMA(IF(XS>10.5,4294967294,4),1,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:0.5*DIF-DEA;"},
+    {"DIF:SMA(IF(XS>10.5,2147483648,2147483646),1,1);DEA:SMA(DIF,2,1);R:DIF*DEA;",
+     "DIF:SMA(IF(XS>10.5,2147483648,2147483646),1,1);X:=0;DEA:SMA(DIF,2,1);Y:=0;R:DIF*DEA;"},
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:(DIF+DEA)/0;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:(DIF+DEA)/0;"},
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:DIF*0-DEA;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:DIF*0-DEA;"},
+    // The average of the operator's line alone landing on the mark of no
+    // value (halfway between 2147483646 and 2147483648).
+    {"DIF:SMA(IF(XS>10.5,2147483648,2147483646),1,1)-SMA(XS-XS,1,1);DEA:EMA(DIF,3);R:(DIF-DEA)*2;",
+     "A:=SMA(IF(XS>10.5,2147483648,2147483646),1,1);B:=SMA(XS-XS,1,1);DIF:A-B;DEA:EMA(DIF,3);X:=0;R:(DIF-DEA)*2;"},
 };
 
 class RecursionBatchTest : public BuiltinTest
