@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "support/TestFiles.h"
 #include "support/Waits.h"
@@ -16,11 +17,20 @@ using testsupport::PlaceFile;
 
 const int STATUS_EDIT = 10036;
 
+// The link window's caption as the program's resource gives it.
+const char LINK_CAPTION[] = "后台通讯";
+
 struct Search
 {
     DWORD pid;
     std::vector<HWND> main;
-    std::vector<HWND> links;   // dialogs holding the status edit
+    // Dialogs with the link window's caption and status edit. At start the
+    // main thread also makes a hidden copy of it for a moment (it keeps the
+    // template font's text-shaping cache for the window's own thread): the
+    // link window is the one in a thread other than the main window's.
+    // Each with its thread, read as it is found (a window gone since has
+    // none).
+    std::vector<std::pair<HWND, DWORD>> links;
 };
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam)
@@ -34,8 +44,10 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam)
     GetClassNameA(hwnd, cls, sizeof(cls));
     if (lstrcmpA(cls, "CKqMainFrame") == 0 && IsWindowVisible(hwnd))
         p->main.push_back(hwnd);
-    if (lstrcmpA(cls, "#32770") == 0 && GetDlgItem(hwnd, STATUS_EDIT) != NULL)
-        p->links.push_back(hwnd);
+    char caption[64] = "";
+    GetWindowTextA(hwnd, caption, sizeof(caption));
+    if (lstrcmpA(cls, "#32770") == 0 && lstrcmpA(caption, LINK_CAPTION) == 0 && GetDlgItem(hwnd, STATUS_EDIT) != NULL)
+        p->links.push_back({hwnd, GetWindowThreadProcessId(hwnd, NULL)});
     return TRUE;
 }
 
@@ -88,17 +100,25 @@ TEST(TorquExeBackgroundLink, MadeOnceHiddenShownByCtrlAltShiftHAndHiddenByEsc)
         hMain = s.main.empty() ? NULL : s.main[0];
         return hMain != NULL;
     }, "the main window"));
+    // The link window: in a thread of its own, made after the main window.
+    const DWORD mainThread = GetWindowThreadProcessId(hMain, NULL);
     HWND hLink = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
-        Search s = Windows(pi.dwProcessId);
-        hLink = s.links.size() == 1 ? s.links[0] : NULL;
+        hLink = NULL;
+        for (const auto& link : Windows(pi.dwProcessId).links)
+            if (link.second != 0 && link.second != mainThread)
+                hLink = link.first;
         return hLink != NULL;
-    }, "the background link window"));
+    }, "the background link window in a thread of its own"));
     EXPECT_FALSE(IsWindowVisible(hLink)) << "made hidden";
-    EXPECT_NE(GetWindowThreadProcessId(hLink, NULL), GetWindowThreadProcessId(hMain, NULL)) << "its own thread";
+    // The main thread's copy is gone before the link window's thread starts.
+    const Search made = Windows(pi.dwProcessId);
+    ASSERT_EQ(made.links.size(), 1u) << "one for the process";
+    EXPECT_EQ(made.links[0].first, hLink);
 
     // Ctrl+Alt+Shift+H in the main window shows it.
-    SetForegroundWindow(hMain);
+    if (GetForegroundWindow() != hMain)
+        SetForegroundWindow(hMain);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
     Keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'H'});
     EXPECT_TRUE(testsupport::WaitFor([&] { return IsWindowVisible(hLink) != 0; }, "the window shown"));

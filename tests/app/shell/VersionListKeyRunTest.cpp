@@ -166,6 +166,12 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
     ASSERT_TRUE(testsupport::WaitFor([&] { return FindWindowExA(FindWindowExA(hMain, NULL, "MDIClient", NULL), NULL,
                                                                 NULL, NULL) != NULL; },
                                      "a page frame"));
+    // The login's wait window ("请等待...") is made, shown and given the
+    // keyboard while the link starts to connect, before the server sees the
+    // connection; it closes once the login's transfers are in. Keys pressed
+    // while it shows go to it, not to the page: the chord waits for the
+    // login, and then for no dialog over the main window.
+    ASSERT_GE(server.Wait("login-ok", 1), 1) << "the login";
     std::string strFirst;
     for (int nRound = 0; nRound < 2; nRound++)
     {
@@ -175,7 +181,8 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
         // The chord goes to the page the program shows: it is pressed once
         // the main window is in front with the keyboard's focus in its active
         // page, and no dialog of the program (a link's wait window) over it.
-        SetForegroundWindow(hMain);
+        if (GetForegroundWindow() != hMain)
+            SetForegroundWindow(hMain);
         ASSERT_TRUE(testsupport::WaitFor([&] {
             HWND hPage = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
             GUITHREADINFO info = {};
