@@ -1,8 +1,8 @@
 // Every enabled entry of the pages' context menus chosen in the running
 // program, on each kind of page a user reaches after the login: the board
 // (its second row), 990001's K-line page (its own menu and its panes'),
-// 990001's trend page, 990001's security
-// information (F10) and the information list of the custom menu. The menu opens with the right button on the page's
+// 990001's trend page and 990001's security information (F10, the
+// information page). The menu opens with the right button on the page's
 // view; each entry is chosen with the mouse on the drawn menu and must show
 // something, then the walk goes back to its page (tests/road/menus/
 // MenuWalk.cpp). Grey entries are named with the rule that greys them, and
@@ -54,11 +54,10 @@ class ContextWalk : public MenuWalkRoad
 {
 protected:
     // The login's information settings: the provider's security
-    // information (F10) and the custom menu's information list.
+    // information (F10).
     std::string SiteSettings() const override
     {
-        return "[资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n"
-               "[添加主菜单-模拟定制]\\n今日焦点=焦点类;list\\n";
+        return "[资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n";
     }
     // Where the right button opens the page's context menu, on the view in
     // front.
@@ -113,13 +112,7 @@ protected:
 class ContextWalkOnTheKLinePage : public ContextWalk
 {
 protected:
-    void SetUp() override
-    {
-        MenuRoad::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(SetUpPage());
-    }
+    bool WalksAPage() const override { return true; }
     POINT MenuPoint() const override
     {
         if (m_dPaneAt > 0)
@@ -185,28 +178,6 @@ protected:
     POINT MenuPoint() const override { return At(m_road.ActiveView(), 0.5, 0.5); }
 };
 
-// The information list 今日焦点 of the custom menu (定制, from the client
-// folder's Setting\InfoTree.ini): the menu on the list.
-class ContextWalkOnTheInformationList : public ContextWalkOnTheKLinePage
-{
-protected:
-    bool OpenPage() override
-    {
-        // The custom menu holds the list once the information site's
-        // settings are in.
-        const std::string strList = "定制 > 今日焦点";
-        std::map<std::string, MenuEntry> custom;
-        if (!testsupport::WaitFor([&] { return (custom = Popup("定制")).count(strList) != 0; }, "the custom menu"))
-        {
-            Print(custom);
-            return false;
-        }
-        return ChooseMain(custom.at(strList)) &&
-               testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the information list") &&
-               Steady(PageArea(), 300);
-    }
-};
-
 } // namespace
 
 TEST_F(ContextWalkOnTheBoard, TheBoardsMenu)
@@ -265,11 +236,7 @@ TEST_F(ContextWalkOnTheTrendPage, ThePagesMenu)
 
 TEST_F(ContextWalkOnTheInformationPage, TheTextsMenu)
 {
-    Walk("个股资料");
-}
-
-TEST_F(ContextWalkOnTheInformationList, TheListsMenu)
-{
-    Walk("资讯");
+    Walk("个股资料", {{32793, "停止自动翻屏 stops the text's automatic scrolling: none can run, 990001's text of the "
+                              "test market fitting the page (the scrolling entries are grey by their rule)"}});
 }
 

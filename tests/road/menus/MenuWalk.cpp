@@ -237,7 +237,7 @@ void MenuWalk::ListGrey(const MenuEntry& entry)
     const Unwalked* pRule = Naming(m_greyRules, entry);
     if (pRule != nullptr)
     {
-        std::cout << "  " << NameOf(entry) << " grey: " << pRule->pszWhy << std::endl;
+        std::cout << "  " << NameOf(entry) << " grey: " << Utf8(pRule->pszWhy) << std::endl;
     }
     else if (m_bGreyRules)
     {
@@ -459,7 +459,7 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
         else if (const Unwalked* pListed = Naming(unwalked, entry))
         {
             ++m_nListed;
-            std::cout << "  " << NameOf(entry) << " not opened: " << pListed->pszWhy << std::endl;
+            std::cout << "  " << NameOf(entry) << " not opened: " << Utf8(pListed->pszWhy) << std::endl;
         }
     }
     std::vector<MenuEntry> ordered = Order(entries);
@@ -478,7 +478,7 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
         if (const Unwalked* pListed = Naming(unwalked, entry))
         {
             ++m_nListed;
-            std::cout << "  " << NameOf(entry) << " not chosen: " << pListed->pszWhy << std::endl;
+            std::cout << "  " << NameOf(entry) << " not chosen: " << Utf8(pListed->pszWhy) << std::endl;
             continue;
         }
         const bool bInGroup = std::any_of(entries.begin(), entries.end(), [&](const MenuEntry& other) {

@@ -12,6 +12,16 @@ namespace menuroad {
 class MenuWalkRoad : public MenuRoad
 {
 protected:
+    // The walk's page opened once the program is up, when the walk is not
+    // the board's.
+    void SetUp() override
+    {
+        MenuRoad::SetUp();
+        if (HasFatalFailure() || !WalksAPage())
+            return;
+        ASSERT_TRUE(SetUpPage());
+    }
+    virtual bool WalksAPage() const { return false; }
     // The board alone, in front, over the whole page area.
     bool BoardHome()
     {

@@ -62,13 +62,7 @@ std::vector<Unwalked> NotChosenOnTheKLinePage()
 class MenuWalkOnTheKLinePage : public MenuWalkRoad
 {
 protected:
-    void SetUp() override
-    {
-        MenuRoad::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(SetUpPage());
-    }
+    bool WalksAPage() const override { return true; }
     void Walk(const std::vector<std::string>& titles,
               const std::function<bool(const std::string&)>& fnPart = nullptr)
     {
