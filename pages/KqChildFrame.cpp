@@ -357,9 +357,11 @@ LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKqChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 {
-    // A posted record is the receiver's to free.
+    // A posted record is the receiver's to free. A combination's name and a
+    // data tip are other records: no choice record to read.
     DragDataParam* pChoice = (DragDataParam*)lParam;
-    const bool bPosted = pChoice != NULL && pChoice->lKind == DRAG_KIND_POSTED;
+    const bool bChoiceRecord = wParam != WIZARD_COMBINATION_NAME && wParam != WIZARD_DATA_TIP;
+    const bool bPosted = bChoiceRecord && pChoice != NULL && pChoice->lKind == DRAG_KIND_POSTED;
     const LRESULT lResult = OnWizardSelection((int)wParam, pChoice);
     if (bPosted)
         delete pChoice;

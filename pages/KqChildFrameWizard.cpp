@@ -24,6 +24,7 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "formula/IndicatorCombinations.h"
 #include "market/StockOfKey.h"
 #include <shellapi.h>
 #include <stdlib.h>
@@ -132,6 +133,9 @@ int CKqChildFrame::ClassifyWizardChoice(int nCode, DragDataParam* pChoice)
 {
     if (nCode == 4104 || nCode == 4105 || nCode == 4113)
         return 1;
+    // A combination's name is a text, no choice record with a text to read.
+    if (nCode == WIZARD_COMBINATION_NAME)
+        return 0;
     if (nCode == 4108 || nCode == 4109)
         return 0;
     if (pChoice == NULL || nCode == 4098 || nCode == 4099 || nCode == 4100)
@@ -381,6 +385,20 @@ int CKqChildFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
         if (!IsNamed(pView, "CViewCutPage"))
             return 0;
         return pView->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pChoice) != 0 ? 1 : 0;
+    }
+    case WIZARD_COMBINATION_NAME:
+    {
+        // A saved indicator combination by its name: its groups go to the
+        // page view, whose chart page lays its panes out by them.
+        LPCSTR lpszName = reinterpret_cast<LPCSTR>(pChoice);
+        if (lpszName == NULL || *lpszName == '\0' || !IsNamed(pView, "CViewCutPage"))
+            return 0;
+        CPtrArray groups;
+        const bool bLoaded = LoadIndicatorCombination(lpszName, groups) > 0;
+        if (bLoaded)
+            pView->SendMessage(g_nMsgCompileDragData, WIZARD_COMBINATION_GROUPS, (LPARAM)&groups);
+        FreeIndicatorGroups(groups);
+        return bLoaded ? 1 : 0;
     }
     case 4101:
     {

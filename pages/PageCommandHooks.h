@@ -140,6 +140,13 @@ enum : UINT
     COMMAND_UPDATE_CHECK = 30016,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
+    // "Compile Drag Data" to the page frame with a saved indicator
+    // combination's name (a text, not a choice record), and on to the page
+    // view with the combination's groups.
+    WIZARD_COMBINATION_NAME = 0x1006,
+    WIZARD_COMBINATION_GROUPS = 0x1007,
+    // ... with a data tip (a record of its own, not a choice record).
+    WIZARD_DATA_TIP = 0x100C,
 };
 
 // The windows of the page frame's commands that later libraries make: each

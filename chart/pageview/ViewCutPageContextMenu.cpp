@@ -20,6 +20,7 @@
 #include "pages/PageOpening.h"
 #include "pages/PageViewClasses.h"
 #include "pages/ThemedPopupMenu.h"
+#include "toolbars/SuperTitle.h"
 #include <string.h>
 
 namespace {
@@ -169,6 +170,21 @@ struct EnableProbe : public CCmdUI
     void SetRadio(BOOL) override {}
     void SetText(LPCTSTR) override {}
 };
+
+// Who runs the choice of a page's menu: the page frame's main window when
+// the page frame is the one in front, as for the main menu's entries (the
+// main window lets the page frame run it first, then runs what the page
+// frame leaves to it: 画线工具条, its drawing toolbar); else the page frame;
+// without one the view itself.
+CWnd* ChoiceRunner(CKqChildFrame* pFrame, CWnd* pView)
+{
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return pView;
+    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, pFrame->GetParentFrame());
+    if (pMain != NULL && pMain->m_hWnd != NULL && pMain->MDIGetActive() == pFrame)
+        return pMain;
+    return pFrame;
+}
 
 // The items of the menu (and of its popups) that the target would not carry
 // out now go grey, as the menu is tracked without command updates.
@@ -448,11 +464,7 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     // The technical-analysis page's menus: what the page frame cannot carry
     // out yet is grey.
     if (nCode == 4 || nCode == 5)
-    {
-        CKqChildFrame* pFrame = GetChildFrame();
-        GreyWhatTheTargetCannotRun(pPopup, pFrame != NULL && pFrame->m_hWnd != NULL ? (CCmdTarget*)pFrame
-                                                                                    : (CCmdTarget*)this);
-    }
+        GreyWhatTheTargetCannotRun(pPopup, ChoiceRunner(GetChildFrame(), this));
     pPopup->DeleteMenu(COMMAND_TOOLBAR_IMAGES, MF_BYCOMMAND);
     AppendPageLayoutMenu(pPopup, this, FALSE);
     StockEntry* pStock = GetMenuStock();
@@ -518,9 +530,25 @@ BOOL CViewCutPage::ShowBrokerPageMenu(int x, int y)
 
 UINT CViewCutPage::TrackPageMenu(CMenu* pPopup, int x, int y)
 {
-    // The page frame states and runs the commands (its active view first).
-    CKqChildFrame* pFrame = GetChildFrame();
-    CWnd* pOwner = pFrame != NULL && pFrame->m_hWnd != NULL ? (CWnd*)pFrame : (CWnd*)this;
+    // The page frame states and runs the commands (its active view first),
+    // through the main window as the main menu's entries are.
+    CWnd* pOwner = ChoiceRunner(GetChildFrame(), this);
+    // The menu is tracked with flags that run no updates: its entries take
+    // the states and texts the page frame gives them first, as the main
+    // menu's do (an entry the page cannot carry out is grey). The user
+    // blocks of "加入到板块" are the menu's own (their ids mean other page
+    // commands there): their popup sits the update out.
+    const int nBlocks = FindMenuItem(pPopup, "加入到板块", FALSE, TRUE);
+    HMENU hBlocks = nBlocks >= 0 ? ::GetSubMenu(pPopup->m_hMenu, nBlocks) : NULL;
+    CString strBlocks;
+    if (hBlocks != NULL)
+    {
+        pPopup->GetMenuString((UINT)nBlocks, strBlocks, MF_BYPOSITION);
+        pPopup->RemoveMenu((UINT)nBlocks, MF_BYPOSITION);
+    }
+    UpdateMenuCmdUI(pPopup, pOwner, TRUE);
+    if (hBlocks != NULL)
+        pPopup->InsertMenu((UINT)nBlocks, MF_BYPOSITION | MF_POPUP | MF_STRING, (UINT_PTR)hBlocks, strBlocks);
     UINT nChoice = 0;
     TrackThemedPopupMenu(pOwner, pPopup, x, y, THEMED_MENU_RETURN, &nChoice);
     if (nChoice == 0)

@@ -9,6 +9,8 @@
 #include "chart/trend/CutStockTrend.h"
 #include "chart/trend/DrawTStockTrend.h"
 #include "chart/pageview/PageCommandLink.h"
+#include "chart/pageview/PageStateLink.h"
+#include "base/PublicData.h"
 #include "chart/views/ViewQuote.h"
 #include "fw/CmdUI.h"
 #include "base/BlockDefConversion.h"
@@ -39,6 +41,10 @@ using testsupport::PumpUntil;
 namespace {
 
 const UINT kAddToFirst = 26258;
+const UINT DRAW_TOOLBAR_COMMAND = 29797;
+// The display option of the full screen (the main window without its
+// caption and border).
+const DWORD DISPLAY_OPTION_FULL_SCREEN = 0x100;
 
 // What the page frame was sent: commands and "Compile Drag Data".
 struct FrameMessage
@@ -68,6 +74,27 @@ protected:
             return 1;
         }
         return CKqChildFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The main window, which runs 画线工具条 (its drawing toolbar) as the
+// program's does: the commands it ran.
+class RecordingMain : public CMDIFrameWnd
+{
+public:
+    std::vector<UINT> m_ran;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        if (nID != DRAW_TOOLBAR_COMMAND)
+            return FALSE;
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL)
+            ((CCmdUI*)pExtra)->Enable(TRUE);
+        if (nCode == (int)CN_COMMAND && pHandlerInfo == NULL)
+            m_ran.push_back(nID);
+        return TRUE;
     }
 };
 
@@ -190,7 +217,7 @@ protected:
         ::CreateDirectoryA(GetBlockFolder(), NULL);
         ::DeleteFileA(GetBlockFilePath("自选板块"));
         WriteUserBlocks(3);
-        m_pMain = new CMDIFrameWnd;
+        m_pMain = new RecordingMain;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW & ~WS_SYSMENU));
         m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
         AfxGetApp()->m_pMainWnd = m_pMain;
@@ -286,7 +313,7 @@ protected:
     }
 
     ThemedMenuHook m_pPrevious = NULL;
-    CMDIFrameWnd* m_pMain = NULL;
+    RecordingMain* m_pMain = NULL;
     RecordingFrame* m_pFrame = NULL;
     CViewCutPage* m_pView = NULL;
     std::vector<std::unique_ptr<CExpValue>> m_values;
@@ -362,6 +389,49 @@ TEST_F(PageViewMenus, TheTablePagesItemsFollowItsGridAndStock)
         EXPECT_EQ(-1, IndexOf(items, 30039)) << nKind;
         EXPECT_EQ("从文件导入...", items[IndexOf(items, 30066)].text) << nKind;
     }
+}
+
+// The page menu's entries take the page frame's states and texts, as the
+// main menu's do: on a table page 导出文件 is grey (the view has no export
+// of its own), 停止翻页 is grey while no automatic paging runs, and
+// 全屏显示 reads as the display option stands.
+TEST_F(PageViewMenus, ThePageMenusEntriesTakeThePageFramesStates)
+{
+    InstallPageCommandHooks();
+    InstallPageStateHooks();
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    SeenMenu seen = ContextMenu();
+    ASSERT_GE(IndexOf(seen.items, 30040), 0);
+    EXPECT_NE(0u, seen.items[IndexOf(seen.items, 30040)].nState & MF_GRAYED) << "导出文件";
+    const int nPaging = IndexOfText(seen.items, "自动翻页");
+    ASSERT_GE(nPaging, 0);
+    ASSERT_GE(IndexOf(seen.subs[nPaging], 30027), 0);
+    EXPECT_NE(0u, seen.subs[nPaging][IndexOf(seen.subs[nPaging], 30027)].nState & MF_GRAYED) << "停止翻页";
+    ASSERT_GE(IndexOf(seen.items, 30013), 0);
+    EXPECT_EQ(0u, seen.items[IndexOf(seen.items, 30013)].nState & MF_GRAYED) << "分时走势";
+    ASSERT_GE(IndexOf(seen.items, 29996), 0);
+    EXPECT_EQ("全屏显示\tALT+ENTER", seen.items[IndexOf(seen.items, 29996)].text);
+
+    GetDisplaySettings()->SetOptionBits(DISPLAY_OPTION_FULL_SCREEN, 0);
+    seen = ContextMenu();
+    GetDisplaySettings()->ClearOptionBits(DISPLAY_OPTION_FULL_SCREEN, 0);
+    ASSERT_GE(IndexOf(seen.items, 29996), 0);
+    EXPECT_EQ("关闭全屏显示\tALT+ENTER", seen.items[IndexOf(seen.items, 29996)].text);
+}
+
+// 画线工具条 of the trend page's menu is the main window's drawing toolbar:
+// the page frame leaves it to the main window, which runs the choice (its
+// entry enabled as the main window states it).
+TEST_F(PageViewMenus, TheDrawingToolbarEntryReachesTheMainWindow)
+{
+    ShowChart(96, Stock(0x1101, "600000"));
+    ASSERT_EQ(3, m_pView->GetPageType());
+    Tracker::Choice() = DRAW_TOOLBAR_COMMAND;
+    const SeenMenu menu = StockMenu();
+    ASSERT_GE(IndexOf(menu.items, DRAW_TOOLBAR_COMMAND), 0);
+    EXPECT_EQ(0u, menu.items[IndexOf(menu.items, DRAW_TOOLBAR_COMMAND)].nState & MF_GRAYED);
+    EXPECT_EQ(std::vector<UINT>{DRAW_TOOLBAR_COMMAND}, m_pMain->m_ran);
+    EXPECT_EQ(1, FrameCount(WM_COMMAND, DRAW_TOOLBAR_COMMAND)) << "the page frame saw it first";
 }
 
 // A chosen command other than a block goes to the page frame.

@@ -8,6 +8,7 @@
 #include "base/MarketHelpers.h"
 #include "fw/WinApp.h"
 #include "support/OwnWindows.h"
+#include "support/TestFiles.h"
 #include "base/RegisteredMessages.h"
 #include "base/ZizeDavDll.h"
 #include "base/StockEntry.h"
@@ -23,6 +24,7 @@
 #include "market/MarketTables.h"
 #include "market/PimMain.h"
 #include "pages/KeyboardWizardData.h"
+#include "formula/IndicatorCombinations.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -696,4 +698,50 @@ TEST_F(Wizard, AChosenSecurityBecomesTheProgramsCurrentSecurity)
     m_pFrame->OnWizardSelection(4096, &number);
     EXPECT_EQ(0, memcmp(&key, GetCurrentStockKey(), sizeof(StockKey))) << "a number leaves it";
     *GetCurrentStockKey() = saved;
+}
+
+// A saved indicator combination chosen by its name (the K-line page's
+// 指标图选择): the page frame reads the name as a text, loads the
+// combination and hands its groups to the page view; a name that is no
+// saved combination reaches no view.
+TEST_F(Wizard, ACombinationsNameReachesThePageViewAsItsGroups)
+{
+    struct GroupsView : public CViewCutPage
+    {
+        std::vector<INT_PTR> groupCounts;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == g_nMsgCompileDragData && wParam == 0x1007)
+            {
+                groupCounts.push_back(lParam != 0 ? ((const CPtrArray*)lParam)->GetSize() : -1);
+                return 1;
+            }
+            return CViewCutPage::WindowProc(message, wParam, lParam);
+        }
+    };
+    GroupsView* pView = new GroupsView;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    m_pFrame->m_bRecordChoices = false;
+    // The combinations are kept in the program's profile: one of the test's.
+    std::unique_ptr<CWinApp> pApp(AfxGetApp() == NULL ? new CWinApp("WizardTest") : NULL);
+    CWinApp* pTheApp = AfxGetApp();
+    ASSERT_NE(nullptr, pTheApp);
+    const std::string strProfile = testsupport::ModuleFolder() + "wizard-combinations.ini";
+    ::DeleteFileA(strProfile.c_str());
+    LPCTSTR pszKeptProfile = pTheApp->m_pszProfileName;
+    LPCTSTR pszKeptKey = pTheApp->m_pszRegistryKey;
+    pTheApp->m_pszProfileName = strProfile.c_str();
+    pTheApp->m_pszRegistryKey = NULL;
+    SaveIndicatorCombination("走势组合", "VOL;MACD");
+
+    // Short texts: nothing reads a choice record out of them.
+    const char szName[] = "走势组合";
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileDragData, 0x1006, (LPARAM)szName));
+    EXPECT_EQ(std::vector<INT_PTR>{2}, pView->groupCounts);
+    const char szUnknown[] = "无此组合";
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileDragData, 0x1006, (LPARAM)szUnknown));
+    EXPECT_EQ(1u, pView->groupCounts.size());
+    pTheApp->m_pszProfileName = pszKeptProfile;
+    pTheApp->m_pszRegistryKey = pszKeptKey;
 }

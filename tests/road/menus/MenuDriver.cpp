@@ -92,7 +92,8 @@ HWND MenuDriver::OpenSub(HWND hPopup, size_t nItem)
     return Shown(hChild) ? hChild : NULL;
 }
 
-void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries)
+void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth,
+                          const std::function<bool(const std::string&)>& fnInto, std::vector<MenuEntry>& entries)
 {
     const std::vector<MenuItem> items = m_reader.Popup(hPopup);
     for (size_t i = 0; i < items.size(); i++)
@@ -101,22 +102,22 @@ void MenuDriver::ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth
             continue;
         const std::string strItemPath = strPath + " > " + items[i].Label();
         entries.push_back({strItemPath, items[i]});
-        if (!items[i].IsSubMenu() || items[i].IsGrey() || nDepth == 0)
+        if (!items[i].IsSubMenu() || items[i].IsGrey() || nDepth == 0 || (fnInto && !fnInto(strItemPath)))
             continue;
         // Opening the next sub-menu of this menu closes the one before.
         HWND hChild = OpenSub(hPopup, i);
         if (hChild != NULL)
-            ReadInto(hChild, strItemPath, nDepth - 1, entries);
+            ReadInto(hChild, strItemPath, nDepth - 1, fnInto, entries);
     }
 }
 
 std::vector<MenuEntry> MenuDriver::Read(const std::function<void()>& fnOpen, const std::string& strTitle,
-                                        size_t nDepth)
+                                        size_t nDepth, const std::function<bool(const std::string&)>& fnInto)
 {
     std::vector<MenuEntry> entries;
     HWND hRoot = Open(fnOpen);
     if (hRoot != NULL)
-        ReadInto(hRoot, strTitle, nDepth, entries);
+        ReadInto(hRoot, strTitle, nDepth, fnInto, entries);
     CloseMenus();
     return entries;
 }

@@ -26,9 +26,12 @@ public:
     MenuDriver(DWORD dwProcessId, HWND hMain) : m_dwProcessId(dwProcessId), m_hMain(hMain) {}
 
     // Opens the menu with fnOpen and reads it, each sub-menu opened in turn
-    // down to nDepth levels; closes it. Empty when the menu did not open.
+    // down to nDepth levels (with fnInto, only those whose path it takes:
+    // the others are read as their item alone); closes it. Empty when the
+    // menu did not open.
     std::vector<MenuEntry> Read(const std::function<void()>& fnOpen, const std::string& strTitle,
-                                size_t nDepth = SIZE_MAX);
+                                size_t nDepth = SIZE_MAX,
+                                const std::function<bool(const std::string&)>& fnInto = nullptr);
     // Opens the menu, the sub-menus of the path and clicks its last item
     // (texts as Label() gives them); a failure names the step not found
     // (or grey) and the items there.
@@ -60,7 +63,8 @@ private:
     // The shown, enabled item of the popup with the text; its index, or
     // the item count (the items seen in strSeen).
     size_t Find(const std::vector<MenuItem>& items, const std::string& strLabel, std::string& strSeen) const;
-    void ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth, std::vector<MenuEntry>& entries);
+    void ReadInto(HWND hPopup, const std::string& strPath, size_t nDepth,
+                  const std::function<bool(const std::string&)>& fnInto, std::vector<MenuEntry>& entries);
 
     DWORD m_dwProcessId;
     HWND m_hMain;

@@ -124,7 +124,8 @@ protected:
         m_road.NameFolder(std::string("road-") + pTest->test_suite_name() + "-" + pTest->name());
         // The server of a user's run: its information settings and the
         // seeds of the client folder.
-        ASSERT_TRUE(m_road.Start(strError, "", "--info-settings {folder} --client-seeds {folder}" + ServerRights()))
+        ASSERT_TRUE(m_road.Start(strError, SiteSettings(),
+                                 "--info-settings {folder} --client-seeds {folder}" + ServerRights()))
             << strError;
         ASSERT_TRUE(road::BringToFront(m_road.Main()));
         m_pMenus.reset(new MenuDriver(m_road.Program().Id(), m_road.Main()));
@@ -148,6 +149,8 @@ protected:
     HWND PageArea() const { return FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL); }
     // What the server grants the user: nothing.
     virtual std::string ServerRights() const { return ""; }
+    // The settings text of the login after the site's version: none.
+    virtual std::string SiteSettings() const { return ""; }
 
     // The main menu's popups as the menu bar opens them with Alt and the
     // title's letter, read whole; keyed by path.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -123,6 +125,17 @@ std::string ParentPath(const std::string& strPath)
     return strPath.substr(0, strPath.rfind(" > "));
 }
 
+// The record of the list that names the entry: a sub-menu by its text, any
+// other entry by its command.
+const Unwalked* Naming(const std::vector<Unwalked>& list, const MenuEntry& entry)
+{
+    for (const Unwalked& listed : list)
+        if (listed.pszPopup != nullptr ? entry.item.IsSubMenu() && entry.item.Label() == listed.pszPopup
+                                       : !entry.item.IsSubMenu() && listed.nId == entry.item.nId)
+            return &listed;
+    return nullptr;
+}
+
 // The item of the popup that is the entry's (its command, at its place).
 const MenuItem* Same(const std::vector<MenuItem>& items, const MenuItem& item)
 {
@@ -218,6 +231,42 @@ std::string MenuWalk::Difference(const Shown& before) const
     return strShown;
 }
 
+void MenuWalk::ListGrey(const MenuEntry& entry)
+{
+    ++m_nGrey;
+    const Unwalked* pRule = Naming(m_greyRules, entry);
+    if (pRule != nullptr)
+    {
+        std::cout << "  " << NameOf(entry) << " grey: " << Utf8(pRule->pszWhy) << std::endl;
+    }
+    else if (m_bGreyRules)
+    {
+        ADD_FAILURE() << NameOf(entry) << " is grey by no rule the walk knows";
+    }
+    else
+    {
+        std::cout << "  " << NameOf(entry) << " grey" << std::endl;
+    }
+}
+
+void MenuWalk::KeepPictures(const std::vector<DWORD>& before, const MenuEntry& entry) const
+{
+    RECT rc;
+    GetWindowRect(FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL), &rc);
+    road::Picture picture;
+    picture.nWidth = rc.right - rc.left;
+    picture.nHeight = rc.bottom - rc.top;
+    // Named by the test: the groups run side by side, each process with its
+    // own ids.
+    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string strName = std::string("walk-") + (pTest != NULL ? pTest->test_suite_name() : "") + "-" +
+                                std::to_string(entry.item.nId);
+    picture.pixels = before;
+    m_road.Keep(picture, strName + "-before");
+    picture.pixels = PagePicture();
+    m_road.Keep(picture, strName + "-after");
+}
+
 void MenuWalk::Park() const
 {
     // The status bar's far corner: no button, no row, no chart under it.
@@ -308,7 +357,9 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
         items = m_menus.ItemsAt(open, parent);
         pNow = Same(items, entry.item);
         if (bInGroup)
+        {
             EXPECT_TRUE(pNow != NULL && pNow->IsMarked()) << strName << ": the choice of its group is not marked";
+        }
         if (pNow != NULL && (pNow->IsMarked() != entry.item.IsMarked() || pNow->strText != entry.item.strText))
             strShown += "its entry now [" + Utf8(pNow->Label()) + " " + pNow->strFlags + "]; ";
         else
@@ -324,8 +375,24 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
     if (strShown.empty())
         ADD_FAILURE() << strName << " showed nothing";
     std::cout << "  " << strName << " -> " << (strShown.empty() ? "NOTHING" : strShown) << std::endl;
+    if (strShown == "picture changed; " && getenv("TORQU_WALK_PICTURES") != NULL)
+        KeepPictures(before.picture, entry);
 
     bool bBack = CloseNewWindows(before, strName);
+    // A toggle that asks first (a notice before it acts): once its window
+    // is answered, its own mark or text tells of it.
+    if (bBack && pNow == NULL && strShown.compare(0, 6, "window") == 0 && strShown.find("pages") == std::string::npos)
+    {
+        Park();
+        Steady(m_road.Main(), 500);
+        items = m_menus.ItemsAt(open, parent);
+        pNow = Same(items, entry.item);
+        if (pNow != NULL && (pNow->IsMarked() != entry.item.IsMarked() || pNow->strText != entry.item.strText))
+            std::cout << "  " << strName << " -> then its entry [" << Utf8(pNow->Label()) << " " << pNow->strFlags
+                      << "]" << std::endl;
+        else
+            pNow = NULL;
+    }
     // A toggle goes back by a second choice (an entry of a group, which a
     // second choice leaves as it is, is left so).
     if (pNow != NULL && !entry.item.Has('R'))
@@ -355,26 +422,46 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
     ASSERT_TRUE(Steady(m_road.Main(), 300));
     LearnNoise();
     const Shown before = Now();
-    const std::vector<MenuEntry> entries = m_menus.Read(m_fnOpenTitle(strTitle), strTitle);
+    // The sub-menus listed whole are not opened.
+    const std::vector<MenuEntry> entries =
+        m_menus.Read(m_fnOpenTitle(strTitle), strTitle, SIZE_MAX, [&](const std::string& strPath) {
+            return std::none_of(unwalked.begin(), unwalked.end(), [&](const Unwalked& listed) {
+                return listed.pszPopup != nullptr && strPath.size() >= strlen(listed.pszPopup) &&
+                       strPath.compare(strPath.size() - strlen(listed.pszPopup), std::string::npos,
+                                       listed.pszPopup) == 0;
+            });
+        });
     ASSERT_FALSE(entries.empty()) << "the popup " << Utf8(strTitle) << " did not open";
     Park();
     testsupport::RepaintAndWait(m_road.Main());
     ASSERT_TRUE(Steady(m_road.Main(), 300));
+    if (m_bMarksTheClick)
+    {
+        // The pixels the opening itself changed are the page's mark of the
+        // click: no sign of an entry.
+        const std::vector<DWORD> now = PagePicture();
+        for (size_t i = 0; i < now.size() && i < before.picture.size() && i < m_noise.size(); i++)
+            if (now[i] != before.picture[i])
+                m_noise[i] = true;
+    }
     const std::string strChange = Difference(before);
     if (!strChange.empty())
-    {
-        RECT rc;
-        GetWindowRect(FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL), &rc);
-        road::Picture picture;
-        picture.nWidth = rc.right - rc.left;
-        picture.nHeight = rc.bottom - rc.top;
-        picture.pixels = before.picture;
-        m_road.Keep(picture, "walk-before-" + std::to_string(GetCurrentProcessId()));
-        picture.pixels = PagePicture();
-        m_road.Keep(picture, "walk-after-" + std::to_string(GetCurrentProcessId()));
-    }
+        KeepPictures(before.picture, MenuEntry{strTitle, MenuItem()});
     ASSERT_EQ("", strChange) << "the popup " << Utf8(strTitle) << " read and closed";
 
+    // The sub-menus: grey ones, and those listed whole.
+    for (const MenuEntry& entry : entries)
+    {
+        if (!entry.item.IsSubMenu() || !entry.item.IsShown() || (fnPart && !fnPart(entry.strPath)))
+            continue;
+        if (entry.item.IsGrey())
+            ListGrey(entry);
+        else if (const Unwalked* pListed = Naming(unwalked, entry))
+        {
+            ++m_nListed;
+            std::cout << "  " << NameOf(entry) << " not opened: " << Utf8(pListed->pszWhy) << std::endl;
+        }
+    }
     std::vector<MenuEntry> ordered = Order(entries);
     std::stable_partition(ordered.begin(), ordered.end(), [&](const MenuEntry& entry) {
         return std::find(last.begin(), last.end(), entry.item.nId) == last.end();
@@ -385,15 +472,13 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
             continue;
         if (entry.item.IsGrey())
         {
-            std::cout << "  " << NameOf(entry) << " grey" << std::endl;
+            ListGrey(entry);
             continue;
         }
-        auto it = std::find_if(unwalked.begin(), unwalked.end(),
-                               [&](const Unwalked& listed) { return listed.nId == entry.item.nId; });
-        if (it != unwalked.end())
+        if (const Unwalked* pListed = Naming(unwalked, entry))
         {
             ++m_nListed;
-            std::cout << "  " << NameOf(entry) << " not chosen: " << it->pszWhy << std::endl;
+            std::cout << "  " << NameOf(entry) << " not chosen: " << Utf8(pListed->pszWhy) << std::endl;
             continue;
         }
         const bool bInGroup = std::any_of(entries.begin(), entries.end(), [&](const MenuEntry& other) {

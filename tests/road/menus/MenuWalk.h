@@ -18,11 +18,14 @@
 namespace menuroad {
 
 // An entry the walk does not choose, with the reason (its command, and the
-// path's title when the reason holds in one place only).
+// path's title when the reason holds in one place only); with pszPopup, the
+// sub-menu of that text, listed whole and not opened. The same record names
+// the rule that greys an entry.
 struct Unwalked
 {
     int nId;
     const char* pszWhy;
+    const char* pszPopup = nullptr;
 };
 
 class MenuWalk
@@ -46,9 +49,22 @@ public:
     // popup, the rest walked by another group).
     void Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked, const std::vector<int>& last = {},
               const std::function<bool(const std::string&)>& fnPart = nullptr);
-    // The entries chosen and those listed, over all walks.
+    // The rules that grey entries: from then on each grey entry (or grey
+    // sub-menu) the walk meets is named with its rule, and one that no rule
+    // names fails.
+    void GreyBy(const std::vector<Unwalked>& rules)
+    {
+        m_greyRules = rules;
+        m_bGreyRules = true;
+    }
+    // The page marks the place of the click that opens the menu (the trend
+    // page's time on its axis, partly under its tab strip): the pixels that
+    // opening the menu changes tell of no entry.
+    void MarksTheClick() { m_bMarksTheClick = true; }
+    // The entries chosen, those listed and the grey ones, over all walks.
     size_t Chosen() const { return m_nChosen; }
     size_t Listed() const { return m_nListed; }
+    size_t Grey() const { return m_nGrey; }
 
 private:
     // What the program shows of itself: its shown top-level windows, the
@@ -86,16 +102,25 @@ private:
     bool Try(const MenuEntry& entry, bool bInGroup);
     // Closes the windows shown since before (each once); whether all went.
     bool CloseNewWindows(const Shown& before, const std::string& strName);
+    // The page area's picture before and now, kept beside the test as
+    // walk-<test>-<command>-before.png and -after.png.
+    void KeepPictures(const std::vector<DWORD>& before, const MenuEntry& entry) const;
     // The pointer where it touches nothing of the pages.
     void Park() const;
+    // A grey entry named with the rule that greys it.
+    void ListGrey(const MenuEntry& entry);
 
     road::RoadSession& m_road;
     MenuDriver& m_menus;
     std::function<std::function<void()>(const std::string&)> m_fnOpenTitle;
     std::function<bool(bool)> m_fnHome;
     std::vector<bool> m_noise;
+    std::vector<Unwalked> m_greyRules;
+    bool m_bGreyRules = false;
+    bool m_bMarksTheClick = false;
     size_t m_nChosen = 0;
     size_t m_nListed = 0;
+    size_t m_nGrey = 0;
 };
 
 // The entry's name in a failure: its path and command (in UTF-8).

@@ -3,8 +3,7 @@
 // chosen) and 990001's K-line page. Each walk goes back to its page after
 // each entry; the walks are split over groups that run side by side, each
 // on a desktop of its own (tests/CMakeLists.txt).
-#include "road/menus/MenuRoad.h"
-#include "road/menus/MenuWalk.h"
+#include "road/menus/MenuWalkRoad.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -29,20 +28,9 @@ const std::vector<Unwalked> NOT_CHOSEN = {
 // connection and the program (the exit's question answered 否).
 const std::vector<int> LAST = {30005, 57665};
 
-class MenuWalkOnTheBoard : public MenuRoad
+class MenuWalkOnTheBoard : public MenuWalkRoad
 {
 protected:
-    // The board alone, in front, over the whole page area.
-    bool BoardHome()
-    {
-        if (!BackToBoard())
-            return false;
-        if (IsZoomed(m_hBoard))
-            return true;
-        SendMessageA(PageArea(), WM_MDIMAXIMIZE, (WPARAM)m_hBoard, 0);
-        return testsupport::WaitFor([&] { return IsZoomed(m_hBoard) != FALSE; }, "the board over the page area") &&
-               Steady(PageArea());
-    }
     void Walk(const std::vector<std::string>& titles)
     {
         MenuWalk walk(m_road, *m_pMenus, [this](const std::string& strTitle) { return Title(strTitle); },
@@ -71,54 +59,15 @@ std::vector<Unwalked> NotChosenOnTheKLinePage()
     return unwalked;
 }
 
-class MenuWalkOnTheKLinePage : public MenuRoad
+class MenuWalkOnTheKLinePage : public MenuWalkRoad
 {
 protected:
-    void SetUp() override
-    {
-        MenuRoad::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(OpenKLine());
-        m_hKLine = m_road.ActiveFrame();
-        m_strKLine = Page();
-    }
-    // The page frame in front, its title and its view.
-    std::string Page() const
-    {
-        HWND hView = m_road.ActiveView();
-        return TextOf(m_road.ActiveFrame()) + "/" + (hView != NULL ? ClassOf(hView) : std::string());
-    }
-    // The K-line page alone over the board, in front; opened anew when an
-    // entry changed the page.
-    bool BackToKLine(bool bTouched)
-    {
-        for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
-            if (hFrame != m_hBoard && hFrame != m_hKLine)
-                SendMessageA(hFrame, WM_CLOSE, 0, 0);
-        if (!testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() <= 2; },
-                                  "the pages the entry opened closed"))
-            return false;
-        if (!bTouched && IsWindow(m_hKLine))
-        {
-            if (m_road.ActiveFrame() != m_hKLine)
-                SendMessageA(PageArea(), WM_MDIACTIVATE, (WPARAM)m_hKLine, 0);
-            return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hKLine && Page() == m_strKLine; },
-                                        "the K-line page in front") &&
-                   Steady(PageArea());
-        }
-        if (IsWindow(m_hKLine))
-            SendMessageA(m_hKLine, WM_CLOSE, 0, 0);
-        if (!BackToBoard() || !OpenKLine())
-            return false;
-        m_hKLine = m_road.ActiveFrame();
-        return Page() == m_strKLine;
-    }
+    bool WalksAPage() const override { return true; }
     void Walk(const std::vector<std::string>& titles,
               const std::function<bool(const std::string&)>& fnPart = nullptr)
     {
         MenuWalk walk(m_road, *m_pMenus, [this](const std::string& strTitle) { return Title(strTitle); },
-                      [this](bool bTouched) { return BackToKLine(bTouched); });
+                      [this](bool bTouched) { return PageHome(bTouched); });
         for (const std::string& strTitle : titles)
         {
             walk.Walk(strTitle, NotChosenOnTheKLinePage(), LAST, fnPart);
@@ -127,9 +76,6 @@ protected:
         }
         std::cout << "entries chosen: " << walk.Chosen() << ", listed: " << walk.Listed() << std::endl;
     }
-
-    HWND m_hKLine = NULL;
-    std::string m_strKLine;
 };
 
 } // namespace

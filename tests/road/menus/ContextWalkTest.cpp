@@ -1,0 +1,242 @@
+// Every enabled entry of the pages' context menus chosen in the running
+// program, on each kind of page a user reaches after the login: the board
+// (its second row), 990001's K-line page (its own menu and its panes'),
+// 990001's trend page and 990001's security information (F10, the
+// information page). The menu opens with the right button on the page's
+// view; each entry is chosen with the mouse on the drawn menu and must show
+// something, then the walk goes back to its page (tests/road/menus/
+// MenuWalk.cpp). Grey entries are named with the rule that greys them, and
+// an entry grey by no rule fails. The walks are split over groups that run
+// side by side, each on a desktop of its own (tests/CMakeLists.txt).
+#include "road/menus/MenuWalkRoad.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+using namespace menuroad;
+
+namespace {
+
+// The entries of every page's context menu that are not chosen.
+const std::vector<Unwalked> LISTED = {
+    {-1,
+     "the main menu's copy: each of its entries sends the main menu's command, chosen by the main menu's walks "
+     "(test_road_menus_walk_*)",
+     "插入内容"},
+};
+
+// The rules that grey the entries of the pages' context menus (the page
+// frame's states of its commands, the text view's own).
+const std::vector<Unwalked> GREY_RULES = {
+    {30040, "导出文件 writes what the page view shows: grey where the view has no export (a table page: the "
+            "table pages' export is not built)"},
+    {30027, "停止翻页 stops the board's automatic paging: grey while none runs"},
+    {29982, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
+    {29983, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
+    {29984, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
+    {29985, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
+    {29986, "删除单元 closes a unit that is a pane of a split: grey on a page that is not split"},
+    {29987, "放大/缩小单元 zooms a unit that is a pane of a split: grey on a page that is not split"},
+    {40509, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
+    {40510, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
+    {40511, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
+    {40512, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
+    {40513, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
+    {29801, "十字光标 switches the K-line page's cross cursor: grey on any other page"},
+    {28722, "删除叠加 removes the overlay chosen on the chart: grey while the page overlays none"},
+    {32790, "复制 copies the text's selection: grey without one"},
+    {32794, "scrolling up: grey while the text's first line is at the top"},
+    {32798, "scrolling up: grey while the text's first line is at the top"},
+    {32795, "scrolling down: grey while the text's end is in view"},
+    {32799, "scrolling down: grey while the text's end is in view"},
+};
+
+class ContextWalk : public MenuWalkRoad
+{
+protected:
+    // The login's information settings: the provider's security
+    // information (F10).
+    std::string SiteSettings() const override
+    {
+        return "[资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n";
+    }
+    // Where the right button opens the page's context menu, on the view in
+    // front.
+    virtual POINT MenuPoint() const = 0;
+    // Back to the walk's page after an entry.
+    virtual bool Home(bool bTouched) { return PageHome(bTouched); }
+    // The menu opened at its point and closed once: a page that marks the
+    // place of the last right click keeps that mark.
+    bool Hover()
+    {
+        m_pMenus->ItemsAt(Opener(), {});
+        return Steady(PageArea(), 300);
+    }
+    // The page marks the place of the right click in its picture.
+    bool m_bMarksTheClick = false;
+    std::function<void()> Opener()
+    {
+        return [this] { MenuDriver::Click(MenuPoint(), true); };
+    }
+
+    // Walks the context menu (named strName in the paths): the entries of
+    // fnPart only, when given.
+    void Walk(const std::string& strName, const std::vector<Unwalked>& listed = {},
+              const std::function<bool(const std::string&)>& fnPart = nullptr)
+    {
+        std::vector<Unwalked> all = LISTED;
+        all.insert(all.end(), listed.begin(), listed.end());
+        MenuWalk walk(
+            m_road, *m_pMenus,
+            [this](const std::string&) { return Opener(); },
+            [this](bool bTouched) { return Home(bTouched) && Hover(); });
+        walk.GreyBy(GREY_RULES);
+        if (m_bMarksTheClick)
+            walk.MarksTheClick();
+        ASSERT_TRUE(Hover());
+        walk.Walk(strName, all, {}, fnPart);
+        std::cout << "entries chosen: " << walk.Chosen() << ", listed: " << walk.Listed() << ", grey: " << walk.Grey()
+                  << std::endl;
+    }
+};
+
+// The board: the menu at its second row.
+class ContextWalkOnTheBoard : public ContextWalk
+{
+protected:
+    POINT MenuPoint() const override { return At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48}; }
+    bool Home(bool) override { return BoardHome(); }
+};
+
+// 990001's K-line page: the page's menu on the strip under its time axis,
+// the price pane's and the indicator pane's menus in their panes.
+class ContextWalkOnTheKLinePage : public ContextWalk
+{
+protected:
+    bool WalksAPage() const override { return true; }
+    POINT MenuPoint() const override
+    {
+        if (m_dPaneAt > 0)
+            return At(m_road.ActiveView(), 0.4, m_dPaneAt);
+        RECT rc;
+        GetWindowRect(m_road.ActiveView(), &rc);
+        return POINT{(rc.left + rc.right) / 2, rc.bottom - 3};
+    }
+    // The page opened anew after each entry: 平移画面 leaves the page in
+    // its pan mode, which the next right click ends in place of a menu.
+    bool Home(bool) override { return PageHome(true); }
+    // The height in the view of the pane whose menu is walked; 0 for the
+    // page's menu.
+    double m_dPaneAt = 0;
+};
+
+// 990001's trend page (the keyboard wizard's choice on the board): the menu
+// in the price pane.
+class ContextWalkOnTheTrendPage : public ContextWalkOnTheKLinePage
+{
+protected:
+    bool OpenPage() override
+    {
+        return programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001") &&
+               testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001") &&
+               Steady(PageArea(), 1000);
+    }
+    POINT MenuPoint() const override { return At(m_road.ActiveView(), 0.3, 0.35); }
+    void SetUp() override
+    {
+        // The time of the right click on the time axis: its box's lowest
+        // line shows under the page's tab strip.
+        m_bMarksTheClick = true;
+        ContextWalkOnTheKLinePage::SetUp();
+    }
+};
+
+// 990001's security information (F10 on its trend page): the menu on its
+// text, once the text has come.
+class ContextWalkOnTheInformationPage : public ContextWalkOnTheTrendPage
+{
+protected:
+    // The information texts the server was asked for, of 990001.
+    int TextsAsked()
+    {
+        int n = 0;
+        for (const linktest::QuoteServer::LogLine& line : m_road.Server().Log())
+            n += line.strEvent == "info" && line.nType == 0x0503 && line.strNote.compare(0, 11, "1101.990001") == 0;
+        return n;
+    }
+    bool OpenPage() override
+    {
+        const int nAsked = TextsAsked();
+        if (!ContextWalkOnTheTrendPage::OpenPage())
+            return false;
+        const HWND hTrend = m_road.ActiveView();
+        road::PressKey(VK_F10);
+        // The text's caret blinks: the page stands still between blinks.
+        return testsupport::WaitFor([&] { return m_road.ActiveView() != hTrend && TextsAsked() > nAsked; },
+                                    "990001's information text asked for") &&
+               Steady(PageArea(), 300);
+    }
+    POINT MenuPoint() const override { return At(m_road.ActiveView(), 0.5, 0.5); }
+};
+
+} // namespace
+
+TEST_F(ContextWalkOnTheBoard, TheBoardsMenu)
+{
+    Walk("报价");
+}
+
+// 历史同步回忆 on the trend page: Enter to the page, which takes it as the
+// keyboard wizard's last security, the page's own.
+const std::vector<Unwalked> ON_THE_TREND_PAGE = {
+    {30050, "历史同步回忆 sends Enter to the page; the trend page takes Enter as the choice of the keyboard wizard's "
+            "last security, 990001, which the page shows already: nothing changes"},
+};
+
+// The price pane's line type the K-line page opens with: chosen again it
+// changes nothing.
+const std::vector<Unwalked> ON_THE_KLINE_PAGE = {
+    {28724, "Ｋ线图 is the price pane's line type the page opens with and goes back to: chosen again it changes "
+            "nothing (each other type is chosen and shows its bars)"},
+};
+
+// The K-line page's menu in two groups: its sub-menus, and its own entries.
+static bool InKLineSubMenu(const std::string& strPath)
+{
+    for (const char* pszSub : {"技术分析 > 均线组切换 > ", "技术分析 > 主图线型 > ", "技术分析 > 指标图选择 > ",
+                               "技术分析 > 价格复权 > ", "技术分析 > 窗口操作 > "})
+        if (strPath.compare(0, strlen(pszSub), pszSub) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(ContextWalkOnTheKLinePage, ThePagesMenu)
+{
+    Walk("技术分析", ON_THE_KLINE_PAGE, [](const std::string& strPath) { return !InKLineSubMenu(strPath); });
+}
+
+TEST_F(ContextWalkOnTheKLinePage, ThePagesSubMenus)
+{
+    Walk("技术分析", ON_THE_KLINE_PAGE, InKLineSubMenu);
+}
+
+TEST_F(ContextWalkOnTheKLinePage, ThePanesMenus)
+{
+    m_dPaneAt = 0.35;
+    Walk("主图", ON_THE_KLINE_PAGE);
+    if (HasFatalFailure())
+        return;
+    m_dPaneAt = 0.8;
+    Walk("副图");
+}
+
+TEST_F(ContextWalkOnTheTrendPage, ThePagesMenu)
+{
+    Walk("分时", ON_THE_TREND_PAGE);
+}
+
+TEST_F(ContextWalkOnTheInformationPage, TheTextsMenu)
+{
+    Walk("个股资料", {{32793, "停止自动翻屏 stops the text's automatic scrolling: none can run, 990001's text of the "
+                              "test market fitting the page (the scrolling entries are grey by their rule)"}});
+}
+
