@@ -2767,3 +2767,36 @@ TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
     CKqChildFrame* pActive = OpenPageByType(26201, 0, NULL, NULL, NULL);
     EXPECT_EQ(pActive, pBoardFrame) << "one quote board, not a second";
 }
+
+// Full screen (全屏显示 on a page): the whole main window is client area
+// and covers the screen exactly, so no pixel of the bars or the pages lies
+// off the screen; leaving it brings the caption back.
+TEST_F(Frames, FullScreenCoversTheScreenExactly)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    // The prompt was answered "do not tell again" before.
+    WritePrivateProfileStringA("切换到全屏状态", "33554432", "0", GetSysPath(SYSPATH_SETTING) + "again.ini");
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(0x100, 0);
+    s_pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_pMain->IsZoomed() != FALSE; }, "the maximized main window"));
+    pFrame->SendMessage(WM_COMMAND, 29996);
+    Pump();
+    ASSERT_EQ(0x100u, pData->GetDisplayOptions() & 0x100);
+    CRect rcClient;
+    s_pMain->GetClientRect(&rcClient);
+    s_pMain->ClientToScreen(&rcClient);
+    EXPECT_EQ(CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), rcClient);
+    CRect rcPages;
+    ::GetWindowRect(s_pMain->m_hWndMDIClient, &rcPages);
+    EXPECT_EQ(0, rcPages.left);
+    pFrame->SendMessage(WM_COMMAND, 29996);
+    Pump();
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & 0x100);
+    EXPECT_EQ((DWORD)WS_CAPTION, s_pMain->GetStyle() & WS_CAPTION);
+    ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "again.ini");
+    s_pMain->ShowWindow(SW_HIDE);
+    Pump();
+}
