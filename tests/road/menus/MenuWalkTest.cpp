@@ -57,20 +57,6 @@ protected:
     }
 };
 
-// On the K-line page besides: the entries of the left side bars, whose
-// going back does not settle yet. After 导航栏 or 资讯树 is chosen twice
-// (the bar shown, then hidden) the page area does not stand still within
-// the walk's wait, while on the board it does; its cause is open, and the
-// entries are chosen on the board.
-std::vector<Unwalked> NotChosenOnTheKLinePage()
-{
-    std::vector<Unwalked> unwalked = NOT_CHOSEN;
-    for (const int nId : {29884, 29251})
-        unwalked.push_back({nId, "the page does not settle after a left side bar is shown and hidden (open; "
-                                 "chosen on the board)"});
-    return unwalked;
-}
-
 class MenuWalkOnTheKLinePage : public MenuRoad
 {
 protected:
@@ -93,26 +79,39 @@ protected:
     // entry changed the page.
     bool BackToKLine(bool bTouched)
     {
+        const ::testing::AssertionResult back = KLineAgain(bTouched);
+        if (!back)
+            std::cout << "  back to the K-line page: " << back.message() << std::endl;
+        return (bool)back;
+    }
+    ::testing::AssertionResult KLineAgain(bool bTouched)
+    {
         for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
             if (hFrame != m_hBoard && hFrame != m_hKLine)
                 SendMessageA(hFrame, WM_CLOSE, 0, 0);
-        if (!testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() <= 2; },
-                                  "the pages the entry opened closed"))
-            return false;
+        ::testing::AssertionResult step = testsupport::WaitFor(
+            [&] { return programwindows::PageFrames(m_road.Main()).size() <= 2; }, "the pages the entry opened closed");
+        if (!step)
+            return step;
         if (!bTouched && IsWindow(m_hKLine))
         {
             if (m_road.ActiveFrame() != m_hKLine)
                 SendMessageA(PageArea(), WM_MDIACTIVATE, (WPARAM)m_hKLine, 0);
-            return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hKLine && Page() == m_strKLine; },
-                                        "the K-line page in front") &&
-                   Steady(PageArea());
+            step = testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hKLine && Page() == m_strKLine; },
+                                        "the K-line page in front");
+            return step ? Rest(PageArea()) : step;
         }
         if (IsWindow(m_hKLine))
             SendMessageA(m_hKLine, WM_CLOSE, 0, 0);
-        if (!BackToBoard() || !OpenKLine())
-            return false;
+        if (!BackToBoard())
+            return ::testing::AssertionFailure() << "the board alone again";
+        if (!OpenKLine())
+            return ::testing::AssertionFailure() << "990001's K-line page opened again";
         m_hKLine = m_road.ActiveFrame();
-        return Page() == m_strKLine;
+        if (Page() != m_strKLine)
+            return ::testing::AssertionFailure() << "the page opened again is " << Utf8(Page()) << ", not "
+                                                 << Utf8(m_strKLine);
+        return ::testing::AssertionSuccess();
     }
     void Walk(const std::vector<std::string>& titles,
               const std::function<bool(const std::string&)>& fnPart = nullptr)
@@ -121,7 +120,7 @@ protected:
                       [this](bool bTouched) { return BackToKLine(bTouched); });
         for (const std::string& strTitle : titles)
         {
-            walk.Walk(strTitle, NotChosenOnTheKLinePage(), LAST, fnPart);
+            walk.Walk(strTitle, NOT_CHOSEN, LAST, fnPart);
             if (HasFatalFailure())
                 break;
         }
