@@ -41,6 +41,14 @@ LPCSTR OutsideLinkSection(UINT nPlaceholder)
     return nPlaceholder == 28574 ? "外部超连接设置" : "外部委托设置";
 }
 
+// Whether the profile section holds a key.
+bool HasSettingKeys(LPCSTR lpszSection)
+{
+    CStringArray keys, values;
+    ListSettingPairs("Torquelin.ini", lpszSection, keys, values);
+    return keys.GetSize() > 0;
+}
+
 CString ProfileValue(LPCSTR lpszSection, LPCSTR lpszKey)
 {
     return GetIniString(lpszSection, lpszKey, "", GetAppProfilePath());
@@ -59,8 +67,18 @@ void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
     // opening.
     const UINT nID = pCmdUI->m_nID;
     CMenu* pMenu = pCmdUI->m_pMenu;
-    if (pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+    if (pCmdUI->m_pSubMenu != NULL)
         return;
+    if (pMenu == NULL)
+    {
+        // The drawn copy of a menu has no text to read: the placeholder of
+        // an empty section stays grey there too, unless a custom-menu
+        // entry has its number.
+        if ((nID == 28574 || nID == 28580) && !HasSettingKeys(OutsideLinkSection(nID)) &&
+            CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES) <= (int)(nID - 28574))
+            pCmdUI->Enable(FALSE);
+        return;
+    }
     UINT nPlaceholder = 0;
     BOOL bFilled = FALSE;
     if (nID == 28574 || nID == 28580)

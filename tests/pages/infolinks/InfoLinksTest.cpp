@@ -440,7 +440,26 @@ TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
     ::WritePrivateProfileStringA("外部委托设置", "模拟委托二", "about:blank;url", strProfile);
     walk(trading);
     EXPECT_EQ((std::vector<std::string>{"模拟委托:28581", "模拟委托二:28582"}), texts(trading));
+    // The drawn copy of a menu (no menu behind the update) greys the
+    // placeholder of an empty section as well.
+    struct Drawn : public CCmdUI
+    {
+        BOOL bOn = TRUE;
+        void Enable(BOOL bEnable) override
+        {
+            m_bEnableChanged = TRUE;
+            bOn = bEnable;
+        }
+    };
+    Drawn withLinks;
+    withLinks.m_nID = 28580;
+    withLinks.DoUpdate(m_pFrame, TRUE);
+    EXPECT_TRUE(withLinks.bOn);
     ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
+    Drawn empty;
+    empty.m_nID = 28580;
+    empty.DoUpdate(m_pFrame, TRUE);
+    EXPECT_FALSE(empty.bOn);
     CMenu custom;
     ASSERT_TRUE(custom.CreatePopupMenu());
     custom.AppendMenu(MF_STRING, 28574, "自定义资讯");
