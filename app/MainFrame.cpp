@@ -1,5 +1,6 @@
 // The main frame.
 #include "app/MainFrame.h"
+#include <algorithm>
 #include "app/ProgramFormulas.h"
 #include "app/Resource.h"
 #include "toolbars/DockBarCache.h"
@@ -224,6 +225,26 @@ void CMainFrame::OnCaptionMinMaxInfo(WPARAM wParam, LPARAM lParam)
     CMDIFrameWnd::WindowProc(WM_GETMINMAXINFO, wParam, lParam);
     if (lParam != 0)
         ((MINMAXINFO*)lParam)->ptMinTrackSize.y = 0;
+    if (IsCaptionKept() && lParam != 0)
+    {
+        // Full screen: the whole window is client area, so the maximized
+        // window covers its monitor exactly. The system's place for a
+        // bordered window puts the border outside the screen, and with it
+        // a pixel row and column of the menu bar, the pages and the status
+        // bar on each side.
+        MONITORINFO monitor;
+        monitor.cbSize = sizeof(monitor);
+        if (::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        {
+            MINMAXINFO* pInfo = (MINMAXINFO*)lParam;
+            const CSize size(monitor.rcMonitor.right - monitor.rcMonitor.left,
+                             monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+            pInfo->ptMaxPosition = CPoint(0, 0);
+            pInfo->ptMaxSize = CPoint(size.cx, size.cy);
+            pInfo->ptMaxTrackSize.x = std::max(pInfo->ptMaxTrackSize.x, size.cx);
+            pInfo->ptMaxTrackSize.y = std::max(pInfo->ptMaxTrackSize.y, size.cy);
+        }
+    }
     if (ProgramClosingFlag != 0 || IsCaptionKept())
         return;
     // A maximized frame wears the caption (pushed above the screen by

@@ -166,6 +166,8 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout)
         else if ((dwStyle & WS_VISIBLE) == 0)
             swpFlags = SWP_SHOWWINDOW;
 
+        if (swpFlags == SWP_HIDEWINDOW)
+            HandOnFocus();
         if (swpFlags != 0)
         {
             // The layout treats the bar as already shown or hidden.
@@ -181,6 +183,16 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout)
             m_nStateFlags &= ~(delayShow | delayHide);
     }
     return dwStyle;
+}
+
+void CControlBar::HandOnFocus()
+{
+    const HWND hFocus = ::GetFocus();
+    if (m_hWnd == NULL || hFocus == NULL || (hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus)))
+        return;
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SetFocus();
 }
 
 // --- Layout -----------------------------------------------------------------

@@ -107,6 +107,10 @@ public:
     virtual void DelayShow(BOOL bShow);
     virtual BOOL IsVisible() const;   // counts a pending delayed show or hide
     virtual DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout);
+    // Before the bar is hidden: the keyboard focus, when the bar or one of
+    // its controls holds it, goes to the frame that docks the bar (and on
+    // to its active view); a hidden window would keep taking the keys.
+    void HandOnFocus();
 
     virtual BOOL IsDockBar() const;
     virtual BOOL DestroyWindow();

@@ -8,6 +8,7 @@
 #include "pages/InfoLinkTarget.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/PageFrames.h"
+#include "pages/PopupMark.h"
 #include "pages/KqControlApp.h"
 #include "pages/WizardViewHooks.h"
 #include "base/DragDataParam.h"
@@ -34,6 +35,20 @@ const char STOCK_WEB_SECTION[] = "网上个股资料";
 // The entry names of the wizard shortcuts 71 to 76.
 const char* const WIZARD_ENTRY_NAMES[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
 
+// The profile section whose keys take the place of the placeholder.
+LPCSTR OutsideLinkSection(UINT nPlaceholder)
+{
+    return nPlaceholder == 28574 ? "外部超连接设置" : "外部委托设置";
+}
+
+// Whether the profile section holds a key.
+bool HasSettingKeys(LPCSTR lpszSection)
+{
+    CStringArray keys, values;
+    ListSettingPairs("Torquelin.ini", lpszSection, keys, values);
+    return keys.GetSize() > 0;
+}
+
 CString ProfileValue(LPCSTR lpszSection, LPCSTR lpszKey)
 {
     return GetIniString(lpszSection, lpszKey, "", GetAppProfilePath());
@@ -46,24 +61,74 @@ void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
     // 外部超连接设置 (28574) and 外部委托设置 (28580) give their place to the
     // keys of their profile section, at the end of the popup. (28574 is
     // also the first entry of the custom menu: only the item of that text
-    // is the placeholder.)
+    // is the placeholder.) The popup keeps the placeholder's command as its
+    // mark, and each later walk over it lists the keys anew from the first
+    // one on: a link written into the profile since shows at the next
+    // opening.
     const UINT nID = pCmdUI->m_nID;
-    LPCSTR lpszSection = nID == 28574 ? "外部超连接设置" : nID == 28580 ? "外部委托设置" : NULL;
     CMenu* pMenu = pCmdUI->m_pMenu;
-    if (lpszSection == NULL || pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+    if (pCmdUI->m_pSubMenu != NULL)
         return;
-    CString strText;
-    pMenu->GetMenuString(pCmdUI->m_nIndex, strText, MF_BYPOSITION);
-    if (strText.Find(lpszSection) != 0)
+    if (pMenu == NULL)
+    {
+        // The drawn copy of a menu has no text to read: the placeholder of
+        // an empty section stays grey there too, unless a custom-menu
+        // entry has its number.
+        if ((nID == 28574 || nID == 28580) && !HasSettingKeys(OutsideLinkSection(nID)) &&
+            CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES) <= (int)(nID - 28574))
+            pCmdUI->Enable(FALSE);
         return;
+    }
+    UINT nPlaceholder = 0;
+    BOOL bFilled = FALSE;
+    if (nID == 28574 || nID == 28580)
+    {
+        CString strText;
+        pMenu->GetMenuString(pCmdUI->m_nIndex, strText, MF_BYPOSITION);
+        if (strText.Find(OutsideLinkSection(nID)) == 0)
+            nPlaceholder = nID;
+    }
+    const UINT nMark = GetPopupMark(pMenu);
+    if (nPlaceholder == 0 && (nMark == 28574 || nMark == 28580) && nID == nMark + 1)
+    {
+        nPlaceholder = nMark;
+        bFilled = TRUE;
+    }
+    if (nPlaceholder == 0)
+        return;
+    const LPCSTR lpszSection = OutsideLinkSection(nPlaceholder);
     CStringArray keys, values;
     ListSettingPairs("Torquelin.ini", lpszSection, keys, values);
-    pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+    SetPopupMark(pMenu, nPlaceholder);
+    if (keys.GetSize() == 0)
+    {
+        // An empty section keeps the placeholder, grey: an empty popup
+        // would never be walked again, and a link added later never shown.
+        if (bFilled)
+        {
+            while (pMenu->GetMenuItemCount() > (int)pCmdUI->m_nIndex)
+                pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+            pMenu->AppendMenu(MF_STRING, nPlaceholder, lpszSection);
+            pCmdUI->m_nIndexMax = (UINT)pMenu->GetMenuItemCount();
+        }
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    // The placeholder goes; so do the keys of the last fill, which stand
+    // from here to the end.
+    if (bFilled)
+        while (pMenu->GetMenuItemCount() > (int)pCmdUI->m_nIndex)
+            pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+    else
+        pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
+    const int nFirstKey = pMenu->GetMenuItemCount();
     for (INT_PTR i = 0; i < keys.GetSize(); i++)
-        pMenu->AppendMenu(MF_STRING, nID + 1 + (UINT)i, keys[i]);
-    // The walk goes on with the item that took the placeholder's place.
-    pCmdUI->m_nIndex--;
-    pCmdUI->m_nIndexMax = (UINT)pMenu->GetMenuItemCount();
+        pMenu->AppendMenu(MF_STRING, nPlaceholder + 1 + (UINT)i, keys[i]);
+    // The walk goes on with the item that took the placeholder's place and
+    // ends before the keys just made (a walk over them would fill again).
+    if (!bFilled)
+        pCmdUI->m_nIndex--;
+    pCmdUI->m_nIndexMax = nFirstKey < 0 ? 0 : (UINT)nFirstKey;
 }
 
 void CKqChildFrame::OnInfoMenuCommand(UINT nID)

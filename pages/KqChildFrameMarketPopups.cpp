@@ -6,11 +6,11 @@
 #include "pages/KqChildFrame.h"
 #include "pages/MarketMenus.h"
 #include "pages/PageMenuHooks.h"
+#include "pages/PopupMark.h"
 #include "base/DragDataParam.h"
 #include "base/RegisteredMessages.h"
 #include "base/TextField.h"
 #include "market/MarketTables.h"
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,29 +62,12 @@ bool ReadHkIndexList(std::vector<StockEntry*>& entries)
     return true;
 }
 
-// The classification a filled popup holds: its fill leaves the
-// placeholder's command in the popup's own data, since its first item is
-// then a sub-market's and no longer names it; 0 for any other popup.
+// The classification a filled popup holds (its fill's mark); 0 for any
+// other popup.
 UINT ClassificationMark(CMenu* pPopup)
 {
-    MENUINFO info;
-    memset(&info, 0, sizeof(info));
-    info.cbSize = sizeof(info);
-    info.fMask = MIM_MENUDATA;
-    if (pPopup == NULL || !pPopup->GetMenuInfo(&info))
-        return 0;
-    const UINT nID = (UINT)info.dwMenuData;
+    const UINT nID = GetPopupMark(pPopup);
     return nID >= CLASSIFICATION_FIRST && nID <= CLASSIFICATION_LAST ? nID : 0;
-}
-
-void SetClassificationMark(CMenu* pPopup, UINT nID)
-{
-    MENUINFO info;
-    memset(&info, 0, sizeof(info));
-    info.cbSize = sizeof(info);
-    info.fMask = MIM_MENUDATA;
-    info.dwMenuData = (ULONG_PTR)nID;
-    pPopup->SetMenuInfo(&info);
 }
 
 } // namespace
@@ -102,7 +85,7 @@ BOOL CKqChildFrame::FillClassificationPopup(CCmdUI* pCmdUI)
     if (pPopup != NULL)
     {
         BuildClassificationMenu(pPopup, CLASSIFICATION_CLASSES[nID - CLASSIFICATION_FIRST]);
-        SetClassificationMark(pPopup, nID);
+        SetPopupMark(pPopup, nID);
         EndWalk(pCmdUI, pPopup);
     }
     return TRUE;

@@ -2767,3 +2767,43 @@ TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
     CKqChildFrame* pActive = OpenPageByType(26201, 0, NULL, NULL, NULL);
     EXPECT_EQ(pActive, pBoardFrame) << "one quote board, not a second";
 }
+
+// Full screen (全屏显示 on a page): the whole main window is client area,
+// and the maximized window asks for its monitor exactly, so no pixel of
+// the bars or the pages lies off the screen (the system's place for a
+// bordered window would put its border, and with it a pixel of the client
+// on each side, outside the screen); leaving it brings the caption back.
+TEST_F(Frames, FullScreenAsksForTheScreenExactly)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    // The prompt was answered "do not tell again" before.
+    WritePrivateProfileStringA("切换到全屏状态", "33554432", "0", GetSysPath(SYSPATH_SETTING) + "again.ini");
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(0x100, 0);
+    auto maxPlace = [] {
+        MINMAXINFO info = {};
+        s_pMain->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+        return CRect(CPoint(info.ptMaxPosition), CSize(info.ptMaxSize.x, info.ptMaxSize.y));
+    };
+    const CRect rcScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_NE(rcScreen, maxPlace()) << "a bordered window's place reaches past the screen";
+    pFrame->SendMessage(WM_COMMAND, 29996);
+    Pump();
+    ASSERT_EQ(0x100u, pData->GetDisplayOptions() & 0x100);
+    EXPECT_EQ(rcScreen, maxPlace());
+    CRect rcWindow, rcClient;
+    s_pMain->GetWindowRect(&rcWindow);
+    s_pMain->GetClientRect(&rcClient);
+    s_pMain->ClientToScreen(&rcClient);
+    EXPECT_EQ(rcWindow, rcClient) << "the whole window is client area";
+    pFrame->SendMessage(WM_COMMAND, 29996);
+    Pump();
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & 0x100);
+    EXPECT_EQ((DWORD)WS_CAPTION, s_pMain->GetStyle() & WS_CAPTION);
+    EXPECT_NE(rcScreen, maxPlace());
+    ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "again.ini");
+    s_pMain->ShowWindow(SW_HIDE);
+    Pump();
+}

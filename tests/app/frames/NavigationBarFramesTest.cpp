@@ -177,3 +177,32 @@ TEST(NavigationBarFrames, TheRealTreesRunTheirCommandsInTheActivePageFrame)
     GetVelmoranApp()->m_pMainWnd = NULL;
     pMain->DestroyWindow();
 }
+
+// The bar hidden by its command while its tree has the keyboard focus (a
+// click in it): the keys go to the active page again, not to the hidden
+// tree.
+TEST(NavigationBarFrames, HidingTheBarGivesTheKeysBackToTheActivePage)
+{
+    const NewsTreeHooks oldHooks = g_newsTreeHooks;
+    g_newsTreeHooks.pfnNewTree = &MakePlainTree;
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
+    pMain->ShowWindow(SW_SHOWNORMAL);
+    CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pPage);
+    pMain->SendMessage(WM_COMMAND, NAVIGATION_COMMAND, 0);
+    CDlgToolBarNavigation* pBar = GetNavigationBar(FALSE);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_NE(nullptr, pBar->GetFunctionTree());
+    pBar->GetFunctionTree()->SetFocus();
+    ASSERT_EQ(pBar->GetFunctionTree()->m_hWnd, ::GetFocus());
+    pMain->SendMessage(WM_COMMAND, NAVIGATION_COMMAND, 0);
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    const HWND hFocus = ::GetFocus();
+    EXPECT_TRUE(hFocus == pPage->m_hWnd || ::IsChild(pPage->m_hWnd, hFocus)) << "the focus in " << hFocus;
+
+    DestroyAllPageFrames(pMain);
+    GetVelmoranApp()->m_pMainWnd = NULL;
+    pMain->DestroyWindow();
+    g_newsTreeHooks = oldHooks;
+}

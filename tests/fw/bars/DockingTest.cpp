@@ -193,6 +193,33 @@ TEST_F(Docking, BarsTakeTheirStripsAroundTheView)
     EXPECT_TRUE(m_pFrame->m_wndStatusBar.IsWindowVisible());
 }
 
+// A bar hidden while one of its controls has the keyboard focus hands the
+// focus to the frame's view, at once or at the next layout; a bar without
+// the focus leaves it where it is.
+TEST_F(Docking, AHiddenBarGivesTheKeyboardFocusToTheView)
+{
+    CDialogBar& bar1 = m_pFrame->m_wndBar1;
+    CWnd* pView = m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    CWnd* pEdit = bar1.GetDlgItem(IDC_BAR_EDIT);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pEdit, nullptr);
+    for (const BOOL bDelay : {FALSE, TRUE})
+    {
+        m_pFrame->ShowControlBar(&bar1, TRUE, FALSE);
+        pEdit->SetFocus();
+        ASSERT_EQ(pEdit->m_hWnd, ::GetFocus());
+        m_pFrame->ShowControlBar(&bar1, FALSE, bDelay);
+        PumpMessages();
+        EXPECT_FALSE(bar1.IsWindowVisible()) << "delayed " << bDelay;
+        EXPECT_EQ(pView->m_hWnd, ::GetFocus()) << "delayed " << bDelay;
+    }
+    m_pFrame->ShowControlBar(&bar1, TRUE, FALSE);
+    pEdit->SetFocus();
+    m_pFrame->ShowControlBar(&m_pFrame->m_wndBar2, FALSE, FALSE);
+    EXPECT_FALSE(m_pFrame->m_wndBar2.IsWindowVisible());
+    EXPECT_EQ(pEdit->m_hWnd, ::GetFocus());
+}
+
 TEST_F(Docking, DockLeftFloatAndDockBack)
 {
     const UINT B1 = ID_BAR1, B2 = ID_BAR2;

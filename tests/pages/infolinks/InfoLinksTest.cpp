@@ -374,8 +374,9 @@ TEST_F(InfoLinks, TheOnlineHelpEntryReadsAsTheProfileNamesIt)
 }
 
 // 外部超连接设置 in a menu gives its place to one item per key of its
-// profile section, at the end of the popup, numbered from 28575; an entry
-// of the custom menu that shares the number keeps its place.
+// profile section, at the end of the popup, numbered from 28575, at each
+// opening; an entry of the custom menu that shares the number keeps its
+// place.
 TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
 {
     const CString strProfile = GetAppProfilePath();
@@ -410,6 +411,55 @@ TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
     walk(menu);
     EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "行情网站:28575", "论坛:28576", "资讯站:28577"}),
               texts(menu));
+    // Each later opening lists the section as it stands then.
+    ::WritePrivateProfileStringA("外部超连接设置", "论坛", NULL, strProfile);
+    ::WritePrivateProfileStringA("外部超连接设置", "新闻", "http://127.0.0.1/y;urlie", strProfile);
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "行情网站:28575", "资讯站:28576", "新闻:28577"}),
+              texts(menu));
+    // Emptied, the section leaves the placeholder grey; a link added then
+    // shows at the next opening.
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "外部超连接设置:28574"}), texts(menu));
+    EXPECT_TRUE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED);
+    ::WritePrivateProfileStringA("外部超连接设置", "论坛", "http://127.0.0.1/x;urlie", strProfile);
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "论坛:28575"}), texts(menu));
+    EXPECT_FALSE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED);
+    // 外部委托设置 the same, from 28581.
+    ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
+    CMenu trading;
+    ASSERT_TRUE(trading.CreatePopupMenu());
+    trading.AppendMenu(MF_STRING, 28580, "外部委托设置");
+    walk(trading);
+    EXPECT_EQ((std::vector<std::string>{"外部委托设置:28580"}), texts(trading));
+    ::WritePrivateProfileStringA("外部委托设置", "模拟委托", "about:blank;url", strProfile);
+    walk(trading);
+    EXPECT_EQ((std::vector<std::string>{"模拟委托:28581"}), texts(trading));
+    ::WritePrivateProfileStringA("外部委托设置", "模拟委托二", "about:blank;url", strProfile);
+    walk(trading);
+    EXPECT_EQ((std::vector<std::string>{"模拟委托:28581", "模拟委托二:28582"}), texts(trading));
+    // The drawn copy of a menu (no menu behind the update) greys the
+    // placeholder of an empty section as well.
+    struct Drawn : public CCmdUI
+    {
+        BOOL bOn = TRUE;
+        void Enable(BOOL bEnable) override
+        {
+            m_bEnableChanged = TRUE;
+            bOn = bEnable;
+        }
+    };
+    Drawn withLinks;
+    withLinks.m_nID = 28580;
+    withLinks.DoUpdate(m_pFrame, TRUE);
+    EXPECT_TRUE(withLinks.bOn);
+    ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
+    Drawn empty;
+    empty.m_nID = 28580;
+    empty.DoUpdate(m_pFrame, TRUE);
+    EXPECT_FALSE(empty.bOn);
     CMenu custom;
     ASSERT_TRUE(custom.CreatePopupMenu());
     custom.AppendMenu(MF_STRING, 28574, "自定义资讯");

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace menuroad {
 
@@ -45,9 +46,15 @@ inline std::vector<DWORD> PictureOf(HWND hWnd)
     return testsupport::CaptureWindow(hWnd, true, cx, cy);
 }
 
+// The window's picture the same for the quiet time.
+inline ::testing::AssertionResult Rest(HWND hWnd, DWORD dwQuiet = 600)
+{
+    return testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+}
+
 inline bool Steady(HWND hWnd, DWORD dwQuiet = 600)
 {
-    return (bool)testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+    return (bool)Rest(hWnd, dwQuiet);
 }
 
 inline POINT At(HWND hWnd, double dx, double dy)
@@ -220,8 +227,13 @@ protected:
         for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
             if (hFrame != m_hBoard)
                 SendMessageA(hFrame, WM_CLOSE, 0, 0);
-        return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board again") &&
-               Steady(PageArea());
+        ::testing::AssertionResult back =
+            testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hBoard; }, "the board again");
+        if (back)
+            back = Rest(PageArea());
+        if (!back)
+            std::cout << "  back to the board: " << back.message() << std::endl;
+        return (bool)back;
     }
     // A popup of the main menu read in the state of the page now shown.
     std::map<std::string, MenuEntry> Popup(const std::string& strTitle)
@@ -238,18 +250,52 @@ protected:
             entries.emplace(entry.strPath, entry);
         return entries;
     }
+    // Where a key that changed nothing went: the windows of the keyboard
+    // focus, the active window and page, the page area's place (a part
+    // off the screen captures black), the screen kept as a picture.
+    std::string WhereTheKeyWent()
+    {
+        GUITHREADINFO info = {sizeof(info)};
+        GetGUIThreadInfo(GetWindowThreadProcessId(m_road.Main(), NULL), &info);
+        std::ostringstream where;
+        where << "the keyboard focus";
+        for (HWND h = info.hwndFocus; h != NULL && h != m_road.Main(); h = GetParent(h))
+            where << " in " << ClassOf(h) << " " << h << (IsWindowVisible(h) ? "" : " (hidden)");
+        RECT rc;
+        GetWindowRect(PageArea(), &rc);
+        where << "; active window " << info.hwndActive << " (main " << m_road.Main() << "), active page "
+              << m_road.ActiveFrame() << "; page area " << rc.left << "," << rc.top << "," << rc.right << ","
+              << rc.bottom;
+        road::Picture screen;
+        screen.pixels = testsupport::CaptureWindow(GetDesktopWindow(), true, screen.nWidth, screen.nHeight);
+        where << "; the screen in " << m_road.Keep(screen, "key-lost-" + std::to_string(GetCurrentProcessId()));
+        return where.str();
+    }
     // 990001's K-line page: chosen on the board with the keyboard wizard
     // (its trend page), then F5.
     bool OpenKLine()
     {
-        if (!programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001") ||
-            !testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001") ||
-            !Steady(PageArea(), 1000))
-            return false;
+        const ::testing::AssertionResult opened = KLineOpened();
+        if (!opened)
+            std::cout << "  990001's K-line page: " << opened.message() << std::endl;
+        return (bool)opened;
+    }
+    ::testing::AssertionResult KLineOpened()
+    {
+        ::testing::AssertionResult step =
+            programwindows::ChooseInWizard(m_road.Program().Id(), m_road.ActiveView(), "990001", "990001");
+        if (step)
+            step = testsupport::WaitFor([&] { return m_road.ActiveFrame() != m_hBoard; }, "the page of 990001");
+        if (step)
+            step = Rest(PageArea(), 1000);
+        if (!step)
+            return step;
         const std::vector<DWORD> before = PictureOf(PageArea());
         road::PressKey(VK_F5);
-        return testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the K-line page") &&
-               Steady(PageArea(), 1000);
+        step = testsupport::WaitFor([&] { return PictureOf(PageArea()) != before; }, "the K-line page");
+        if (!step)
+            return step << "; " << WhereTheKeyWent();
+        return Rest(PageArea(), 1000);
     }
 
     road::RoadSession m_road;

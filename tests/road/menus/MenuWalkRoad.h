@@ -56,26 +56,40 @@ protected:
     // entry changed the page.
     bool PageHome(bool bTouched)
     {
+        const ::testing::AssertionResult back = PageAgain(bTouched);
+        if (!back)
+            std::cout << "  back to the walk's page: " << back.message() << std::endl;
+        return (bool)back;
+    }
+    // Each step of going back names itself when it fails.
+    ::testing::AssertionResult PageAgain(bool bTouched)
+    {
         for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
             if (hFrame != m_hBoard && hFrame != m_hPage)
                 SendMessageA(hFrame, WM_CLOSE, 0, 0);
-        if (!testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() <= 2; },
-                                  "the pages the entry opened closed"))
-            return false;
+        ::testing::AssertionResult step = testsupport::WaitFor(
+            [&] { return programwindows::PageFrames(m_road.Main()).size() <= 2; }, "the pages the entry opened closed");
+        if (!step)
+            return step;
         if (!bTouched && IsWindow(m_hPage))
         {
             if (m_road.ActiveFrame() != m_hPage)
                 SendMessageA(PageArea(), WM_MDIACTIVATE, (WPARAM)m_hPage, 0);
-            return testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hPage && Page() == m_strPage; },
-                                        "the walk's page in front") &&
-                   Steady(PageArea());
+            step = testsupport::WaitFor([&] { return m_road.ActiveFrame() == m_hPage && Page() == m_strPage; },
+                                        "the walk's page in front");
+            return step ? Rest(PageArea()) : step;
         }
         if (IsWindow(m_hPage))
             SendMessageA(m_hPage, WM_CLOSE, 0, 0);
-        if (!BackToBoard() || !OpenPage())
-            return false;
+        if (!BackToBoard())
+            return ::testing::AssertionFailure() << "the board alone again";
+        if (!OpenPage())
+            return ::testing::AssertionFailure() << "the walk's page opened again";
         m_hPage = m_road.ActiveFrame();
-        return Page() == m_strPage;
+        if (Page() != m_strPage)
+            return ::testing::AssertionFailure() << "the page opened again is " << Utf8(Page()) << ", not "
+                                                 << Utf8(m_strPage);
+        return ::testing::AssertionSuccess();
     }
 
     HWND m_hPage = NULL;

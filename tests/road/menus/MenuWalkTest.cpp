@@ -45,20 +45,6 @@ protected:
     }
 };
 
-// On the K-line page besides: the entries of the left side bars, whose
-// going back does not settle yet. After 导航栏 or 资讯树 is chosen twice
-// (the bar shown, then hidden) the page area does not stand still within
-// the walk's wait, while on the board it does; its cause is open, and the
-// entries are chosen on the board.
-std::vector<Unwalked> NotChosenOnTheKLinePage()
-{
-    std::vector<Unwalked> unwalked = NOT_CHOSEN;
-    for (const int nId : {29884, 29251})
-        unwalked.push_back({nId, "the page does not settle after a left side bar is shown and hidden (open; "
-                                 "chosen on the board)"});
-    return unwalked;
-}
-
 class MenuWalkOnTheKLinePage : public MenuWalkRoad
 {
 protected:
@@ -70,7 +56,7 @@ protected:
                       [this](bool bTouched) { return PageHome(bTouched); });
         for (const std::string& strTitle : titles)
         {
-            walk.Walk(strTitle, NotChosenOnTheKLinePage(), LAST, fnPart);
+            walk.Walk(strTitle, NOT_CHOSEN, LAST, fnPart);
             if (HasFatalFailure())
                 break;
         }
