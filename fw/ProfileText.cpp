@@ -1,9 +1,23 @@
 #include "fw/ProfileText.h"
-#include <ctype.h>
+#include "fw/LeadBytes.h"
 #include <string.h>
 #include <utility>
 
 namespace {
+
+// The profile files are read in the code page of the program's texts.
+const CLeadBytes& Leads()
+{
+    static const CLeadBytes& s_leads = CLeadBytes::Of(936);
+    return s_leads;
+}
+
+// Names compare letters of either case as one; every other byte (the
+// bytes of a double-byte character too) only as itself.
+BYTE FoldLetter(BYTE c)
+{
+    return c >= 'A' && c <= 'Z' ? (BYTE)(c + ('a' - 'A')) : c;
+}
 
 bool IsBlank(char c)
 {
@@ -52,12 +66,13 @@ void CProfileText::Empty()
 
 int CProfileText::SectionNameEnd(const char* pLine, size_t nLength)
 {
+    const CLeadBytes& lead = Leads();
     int nEnd = -1;
     for (size_t i = 1; pLine != NULL && i < nLength && i < 0x7FFFFFFF; i++)
     {
         if (pLine[i] == ']')
             nEnd = (int)i;
-        else if (IsDBCSLeadByteEx(936, (BYTE)pLine[i]) && i + 1 < nLength && IsTrailByte(pLine[i + 1]))
+        else if (lead(pLine[i]) && i + 1 < nLength && IsTrailByte(pLine[i + 1]))
             i++;
     }
     return nEnd;
@@ -65,12 +80,13 @@ int CProfileText::SectionNameEnd(const char* pLine, size_t nLength)
 
 bool CProfileText::SameName(const char* p, const char* b)
 {
+    const CLeadBytes& lead = Leads();
     for (;;)
     {
         const BYTE c = (BYTE)*p, d = (BYTE)*b;
         if (c == 0 || d == 0)
             return c == d;
-        if (IsDBCSLeadByteEx(936, c))
+        if (lead.IsLead(c))
         {
             // The trail byte may be a letter's code: compared as it is.
             if (c != d || p[1] != b[1])
@@ -80,7 +96,7 @@ bool CProfileText::SameName(const char* p, const char* b)
             p += 2, b += 2;
             continue;
         }
-        if (tolower(c) != tolower(d))
+        if (FoldLetter(c) != FoldLetter(d))
             return false;
         p++, b++;
     }

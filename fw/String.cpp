@@ -2,6 +2,7 @@
 // the double-byte characters of the ANSI code page.
 #include "fw/String.h"
 #include "fw/Exception.h"
+#include "fw/LeadBytes.h"
 #include "fw/ModuleState.h"
 
 #include <algorithm>
@@ -16,25 +17,13 @@ namespace {
     AfxThrowMemoryException();
 }
 
+using LeadBytes = CLeadBytes;
+
 // Lead bytes of the ANSI code page's double-byte characters.
-class LeadBytes
-{
-public:
-    LeadBytes()
-    {
-        for (int i = 0; i < 256; ++i)
-            m_bLead[i] = IsDBCSLeadByte(static_cast<BYTE>(i)) != FALSE;
-    }
-    bool operator()(char ch) const { return m_bLead[static_cast<BYTE>(ch)]; }
-
-private:
-    bool m_bLead[256];
-};
-
 const LeadBytes& Leads()
 {
-    static const LeadBytes leads;
-    return leads;
+    static const LeadBytes& s_leads = CLeadBytes::Of(CP_ACP);
+    return s_leads;
 }
 
 // Bytes of the character at p: 2 for a lead byte with its trail byte
