@@ -15,6 +15,7 @@
 #include "info/editor/HtmlWriter.h"
 
 #include <algorithm>
+#include <string_view>
 
 const wchar_t CDomDocument::REMOVAL_LIST[] =
     L"<COLGROUP><SCRIPT><NOSCRIPT><FRAMESET><IFRAME><LAYER><SELECT><OBJECT><APPLET><CAPTION><MAP>";
@@ -27,7 +28,7 @@ namespace {
 
 bool InList(const wchar_t* pszList, const std::wstring& strBracketed)
 {
-    return std::wstring(pszList).find(strBracketed) != std::wstring::npos;
+    return std::wstring_view(pszList).find(strBracketed) != std::wstring_view::npos;
 }
 
 std::wstring LowerText(std::wstring s)
