@@ -969,6 +969,12 @@ CString& CString::TrimLeft(LPCSTR lpszTargets)
 
 CString& CString::TrimRight()
 {
+    // A last byte that is no blank ends a character that is none (the
+    // blanks are single bytes): nothing goes, and the text need not be
+    // walked from its start to find its last character.
+    const int nLength = GetLength();
+    if (nLength == 0 || !IsSpace(m_pszData[nLength - 1]))
+        return *this;
     Truncate(TrimmedRightLength(m_pszData, GetLength(),
                                 [](const char* p, int nSize) { return nSize == 1 && IsSpace(*p); }));
     return *this;
