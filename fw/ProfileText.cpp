@@ -198,11 +198,17 @@ BOOL CProfileText::Lookup(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue)
     const int nKey = FindKey(section, lpszKey);
     if (nKey < 0 || !section.lines[nKey].bValue)
         return FALSE;
+    // The value is cut out of the line where it stands: a server record's
+    // value is some thousand bytes, read again and again.
     const std::string& text = section.lines[nKey].text;
-    std::string value = Trim(text.substr(text.find('=') + 1));
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    strValue = CString(value.data(), (int)value.size());
+    size_t b = text.find('=') + 1, e = text.size();
+    while (b < e && IsBlank(text[b]))
+        b++;
+    while (e > b && IsBlank(text[e - 1]))
+        e--;
+    if (e - b >= 2 && (text[b] == '"' || text[b] == '\'') && text[e - 1] == text[b])
+        b++, e--;
+    strValue.SetString(text.data() + b, (int)(e - b));
     return TRUE;
 }
 
