@@ -67,9 +67,12 @@ unsigned long g_nDifferences = 0;
 std::string g_strLastDifference;
 ProfileFigures g_figures;
 
-std::string KeyOf(LPCSTR psz)
+// The characters of a path as the key compared has them: '/' as '\\',
+// letters in lower case, a run of backslashes as one; each handed to
+// fnNext, until it returns false (then false).
+template <class Next>
+bool WalkKey(LPCSTR psz, Next fnNext)
 {
-    std::string s;
     char cLast = 0;
     for (; *psz; psz++)
     {
@@ -78,9 +81,20 @@ std::string KeyOf(LPCSTR psz)
             c = (char)(c + 32);
         if (c == '\\' && cLast == '\\')
             continue;
-        s += c;
+        if (!fnNext(c))
+            return false;
         cLast = c;
     }
+    return true;
+}
+
+std::string KeyOf(LPCSTR psz)
+{
+    std::string s;
+    WalkKey(psz, [&](char c) {
+        s += c;
+        return true;
+    });
     return s;
 }
 
@@ -105,20 +119,7 @@ HeldFile* Find(const std::string& strKey)
 bool IsKeyOf(const std::string& strKey, LPCSTR psz)
 {
     size_t n = 0;
-    char cLast = 0;
-    for (; *psz; psz++)
-    {
-        char c = *psz == '/' ? '\\' : *psz;
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c + 32);
-        if (c == '\\' && cLast == '\\')
-            continue;
-        if (n >= strKey.size() || strKey[n] != c)
-            return false;
-        n++;
-        cLast = c;
-    }
-    return n == strKey.size();
+    return WalkKey(psz, [&](char c) { return n < strKey.size() && strKey[n++] == c; }) && n == strKey.size();
 }
 
 HeldFile* Find(LPCSTR lpszPath)
