@@ -318,7 +318,8 @@ void CFigurePainter::DrawHorizontalLabels()
                 v /= m_hRange.nDivisor;
             FormatNumber(m_hRange.nDecimals, strLabel, v);
         }
-        const int w = PainterTextExtent(m_pDC, strLabel).cx;
+        const SIZE size = PainterTextExtent(m_pDC, strLabel);
+        const int w = size.cx;
         const int nPlaced = m_nAlignH == 1 ? x - w / 2 : (m_nAlignH == 2 ? x - w : x);
         // The labels at the ends move inside the figure rather than lose
         // their first or last characters.
@@ -326,7 +327,7 @@ void CFigurePainter::DrawHorizontalLabels()
         if (w == 0 || (bHavePrevious && nLeft < nPreviousRight + nGap))
             continue;
         DrawTicks();
-        DrawText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
+        DrawMeasuredText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], strLabel, size, 0);
         bHavePrevious = true;
         nPreviousRight = nLeft + w;
         if (i > 0 && i < n)
