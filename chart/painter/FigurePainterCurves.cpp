@@ -154,15 +154,23 @@ void CFigurePainter::DrawMarkedCurve(const CurveRequest& request)
     const BYTE* pRecords = (const BYTE*)request.pValues;
     int nLastX = -100000;
     WalkCurve(*this, m_pDC, request, 10, [&](int i, POINT pt) {
+        // The line ends at the point; a mark drawn there moves the
+        // current position, which then goes back to it.
+        bool bMarked = false;
         if (i > 0 && (pRecords[(size_t)(i - 1) * 10 + 4] & 0x1))
+        {
             DrawMarker(pt.x, pt.y, MARK_FLAG, 10, NULL);
+            bMarked = true;
+        }
         if (request.nSelected)
         {
             float fx, fy;
             PointToValue(pt, &fx, &fy);
-            DrawSelectionHandle(fx, fy, nLastX, m_nDrawWidth / 10);
+            if (DrawSelectionHandle(fx, fy, nLastX, m_nDrawWidth / 10))
+                bMarked = true;
         }
-        m_pDC->MoveTo(pt);
+        if (bMarked)
+            m_pDC->MoveTo(pt);
     });
     m_pDC->SelectObject(pOld);
 }
