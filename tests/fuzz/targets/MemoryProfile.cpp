@@ -106,14 +106,6 @@ std::string KeyOfWide(LPCWSTR psz)
     return KeyOf(sz);
 }
 
-HeldFile* Find(const std::string& strKey)
-{
-    for (auto& p : g_files)
-        if (p->strKey == strKey)
-            return p.get();
-    return NULL;
-}
-
 // Whether the path reads as the key (KeyOf), compared as it is read: every
 // file call of the program asks, mostly of paths that are not held.
 bool IsKeyOf(const std::string& strKey, LPCSTR psz)
