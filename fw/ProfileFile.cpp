@@ -1,6 +1,7 @@
 #include "fw/ProfileFile.h"
 #include "fw/Exception.h"
 #include "fw/FileException.h"
+#include "fw/LeadBytes.h"
 #include "fw/MirrorFile.h"
 #include <map>
 #include <new>
@@ -42,17 +43,18 @@ private:
     CRITICAL_SECTION& m_lock;
 };
 
-std::string FoldedPath(const CString& strPath)
+std::string FoldedPath(LPCSTR lpszPath)
 {
-    std::string folded = (LPCSTR)strPath;
+    static const CLeadBytes& s_lead = CLeadBytes::Of(936);
+    std::string folded = lpszPath;
     for (size_t i = 0; i < folded.size(); i++)
     {
-        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
+        if (s_lead(folded[i]) && i + 1 < folded.size())
             i++;
         else if (folded[i] == '/')
             folded[i] = '\\';
-        else
-            folded[i] = (char)tolower((BYTE)folded[i]);
+        else if (folded[i] >= 'A' && folded[i] <= 'Z')
+            folded[i] = (char)(folded[i] + ('a' - 'A'));
     }
     return folded;
 }
@@ -81,24 +83,39 @@ CProfileFile* AFXAPI CProfileFile::FromPath(LPCTSTR lpszFile)
 {
     if (lpszFile == NULL || *lpszFile == 0)
         return NULL;
-    // A bare file name is in the Windows folder, as the system's profile
-    // functions take it; any other name is a path.
-    CString strName(lpszFile);
-    if (strName.FindOneOf(_T("\\/")) < 0)
-    {
-        char szWindows[MAX_PATH];
-        const UINT n = ::GetWindowsDirectoryA(szWindows, sizeof(szWindows));
-        if (n > 0 && n < sizeof(szWindows))
-            strName = CString(szWindows) + _T("\\") + strName;
-    }
-    char szFull[MAX_PATH * 2];
-    const DWORD n = ::GetFullPathNameA(strName, sizeof(szFull), szFull, NULL);
-    const CString strPath = n > 0 && n < sizeof(szFull) ? CString(szFull) : strName;
     Registry& registry = TheRegistry();
-    Hold hold(registry.lock);
-    CProfileFile*& pFile = registry.files[FoldedPath(strPath)];
+    // A name that is (in any case) the full path of a file already known
+    // is that file: the readers name their files by full path, again and
+    // again, and the system's path resolution costs more than the read.
+    CProfileFile* pFile = NULL;
+    {
+        Hold hold(registry.lock);
+        const auto found = registry.files.find(FoldedPath(lpszFile));
+        if (found != registry.files.end())
+            pFile = found->second;
+    }
     if (pFile == NULL)
-        pFile = new CProfileFile(strPath);
+    {
+        // A bare file name is in the Windows folder, as the system's profile
+        // functions take it; any other name is a path.
+        CString strName(lpszFile);
+        if (strName.FindOneOf(_T("\\/")) < 0)
+        {
+            char szWindows[MAX_PATH];
+            const UINT n = ::GetWindowsDirectoryA(szWindows, sizeof(szWindows));
+            if (n > 0 && n < sizeof(szWindows))
+                strName = CString(szWindows) + _T("\\") + strName;
+        }
+        char szFull[MAX_PATH * 2];
+        const DWORD n = ::GetFullPathNameA(strName, sizeof(szFull), szFull, NULL);
+        const CString strPath = n > 0 && n < sizeof(szFull) ? CString(szFull) : strName;
+        Hold hold(registry.lock);
+        CProfileFile*& pNamed = registry.files[FoldedPath(strPath)];
+        if (pNamed == NULL)
+            pNamed = new CProfileFile(strPath);
+        pFile = pNamed;
+    }
+    Hold hold(registry.lock);
     pFile->m_nLastUse = ++registry.nClock;
 
     // The texts of the files used longest ago are let go (read again when

@@ -1,9 +1,23 @@
 #include "fw/ProfileText.h"
-#include <ctype.h>
+#include "fw/LeadBytes.h"
 #include <string.h>
 #include <utility>
 
 namespace {
+
+// The profile files are read in the code page of the program's texts.
+const CLeadBytes& Leads()
+{
+    static const CLeadBytes& s_leads = CLeadBytes::Of(936);
+    return s_leads;
+}
+
+// Names compare letters of either case as one; every other byte (the
+// bytes of a double-byte character too) only as itself.
+BYTE FoldLetter(BYTE c)
+{
+    return c >= 'A' && c <= 'Z' ? (BYTE)(c + ('a' - 'A')) : c;
+}
 
 bool IsBlank(char c)
 {
@@ -52,12 +66,13 @@ void CProfileText::Empty()
 
 int CProfileText::SectionNameEnd(const char* pLine, size_t nLength)
 {
+    const CLeadBytes& lead = Leads();
     int nEnd = -1;
     for (size_t i = 1; pLine != NULL && i < nLength && i < 0x7FFFFFFF; i++)
     {
         if (pLine[i] == ']')
             nEnd = (int)i;
-        else if (IsDBCSLeadByteEx(936, (BYTE)pLine[i]) && i + 1 < nLength && IsTrailByte(pLine[i + 1]))
+        else if (lead(pLine[i]) && i + 1 < nLength && IsTrailByte(pLine[i + 1]))
             i++;
     }
     return nEnd;
@@ -65,12 +80,13 @@ int CProfileText::SectionNameEnd(const char* pLine, size_t nLength)
 
 bool CProfileText::SameName(const char* p, const char* b)
 {
+    const CLeadBytes& lead = Leads();
     for (;;)
     {
         const BYTE c = (BYTE)*p, d = (BYTE)*b;
         if (c == 0 || d == 0)
             return c == d;
-        if (IsDBCSLeadByteEx(936, c))
+        if (lead.IsLead(c))
         {
             // The trail byte may be a letter's code: compared as it is.
             if (c != d || p[1] != b[1])
@@ -80,7 +96,7 @@ bool CProfileText::SameName(const char* p, const char* b)
             p += 2, b += 2;
             continue;
         }
-        if (tolower(c) != tolower(d))
+        if (FoldLetter(c) != FoldLetter(d))
             return false;
         p++, b++;
     }
@@ -182,11 +198,17 @@ BOOL CProfileText::Lookup(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue)
     const int nKey = FindKey(section, lpszKey);
     if (nKey < 0 || !section.lines[nKey].bValue)
         return FALSE;
+    // The value is cut out of the line where it stands: a server record's
+    // value is some thousand bytes, read again and again.
     const std::string& text = section.lines[nKey].text;
-    std::string value = Trim(text.substr(text.find('=') + 1));
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    strValue = CString(value.data(), (int)value.size());
+    size_t b = text.find('=') + 1, e = text.size();
+    while (b < e && IsBlank(text[b]))
+        b++;
+    while (e > b && IsBlank(text[e - 1]))
+        e--;
+    if (e - b >= 2 && (text[b] == '"' || text[b] == '\'') && text[e - 1] == text[b])
+        b++, e--;
+    strValue.SetString(text.data() + b, (int)(e - b));
     return TRUE;
 }
 

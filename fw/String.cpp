@@ -2,6 +2,7 @@
 // the double-byte characters of the ANSI code page.
 #include "fw/String.h"
 #include "fw/Exception.h"
+#include "fw/LeadBytes.h"
 #include "fw/ModuleState.h"
 
 #include <algorithm>
@@ -16,25 +17,13 @@ namespace {
     AfxThrowMemoryException();
 }
 
+using LeadBytes = CLeadBytes;
+
 // Lead bytes of the ANSI code page's double-byte characters.
-class LeadBytes
-{
-public:
-    LeadBytes()
-    {
-        for (int i = 0; i < 256; ++i)
-            m_bLead[i] = IsDBCSLeadByte(static_cast<BYTE>(i)) != FALSE;
-    }
-    bool operator()(char ch) const { return m_bLead[static_cast<BYTE>(ch)]; }
-
-private:
-    bool m_bLead[256];
-};
-
 const LeadBytes& Leads()
 {
-    static const LeadBytes leads;
-    return leads;
+    static const LeadBytes& s_leads = CLeadBytes::Of(CP_ACP);
+    return s_leads;
 }
 
 // Bytes of the character at p: 2 for a lead byte with its trail byte
@@ -980,6 +969,12 @@ CString& CString::TrimLeft(LPCSTR lpszTargets)
 
 CString& CString::TrimRight()
 {
+    // A last byte that is no blank ends a character that is none (the
+    // blanks are single bytes): nothing goes, and the text need not be
+    // walked from its start to find its last character.
+    const int nLength = GetLength();
+    if (nLength == 0 || !IsSpace(m_pszData[nLength - 1]))
+        return *this;
     Truncate(TrimmedRightLength(m_pszData, GetLength(),
                                 [](const char* p, int nSize) { return nSize == 1 && IsSpace(*p); }));
     return *this;

@@ -252,12 +252,18 @@ CString& CCutBase::FormatTimeLabel(CString& strOut, int nMinute, CString& strTex
     CTime time;
     if (!GetTimeOfMinute(time, m_pStock->m_key.wMarketType, nMinute, nType == 4))
         return strOut;
+    // The local time once for all its parts (an axis makes a label for
+    // every minute it may show).
+    struct tm local;
+    const bool bLocal = time.GetLocalTm(&local) != NULL;
+    const int nMonth = bLocal ? local.tm_mon + 1 : 0, nDay = bLocal ? local.tm_mday : 0;
+    const int nHour = bLocal ? local.tm_hour : 0, nClockMinute = bLocal ? local.tm_min : 0;
     if (nType == 3 || nType == 4)
-        strText.Format("%02d:%02d", time.GetHour(), time.GetMinute());
+        strText.Format("%02d:%02d", nHour, nClockMinute);
     else if (nType == 1)
-        strText.Format("%02d/%02d-%02d:%02d", time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute());
+        strText.Format("%02d/%02d-%02d:%02d", nMonth, nDay, nHour, nClockMinute);
     else
-        strText.Format("%02d%02d%02d%02d", time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute());
+        strText.Format("%02d%02d%02d%02d", nMonth, nDay, nHour, nClockMinute);
     strOut = strText;
     return strOut;
 }

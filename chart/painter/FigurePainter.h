@@ -464,6 +464,8 @@ public:
 
     // --- texts, titles and markers ---
     int DrawText(int x, int y, int nAngle, LPCSTR lpszText, int nMode);
+    // As DrawText, the text's extent on the DC already measured.
+    int DrawMeasuredText(int x, int y, LPCSTR lpszText, SIZE size, int nMode);
     void SetTextAlign(int nHorizontal, int nVertical)
     {
         m_nAlignH = nHorizontal;

@@ -1,11 +1,13 @@
 // Frame, grid, tick marks and the labels of the bottom, left and right axes.
 #include "chart/figure/KqMinuteFigure.h"
+#include "chart/painter/DottedLineRun.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/painter/PainterTools.h"
 #include "base/PublicData.h"
 #include "fw/afxwin.h"
 #include <math.h>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -61,47 +63,7 @@ void CFigurePainter::DrawLine(int x1, int y1, int x2, int y2, int nWidth, int nS
 
 void CFigurePainter::DrawDottedLine(int x1, int y1, int x2, int y2, int nStep, const LineStyleItem* pItem)
 {
-    if (m_pDC == NULL)
-        return;
-    if (nStep == 0)
-    {
-        CPen pen;
-        CPen* pOld = NULL;
-        if (pItem != NULL && MakeItemPen(pen, pItem))
-            pOld = m_pDC->SelectObject(&pen);
-        m_pDC->MoveTo(x1, y1);
-        m_pDC->LineTo(x2, y2);
-        if (pOld != NULL)
-            m_pDC->SelectObject(pOld);
-        return;
-    }
-    if (pItem == NULL || nStep < 0)
-        return;
-    // A dot every nStep pixels from the first to the last, in the item's
-    // colour whatever the mix mode: one line of a pen whose style is a
-    // pixel on and nStep - 1 off (a line leaves out its end). A dot at a
-    // time would take the system a call per pixel.
-    const bool bAcross = y1 == y2;
-    if ((bAcross ? x2 - x1 : y2 - y1) < 0)
-        return;
-    LOGBRUSH brush = {BS_SOLID, pItem->GetColor(), 0};
-    const DWORD adwStyle[2] = {1, (DWORD)nStep - 1};
-    CPen pen;
-    if (nStep == 1 ? !pen.CreatePen(PS_SOLID, 0, pItem->GetColor())
-                   : !pen.CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, 2, adwStyle))
-        return;
-    CPen* pOld = m_pDC->SelectObject(&pen);
-    const int nMode = m_pDC->SetROP2(R2_COPYPEN);
-    const int nBkMode = m_pDC->SetBkMode(TRANSPARENT);
-    const CPoint ptWas = m_pDC->MoveTo(x1, y1);
-    if (bAcross)
-        m_pDC->LineTo(x2 + 1, y1);
-    else
-        m_pDC->LineTo(x1, y2 + 1);
-    m_pDC->MoveTo(ptWas);
-    m_pDC->SetBkMode(nBkMode);
-    m_pDC->SetROP2(nMode);
-    m_pDC->SelectObject(pOld);
+    CDottedLineRun(m_pDC).Draw(x1, y1, x2, y2, nStep, pItem);
 }
 
 void CFigurePainter::DrawZeroLine()
@@ -218,16 +180,21 @@ void CFigurePainter::DrawGrid()
         CPen pen;
         MakeItemPen(pen, m_apColors[FPC_VGRID]);
         CPen* pOld = m_pDC->SelectObject(&pen);
+        CDottedLineRun dots(m_pDC);
         for (int i = 1; i < m_nColumns; ++i)
         {
             const int x = m_nDrawLeft + (int)((long long)m_nDrawWidth * i / m_nColumns);
             if (i % 8 == 0)
+            {
+                dots.End();
                 DrawLine(x, m_nDrawTop + 1, x, m_nDrawBottom - 1, pMiddle != NULL ? (int)pMiddle->m_nPenWidth : 1,
                          PenStyleOf(pMiddle));
+            }
             else
-                DrawDottedLine(x, m_nDrawTop + 1, x, m_nDrawBottom - 1,
-                               (i % 2 == 1) ? 3 : (TestFlags(FP_FINE_DOTS) ? 1 : 3), m_apColors[FPC_VGRID]);
+                dots.Draw(x, m_nDrawTop + 1, x, m_nDrawBottom - 1, (i % 2 == 1) ? 3 : (TestFlags(FP_FINE_DOTS) ? 1 : 3),
+                          m_apColors[FPC_VGRID]);
         }
+        dots.End();
         m_pDC->SelectObject(pOld);
     }
     if (!m_scaleValues.empty() || m_nRows <= 0)
@@ -239,12 +206,16 @@ void CFigurePainter::DrawGrid()
     const int nStep = bSolid ? 0 : 3;
     const double dMin = m_vRange.dMin, dMax = m_vRange.dMax;
     const bool bLogOk = dMin > 0.0 && dMax > 0.0 && dMax != dMin;
+    CDottedLineRun dots(m_pDC);
     auto drawRow = [&](int y, bool bMiddle) {
         if (bMiddle && TestFlags(FP_PERCENT))
+        {
+            dots.End();
             DrawLine(m_nDrawLeft, y, m_nDrawRight - 1, y, pMiddle != NULL ? (int)pMiddle->m_nPenWidth : 1,
                      PenStyleOf(pMiddle));
+        }
         else if (bDraw)
-            DrawDottedLine(m_nDrawLeft + 1, y, m_nDrawRight - 1, y, nStep, m_apColors[FPC_HGRID]);
+            dots.Draw(m_nDrawLeft + 1, y, m_nDrawRight - 1, y, nStep, m_apColors[FPC_HGRID]);
     };
     if (m_nAxisKind == FP_AXIS_GOLDEN || m_nAxisKind == FP_AXIS_QUARTER)
     {
@@ -294,6 +265,23 @@ void CFigurePainter::DrawHorizontalLabels()
     const int nGap = PainterTextExtent(m_pDC, " ").cx + 1;
     bool bHavePrevious = false;
     int nPreviousRight = 0;
+    // The tick marks, all in the one pen, wait and go to the system in one
+    // call (each its own line, as MoveTo and LineTo draw it): before a
+    // label is written and at the end, the current position then left
+    // where the last tick ended.
+    std::vector<POINT> ticks;
+    auto AddTick = [&](int x, int nLength) {
+        ticks.push_back(POINT{x, m_nDrawBottom});
+        ticks.push_back(POINT{x, m_nDrawBottom + nLength});
+    };
+    auto DrawTicks = [&]() {
+        if (ticks.empty())
+            return;
+        const std::vector<DWORD> counts(ticks.size() / 2, 2);
+        m_pDC->PolyPolyline(ticks.data(), counts.data(), (int)counts.size());
+        m_pDC->MoveTo(ticks.back());
+        ticks.clear();
+    };
     for (int i = 0; i <= n; ++i)
     {
         if ((i == 0 && TestFlags(FP_SKIP_FIRST_H)) || (i == n && TestFlags(FP_SKIP_LAST_H)))
@@ -302,12 +290,15 @@ void CFigurePainter::DrawHorizontalLabels()
         if (i % m != 0)
         {
             if (i > 0 && i < n)
-            {
-                m_pDC->MoveTo(x, m_nDrawBottom);
-                m_pDC->LineTo(x, m_nDrawBottom + 2);
-            }
+                AddTick(x, 2);
             continue;
         }
+        // A label stands at most at its point (or the figure's left end):
+        // one that would still begin before the previous label's end and
+        // the gap is left out unmade and unmeasured (a minute axis has
+        // hundreds of points and room for a few labels).
+        if (bHavePrevious && std::max(x, (int)m_layout.left) < nPreviousRight + nGap)
+            continue;
         CString strLabel;
         if (TestFlags(FP_TIME_LABELS))
         {
@@ -327,22 +318,22 @@ void CFigurePainter::DrawHorizontalLabels()
                 v /= m_hRange.nDivisor;
             FormatNumber(m_hRange.nDecimals, strLabel, v);
         }
-        const int w = PainterTextExtent(m_pDC, strLabel).cx;
+        const SIZE size = PainterTextExtent(m_pDC, strLabel);
+        const int w = size.cx;
         const int nPlaced = m_nAlignH == 1 ? x - w / 2 : (m_nAlignH == 2 ? x - w : x);
         // The labels at the ends move inside the figure rather than lose
         // their first or last characters.
         const int nLeft = std::max((int)m_layout.left, std::min(nPlaced, (int)m_layout.right - w));
         if (w == 0 || (bHavePrevious && nLeft < nPreviousRight + nGap))
             continue;
-        DrawText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
+        DrawTicks();
+        DrawMeasuredText(x + nLeft - nPlaced, m_nDrawBottom + m_acGaps[3], strLabel, size, 0);
         bHavePrevious = true;
         nPreviousRight = nLeft + w;
         if (i > 0 && i < n)
-        {
-            m_pDC->MoveTo(x, m_nDrawBottom);
-            m_pDC->LineTo(x, m_nDrawBottom + m_acGaps[3]);
-        }
+            AddTick(x, m_acGaps[3]);
     }
+    DrawTicks();
 }
 
 // --- value labels -------------------------------------------------------------------

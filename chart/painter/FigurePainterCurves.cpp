@@ -36,6 +36,9 @@ void CFigurePainter::DrawVolumeBars(const VolumeBarRequest& request)
     MakeItemPen(up, request.pUpPen);
     MakeItemPen(down, request.pDownPen);
     CPen* pOld = m_pDC->SelectObject(&up);
+    // A bar takes the pen of its price's move; the pen changes only
+    // where the move does.
+    CPen* pSelected = &up;
     const int nStride = request.nPriceStride > 0 ? request.nPriceStride : 4;
     const BYTE* pPrices = (const BYTE*)request.pPrices;
     for (int i = 0; i < request.nCount; ++i)
@@ -44,7 +47,11 @@ void CFigurePainter::DrawVolumeBars(const VolumeBarRequest& request)
         if (!IsValidX(x))
             continue;
         if (pPrices != NULL && i > 0)
-            m_pDC->SelectObject(ReadLong(pPrices + i * nStride) < ReadLong(pPrices + (i - 1) * nStride) ? &down : &up);
+        {
+            CPen* pPen = ReadLong(pPrices + i * nStride) < ReadLong(pPrices + (i - 1) * nStride) ? &down : &up;
+            if (pPen != pSelected)
+                m_pDC->SelectObject(pSelected = pPen);
+        }
         if (request.pVolumes[i] == request.lMin)
             continue;
         const float xr = x - m_nDrawLeft;
@@ -67,6 +74,7 @@ void CFigurePainter::DrawCentredBars(const CurveRequest& request)
     MakeItemPen(up, request.pPen);
     MakeItemPen(down, request.pDownPen);
     CPen* pOld = m_pDC->SelectObject(&up);
+    CPen* pSelected = &up;
     for (int i = 0; i < request.nCount; ++i)
     {
         const float x = request.pPositions[i].x;
@@ -76,7 +84,9 @@ void CFigurePainter::DrawCentredBars(const CurveRequest& request)
         if (request.lMax == 0)
             break;
         const int t = (int)((double)m_nDrawHeight * v / request.lMax + 0.5);
-        m_pDC->SelectObject(v > 0 ? &up : &down);
+        CPen* pPen = v > 0 ? &up : &down;
+        if (pPen != pSelected)
+            m_pDC->SelectObject(pSelected = pPen);
         m_pDC->MoveTo((int)x, y0);
         m_pDC->LineTo((int)x, v > 0 ? y0 - t - 1 : y0 - t + 1);
     }
@@ -144,15 +154,23 @@ void CFigurePainter::DrawMarkedCurve(const CurveRequest& request)
     const BYTE* pRecords = (const BYTE*)request.pValues;
     int nLastX = -100000;
     WalkCurve(*this, m_pDC, request, 10, [&](int i, POINT pt) {
+        // The line ends at the point; a mark drawn there moves the
+        // current position, which then goes back to it.
+        bool bMarked = false;
         if (i > 0 && (pRecords[(size_t)(i - 1) * 10 + 4] & 0x1))
+        {
             DrawMarker(pt.x, pt.y, MARK_FLAG, 10, NULL);
+            bMarked = true;
+        }
         if (request.nSelected)
         {
             float fx, fy;
             PointToValue(pt, &fx, &fy);
-            DrawSelectionHandle(fx, fy, nLastX, m_nDrawWidth / 10);
+            if (DrawSelectionHandle(fx, fy, nLastX, m_nDrawWidth / 10))
+                bMarked = true;
         }
-        m_pDC->MoveTo(pt);
+        if (bMarked)
+            m_pDC->MoveTo(pt);
     });
     m_pDC->SelectObject(pOld);
 }

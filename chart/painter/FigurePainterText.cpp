@@ -52,7 +52,13 @@ int CFigurePainter::DrawText(int x, int y, int, LPCSTR lpszText, int nMode)
 {
     if (m_pDC == NULL || lpszText == NULL)
         return 0;
-    const SIZE size = PainterTextExtent(m_pDC, lpszText);
+    return DrawMeasuredText(x, y, lpszText, PainterTextExtent(m_pDC, lpszText), nMode);
+}
+
+int CFigurePainter::DrawMeasuredText(int x, int y, LPCSTR lpszText, SIZE size, int nMode)
+{
+    if (m_pDC == NULL || lpszText == NULL)
+        return 0;
     int x0 = x, y0 = y;
     if (m_nAlignH == 1)
         x0 = x - size.cx / 2;

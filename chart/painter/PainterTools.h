@@ -4,6 +4,7 @@
 // GDI refuses), item colours and a scoped font selection.
 #pragma once
 #include "base/LineStyleItem.h"
+#include "chart/painter/TextExtentCache.h"
 #include "fw/afxgdi.h"
 #include "fw/afxwin.h"
 
@@ -55,6 +56,6 @@ inline SIZE PainterTextExtent(CDC* pDC, LPCSTR lpszText)
 {
     SIZE size = {0, 0};
     if (pDC != NULL && pDC->m_hDC != NULL && lpszText != NULL && *lpszText)
-        ::GetTextExtentPoint32A(pDC->m_hDC, lpszText, (int)strlen(lpszText), &size);
+        size = CTextExtentCache::Measure(pDC->m_hDC, lpszText, (int)strlen(lpszText));
     return size;
 }

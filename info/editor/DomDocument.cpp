@@ -15,6 +15,7 @@
 #include "info/editor/HtmlWriter.h"
 
 #include <algorithm>
+#include <string_view>
 
 const wchar_t CDomDocument::REMOVAL_LIST[] =
     L"<COLGROUP><SCRIPT><NOSCRIPT><FRAMESET><IFRAME><LAYER><SELECT><OBJECT><APPLET><CAPTION><MAP>";
@@ -27,7 +28,7 @@ namespace {
 
 bool InList(const wchar_t* pszList, const std::wstring& strBracketed)
 {
-    return std::wstring(pszList).find(strBracketed) != std::wstring::npos;
+    return std::wstring_view(pszList).find(strBracketed) != std::wstring_view::npos;
 }
 
 std::wstring LowerText(std::wstring s)
@@ -437,14 +438,13 @@ BOOL CDomDocument::NormalizeParagraph(CHtmlNode* pElement)
     CHtmlNode* pParagraph = pElement != nullptr ? pElement->Closest(L"p") : nullptr;
     if (pParagraph == nullptr)
         return FALSE;
-    CDomStyle style(pParagraph);
-    style.SetProperty(STYLE_MARGIN_TOP, L"1");
-    style.SetProperty(STYLE_MARGIN_BOTTOM, L"1");
-    style.SetProperty(STYLE_MARGIN_LEFT, L"1");
-    style.SetProperty(STYLE_MARGIN_RIGHT, L"1");
-    style.SetProperty(STYLE_TEXT_INDENT, L"20");
-    style.SetProperty(STYLE_LINE_HEIGHT, L"1");
-    style.SetProperty(STYLE_LETTER_SPACING, L"0");
+    CDomStyle(pParagraph).SetProperties({{STYLE_MARGIN_TOP, L"1"},
+                                         {STYLE_MARGIN_BOTTOM, L"1"},
+                                         {STYLE_MARGIN_LEFT, L"1"},
+                                         {STYLE_MARGIN_RIGHT, L"1"},
+                                         {STYLE_TEXT_INDENT, L"20"},
+                                         {STYLE_LINE_HEIGHT, L"1"},
+                                         {STYLE_LETTER_SPACING, L"0"}});
     pParagraph->SetAttr(L"align", L"left");
     return TRUE;
 }

@@ -2,6 +2,7 @@
 #include "info/editor/DomStyle.h"
 #include "html/HtmlNode.h"
 #include "info/editor/HtmlWriter.h"
+#include <cwchar>
 
 namespace {
 
@@ -95,14 +96,18 @@ std::wstring CDomStyle::Write(const std::vector<std::pair<std::wstring, std::wst
     return out;
 }
 
-BOOL CDomStyle::SetProperty(const std::wstring& strName, const std::wstring& strValue)
+void CDomStyle::Apply(Declarations& declarations, const std::wstring& strName, const std::wstring& strValue)
 {
-    if (m_pElement == nullptr || strName.empty())
-        return FALSE;
     std::wstring name = Lower(strName), value = Trim(strValue);
     if (TakesLength(name) && IsBareNumber(value))
         value += L"px";
-    auto declarations = Parse(m_pElement->Attr(L"style"));
+    if (value.empty())
+    {
+        for (size_t i = declarations.size(); i-- > 0;)
+            if (declarations[i].first == name)
+                declarations.erase(declarations.begin() + (ptrdiff_t)i);
+        return;
+    }
     bool bSet = false;
     for (auto& d : declarations)
         if (d.first == name)
@@ -111,22 +116,11 @@ BOOL CDomStyle::SetProperty(const std::wstring& strName, const std::wstring& str
             bSet = true;
         }
     if (!bSet)
-        declarations.emplace_back(name, value);
-    if (value.empty())
-        return RemoveProperty(name);
-    m_pElement->SetAttr(L"style", Write(declarations));
-    return TRUE;
+        declarations.emplace_back(std::move(name), std::move(value));
 }
 
-BOOL CDomStyle::RemoveProperty(const std::wstring& strName)
+void CDomStyle::Store(const Declarations& declarations)
 {
-    if (m_pElement == nullptr)
-        return FALSE;
-    auto declarations = Parse(m_pElement->Attr(L"style"));
-    std::wstring name = Lower(strName);
-    for (size_t i = declarations.size(); i-- > 0;)
-        if (declarations[i].first == name)
-            declarations.erase(declarations.begin() + (ptrdiff_t)i);
     if (declarations.empty())
     {
         auto& attrs = m_pElement->m_attrs;
@@ -136,6 +130,46 @@ BOOL CDomStyle::RemoveProperty(const std::wstring& strName)
     }
     else
         m_pElement->SetAttr(L"style", Write(declarations));
+}
+
+BOOL CDomStyle::SetProperty(const std::wstring& strName, const std::wstring& strValue)
+{
+    if (m_pElement == nullptr || strName.empty())
+        return FALSE;
+    Declarations declarations = Parse(m_pElement->Attr(L"style"));
+    Apply(declarations, strName, strValue);
+    Store(declarations);
+    return TRUE;
+}
+
+BOOL CDomStyle::SetProperties(std::initializer_list<std::pair<StyleProperty, const wchar_t*>> properties)
+{
+    if (m_pElement == nullptr)
+        return FALSE;
+    Declarations declarations = Parse(m_pElement->Attr(L"style"));
+    for (const auto& property : properties)
+    {
+        Apply(declarations, PropertyName(property.first), property.second);
+        // Where the style written and read again would differ (a value that
+        // holds a ';', or no style left, which takes the attribute away), it
+        // is written and read again, as one property at a time does.
+        if (declarations.empty() || wcschr(property.second, L';') != nullptr)
+        {
+            Store(declarations);
+            declarations = Parse(m_pElement->Attr(L"style"));
+        }
+    }
+    Store(declarations);
+    return TRUE;
+}
+
+BOOL CDomStyle::RemoveProperty(const std::wstring& strName)
+{
+    if (m_pElement == nullptr)
+        return FALSE;
+    Declarations declarations = Parse(m_pElement->Attr(L"style"));
+    Apply(declarations, strName, std::wstring());
+    Store(declarations);
     return TRUE;
 }
 

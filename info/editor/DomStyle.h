@@ -4,6 +4,7 @@
 // 20px; LINE-HEIGHT: 1"). A bare number set on a length property gets "px".
 // An empty wrapper (no element) sets nothing and reads "".
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     static const wchar_t* PropertyName(StyleProperty property);
 
     BOOL SetProperty(StyleProperty property, const std::wstring& strValue);
+    // Each property set in turn as SetProperty sets it, the style read and
+    // written once for all of them.
+    BOOL SetProperties(std::initializer_list<std::pair<StyleProperty, const wchar_t*>> properties);
     std::wstring GetProperty(StyleProperty property) const;
     BOOL SetProperty(const std::wstring& strName, const std::wstring& strValue);
     std::wstring GetProperty(const std::wstring& strName) const;
@@ -39,5 +43,11 @@ public:
     static std::wstring Write(const std::vector<std::pair<std::wstring, std::wstring>>& declarations);
 
 private:
+    typedef std::vector<std::pair<std::wstring, std::wstring>> Declarations;
+    // One property set (an empty value removes it) in the declarations.
+    static void Apply(Declarations& declarations, const std::wstring& strName, const std::wstring& strValue);
+    // The declarations as the element's style (none: no style attribute).
+    void Store(const Declarations& declarations);
+
     CHtmlNode* m_pElement;
 };

@@ -5,6 +5,7 @@
 #include "formula/NumericValue.h"
 #include "chart/painter/SkinPictures.h"
 #include "chart/painter/SmallFigureOptions.h"
+#include "chart/painter/TextExtentCache.h"
 #include "support/BmpBytes.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
@@ -377,4 +378,35 @@ TEST(FigurePainterTexts, TitleLineNamesTakeTheirParameterValues)
     CFont* pFont = CFigurePainter::GetFont(11);
     // A name that no parameter text follows keeps a gap of 4 before the lines.
     EXPECT_EQ(painter.m_nDrawLeft + 2 + canvas.Extent("MA", pFont).cx + 4 + canvas.Extent("MA5:", pFont).cx + 8, x);
+}
+
+// Texts measured again are answered as the system answers them: for each
+// font (two fonts of one handle in turn too) and character spacing.
+TEST(FigurePainterLayout, TextExtentsKeptAnswerAsTheSystem)
+{
+    HDC hScreen = ::GetDC(NULL);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(NULL, hScreen);
+    ASSERT_NE(hDC, (HDC)NULL);
+    const char* const texts[] = {"10:30", "999999.99", "\xB2\xE2", "x10\xCD\xF2"};
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (int nHeight : {12, 20})
+            for (int nExtra : {0, 3})
+            {
+                HFONT hFont = ::CreateFontA(-nHeight, 0, 0, 0, nHeight > 12 ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                                            DEFAULT_CHARSET, 0, 0, 0, 0, "SimSun");
+                HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+                ::SetTextCharacterExtra(hDC, nExtra);
+                for (const char* pszText : texts)
+                {
+                    SIZE system = {0, 0};
+                    ::GetTextExtentPoint32A(hDC, pszText, (int)strlen(pszText), &system);
+                    const SIZE kept = CTextExtentCache::Measure(hDC, pszText, (int)strlen(pszText));
+                    EXPECT_EQ(system.cx, kept.cx) << pszText << " " << nHeight << " " << nExtra;
+                    EXPECT_EQ(system.cy, kept.cy) << pszText << " " << nHeight << " " << nExtra;
+                }
+                ::SelectObject(hDC, hOld);
+                ::DeleteObject(hFont);
+            }
+    ::DeleteDC(hDC);
 }

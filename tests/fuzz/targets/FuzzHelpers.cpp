@@ -1,5 +1,6 @@
 #include "FuzzHelpers.h"
 #include "support/TestFiles.h"
+#include <cstring>
 
 namespace fuzz {
 
@@ -49,8 +50,18 @@ bool InputOfShare(const BYTE* pData, size_t nSize, uint64_t nShare, uint64_t nSa
 {
     if (InputTakesEveryRoad() || bEveryInput)
         return true;
+    // The bytes taken four at a time: a 64-bit multiplication is three on
+    // the 32-bit build, and every input is hashed twice (the engine's run
+    // log and the target's own road).
     uint64_t h = 1469598103934665603ull ^ nSize ^ nSalt;
-    for (size_t i = 0; i < nSize; i++)
+    size_t i = 0;
+    for (; i + 4 <= nSize; i += 4)
+    {
+        uint32_t nWord;
+        memcpy(&nWord, pData + i, 4);
+        h = (h ^ nWord) * 1099511628211ull;
+    }
+    for (; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;
     // With the input's number in its run: a short input that mutations
     // make again and again (a seed cut to two bytes) would otherwise take

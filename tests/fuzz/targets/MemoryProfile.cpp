@@ -19,6 +19,9 @@ struct HeldFile
     bool bExists = true;
     FILETIME ftWritten = {};
     ProfileModel model;
+    // The model of the bytes put is made at the first profile read: most
+    // readers go through the profile object, which reads the file itself.
+    bool bModelDue = false;
     // Once something else has touched it, the file is on disk, and the
     // model is read back from there for the reads that follow: again after
     // every touch, and whenever its size or write time changed.
@@ -64,9 +67,12 @@ unsigned long g_nDifferences = 0;
 std::string g_strLastDifference;
 ProfileFigures g_figures;
 
-std::string KeyOf(LPCSTR psz)
+// The characters of a path as the key compared has them: '/' as '\\',
+// letters in lower case, a run of backslashes as one; each handed to
+// fnNext, until it returns false (then false).
+template <class Next>
+bool WalkKey(LPCSTR psz, Next fnNext)
 {
-    std::string s;
     char cLast = 0;
     for (; *psz; psz++)
     {
@@ -75,9 +81,20 @@ std::string KeyOf(LPCSTR psz)
             c = (char)(c + 32);
         if (c == '\\' && cLast == '\\')
             continue;
-        s += c;
+        if (!fnNext(c))
+            return false;
         cLast = c;
     }
+    return true;
+}
+
+std::string KeyOf(LPCSTR psz)
+{
+    std::string s;
+    WalkKey(psz, [&](char c) {
+        s += c;
+        return true;
+    });
     return s;
 }
 
@@ -89,19 +106,22 @@ std::string KeyOfWide(LPCWSTR psz)
     return KeyOf(sz);
 }
 
-HeldFile* Find(const std::string& strKey)
+// Whether the path reads as the key (KeyOf), compared as it is read: every
+// file call of the program asks, mostly of paths that are not held.
+bool IsKeyOf(const std::string& strKey, LPCSTR psz)
 {
-    for (auto& p : g_files)
-        if (p->strKey == strKey)
-            return p.get();
-    return NULL;
+    size_t n = 0;
+    return WalkKey(psz, [&](char c) { return n < strKey.size() && strKey[n++] == c; }) && n == strKey.size();
 }
 
 HeldFile* Find(LPCSTR lpszPath)
 {
     if (g_files.empty() || lpszPath == NULL)
         return NULL;
-    return Find(KeyOf(lpszPath));
+    for (auto& p : g_files)
+        if (IsKeyOf(p->strKey, lpszPath))
+            return p.get();
+    return NULL;
 }
 
 // The system's functions, as the import table held them.
@@ -213,6 +233,19 @@ bool ReadBack(HeldFile& file)
     return true;
 }
 
+// The file's model, ready to answer; false when the system is to answer.
+bool Modeled(HeldFile& file)
+{
+    if (file.bFromDisk)
+        return ReadBack(file);
+    if (file.bModelDue)
+    {
+        file.model.Load(file.bytes.data(), file.bytes.size(), file.bExists);
+        file.bModelDue = false;
+    }
+    return true;
+}
+
 void Forget(const std::string& strKey)
 {
     for (size_t i = 0; i < g_files.size(); i++)
@@ -290,7 +323,7 @@ DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, L
                                            DWORD nSize, LPCSTR lpszFile)
 {
     HeldFile* pFile = Find(lpszFile);
-    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+    if (pFile == NULL || !Modeled(*pFile))
         return Real_GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault, lpszBuffer, nSize, lpszFile);
     const bool bAnswers = pFile->model.Answers(lpszSection, lpszKey, nSize) && lpszBuffer != NULL;
     if (!g_bCompare)
@@ -326,7 +359,7 @@ DWORD WINAPI Hook_GetPrivateProfileStringA(LPCSTR lpszSection, LPCSTR lpszKey, L
 UINT WINAPI Hook_GetPrivateProfileIntA(LPCSTR lpszSection, LPCSTR lpszKey, INT nDefault, LPCSTR lpszFile)
 {
     HeldFile* pFile = Find(lpszFile);
-    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+    if (pFile == NULL || !Modeled(*pFile))
         return Real_GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, lpszFile);
     const bool bAnswers = pFile->model.CanAnswer() && lpszSection != NULL && lpszKey != NULL;
     if (!g_bCompare)
@@ -422,7 +455,7 @@ BOOL WINAPI Hook_GetFileAttributesExA(LPCSTR lpszPath, GET_FILEEX_INFO_LEVELS le
 DWORD WINAPI Hook_GetPrivateProfileSectionA(LPCSTR lpszSection, LPSTR lpszBuffer, DWORD nSize, LPCSTR lpszFile)
 {
     HeldFile* pFile = Find(lpszFile);
-    if (pFile == NULL || (pFile->bFromDisk && !ReadBack(*pFile)))
+    if (pFile == NULL || !Modeled(*pFile))
         return Real_GetPrivateProfileSectionA(lpszSection, lpszBuffer, nSize, lpszFile);
     const bool bAnswers = pFile->model.AnswersSection(lpszSection, lpszBuffer, nSize);
     if (!g_bCompare)
@@ -774,7 +807,7 @@ void ProfileFiles::Put(const std::string& strPath, const BYTE* pData, size_t nSi
     pFile->strKey = KeyOf(strPath.c_str());
     pFile->bytes.assign(pData, pData + nSize);
     pFile->ftWritten = NextWriteTime();
-    pFile->model.Load(pData, nSize, true);
+    pFile->bModelDue = true;
     if (m_bDisk)
     {
         WriteReal(strPath, pFile->bytes);

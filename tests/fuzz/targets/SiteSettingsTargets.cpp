@@ -24,10 +24,13 @@ std::string g_strFolder;
 // loads the dial-up library again at its first site read.
 CCommSiteConfig* g_pConfig = NULL;
 
+// The program's settings folder is held as well: the proxy reads ask its
+// own Communication.ini (missing there) for the IE settings switch.
 void SitesSetUp()
 {
     g_strFolder = MakeFastWorkFolder("fuzzsites");
     HoldFolder(g_strFolder);
+    HoldFolder((LPCSTR)GetSysPath(SYSPATH_SETTING));
     g_pConfig = new CCommSiteConfig;
     g_pConfig->SetIniPath((g_strFolder + "Communication.ini").c_str());
 }

@@ -138,6 +138,9 @@ TEST(StringGbk, TrimStepsByCharacters)
         { "圓|", 4, "|", "圓" },
         { "億", 4, "|", "億" },       // 億 ends in byte '|'
         { "xyz", 2, "", "xyz" },
+        { " 上证", 0, "", "上证" },
+        { "A\x81 ", 0, "", "A\x81 " },    // a lead byte takes the blank after it as its second byte
+        { "A\x81  ", 0, "", "A\x81 " },
     };
     for (const Case& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "info/editor/DomDocument.h"
 #include "info/editor/DomElement.h"
 #include "info/editor/DomImage.h"
+#include "info/editor/DomStyle.h"
 #include "info/editor/DomTable.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -199,4 +200,38 @@ TEST(DomWrappers, PictureSourcesBecomeAbsoluteAgainstTheDocumentsAddress)
     EXPECT_FALSE(notAPicture.IsValid());
     EXPECT_FALSE(notAPicture.SetSrc(L"x.gif"));
     EXPECT_EQ(L"", CDomImage().GetHref());
+}
+
+TEST(DomWrappers, PropertiesSetTogetherGiveTheAttributesOfOneAtATime)
+{
+    struct Case
+    {
+        const wchar_t* pszStyle;   // NULL: no style attribute
+        std::initializer_list<std::pair<StyleProperty, const wchar_t*>> properties;
+    };
+    const Case cases[] = {
+        {NULL, {{STYLE_MARGIN_TOP, L"1"}, {STYLE_TEXT_INDENT, L"20"}, {STYLE_LINE_HEIGHT, L"1"}}},
+        {L"color: red; MARGIN-TOP:3px;;junk", {{STYLE_MARGIN_TOP, L" 1 "}, {STYLE_COLOR, L"blue"}}},
+        // A property emptied goes; the last one gone takes the attribute
+        // away, and the next comes back as a new last attribute.
+        {L"color: red", {{STYLE_COLOR, L""}, {STYLE_WIDTH, L"5"}}},
+        {L"width: 2px", {{STYLE_WIDTH, L"  "}}},
+        // A value holding ';' is read back as two declarations.
+        {L"", {{STYLE_FONT_FAMILY, L"a;height: 9"}, {STYLE_HEIGHT, L"7"}, {STYLE_COLOR, L"x:y"}}},
+    };
+    for (const Case& c : cases)
+    {
+        CHtmlNode one(CHtmlNode::ELEMENT), together(CHtmlNode::ELEMENT);
+        for (CHtmlNode* p : {&one, &together})
+        {
+            p->m_strTag = L"p";
+            if (c.pszStyle != NULL)
+                p->SetAttr(L"style", c.pszStyle);
+            p->SetAttr(L"align", L"left");
+        }
+        for (const auto& property : c.properties)
+            CDomStyle(&one).SetProperty(property.first, property.second);
+        EXPECT_TRUE(CDomStyle(&together).SetProperties(c.properties));
+        EXPECT_EQ(one.m_attrs, together.m_attrs) << (c.pszStyle != NULL ? c.pszStyle : L"(none)");
+    }
 }
