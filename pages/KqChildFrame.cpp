@@ -33,6 +33,7 @@
 IMPLEMENT_DYNCREATE(CKqChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
+    ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_WM_CHAR()
@@ -434,6 +435,20 @@ LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)
 void CKqChildFrame::OnCommSettingsCommand()
 {
     InvokeCommSettings();
+}
+
+void CKqChildFrame::OnClose()
+{
+    if (!CanClose())
+        return;
+    try
+    {
+        CMDIChildWnd::OnClose();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
 }
 
 void CKqChildFrame::OnDestroy()

@@ -832,6 +832,9 @@ protected:
     // not while it is kept open or waits for quotes).
     virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
 
+    // The close goes on only while the program exits or the frame may close
+    // (so the user cannot close the last page: Ctrl+F4, the system menu).
+    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     // A typed character opens the keyboard wizard at the frame's bottom edge

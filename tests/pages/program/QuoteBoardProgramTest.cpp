@@ -258,6 +258,44 @@ TEST_F(QuoteBoardProgram, EscOnTheOnlyPageKeepsTheBoardMaximised)
     EXPECT_GT(after.first, after.second * 9 / 10) << "the board after Esc: " << after.first << " of " << after.second;
 }
 
+// Ctrl+F4 (the MDI close key) on the only page, typed as the user types it:
+// the last page of the program cannot be closed, so the board stays. Esc
+// typed after it asks for the board's rows again; once that request is
+// in, the Ctrl+F4 before it has been handled.
+TEST_F(QuoteBoardProgram, CtrlF4OnTheOnlyPageLeavesItOpen)
+{
+    StartBoard("quote-board-ctrlf4");
+    HWND hClient = FindWindowExA(m_hMain, NULL, "MDIClient", NULL);
+    ASSERT_NE((HWND)NULL, hClient);
+    HWND hBoard = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+    ASSERT_TRUE(hBoard != NULL && IsChild(hBoard, m_hGrid));
+    const DWORD dwThread = GetWindowThreadProcessId(m_hMain, NULL);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        if (GetForegroundWindow() != m_hMain)
+            SetForegroundWindow(m_hMain);
+        GUITHREADINFO info = {sizeof(info)};
+        return GetForegroundWindow() == m_hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
+               IsChild(hBoard, info.hwndFocus);
+    }, "the board's frame has the keys"));
+    const int nBefore = CountParts(m_server, "0201") + CountParts(m_server, "0203");
+    const WORD sequence[][2] = {{VK_CONTROL, 0}, {VK_F4, 0}, {VK_F4, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP},
+                                {VK_ESCAPE, 0}, {VK_ESCAPE, KEYEVENTF_KEYUP}};
+    INPUT keys[6] = {};
+    for (int i = 0; i < 6; i++)
+    {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = sequence[i][0];
+        keys[i].ki.dwFlags = sequence[i][1];
+    }
+    ASSERT_EQ(6u, SendInput(6, keys, sizeof(INPUT)));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountParts(m_server, "0201") + CountParts(m_server, "0203") > nBefore; },
+                                     "the board's rows asked for again after the keys"))
+        << m_server.Command("PARTS default");
+    EXPECT_TRUE(IsWindow(hBoard)) << "Ctrl+F4 closed the only page";
+    EXPECT_EQ(hBoard, (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0));
+    EXPECT_TRUE(IsWindow(m_hGrid));
+}
+
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
 {
     StartBoard("quote-board-push");
