@@ -1,29 +1,20 @@
 #include "road/menus/MenuDriver.h"
 #include "road/RealInput.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 
 namespace menuroad {
 
-namespace {
-
-POINT Centre(const RECT& rc)
+bool MenuDriver::Shown(HWND hPopup)
 {
-    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    return pt;
-}
-
-void SendMouse(DWORD dwFlags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    SendInput(1, &input, sizeof(input));
-}
-
-// A menu takes clicks once it is painted whole (past its fade).
-bool Shown(HWND hPopup)
-{
+    if (!testsupport::WaitFor(
+            [&] {
+                const std::vector<MenuItem> items = m_reader.Popup(hPopup);
+                return !items.empty() && !items[0].Has('A');
+            },
+            "the menu's show animation over"))
+        return false;
     return (bool)testsupport::WaitForSteadyPicture(
         [&] {
             int cx = 0, cy = 0;
@@ -32,19 +23,18 @@ bool Shown(HWND hPopup)
         150, "the menu shown");
 }
 
-} // namespace
-
+// Each event carries its point: a pointer position the program reports late
+// (its window system's motion from an earlier move) cannot send the press
+// elsewhere.
 void MenuDriver::Click(POINT pt, bool bRight)
 {
-    MoveTo(pt);
-    SendMouse(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
-    SendMouse(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+    testsupport::SendClickAt(pt, false, bRight);
 }
 
 void MenuDriver::MoveTo(POINT pt)
 {
-    SetCursorPos(pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_MOVE);
+    INPUT input = testsupport::AbsoluteMouseInput(pt);
+    SendInput(1, &input, sizeof(input));
 }
 
 bool MenuDriver::CloseMenus()
@@ -80,7 +70,7 @@ HWND MenuDriver::OpenSub(HWND hPopup, size_t nItem)
     std::vector<MenuItem> items = m_reader.Popup(hPopup);
     if (nItem >= items.size() || !items[nItem].IsSubMenu() || items[nItem].IsGrey())
         return NULL;
-    Click(Centre(items[nItem].rc));
+    Click(testsupport::Centre(items[nItem].rc));
     HWND hChild = NULL;
     if (!testsupport::WaitFor(
             [&] {
@@ -176,7 +166,7 @@ HWND MenuDriver::Follow(const std::function<void()>& fnOpen, const std::vector<s
         CloseMenus();
         return ::testing::AssertionFailure() << Utf8(path.back()) << " not found or grey among" << strSeen;
     }
-    Click(Centre(items[nAt].rc));
+    Click(testsupport::Centre(items[nAt].rc));
     return testsupport::WaitFor([&] { return m_reader.OpenPopups(m_dwProcessId).empty(); },
                                 "the menu closed by the choice");
 }
