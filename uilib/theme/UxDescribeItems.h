@@ -8,7 +8,8 @@
 //
 // id is the command (-1 a sub-menu, 0 a separator); flags are letters: S
 // separator, P sub-menu or drop-down menu, G grey, C checked, R radio, I
-// indeterminate, H not shown; the rectangle is the item's on the screen
+// indeterminate, H not shown, A the popup takes no input now (its show
+// animation or another's runs: a click would be swallowed); the rectangle is the item's on the screen
 // (all 0 when not shown); child is the window of an open sub-menu in
 // hexadecimal, 0 when none. Texts are the program's own (code page 936).
 #pragma once

@@ -886,15 +886,11 @@ bool CUxPopupMenuWnd::OnPopupTimer(UINT_PTR nTimer)
     return false;
 }
 
-namespace {
-
-bool IsAnimating(CUxPopupMenuWnd* p)
+bool CUxPopupMenuWnd::IsSwallowingInput()
 {
     CUxPopupMenuSite& site = CUxPopupMenuSite::Instance();
-    return !p->IsAnimationFinished() || site.IsBusy() || site.GetTopMenu() == NULL || site.GetAnimatedPopup() != NULL;
+    return !IsAnimationFinished() || site.IsBusy() || site.GetTopMenu() == NULL || site.GetAnimatedPopup() != NULL;
 }
-
-} // namespace
 
 bool CUxPopupMenuWnd::OnMouseWheel(int, CPoint, bool* pbPass)
 {
@@ -905,7 +901,7 @@ bool CUxPopupMenuWnd::OnMouseWheel(int, CPoint, bool* pbPass)
 bool CUxPopupMenuWnd::OnMouseMove(CPoint pt, bool* pbPass)
 {
     *pbPass = false;
-    if (IsAnimating(this))
+    if (IsSwallowingInput())
         return true;
     CPoint ptScreen(pt);
     ClientToScreen(&ptScreen);
@@ -1022,7 +1018,7 @@ void CUxPopupMenuWnd::ActivateItem(int nIndex)
 bool CUxPopupMenuWnd::OnMouseClick(UINT nMessage, CPoint pt, bool* pbPass)
 {
     *pbPass = false;
-    if (IsAnimating(this))
+    if (IsSwallowingInput())
         return true;
     const bool bUp = nMessage == WM_NCLBUTTONUP || nMessage == WM_LBUTTONUP || nMessage == WM_RBUTTONUP
         || nMessage == WM_MBUTTONUP || nMessage == WM_NCRBUTTONUP || nMessage == WM_NCMBUTTONUP;
@@ -1102,7 +1098,7 @@ bool CUxPopupMenuWnd::OnMouseClick(UINT nMessage, CPoint pt, bool* pbPass)
 bool CUxPopupMenuWnd::OnKey(UINT nChar, UINT, UINT, bool* pbPass)
 {
     *pbPass = false;
-    if (IsAnimating(this))
+    if (IsSwallowingInput())
         return true;
     const bool bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0, bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0,
                bAlt = (::GetKeyState(VK_MENU) & 0x8000) != 0;

@@ -932,11 +932,14 @@ LRESULT CUxPopupMenuWnd::DescribeItems(HWND hReceiver)
 {
     EnsureDisplayUpdated();
     CArray<UxDescribedItem, const UxDescribedItem&> described;
+    const bool bSwallowing = m_hWnd != NULL && !IsNoTrackingMode() && IsSwallowingInput();
     for (int i = 0; i < m_items.GetSize(); i++)
     {
         const PopupMenuItem& item = m_items[i];
         UxDescribedItem one;
         one.nCmdID = item.nCmdID;
+        if (bSwallowing)
+            one.strFlags += 'A';
         if (item.IsSeparator())
             one.strFlags += 'S';
         if (item.IsSubMenu())

@@ -222,6 +222,9 @@ public:
     virtual CUxPopupMenuSite* GetTrackingSite() const;
 
     virtual bool IsSubMenuPopup() const;
+    // Mouse and keys are swallowed now: this popup's show animation runs, or
+    // another's, or the tracking is not (or no longer) on.
+    bool IsSwallowingInput();
     virtual bool IsNoTrackingMode() const;
     virtual bool IsContextHelpMode() const;
     virtual bool IsShadowEnabled() const;

@@ -55,6 +55,10 @@ private:
     HWND Open(const std::function<void()>& fnOpen);
     // The sub-menu the item opens when clicked; NULL when none came.
     HWND OpenSub(HWND hPopup, size_t nItem);
+    // The popup takes clicks: its show animation is over (no popup of the
+    // tracking animates; until then the menu swallows input) and it is
+    // painted whole.
+    bool Shown(HWND hPopup);
     // Opens the menu and the sub-menus along the path; the last popup
     // opened, NULL (the menus closed, the failure given) when a step is
     // not there or grey.

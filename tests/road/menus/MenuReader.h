@@ -12,7 +12,8 @@ namespace menuroad {
 struct MenuItem
 {
     int nId = 0;              // command; -1 a sub-menu; 0 a separator
-    std::string strFlags;     // S separator, P sub-menu, G grey, C checked, R radio, I indeterminate, H not shown
+    std::string strFlags;     // S separator, P sub-menu, G grey, C checked, R radio, I indeterminate, H not shown,
+                              // A no input taken now (an animation runs)
     std::string strText;      // as the program has it (code page 936)
     std::string strAccel;
     RECT rc = {0, 0, 0, 0};   // on the screen

@@ -30,6 +30,13 @@ TEST_F(PopupMenuTest, AShownMenuDescribesItsItemsToAnotherWindow)
     p->GetItemSubMenu(4)->InsertOwnItem(2003, -1, "周线图");
     ASSERT_TRUE(p->TrackPopupMenu(UXTPM_NO_UPDATE_UI, 100, 100));
 
+    // While its show animation runs the menu swallows clicks: every item
+    // says so; then none does.
+    ASSERT_EQ(5, receiver.Ask(p->m_hWnd, UxDescribePopupItemsMessage()));
+    for (const auto& line : receiver.Lines())
+        EXPECT_NE(std::string::npos, line.at(1).find('A')) << receiver.Text();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !p->IsSwallowingInput(); }, "the show animation over"));
+
     EXPECT_EQ(5, receiver.Ask(p->m_hWnd, UxDescribePopupItemsMessage()));
     EXPECT_EQ(UX_DESCRIBED_ITEMS, receiver.Kind());
     std::vector<std::vector<std::string>> lines = receiver.Lines();
