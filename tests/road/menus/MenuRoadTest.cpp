@@ -268,6 +268,17 @@ HWND DialogTitled(DWORD dwProcessId, const std::string& strCaption)
     }, strWhat);
 }
 
+// A control's text as the control answers WM_GETTEXT (across processes).
+std::string ControlTextOf(HWND hWnd)
+{
+    char szText[512] = "";
+    DWORD_PTR dwResult = 0;
+    if (hWnd == NULL ||
+        !SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, 5000, &dwResult))
+        return "";
+    return szText;
+}
+
 std::vector<std::string> Split(const std::string& strText, const std::string& strSep)
 {
     std::vector<std::string> parts;
@@ -295,13 +306,35 @@ double CellNumber(const std::string& strCell, bool bSigned)
     return pEnd != psz ? d : NAN;
 }
 
+struct GridSearch
+{
+    HWND hGrid;
+};
+
+BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam)
+{
+    if (ClassOf(hWnd) != "PIMGridCtrl" || !IsWindowVisible(hWnd))
+        return TRUE;
+    ((GridSearch*)lParam)->hGrid = hWnd;
+    return FALSE;
+}
+
+// The shown report grid inside the view.
+HWND GridOf(HWND hView)
+{
+    GridSearch search = {NULL};
+    EnumChildWindows(hView, FindGrid, (LPARAM)&search);
+    return search.hGrid;
+}
+
 } // namespace
 
 // 导出文件 on the board: the page's export asks for the file in 导出文件
 // (text proposed, Kq.txt in the program's folder), asks "确定输出文件到" and
 // on 是 the board's grid writes its rows, each cell's text (with its rise
 // and fall mark) followed by a tab, a line for the headings and one for
-// each row it holds: the securities of 模拟A股 with the model's figures.
+// each row it holds: the securities of 模拟A股 with the model's figures;
+// 图形文件 writes the grid's picture.
 TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
 {
     const DWORD dwProcess = m_road.Program().Id();
@@ -310,15 +343,17 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     HWND hDialog = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (hDialog = DialogTitled(dwProcess, "导出文件")) != NULL; },
                                      "the dialog 导出文件"));
-    const std::string strPath = TextOf(GetDlgItem(hDialog, 1379));
-    ASSERT_EQ(m_road.Folder() + "Kq.txt", strPath) << "the proposed name";
+    const std::string strPath = m_road.Folder() + "Kq.txt";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPath; },
+                                     "the name Kq.txt in the program's folder proposed"))
+        << ControlTextOf(GetDlgItem(hDialog, 1379));
     DeleteFileA(strPath.c_str());
     ASSERT_TRUE(ClickButton(hDialog, IDOK, "确定 of 导出文件"));
     HWND hQuestion = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
                                      "the question 确认提示"));
-    EXPECT_NE(std::string::npos, TextOf(GetDlgItem(hQuestion, 0xFFFF)).find("确定输出文件到"))
-        << Utf8(TextOf(GetDlgItem(hQuestion, 0xFFFF)));
+    const std::string strQuestion = ControlTextOf(GetDlgItem(hQuestion, 0xFFFF));
+    EXPECT_EQ("确定输出文件到：" + strPath + "吗？", strQuestion) << Utf8(strQuestion);
     ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
     std::string strBytes;
@@ -376,4 +411,43 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     }
     std::cout << "written: " << rows.size() - 1 << " rows of " << listed.size() << ", " << rows.front().size()
               << " columns; first row: " << Utf8(lines[1]) << std::endl;
+
+    // 图形文件 (the third tab, chosen with the keys): Kq.bmp, the grid's
+    // picture as a 32-bit bitmap of its client area.
+    ASSERT_TRUE(m_pMenus->Choose([pt] { MenuDriver::Click(pt, true); }, {"导出文件..."}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hDialog = DialogTitled(dwProcess, "导出文件")) != NULL; },
+                                     "the dialog 导出文件 again"));
+    HWND hTabs = GetDlgItem(hDialog, 1100);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hTabs, [hTabs](POINT& ptTab) {
+        RECT rc;
+        if (!GetWindowRect(hTabs, &rc))
+            return false;
+        ptTab = POINT{rc.left + 12, (rc.top + rc.bottom) / 2};
+        return true;
+    }, "the first format tab"));
+    road::PressKey(VK_RIGHT);
+    road::PressKey(VK_RIGHT);
+    const std::string strPicture = m_road.Folder() + "Kq.bmp";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPicture; },
+                                     "the name Kq.bmp proposed"));
+    DeleteFileA(strPicture.c_str());
+    ASSERT_TRUE(ClickButton(hDialog, IDOK, "确定 of 导出文件"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
+                                     "the question 确认提示"));
+    ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
+    std::string strBitmap;
+    ASSERT_TRUE(testsupport::ReadFileBytes(strPicture, strBitmap)) << strPicture;
+    ASSERT_GT(strBitmap.size(), 54u);
+    EXPECT_EQ("BM", strBitmap.substr(0, 2));
+    int32_t nWidth = 0, nHeight = 0;
+    uint16_t nBits = 0;
+    memcpy(&nWidth, strBitmap.data() + 18, 4);
+    memcpy(&nHeight, strBitmap.data() + 22, 4);
+    memcpy(&nBits, strBitmap.data() + 28, 2);
+    RECT rcGrid = {};
+    ASSERT_TRUE(GetClientRect(GridOf(m_road.ActiveView()), &rcGrid));
+    EXPECT_EQ(rcGrid.right, nWidth);
+    EXPECT_EQ(rcGrid.bottom, std::abs(nHeight));
+    EXPECT_EQ(32, nBits);
 }
