@@ -306,25 +306,12 @@ double CellNumber(const std::string& strCell, bool bSigned)
     return pEnd != psz ? d : NAN;
 }
 
-struct GridSearch
+// Once the dialogs are gone the program writes the file in the same turn
+// of its window loop: it answers a message sent to its main window after.
+bool ProgramAnswers(HWND hMain)
 {
-    HWND hGrid;
-};
-
-BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam)
-{
-    if (ClassOf(hWnd) != "PIMGridCtrl" || !IsWindowVisible(hWnd))
-        return TRUE;
-    ((GridSearch*)lParam)->hGrid = hWnd;
-    return FALSE;
-}
-
-// The shown report grid inside the view.
-HWND GridOf(HWND hView)
-{
-    GridSearch search = {NULL};
-    EnumChildWindows(hView, FindGrid, (LPARAM)&search);
-    return search.hGrid;
+    DWORD_PTR dwResult = 0;
+    return SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &dwResult) != 0;
 }
 
 } // namespace
@@ -356,6 +343,7 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     EXPECT_EQ("确定输出文件到：" + strPath + "吗？", strQuestion) << Utf8(strQuestion);
     ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
+    ASSERT_TRUE(ProgramAnswers(m_road.Main()));
     std::string strBytes;
     ASSERT_TRUE(testsupport::ReadFileBytes(strPath, strBytes)) << strPath;
 
@@ -436,6 +424,7 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
                                      "the question 确认提示"));
     ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
+    ASSERT_TRUE(ProgramAnswers(m_road.Main()));
     std::string strBitmap;
     ASSERT_TRUE(testsupport::ReadFileBytes(strPicture, strBitmap)) << strPicture;
     ASSERT_GT(strBitmap.size(), 54u);
@@ -446,7 +435,9 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     memcpy(&nHeight, strBitmap.data() + 22, 4);
     memcpy(&nBits, strBitmap.data() + 28, 2);
     RECT rcGrid = {};
-    ASSERT_TRUE(GetClientRect(GridOf(m_road.ActiveView()), &rcGrid));
+    road::Board board(m_road);
+    ASSERT_TRUE(board.Find());
+    ASSERT_TRUE(GetClientRect(board.Grid(), &rcGrid)) << "the board's grid";
     EXPECT_EQ(rcGrid.right, nWidth);
     EXPECT_EQ(rcGrid.bottom, std::abs(nHeight));
     EXPECT_EQ(32, nBits);
