@@ -314,6 +314,36 @@ bool ProgramAnswers(HWND hMain)
     return SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &dwResult) != 0;
 }
 
+// 确定 of 导出文件 with the name proposed, 是 to "确定输出文件到：<path>吗？",
+// and the file read once the program has finished the turn that writes it.
+::testing::AssertionResult ConfirmExport(DWORD dwProcess, HWND hMain, HWND hDialog, const std::string& strPath,
+                                         std::string& strBytes)
+{
+    DeleteFileA(strPath.c_str());
+    ::testing::AssertionResult result = ClickButton(hDialog, IDOK, "确定 of 导出文件");
+    if (!result)
+        return result;
+    HWND hQuestion = NULL;
+    result = testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
+                                  "the question 确认提示");
+    if (!result)
+        return result;
+    const std::string strQuestion = ControlTextOf(GetDlgItem(hQuestion, 0xFFFF));
+    if (strQuestion != "确定输出文件到：" + strPath + "吗？")
+        return ::testing::AssertionFailure() << "the question reads " << Utf8(strQuestion);
+    result = ClickButton(hQuestion, IDYES, "是 of 确认提示");
+    if (!result)
+        return result;
+    result = testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed");
+    if (!result)
+        return result;
+    if (!ProgramAnswers(hMain))
+        return ::testing::AssertionFailure() << "the program did not answer after the export";
+    if (!testsupport::ReadFileBytes(strPath, strBytes))
+        return ::testing::AssertionFailure() << "no file " << strPath;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // 导出文件 on the board: the page's export asks for the file in 导出文件
@@ -334,18 +364,8 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPath; },
                                      "the name Kq.txt in the program's folder proposed"))
         << ControlTextOf(GetDlgItem(hDialog, 1379));
-    DeleteFileA(strPath.c_str());
-    ASSERT_TRUE(ClickButton(hDialog, IDOK, "确定 of 导出文件"));
-    HWND hQuestion = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
-                                     "the question 确认提示"));
-    const std::string strQuestion = ControlTextOf(GetDlgItem(hQuestion, 0xFFFF));
-    EXPECT_EQ("确定输出文件到：" + strPath + "吗？", strQuestion) << Utf8(strQuestion);
-    ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
-    ASSERT_TRUE(ProgramAnswers(m_road.Main()));
     std::string strBytes;
-    ASSERT_TRUE(testsupport::ReadFileBytes(strPath, strBytes)) << strPath;
+    ASSERT_TRUE(ConfirmExport(dwProcess, m_road.Main(), hDialog, strPath, strBytes));
 
     // Every line ends in CR LF, every cell in a tab.
     ASSERT_GE(strBytes.size(), 2u);
@@ -418,15 +438,8 @@ TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
     const std::string strPicture = m_road.Folder() + "Kq.bmp";
     ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPicture; },
                                      "the name Kq.bmp proposed"));
-    DeleteFileA(strPicture.c_str());
-    ASSERT_TRUE(ClickButton(hDialog, IDOK, "确定 of 导出文件"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
-                                     "the question 确认提示"));
-    ASSERT_TRUE(ClickButton(hQuestion, IDYES, "是 of 确认提示"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed"));
-    ASSERT_TRUE(ProgramAnswers(m_road.Main()));
     std::string strBitmap;
-    ASSERT_TRUE(testsupport::ReadFileBytes(strPicture, strBitmap)) << strPicture;
+    ASSERT_TRUE(ConfirmExport(dwProcess, m_road.Main(), hDialog, strPicture, strBitmap));
     ASSERT_GT(strBitmap.size(), 54u);
     EXPECT_EQ("BM", strBitmap.substr(0, 2));
     int32_t nWidth = 0, nHeight = 0;
