@@ -77,8 +77,7 @@ struct PageCommandHooks
     // file); 0 for a view that is no page view or when nothing was written.
     int (*pfnExportView)(CWnd* pView);
     // Whether the view's export writes something: a page view with a chart
-    // page, or one with an export of its own (the table pages' export is
-    // not there yet).
+    // page, or a table page whose grid is there.
     int (*pfnCanExportView)(CWnd* pView);
 };
 

@@ -295,16 +295,18 @@ public:
     class CCutPageBox* GetDataBox(BOOL bCreate);
     // Export of the page to a file chosen in the data-output dialog: asks
     // "确定输出文件到：%s吗？" (or "文件：%s已存在，确定要覆盖吗？" for an existing
-    // file); on Yes a chart page with format 2 writes a picture of the view.
-    // Tables and the chart pages' own formats have no export yet. 1 when a
-    // file was written.
+    // file); on Yes a table page's table window has its grid write the file
+    // (format 2 a picture of the grid, else its cells as tab-separated
+    // text), a chart page with format 2 writes a picture of the view and
+    // with another format leaves the file to the chart page's own export. 1
+    // when a file was written.
     int ExportPage(LPCSTR lpszPath, int nFormat);
     // The view's export (30040 导出文件): the file dialog with the text,
     // Excel and picture formats, then ExportPage in the format the chosen
     // name's extension gives. ExportPage's result, 0 when cancelled.
     virtual int ExportFile();
-    // Whether ExportFile writes something: a chart page is shown (a table
-    // page's export through its table window is not there yet).
+    // Whether ExportFile writes something: a chart page is shown, or a table
+    // whose grid is there.
     virtual BOOL CanExportFile();
     // The export format of a file name: 0 text (.txt), 1 Excel (.xls),
     // EXPORT_FORMAT_PICTURE (.bmp); -1 for another extension.

@@ -2,6 +2,8 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/objects/CutBase.h"
 #include "controls/DataOutput.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include <string.h>
 
 namespace {
@@ -28,8 +30,15 @@ int CViewCutPage::ExportPage(LPCSTR lpszPath, int nFormat)
         strQuestion.Format("文件：%s已存在，确定要覆盖吗？", lpszPath);
     if (g_pfnViewQuestion == NULL || !g_pfnViewQuestion(strQuestion, "确认提示"))
         return 0;
-    if (GetTableBaseWnd() != NULL)
-        return 0;
+    // A table page: its table window has the grid write itself, which
+    // answers 0 for a saved picture (-1 when it failed) and 1 for saved text.
+    if (CTableBaseWnd* pTable = GetTableBaseWnd())
+    {
+        if (!CanExportFile())
+            return 0;
+        const int nSaved = pTable->SaveToFile(lpszPath, nFormat, 0);
+        return (nFormat == EXPORT_FORMAT_PICTURE ? nSaved == 0 : nSaved == 1) ? 1 : 0;
+    }
     if (m_pCurrentPage != NULL && nFormat == EXPORT_FORMAT_PICTURE)
         return SaveAsBitmap(lpszPath, this);
     // The other formats are the chart page's own export.
@@ -54,7 +63,9 @@ int CViewCutPage::ExportFormatOf(LPCSTR lpszPath)
 
 BOOL CViewCutPage::CanExportFile()
 {
-    return m_pCurrentPage != NULL && GetTableBaseWnd() == NULL;
+    if (CTableBaseWnd* pTable = GetTableBaseWnd())
+        return pTable->GetGridTable() != NULL && pTable->GetGridTable()->m_hWnd != NULL;
+    return m_pCurrentPage != NULL;
 }
 
 int CViewCutPage::ExportFile()

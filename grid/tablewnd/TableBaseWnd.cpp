@@ -273,9 +273,11 @@ int CTableBaseWnd::SaveAsText()
     return m_pGrid != NULL ? m_pGrid->ExportStocks() : 0;
 }
 
-int CTableBaseWnd::SaveToFile(LPCSTR lpszFile, int, int)
+int CTableBaseWnd::SaveToFile(LPCSTR lpszFile, int a, int)
 {
-    return m_pGrid != NULL && lpszFile != NULL ? m_pGrid->WriteStockList(lpszFile) : 0;
+    if (m_pGrid == NULL || m_pGrid->m_hWnd == NULL || lpszFile == NULL || *lpszFile == '\0')
+        return 0;
+    return m_pGrid->SaveToFile(lpszFile, a);
 }
 
 BOOL CTableBaseWnd::DeleteGrid()

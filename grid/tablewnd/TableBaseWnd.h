@@ -109,6 +109,10 @@ public:
     virtual void Print(CDC* pDC, CPrintInfo* pInfo);
     virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual int SaveAsText();
+    // The table's export: the grid saves itself to the file, kind a (2 a
+    // picture of the grid, any other its cells as tab-separated text); the
+    // grid's answer (1 text saved, 0 picture saved, 0 or -1 not saved); 0
+    // without a grid.
     virtual int SaveToFile(LPCSTR lpszFile, int a, int b);
     // Deletes the grid unless its window refuses to close; TRUE when gone.
     BOOL DeleteGrid();

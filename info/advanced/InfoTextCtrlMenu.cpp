@@ -52,7 +52,9 @@ CMenu* CInfoTextCtrl::BuildContextMenu(CMenu& menuBar)
     if (CKqChildFrame* pFrame = GetActiveChildFrame())
         if (pOwner != NULL)
             pFrame->ActivatePageView(pOwner);
-    AppendPageLayoutMenu(pMenu, pOwner, FALSE);
+    // The layout items without a view, forced inside an analysis unit: a
+    // text page that no unit holds shows none.
+    AppendPageLayoutMenu(pMenu, NULL, pOwner != NULL && pOwner->GetEnclosingUnit() != NULL);
     const bool bSelection = SendMessage(EM_SELECTIONTYPE) != 0;
     const bool bAtStart = SendMessage(EM_GETFIRSTVISIBLELINE) == 0;
     const bool bAtEnd = IsScrollLimit(FALSE) != FALSE;

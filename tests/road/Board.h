@@ -51,6 +51,7 @@ public:
     road::Picture Strip() const;
     road::Picture Picture() const;
     HWND Table() const { return m_hTable; }
+    HWND Grid() const { return m_hGrid; }
 
 private:
     struct Heading

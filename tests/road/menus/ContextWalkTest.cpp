@@ -24,18 +24,29 @@ const std::vector<Unwalked> LISTED = {
      "插入内容"},
 };
 
+// 左/右/上/下插入 reach the page view's beside and above inserts, which split
+// "at the enclosing analysis unit" and split only a view that is not split
+// and shows nothing of its own: a page that no analysis unit holds (the
+// board, a chart page, an information page) is never cut by them, so they
+// are grey there rather than enabled doing nothing.
+const char* const UNIT_INSERTS =
+    "左/右/上/下插入 split the analysis unit that holds the view (an unsplit unit showing nothing of its own): "
+    "a page no analysis unit holds is not cut, grey";
+
 // The rules that grey the entries of the pages' context menus (the page
 // frame's states of its commands, the text view's own).
 const std::vector<Unwalked> GREY_RULES = {
-    {30040, "导出文件 writes what the page view shows: grey where the view has no export (a table page: the "
-            "table pages' export is not built)"},
+    {30040, "导出文件 is enabled for the page codes 0x60, 0x69, 0x75, 0x82-0x85, 0x99, 0xA1-0xA3 and 16 to 40 "
+            "(trend, analysis and block pages; the board of a market is 0x82) and while the page view has an export"},
     {30027, "停止翻页 stops the board's automatic paging: grey while none runs"},
-    {29982, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
-    {29983, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
-    {29984, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
-    {29985, "the unit menu's inserts split an empty analysis unit of a split page: grey on a page that is none"},
-    {29986, "删除单元 closes a unit that is a pane of a split: grey on a page that is not split"},
-    {29987, "放大/缩小单元 zooms a unit that is a pane of a split: grey on a page that is not split"},
+    {29982, UNIT_INSERTS},
+    {29983, UNIT_INSERTS},
+    {29984, UNIT_INSERTS},
+    {29985, UNIT_INSERTS},
+    {29986, "删除单元 closes the analysis unit that holds the view (its sibling takes the split's place): grey on a "
+            "page that is not split"},
+    {29987, "放大/缩小单元 is the beside-insert with 29987: it hides or shows the pane of the analysis unit that "
+            "holds the view; grey on a page that is not split"},
     {40509, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
     {40510, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
     {40511, "the analysis unit's own command: grey while no analysis unit holds the page's view"},
@@ -238,5 +249,8 @@ TEST_F(ContextWalkOnTheInformationPage, TheTextsMenu)
 {
     Walk("个股资料", {{32793, "停止自动翻屏 stops the text's automatic scrolling: none can run, 990001's text of the "
                               "test market fitting the page (the scrolling entries are grey by their rule)"}});
+    // The text page is no analysis unit's: its menu has no layout items.
+    for (const MenuItem& item : m_pMenus->ItemsAt(Opener(), {}))
+        EXPECT_TRUE(item.Label() != "窗口操作" && item.Label() != "插入内容") << Utf8(item.Label());
 }
 

@@ -6,8 +6,11 @@
 // it belongs, grey or enabled as the page allows, and a sample of them is
 // chosen with the mouse and shows what it does.
 #include "road/menus/MenuRoad.h"
+#include "support/RealClick.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
 
 using namespace road;
 using namespace menuroad;
@@ -239,4 +242,216 @@ TEST_F(MenuRoadOfAServiceUser, AServiceOfTheServiceMenuOpensItsIndicator)
     const std::map<std::string, MenuEntry> analysis = Popup("技术分析");
     ASSERT_TRUE(analysis.count("技术分析 > 缩小"));
     EXPECT_FALSE(analysis.at("技术分析 > 缩小").item.IsGrey());
+}
+
+namespace {
+
+// The dialog of the process with the caption; NULL when none is shown.
+HWND DialogTitled(DWORD dwProcessId, const std::string& strCaption)
+{
+    for (HWND hWnd : Dialogs(dwProcessId))
+        if (TextOf(hWnd) == strCaption)
+            return hWnd;
+    return NULL;
+}
+
+// Clicks the dialog's button with the real mouse.
+::testing::AssertionResult ClickButton(HWND hDialog, int nButton, const std::string& strWhat)
+{
+    HWND hButton = GetDlgItem(hDialog, nButton);
+    return testsupport::ClickWhenReady(hButton, [hButton](POINT& pt) {
+        RECT rc;
+        if (!GetWindowRect(hButton, &rc))
+            return false;
+        pt = testsupport::Centre(rc);
+        return true;
+    }, strWhat);
+}
+
+// A control's text as the control answers WM_GETTEXT (across processes).
+std::string ControlTextOf(HWND hWnd)
+{
+    char szText[512] = "";
+    DWORD_PTR dwResult = 0;
+    if (hWnd == NULL ||
+        !SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, 5000, &dwResult))
+        return "";
+    return szText;
+}
+
+std::vector<std::string> Split(const std::string& strText, const std::string& strSep)
+{
+    std::vector<std::string> parts;
+    size_t nFrom = 0;
+    for (size_t nAt = strText.find(strSep); nAt != std::string::npos; nAt = strText.find(strSep, nFrom))
+    {
+        parts.push_back(strText.substr(nFrom, nAt - nFrom));
+        nFrom = nAt + strSep.size();
+    }
+    parts.push_back(strText.substr(nFrom));
+    return parts;
+}
+
+// A cell's number: the grid's rise/fall mark (a leading '+', '-' or
+// blank) is not part of it unless bSigned.
+double CellNumber(const std::string& strCell, bool bSigned)
+{
+    if (strCell.empty())
+        return NAN;
+    const char* psz = strCell.c_str();
+    if (!bSigned && (*psz == '+' || *psz == '-' || *psz == ' '))
+        psz++;
+    char* pEnd = NULL;
+    const double d = strtod(psz, &pEnd);
+    return pEnd != psz ? d : NAN;
+}
+
+// Once the dialogs are gone the program writes the file in the same turn
+// of its window loop: it answers a message sent to its main window after.
+bool ProgramAnswers(HWND hMain)
+{
+    DWORD_PTR dwResult = 0;
+    return SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &dwResult) != 0;
+}
+
+// 确定 of 导出文件 with the name proposed, 是 to "确定输出文件到：<path>吗？",
+// and the file read once the program has finished the turn that writes it.
+::testing::AssertionResult ConfirmExport(DWORD dwProcess, HWND hMain, HWND hDialog, const std::string& strPath,
+                                         std::string& strBytes)
+{
+    DeleteFileA(strPath.c_str());
+    ::testing::AssertionResult result = ClickButton(hDialog, IDOK, "确定 of 导出文件");
+    if (!result)
+        return result;
+    HWND hQuestion = NULL;
+    result = testsupport::WaitFor([&] { return (hQuestion = DialogTitled(dwProcess, "确认提示")) != NULL; },
+                                  "the question 确认提示");
+    if (!result)
+        return result;
+    const std::string strQuestion = ControlTextOf(GetDlgItem(hQuestion, 0xFFFF));
+    if (strQuestion != "确定输出文件到：" + strPath + "吗？")
+        return ::testing::AssertionFailure() << "the question reads " << Utf8(strQuestion);
+    result = ClickButton(hQuestion, IDYES, "是 of 确认提示");
+    if (!result)
+        return result;
+    result = testsupport::WaitFor([&] { return Dialogs(dwProcess).empty(); }, "the dialogs closed");
+    if (!result)
+        return result;
+    if (!ProgramAnswers(hMain))
+        return ::testing::AssertionFailure() << "the program did not answer after the export";
+    if (!testsupport::ReadFileBytes(strPath, strBytes))
+        return ::testing::AssertionFailure() << "no file " << strPath;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// 导出文件 on the board: the page's export asks for the file in 导出文件
+// (text proposed, Kq.txt in the program's folder), asks "确定输出文件到" and
+// on 是 the board's grid writes its rows, each cell's text (with its rise
+// and fall mark) followed by a tab, a line for the headings and one for
+// each row it holds: the securities of 模拟A股 with the model's figures;
+// 图形文件 writes the grid's picture.
+TEST_F(MenuRoad, TheBoardsExportWritesItsRowsToTheChosenFile)
+{
+    const DWORD dwProcess = m_road.Program().Id();
+    const POINT pt = At(m_road.ActiveView(), 0.3, 0.0) + POINT{0, 48};
+    ASSERT_TRUE(m_pMenus->Choose([pt] { MenuDriver::Click(pt, true); }, {"导出文件..."}));
+    HWND hDialog = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hDialog = DialogTitled(dwProcess, "导出文件")) != NULL; },
+                                     "the dialog 导出文件"));
+    const std::string strPath = m_road.Folder() + "Kq.txt";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPath; },
+                                     "the name Kq.txt in the program's folder proposed"))
+        << ControlTextOf(GetDlgItem(hDialog, 1379));
+    std::string strBytes;
+    ASSERT_TRUE(ConfirmExport(dwProcess, m_road.Main(), hDialog, strPath, strBytes));
+
+    // Every line ends in CR LF, every cell in a tab.
+    ASSERT_GE(strBytes.size(), 2u);
+    ASSERT_EQ("\r\n", strBytes.substr(strBytes.size() - 2));
+    std::vector<std::string> lines = Split(strBytes.substr(0, strBytes.size() - 2), "\r\n");
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& strLine : lines)
+    {
+        ASSERT_FALSE(strLine.empty());
+        ASSERT_EQ('\t', strLine.back()) << Utf8(strLine);
+        rows.push_back(Split(strLine.substr(0, strLine.size() - 1), "\t"));
+        ASSERT_EQ(rows.front().size(), rows.back().size()) << Utf8(strLine);
+    }
+    std::map<std::string, size_t> column;
+    for (size_t i = 0; i < rows.front().size(); i++)
+        column[rows.front()[i]] = i;
+    for (const char* pszHeading : {"代码", "名称", "开盘", "现价", "涨跌", "总手", "最高", "最低", "买入", "卖出",
+                                   "涨幅%", "金额", "昨收"})
+        ASSERT_TRUE(column.count(pszHeading)) << Utf8(pszHeading) << " in " << Utf8(lines.front());
+
+    const std::vector<std::string> listed = ModelList(m_road.Server(), "1101");
+    ASSERT_FALSE(listed.empty());
+    // The rows the board shows, in the model's order (the board is not
+    // sorted), each with the model's figures.
+    ASSERT_GE(rows.size() - 1, std::min<size_t>(listed.size(), 20)) << "rows written";
+    ASSERT_LE(rows.size() - 1, listed.size());
+    for (size_t r = 1; r < rows.size(); r++)
+    {
+        const std::vector<std::string>& row = rows[r];
+        const std::string strCode = row[column["代码"]];
+        ASSERT_EQ(listed[r - 1], strCode) << "row " << r;
+        std::map<std::string, long> q = ModelQuote(m_road.Server(), "1101", strCode);
+        const double P = 100.0;
+        const double dPrev = q["prev"];
+        const std::map<std::string, double> expected = {
+            {"开盘", q["open"] / P},       {"现价", q["last"] / P},   {"涨跌", std::fabs(q["last"] - dPrev) / P},
+            {"最高", q["high"] / P},       {"最低", q["low"] / P},    {"昨收", dPrev / P},
+            {"买入", q["bid1"] / P},       {"卖出", q["ask1"] / P},   {"总手", q["volume"] / 100.0},
+            {"金额", q["amount"] / 10000.0}, {"涨幅%", (q["last"] - dPrev) * 100.0 / dPrev}};
+        for (const auto& figure : expected)
+        {
+            const std::string& strCell = row[column[figure.first]];
+            const double dStep = figure.first == "总手" ? 1.0 : 0.01;
+            const double dValue = CellNumber(strCell, figure.first == "涨幅%");
+            EXPECT_NEAR(figure.second, dValue, dStep * 0.5 + 1e-6 * std::fabs(figure.second))
+                << strCode << " " << Utf8(figure.first) << ": \"" << Utf8(strCell) << "\"";
+        }
+        // The mark follows the price against the close before.
+        const char cMark = row[column["现价"]].front();
+        EXPECT_EQ(q["last"] > dPrev ? '+' : q["last"] < dPrev ? '-' : ' ', cMark) << strCode << " 现价";
+    }
+    std::cout << "written: " << rows.size() - 1 << " rows of " << listed.size() << ", " << rows.front().size()
+              << " columns; first row: " << Utf8(lines[1]) << std::endl;
+
+    // 图形文件 (the third tab, chosen with the keys): Kq.bmp, the grid's
+    // picture as a 32-bit bitmap of its client area.
+    ASSERT_TRUE(m_pMenus->Choose([pt] { MenuDriver::Click(pt, true); }, {"导出文件..."}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hDialog = DialogTitled(dwProcess, "导出文件")) != NULL; },
+                                     "the dialog 导出文件 again"));
+    HWND hTabs = GetDlgItem(hDialog, 1100);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hTabs, [hTabs](POINT& ptTab) {
+        RECT rc;
+        if (!GetWindowRect(hTabs, &rc))
+            return false;
+        ptTab = POINT{rc.left + 12, (rc.top + rc.bottom) / 2};
+        return true;
+    }, "the first format tab"));
+    road::PressKey(VK_RIGHT);
+    road::PressKey(VK_RIGHT);
+    const std::string strPicture = m_road.Folder() + "Kq.bmp";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ControlTextOf(GetDlgItem(hDialog, 1379)) == strPicture; },
+                                     "the name Kq.bmp proposed"));
+    std::string strBitmap;
+    ASSERT_TRUE(ConfirmExport(dwProcess, m_road.Main(), hDialog, strPicture, strBitmap));
+    ASSERT_GT(strBitmap.size(), 54u);
+    EXPECT_EQ("BM", strBitmap.substr(0, 2));
+    int32_t nWidth = 0, nHeight = 0;
+    uint16_t nBits = 0;
+    memcpy(&nWidth, strBitmap.data() + 18, 4);
+    memcpy(&nHeight, strBitmap.data() + 22, 4);
+    memcpy(&nBits, strBitmap.data() + 28, 2);
+    RECT rcGrid = {};
+    road::Board board(m_road);
+    ASSERT_TRUE(board.Find());
+    ASSERT_TRUE(GetClientRect(board.Grid(), &rcGrid)) << "the board's grid";
+    EXPECT_EQ(rcGrid.right, nWidth);
+    EXPECT_EQ(rcGrid.bottom, std::abs(nHeight));
+    EXPECT_EQ(32, nBits);
 }
