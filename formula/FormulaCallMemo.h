@@ -131,6 +131,8 @@ private:
     template <class F>
     long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
     CObject* FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // Whether the entries, their formulas and trees are those searched.
+    bool Searched(const std::vector<void*>& entries) const;
 
     struct Call
     {
@@ -163,7 +165,6 @@ private:
     // What the calls were found in: each entry, its formula and its tree,
     // and the count of nodes released then (valid while m_bFound).
     std::vector<const void*> m_searched;
-    std::vector<const void*> m_key;
     unsigned long m_nReleases = 0;
     bool m_bFound = false;
     // What name nodes found, while the stamp and the node releases are
