@@ -185,14 +185,20 @@ long double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOper
     }
 }
 
-long double EvaluateCall(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double*, double*,
-                         FormulaOperand*, FormulaOperand*)
+// A call node in the context.
+inline long double EvaluateCallIn(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
 {
     // A calculation's copies of one call share their series.
     FormulaCallMemo* pMemo = FormulaCallMemo::Current();
     if (pMemo != NULL)
         return pMemo->Evaluate(pNode, pContext, pExpr);
     return CallFunction(pNode, pExpr, pContext);
+}
+
+long double EvaluateCall(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double*, double*,
+                         FormulaOperand*, FormulaOperand*)
+{
+    return EvaluateCallIn(pNode, pContext, pExpr);
 }
 
 // The data source of the evaluation that calls.
@@ -374,6 +380,10 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
         return pNode->value.number;
     try
     {
+        // A call takes no operand contexts: it goes to its function (or
+        // the memo) before they are made.
+        if (pNode->code == FNODE_CALL)
+            return EvaluateCallIn(pNode, pContext, pExpr);
         FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
         if (pfnHandler == NULL)
             return EvaluateName(pExpr, pNode, pContext);
