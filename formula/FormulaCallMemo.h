@@ -55,6 +55,25 @@ public:
     // Any other call is evaluated as ever.
     long double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
 
+    // Whether Evaluate does more for the call node than evaluate it: it
+    // has a copy among the calls found, or a deviation to give (asked for
+    // at every call node, so that the others go straight to their
+    // functions: inline).
+    bool SharesCall(const FormulaNode* pCall) const
+    {
+        for (const Call& call : m_calls)
+        {
+            if (call.node == pCall)
+                return true;
+        }
+        for (const Companion& companion : m_companions)
+        {
+            if (companion.average == pCall)
+                return true;
+        }
+        return false;
+    }
+
     // Whether the node is an element-wise operator with a copy in its
     // statement (see Prepare), which EvaluateOperator shares.
     bool SharesOperator(const FormulaNode* pNode) const

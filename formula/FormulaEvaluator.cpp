@@ -190,7 +190,7 @@ inline long double EvaluateCallIn(FormulaNode* pNode, FormulaOperand* pContext, 
 {
     // A calculation's copies of one call share their series.
     FormulaCallMemo* pMemo = FormulaCallMemo::Current();
-    if (pMemo != NULL)
+    if (pMemo != NULL && pMemo->SharesCall(pNode))
         return pMemo->Evaluate(pNode, pContext, pExpr);
     return CallFunction(pNode, pExpr, pContext);
 }
