@@ -264,7 +264,7 @@ public:
                 if (slot.code != 0)
                     continue;
                 batch.Arm(&slot.context, slot.call);
-                slot.value = (double)pExpr->Evaluate(slot.node, &slot.context);
+                slot.value = (double)EvaluateFormulaNode(pExpr, slot.node, &slot.context);
                 batch.Arm(NULL, NULL);
             }
         }

@@ -99,8 +99,8 @@ long double EvaluateList(FormulaNode* pNode, FormulaOperand* pContext, CExpressi
         }
     }
 
-    const double x = (double)pExpr->Evaluate(pNode->left, pLeftContext);
-    const double y = (double)pExpr->Evaluate(pNode->right, pRightContext);
+    const double x = (double)EvaluateFormulaNode(pExpr, pNode->left, pLeftContext);
+    const double y = (double)EvaluateFormulaNode(pExpr, pNode->right, pRightContext);
     *pLeftValue = x;
     *pRightValue = y;
     const bool bLeftSeries = x == FORMULA_ARRAY_MARK && pLeftContext->array != NULL;
