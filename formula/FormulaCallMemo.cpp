@@ -452,11 +452,8 @@ FormulaCallMemo::Scope::~Scope()
     Slot().SetValue(m_pPrevious);
 }
 
-CObject* FormulaCallMemo::FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+CObject* FormulaCallMemo::FindUnkept(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
 {
-    FormulaCallMemo* pMemo = Current();
-    if (pMemo != NULL)
-        return pMemo->FindName(pExpr, pNode, pnKind);
     return pExpr->FindName(*pNode->value.text, pnKind, -1);
 }
 

@@ -114,7 +114,12 @@ public:
     // the same node of the same formula finds the same while no name table
     // changed (LastFormulaNameStamp) and no node was released. Without a
     // current memo, looked up as ever.
-    static CObject* FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // Asked at every name node: inline.
+    static CObject* FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+    {
+        FormulaCallMemo* pMemo = Current();
+        return pMemo != NULL ? pMemo->FindName(pExpr, pNode, pnKind) : FindUnkept(pExpr, pNode, pnKind);
+    }
 
     // Makes a memo (or none) current on this thread for one scope and
     // gives back its series when the scope ends.
@@ -150,6 +155,8 @@ private:
     template <class F>
     long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
     CObject* FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // The name of the node looked up as ever (no memo).
+    static CObject* FindUnkept(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
     // Whether the entries, their formulas and trees are those searched.
     bool Searched(const std::vector<void*>& entries) const;
 
