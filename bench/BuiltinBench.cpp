@@ -888,9 +888,11 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
 // timing of the rounds above cannot avoid. The smallest of the rounds.
 const int FIXED_BARS = 10;
 const int FIXED_RUNS = 20000;
+int s_nFixedRuns = FIXED_RUNS;   // --fixed-runs
 
-void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds, int nRuns)
+void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
 {
+    const int nRuns = s_nFixedRuns;
     std::vector<KLineRecord> bars;
     MakeRandomWalk(0, FIXED_BARS, bars);
     DataRequestRecord request;
@@ -1369,7 +1371,6 @@ int main(int argc, char** argv)
     const char* pszText = NULL;
     bool bWorkers = false;
     bool bExact = false;
-    int nFixedRuns = FIXED_RUNS;
     for (int a = 1; a + 1 < argc; a += 2)
     {
         if (strcmp(argv[a], "--rounds") == 0)
@@ -1383,7 +1384,7 @@ int main(int argc, char** argv)
         else if (strcmp(argv[a], "--workers") == 0)
             bWorkers = atoi(argv[a + 1]) != 0;
         else if (strcmp(argv[a], "--fixed-runs") == 0)
-            nFixedRuns = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
+            s_nFixedRuns = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--exact") == 0)
             bExact = atoi(argv[a + 1]) != 0;
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
@@ -1588,7 +1589,7 @@ int main(int argc, char** argv)
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
     }
-    PrintFixedCost(values, nRounds, nFixedRuns);
+    PrintFixedCost(values, nRounds);
     printf("largest ratio of an indicator to the fused loop %.2f (goal 2): %s\n", dWorst,
            dWorst <= 2.0 ? "met" : "NOT MET");
 #ifdef TORQU_TALIB
