@@ -883,14 +883,16 @@ int CompareExact(std::vector<CExpValue*>& values, int nSecurities, int nBars)
 
 // --- the fixed cost of one evaluation ------------------------------------
 // Each indicator over one security of FIXED_BARS bars, evaluated
-// FIXED_RUNS times in one timed stretch: the clock's own reads (about
+// FIXED_RUNS times (or --fixed-runs N) in one timed stretch: the clock's own reads (about
 // 0.2 us each under Wine) stay out of the figure, which the per-security
 // timing of the rounds above cannot avoid. The smallest of the rounds.
 const int FIXED_BARS = 10;
 const int FIXED_RUNS = 20000;
+int s_nFixedRuns = FIXED_RUNS;   // --fixed-runs
 
 void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
 {
+    const int nRuns = s_nFixedRuns;
     std::vector<KLineRecord> bars;
     MakeRandomWalk(0, FIXED_BARS, bars);
     DataRequestRecord request;
@@ -906,7 +908,7 @@ void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
         for (int nRound = 0; nRound < nRounds; nRound++)
         {
             const double t0 = BenchSeconds();
-            for (int r = 0; r < FIXED_RUNS; r++)
+            for (int r = 0; r < nRuns; r++)
             {
                 lines.RemoveAll();
                 values[(size_t)k]->ComputeLines(&source, lines);
@@ -916,9 +918,9 @@ void PrintFixedCost(std::vector<CExpValue*>& values, int nRounds)
             const FormulaLine* pLine = lines.GetAt(0);
             dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
         }
-        printf(" %s %.3f", s_indicators[k].pszName, dBest * 1e6 / FIXED_RUNS);
+        printf(" %s %.3f", s_indicators[k].pszName, dBest * 1e6 / nRuns);
     }
-    printf(" (%d bars, %d evaluations timed at once; checksum %.3f)\n", FIXED_BARS, FIXED_RUNS, dSink);
+    printf(" (%d bars, %d evaluations timed at once; checksum %.3f)\n", FIXED_BARS, nRuns, dSink);
 }
 
 // --text: one formula text over the market, its line set kept; ns per bar
@@ -1351,12 +1353,15 @@ int TimeWorkers(int nSecurities, int nBars, int nRounds)
 
 } // namespace
 
-// bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--record FILE | --compare FILE | --text TEXT |
-//                     --workers 1 | --exact 1]
+// bench_BuiltinBench [--rounds N] [--securities N] [--bars N] [--fixed-runs N]
+//                    [--record FILE | --compare FILE | --text TEXT | --workers 1 | --exact 1]
 // --bars sets the bars per security (4,000 by default; the record and the
 // comparison take the default); fewer securities are run at more bars, so
 // that every run computes about as many bars. At a few bars the
-// microseconds per evaluation are the engine's fixed cost.
+// microseconds per evaluation are the engine's fixed cost. --fixed-runs sets
+// the evaluations of the fixed-cost row's timed stretch (20,000): on a busy
+// host fewer (2,000: a few milliseconds) are less often interrupted, and
+// the smallest of many rounds is the figure.
 int main(int argc, char** argv)
 {
     int nRounds = 3;
@@ -1378,6 +1383,8 @@ int main(int argc, char** argv)
             pszText = argv[a + 1];
         else if (strcmp(argv[a], "--workers") == 0)
             bWorkers = atoi(argv[a + 1]) != 0;
+        else if (strcmp(argv[a], "--fixed-runs") == 0)
+            s_nFixedRuns = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--exact") == 0)
             bExact = atoi(argv[a + 1]) != 0;
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&

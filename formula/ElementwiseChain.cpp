@@ -97,10 +97,79 @@ struct Slot
     double scalar;     // as a scalar operand: a value, or no value
     bool series;
     int row;           // an inner series operator's cells of a block; -1 for none
+    const void* call;  // a leaf's recursive average (its argument list), or null
     FormulaOperand context;
 
-    Slot() : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1) {}
+    Slot()
+        : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1), call(NULL)
+    {
+    }
 };
+
+// What Collect finds of a chain: its slots' nodes, codes, operands and
+// leaves' recursive calls. The thread keeps the shapes of the chains it
+// evaluated last while no node is released (FormulaNodeReleases: the same
+// address is then the same node, with the same call record), so that a
+// chain's slots are found once and not at every evaluation.
+struct ShapePart
+{
+    FormulaNode* node;
+    int code, a, b;
+    const void* call;
+};
+
+struct ChainShape
+{
+    const FormulaNode* head;
+    int nSlots;
+    int nOperators;
+    ShapePart parts[MAX_SLOTS];
+};
+
+class ChainShapes
+{
+public:
+    // The shape of the chain the node heads, or null.
+    const ChainShape* Find(const FormulaNode* pHead)
+    {
+        const unsigned long nReleases = FormulaNodeReleases();
+        if (nReleases != m_nReleases)
+        {
+            m_nKept = 0;
+            m_nReleases = nReleases;
+        }
+        for (int i = 0; i < m_nKept; i++)
+        {
+            if (m_shapes[i].head == pHead)
+                return &m_shapes[i];
+        }
+        return NULL;
+    }
+    // Room for the shape of the chain the node heads (in place of the
+    // oldest one when all are taken), its head set.
+    ChainShape& Add(const FormulaNode* pHead)
+    {
+        ChainShape& shape = m_shapes[m_nKept < KEPT ? m_nKept++ : m_nNext++ % KEPT];
+        shape.head = pHead;
+        return shape;
+    }
+
+private:
+    enum
+    {
+        KEPT = 32,
+    };
+    ChainShape m_shapes[KEPT];
+    int m_nKept = 0;
+    int m_nNext = 0;
+    unsigned long m_nReleases = 0;
+};
+
+struct ShapesTag;
+ChainShapes& KeptShapes()
+{
+    return ThreadOwnObject<ChainShapes, ShapesTag>();
+}
 
 class Chain
 {
@@ -114,6 +183,38 @@ public:
             m_slots[i].~Slot();
     }
 
+    // The slots of the chain the node heads: as the thread's kept shape
+    // has them, else collected (and the shape kept).
+    void Take(FormulaNode* pHead)
+    {
+        ChainShapes& shapes = KeptShapes();
+        if (const ChainShape* pShape = shapes.Find(pHead))
+        {
+            for (int i = 0; i < pShape->nSlots; i++)
+            {
+                const ShapePart& part = pShape->parts[i];
+                Slot& slot = *new (&m_slots[i]) Slot;
+                slot.node = part.node;
+                slot.code = part.code;
+                slot.a = part.a;
+                slot.b = part.b;
+                slot.call = part.call;
+            }
+            m_nSlots = pShape->nSlots;
+            m_nOperators = pShape->nOperators;
+            return;
+        }
+        Collect(pHead);
+        ChainShape& shape = shapes.Add(pHead);
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            const Slot& slot = m_slots[i];
+            shape.parts[i] = ShapePart{slot.node, slot.code, slot.a, slot.b, slot.call};
+        }
+        shape.nSlots = m_nSlots;
+        shape.nOperators = m_nOperators;
+    }
+
     // The operators from the node down, after their operands (the leaves in
     // the order the operators evaluate them); the node's slot.
     int Collect(FormulaNode* pNode)
@@ -122,6 +223,7 @@ public:
         {
             Slot* pLeaf = new (&m_slots[m_nSlots]) Slot;
             pLeaf->node = pNode;
+            pLeaf->call = RecursiveCall(pNode);
             return m_nSlots++;
         }
         m_nOperators++;
@@ -161,8 +263,8 @@ public:
                 slot.context.Inherit(pContext);
                 if (slot.code != 0)
                     continue;
-                batch.Arm(&slot.context, RecursiveCall(slot.node));
-                slot.value = (double)pExpr->Evaluate(slot.node, &slot.context);
+                batch.Arm(&slot.context, slot.call);
+                slot.value = (double)EvaluateFormulaNode(pExpr, slot.node, &slot.context);
                 batch.Arm(NULL, NULL);
             }
         }
@@ -525,6 +627,6 @@ bool ElementwiseChain::WholeOfNames(const FormulaNode* pNode)
 long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
 {
     Chain chain;
-    chain.Collect(pNode);
+    chain.Take(pNode);
     return chain.Evaluate(pContext, pExpr);
 }

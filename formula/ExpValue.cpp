@@ -455,7 +455,7 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
     RecursionBatch batch;
     RecursionBatch::Scope scope(&batch);
     batch.Arm(&a, bCombined ? (const void*)pRootA : RecursionBatch::CallOf(pRootA));
-    pFirst->BeginLines(pLineA, nBars, &a, &dA);
+    pFirst->BeginEntryLines(pLineA, nBars, &a, &dA);
     batch.Arm(NULL, NULL);
     // The second line reads the first one's (its steps waiting in the
     // batch) only where the line takes the average's own series as it is.
@@ -465,16 +465,16 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
     if (!bIndependent && !bWaits)
     {
         batch.Run();
-        pFirst->EndLines(&pLineA, nBars, &a, dA);
+        pFirst->EndEntryLines(&pLineA, nBars, &a, dA);
         keep(pFirst, pLineA, i);
         return 1;
     }
     if (!bIndependent)
-        pFirst->EndLines(&pLineA, nBars, &a, dA);
+        pFirst->EndEntryLines(&pLineA, nBars, &a, dA);
     FormulaLine* pLineB = lines.NewLine();
     pLineB->owner = pDataSource;
     batch.Arm(&b, RecursionBatch::CallOf(pRootB));
-    pSecond->BeginLines(pLineB, nBars, &b, &dB);
+    pSecond->BeginEntryLines(pLineB, nBars, &b, &dB);
     batch.Arm(NULL, NULL);
     CExpression* pFormulaC = pThird != NULL ? pThird->GetFormula() : NULL;
     FormulaNode* pRootC = pFormulaC != NULL ? pFormulaC->GetRoot() : NULL;
@@ -489,8 +489,8 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
     if (!bLends)
         batch.Run();
     if (bIndependent)
-        pFirst->EndLines(&pLineA, nBars, &a, dA);
-    pSecond->EndLines(&pLineB, nBars, &b, dB);
+        pFirst->EndEntryLines(&pLineA, nBars, &a, dA);
+    pSecond->EndEntryLines(&pLineB, nBars, &b, dB);
     keep(pFirst, pLineA, i);
     keep(pSecond, pLineB, i + 1);
     if (!bLends)
@@ -499,7 +499,7 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
     FormulaLine* pLineC = lines.NewLine();
     pLineC->owner = pDataSource;
     FormulaLine* pTarget = pLineC;
-    pThird->GetLines(&pTarget, 0, nBars, NULL);
+    pThird->GetEntryLines(&pTarget, 0, nBars);
     if (!batch.Lent())
     {
         // The chain did not take the averages' blocks: the line read
@@ -509,7 +509,7 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
         pLineC = lines.NewLine();
         pLineC->owner = pDataSource;
         pTarget = pLineC;
-        pThird->GetLines(&pTarget, 0, nBars, NULL);
+        pThird->GetEntryLines(&pTarget, 0, nBars);
     }
     batch.LendTo(NULL);
     keep(pThird, pLineC, i + 2);
@@ -613,12 +613,22 @@ double CExpValue::GetValue(FormulaOperand* pContext)
 
 int CExpValue::GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext)
 {
+    ValueLock lock(&m_lock);
+    return LinesOf(ppLine, nFirst, nLast, pContext);
+}
+
+int CExpValue::GetEntryLines(FormulaLine** ppLine, int nFirst, int nLast)
+{
+    return LinesOf(ppLine, nFirst, nLast, NULL);
+}
+
+int CExpValue::LinesOf(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext)
+{
     if ((m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0)
         return 0;
     CExpression* pFormula = GetCompiledExpression();
     if (pFormula == NULL)
         return 0;
-    ValueLock lock(&m_lock);
     m_cache.cacheStart = nFirst;
     m_cache.cacheCount = nLast;
     int nResult = pFormula->EvaluateToLine(ppLine, nFirst, nLast, pContext, &m_cache);
@@ -626,26 +636,24 @@ int CExpValue::GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOper
     return nResult;
 }
 
-int CExpValue::BeginLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue)
+int CExpValue::BeginEntryLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue)
 {
     if ((m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0)
         return 0;
     CExpression* pFormula = GetCompiledExpression();
     if (pFormula == NULL || pLine == NULL || pResult == NULL || pValue == NULL)
         return 0;
-    ValueLock lock(&m_lock);
     m_cache.cacheStart = 0;
     m_cache.cacheCount = nBars;
     *pValue = (double)pFormula->EvaluateForLine(pLine, pResult);
     return 1;
 }
 
-int CExpValue::EndLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue)
+int CExpValue::EndEntryLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue)
 {
     CExpression* pFormula = GetFormula();
     if (pFormula == NULL)
         return 0;
-    ValueLock lock(&m_lock);
     const int nResult = pFormula->PutIntoLine(ppLine, 0, nBars, NULL, &m_cache, pResult, dValue);
     m_cache.cacheData = ppLine != NULL && *ppLine != NULL ? (*ppLine)->data : NULL;
     return nResult;
@@ -881,7 +889,7 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         FormulaLine* pLine = lines.NewLine();
         pLine->owner = pDataSource;
         FormulaLine* pTarget = pLine;
-        pEntry->GetLines(&pTarget, 0, nBars, NULL);
+        pEntry->GetEntryLines(&pTarget, 0, nBars);
         keep(pEntry, pLine, i);
     }
     // The caches lend the lines' data: forget them before the scratch lines go.

@@ -39,12 +39,17 @@ public:
     // empty line and 0, 0); the cache keeps the range and the line's data.
     // 0 for a condition list or without a compiled formula.
     virtual int GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext);
-    // GetLines of the whole series [0, nBars) in two halves (see
+    // For an entry of a formula (one of its variables) while its formula's
+    // line walk holds the formula's lock: an entry is reached only through
+    // its formula, so its own lock is not taken again for every line of
+    // every calculation. GetLines without the lock; and GetLines of the
+    // whole series [0, nBars) in two halves (see
     // CExpression::EvaluateForLine): the formula evaluated into pResult
     // (flags 0), then its result put into the line. 0 for a condition list
     // or without a compiled formula (then nothing is evaluated).
-    int BeginLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue);
-    int EndLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue);
+    int GetEntryLines(FormulaLine** ppLine, int nFirst, int nLast);
+    int BeginEntryLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue);
+    int EndEntryLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue);
     virtual void Compile();
     // The condition list, or the held formula.
     virtual CObject* GetObject();
@@ -145,6 +150,8 @@ private:
 
     FormulaResultCache m_cache;
     FormulaLineMap* m_pArguments;   // created by the first AddArgument
+    // GetLines without the lock (in the context).
+    int LinesOf(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext);
     CRITICAL_SECTION m_lock;        // compiles and line computations take turns
 };
 

@@ -288,7 +288,7 @@ int CExpression::EvaluateRoot(double* pOut, FormulaOperand* pContext)
 {
     if (m_pRoot == NULL)
         return -1;
-    double dValue = (double)Evaluate(m_pRoot, pContext);
+    double dValue = (double)EvaluateFormulaNode(this, m_pRoot, pContext);
     if (pOut != NULL)
         *pOut = dValue;
     return 0;
@@ -310,7 +310,7 @@ long double CExpression::EvaluateForLine(const FormulaLine* pLine, FormulaOperan
         return FORMULA_NO_VALUE;
     // The line carries the data source of the evaluation that wants it.
     pContext->dataSource = (CKqDataSource*)pLine->owner;
-    return Evaluate(m_pRoot, pContext);
+    return EvaluateFormulaNode(this, m_pRoot, pContext);
 }
 
 int CExpression::PutIntoLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,

@@ -173,19 +173,27 @@ bool FormulaCallMemo::SameSharedCall(const FormulaNode* pA, const FormulaNode* p
     return pA != NULL && pB != NULL && SameCall(pA, pB, true);
 }
 
+bool FormulaCallMemo::Searched(const std::vector<void*>& entries) const
+{
+    if (m_searched.size() != 3 * entries.size())
+        return false;
+    const void* const* pSearched = m_searched.data();
+    for (void* pObject : entries)
+    {
+        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
+        if (pSearched[0] != pObject || pSearched[1] != pFormula ||
+            pSearched[2] != (pFormula != NULL ? pFormula->GetRoot() : NULL))
+            return false;
+        pSearched += 3;
+    }
+    return true;
+}
+
 void FormulaCallMemo::Prepare(const std::vector<void*>& entries)
 {
     // The entries, their formulas and trees, as this search would see them.
     const unsigned long nReleases = FormulaNodeReleases();
-    m_key.clear();
-    for (void* pObject : entries)
-    {
-        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
-        m_key.push_back(pObject);
-        m_key.push_back(pFormula);
-        m_key.push_back(pFormula != NULL ? pFormula->GetRoot() : NULL);
-    }
-    if (m_bFound && nReleases == m_nReleases && m_key == m_searched)
+    if (m_bFound && nReleases == m_nReleases && Searched(entries))
     {
         // No node was freed since the search: the same addresses are the
         // same trees, whose copies were found then.
@@ -193,7 +201,14 @@ void FormulaCallMemo::Prepare(const std::vector<void*>& entries)
         return;
     }
     Clear();
-    m_searched.swap(m_key);
+    m_searched.clear();
+    for (void* pObject : entries)
+    {
+        CExpression* pFormula = pObject != NULL ? ((CExpValue*)pObject)->GetFormula() : NULL;
+        m_searched.push_back(pObject);
+        m_searched.push_back(pFormula);
+        m_searched.push_back(pFormula != NULL ? pFormula->GetRoot() : NULL);
+    }
     m_nReleases = nReleases;
     m_bFound = true;
     m_found.clear();
@@ -437,11 +452,8 @@ FormulaCallMemo::Scope::~Scope()
     Slot().SetValue(m_pPrevious);
 }
 
-CObject* FormulaCallMemo::FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+CObject* FormulaCallMemo::FindUnkept(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
 {
-    FormulaCallMemo* pMemo = Current();
-    if (pMemo != NULL)
-        return pMemo->FindName(pExpr, pNode, pnKind);
     return pExpr->FindName(*pNode->value.text, pnKind, -1);
 }
 

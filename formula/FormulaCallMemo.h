@@ -55,6 +55,25 @@ public:
     // Any other call is evaluated as ever.
     long double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
 
+    // Whether Evaluate does more for the call node than evaluate it: it
+    // has a copy among the calls found, or a deviation to give (asked for
+    // at every call node, so that the others go straight to their
+    // functions: inline).
+    bool SharesCall(const FormulaNode* pCall) const
+    {
+        for (const Call& call : m_calls)
+        {
+            if (call.node == pCall)
+                return true;
+        }
+        for (const Companion& companion : m_companions)
+        {
+            if (companion.average == pCall)
+                return true;
+        }
+        return false;
+    }
+
     // Whether the node is an element-wise operator with a copy in its
     // statement (see Prepare), which EvaluateOperator shares.
     bool SharesOperator(const FormulaNode* pNode) const
@@ -95,7 +114,12 @@ public:
     // the same node of the same formula finds the same while no name table
     // changed (LastFormulaNameStamp) and no node was released. Without a
     // current memo, looked up as ever.
-    static CObject* FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // Asked at every name node: inline.
+    static CObject* FindNodeName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind)
+    {
+        FormulaCallMemo* pMemo = Current();
+        return pMemo != NULL ? pMemo->FindName(pExpr, pNode, pnKind) : FindUnkept(pExpr, pNode, pnKind);
+    }
 
     // Makes a memo (or none) current on this thread for one scope and
     // gives back its series when the scope ends.
@@ -131,6 +155,10 @@ private:
     template <class F>
     long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
     CObject* FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // The name of the node looked up as ever (no memo).
+    static CObject* FindUnkept(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
+    // Whether the entries, their formulas and trees are those searched.
+    bool Searched(const std::vector<void*>& entries) const;
 
     struct Call
     {
@@ -163,7 +191,6 @@ private:
     // What the calls were found in: each entry, its formula and its tree,
     // and the count of nodes released then (valid while m_bFound).
     std::vector<const void*> m_searched;
-    std::vector<const void*> m_key;
     unsigned long m_nReleases = 0;
     bool m_bFound = false;
     // What name nodes found, while the stamp and the node releases are

@@ -65,7 +65,11 @@ void FormulaCellExtra::Destructed()
 
 bool FormulaCellExtra::AnyAlive()
 {
-    return ::InterlockedCompareExchange(&g_nLiveExtras, 0, 0) != 0;
+    // A plain read of the aligned count: what matters is whether the
+    // caller's own cells may carry side data, and the caller's own changes
+    // of the count are seen in order (an interlocked read cost a locked
+    // instruction for every array the pools hand out).
+    return g_nLiveExtras != 0;
 }
 
 void FormulaCellExtra::Clear()

@@ -99,8 +99,8 @@ long double EvaluateList(FormulaNode* pNode, FormulaOperand* pContext, CExpressi
         }
     }
 
-    const double x = (double)pExpr->Evaluate(pNode->left, pLeftContext);
-    const double y = (double)pExpr->Evaluate(pNode->right, pRightContext);
+    const double x = (double)EvaluateFormulaNode(pExpr, pNode->left, pLeftContext);
+    const double y = (double)EvaluateFormulaNode(pExpr, pNode->right, pRightContext);
     *pLeftValue = x;
     *pRightValue = y;
     const bool bLeftSeries = x == FORMULA_ARRAY_MARK && pLeftContext->array != NULL;
@@ -185,14 +185,20 @@ long double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOper
     }
 }
 
-long double EvaluateCall(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double*, double*,
-                         FormulaOperand*, FormulaOperand*)
+// A call node in the context.
+inline long double EvaluateCallIn(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
 {
     // A calculation's copies of one call share their series.
     FormulaCallMemo* pMemo = FormulaCallMemo::Current();
-    if (pMemo != NULL)
+    if (pMemo != NULL && pMemo->SharesCall(pNode))
         return pMemo->Evaluate(pNode, pContext, pExpr);
     return CallFunction(pNode, pExpr, pContext);
+}
+
+long double EvaluateCall(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double*, double*,
+                         FormulaOperand*, FormulaOperand*)
+{
+    return EvaluateCallIn(pNode, pContext, pExpr);
 }
 
 // The data source of the evaluation that calls.
@@ -374,6 +380,10 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
         return pNode->value.number;
     try
     {
+        // A call takes no operand contexts: it goes to its function (or
+        // the memo) before they are made.
+        if (pNode->code == FNODE_CALL)
+            return EvaluateCallIn(pNode, pContext, pExpr);
         FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
         if (pfnHandler == NULL)
             return EvaluateName(pExpr, pNode, pContext);

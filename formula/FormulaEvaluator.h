@@ -1,6 +1,8 @@
 // The evaluator of compiled formulas: a table of node handlers by node
 // code, filled once, and the rule for nodes without a handler (names and
-// literals). CExpression::Evaluate is the entry point.
+// literals). CExpression::Evaluate is the entry point of the built-ins; the
+// walk itself (operators, chains, a formula's root) calls
+// EvaluateFormulaNode, one virtual call less for every node.
 #pragma once
 #include "fw/afx.h"
 

@@ -130,7 +130,10 @@ void FormulaLine::Reset()
     reserved0 = 0;
     reserved1 = 0;
     styleFlags = 0;
-    style = LineStyleItem();
+    // A new item's fields, copied from one made once: making one (and its
+    // name) for every line of every calculation cost more than the copy.
+    static const LineStyleItem s_newStyle;
+    style = s_newStyle;
     owner = NULL;
     reserved2 = NULL;
     reserved3 = -1;

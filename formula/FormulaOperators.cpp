@@ -146,8 +146,8 @@ long double BinaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpress
 {
     if (pContext != NULL && ElementwiseChain::Heads(pNode))
         return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
-    const double x = (double)pExpr->Evaluate(pNode->left, pLeftContext);
-    const double y = (double)pExpr->Evaluate(pNode->right, pRightContext);
+    const double x = (double)EvaluateFormulaNode(pExpr, pNode->left, pLeftContext);
+    const double y = (double)EvaluateFormulaNode(pExpr, pNode->right, pRightContext);
     *pLeftValue = x;
     *pRightValue = y;
     return CombineOperands(pNode->code, x, pLeftContext, y, pRightContext, pContext);
@@ -160,7 +160,7 @@ long double UnaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpressi
 {
     if (pContext != NULL && ElementwiseChain::Heads(pNode))
         return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
-    const double x = (double)pExpr->Evaluate(UnaryOperandNode(pNode), pLeftContext);
+    const double x = (double)EvaluateFormulaNode(pExpr, UnaryOperandNode(pNode), pLeftContext);
     *pLeftValue = x;
     return TransformOperand(pNode->code, x, pLeftContext, pContext);
 }

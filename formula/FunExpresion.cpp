@@ -207,14 +207,3 @@ int CFunExpresion::Search(CString strText, CString* pOut, DWORD dwFlags)
     }
     return nResult;
 }
-
-long CFunExpresion::Call(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, double* pOut)
-{
-    if (m_pfnImpl == NULL)
-        return 0;
-    long nStatus = -1;
-    FormulaCell result = m_pfnImpl(pExpr, pParams, pContext, &nStatus);
-    if (pOut != NULL)
-        *pOut = result.value;
-    return nStatus;
-}

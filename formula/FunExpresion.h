@@ -65,8 +65,18 @@ public:
     int BuildCallText(CString* pOut);
 
     // Runs the implementation: 0 without one (the value at pOut untouched),
-    // else the status it left, with its number stored at pOut.
-    long Call(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, double* pOut);
+    // else the status it left, with its number stored at pOut. Every call
+    // node of every evaluation comes here: inline.
+    long Call(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, double* pOut)
+    {
+        if (m_pfnImpl == NULL)
+            return 0;
+        long nStatus = -1;
+        const FormulaCell result = m_pfnImpl(pExpr, pParams, pContext, &nStatus);
+        if (pOut != NULL)
+            *pOut = result.value;
+        return nStatus;
+    }
 
     // The family of a function id (1..13, 0 outside every range).
     static long FamilyOfId(WORD wId);

@@ -868,7 +868,7 @@ bool RecursionBatch::Takes(FormulaOperand* pContext, const void* pCall)
 void RecursionBatch::Add(const Job& job)
 {
     if (m_nJobs < MAX_JOBS)
-        m_jobs[m_nJobs++] = job;
+        PutJob(&m_jobs[m_nJobs++], job);
     else
         RunOne(job);
 }
@@ -895,8 +895,8 @@ bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, c
     m_pArmedContext = NULL;
     m_pArmedCall = NULL;
     CombineInto(one, two, nCode, pOut);
-    m_jobs[m_nJobs++] = one;
-    m_jobs[m_nJobs++] = two;
+    PutJob(&m_jobs[m_nJobs++], one);
+    PutJob(&m_jobs[m_nJobs++], two);
     leaves.m_nJobs = 0;
     return true;
 }
@@ -912,8 +912,8 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
         !WithArithmeticOp(nCode, [](auto) {}) || (nTail != 0 && !WithArithmeticOp(nTail, [](auto) {})) ||
         !TakenInLanes(one) || !TakenInLanes(two))
         return false;
-    m_saved[0] = one;
-    m_saved[1] = two;
+    PutJob(&m_saved[0], one);
+    PutJob(&m_saved[1], two);
     CombineInto(one, two, nCode, pOut);
     bool bTail = nTail == 0;
     double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
@@ -1083,7 +1083,7 @@ bool RecursionBatch::WritesBlocksOnly(int nBlock)
     m_pBlocks = room.cells.data();
     m_nBlock = nBlock;
     for (int j = 0; j < m_nJobs; j++)
-        m_saved[j] = m_jobs[j];
+        PutJob(&m_saved[j], m_jobs[j]);
     return true;
 }
 

@@ -10,6 +10,7 @@
 // values are the same bit for bit.
 #pragma once
 #include "formula/FormulaCell.h"
+#include <new>
 
 struct FormulaNode;
 struct FormulaOperand;
@@ -18,7 +19,8 @@ class RecursionBatch
 {
 public:
     RecursionBatch()
-        : m_pArmedContext(NULL), m_pArmedCall(NULL), m_nJobs(0), m_nDone(0), m_pLentRoot(NULL), m_bLent(false)
+        : m_pArmedContext(NULL), m_pArmedCall(NULL), m_jobs(reinterpret_cast<Job*>(m_jobRooms)), m_nJobs(0),
+          m_nDone(0), m_saved(reinterpret_cast<Job*>(m_savedRooms)), m_pLentRoot(NULL), m_bLent(false)
     {
     }
     // Runs what is still waiting.
@@ -245,7 +247,12 @@ private:
     // number of them (2 or 3).
     int RunCombinedGroup(int j, int i, int nEnd);
 
-    Job m_jobs[MAX_JOBS];
+    // The jobs' rooms are filled as jobs come (PutJob), not made with the
+    // batch: a batch is made for every operator chain of every evaluation
+    // and takes few jobs.
+    static void PutJob(Job* pRoom, const Job& job) { new (pRoom) Job(job); }
+    alignas(Job) unsigned char m_jobRooms[MAX_JOBS * sizeof(Job)];
+    Job* const m_jobs;
     int m_nJobs;
     // The bars RunBars ran.
     int m_nDone;
@@ -253,7 +260,8 @@ private:
     // the jobs as they were before the first block, and the block's size.
     FormulaCell* Redirect(FormulaCell* pSeries, int i0) const;
     void ReleaseBlocks();
-    Job m_saved[MAX_JOBS];
+    alignas(Job) unsigned char m_savedRooms[MAX_JOBS * sizeof(Job)];
+    Job* const m_saved;
     FormulaCell* m_pBlocks = nullptr;
     int m_nBlock = 0;
     const void* m_pLentRoot;
