@@ -281,11 +281,6 @@ inline void StepOne(RecursionBatch::Job& job, int i)
         job.kept[i] = job.acc;
 }
 
-// Two recursions, the second over the first one's result (K:SMA(RSV,3,1);
-// D:SMA(K,3,1);), bar by bar: the first one's step of a bar, then the
-// second one's over what it wrote. Both carried, the steps of a bar run in
-// one loop, where the second chain of steps waits on nothing but the
-// first one's value of that bar. The same steps as one after the other.
 // The carried part of RunChained over bars [i, nEnd), both recursions
 // past their first bars; KEEP: the accumulators are kept.
 template <bool TAKE, bool KEEP>
@@ -325,6 +320,11 @@ void CarryChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pS
     two.acc = a2;
 }
 
+// Two recursions, the second over the first one's result (K:SMA(RSV,3,1);
+// D:SMA(K,3,1);), bar by bar: the first one's step of a bar, then the
+// second one's over what it wrote. Both carried, the steps of a bar run in
+// one loop, where the second chain of steps waits on nothing but the
+// first one's value of that bar. The same steps as one after the other.
 template <bool TAKE>
 void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare, int i, int n)
 {
@@ -333,6 +333,7 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
         StepOne(one, i);
         StepOne(two, i);
     }
+    // No accumulator is kept before the first bar either of them keeps.
     const int nKeep1 = KeepsFrom(one), nKeep2 = KeepsFrom(two);
     const int nKeep = KeepingFrom(nKeep1 < nKeep2 ? nKeep1 : nKeep2, i, n);
     CarryChained<TAKE, false>(one, two, pSpare, i, nKeep);
@@ -780,13 +781,6 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
 }
 
-// Two recursions, their operator Op and the operator after it (Tail, with
-// the number c) over all n bars into one.out: each bar's two steps, then
-// the operators' over their values, in one loop where the operators' work
-// hides in the wait of the chains of steps. The same steps as the
-// recursions alone and the operators after them; bTail tells whether the
-// operator after computed a bar (one.bOp: the first one). TAKE: either
-// takes its series through ABS or MAX(X,c) (see TakenLanes).
 // The carried part of RunOperated over bars [i, nEnd), both recursions
 // carrying and both operators past their first computed bar; KEEP: the
 // accumulators are kept.
@@ -854,6 +848,7 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
         const double y = StepValue(two, i);
         o[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail);
     }
+    // No accumulator is kept before the first bar either of them keeps.
     const int nKeep = KeepingFrom(KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two), i, n);
     OperatedLanes<Op, Tail, TAKE, false>(one, two, c, pSpare, i, nKeep);
     OperatedLanes<Op, Tail, TAKE, true>(one, two, c, pSpare, nKeep, n);
