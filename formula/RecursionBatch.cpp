@@ -281,7 +281,7 @@ inline void StepOne(RecursionBatch::Job& job, int i)
         job.kept[i] = job.acc;
 }
 
-// The carried part of RunChained over bars [i, nEnd), both recursions
+// The carried steps of RunChained over bars [i, nEnd), both recursions
 // past their first bars; KEEP: the accumulators are kept.
 template <bool TAKE, bool KEEP>
 void CarryChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare, int i, int nEnd)
@@ -781,7 +781,7 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
 }
 
-// The carried part of RunOperated over bars [i, nEnd), both recursions
+// The carried steps of RunOperated over bars [i, nEnd), both recursions
 // carrying and both operators past their first computed bar; KEEP: the
 // accumulators are kept.
 template <class Op, class Tail, bool TAKE, bool KEEP>

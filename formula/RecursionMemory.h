@@ -44,7 +44,7 @@ public:
     double* Keep(const void* pCall, double p, double q, double d, int nBars, int* pnFrom);
 
     // Whether a tail computation over the bars from nStart on of a series
-    // of nBars bars is worth it: its window is a small part of the series
+    // of nBars bars is worth it: its window is a small share of the series
     // (a quarter at most). The accumulators before such a window are the
     // only ones ever read.
     static bool TailFits(int nBars, int nStart) { return nStart > 0 && (nBars - nStart) * TAIL_PARTS <= nBars; }
