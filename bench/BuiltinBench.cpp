@@ -1464,6 +1464,17 @@ int main(int argc, char** argv)
     double adFormula[INDICATORS], adFused[INDICATORS], adTalib[INDICATORS];
     for (int k = 0; k < INDICATORS; k++)
         adFormula[k] = adFused[k] = adTalib[k] = 1e300;
+    // Each security's smallest time of the rounds, per indicator: a busy
+    // host takes the processor away from the bench for whole time slices,
+    // which a round's sum keeps and the smallest of a security's rounds
+    // rarely does.
+    std::vector<double> perFormula((size_t)INDICATORS * nSecurities, 1e300);
+    std::vector<double> perFused((size_t)INDICATORS * nSecurities, 1e300);
+    std::vector<double> perTalib((size_t)INDICATORS * nSecurities, 1e300);
+    auto least = [](std::vector<double>& v, int k, int s, int nSecurities, double t) {
+        double& d = v[(size_t)k * nSecurities + s];
+        d = t < d ? t : d;
+    };
     double adDiff[INDICATORS] = {0};
     int anMismatch[INDICATORS] = {0};
     long long anHeapCalls[INDICATORS] = {0};
@@ -1497,20 +1508,26 @@ int main(int argc, char** argv)
                 t0 = BenchSeconds();
                 lines.RemoveAll();
                 values[(size_t)k]->ComputeLines(&source, lines);
-                adRoundFormula[k] += BenchSeconds() - t0;
+                double dTaken = BenchSeconds() - t0;
+                adRoundFormula[k] += dTaken;
+                least(perFormula, k, s, nSecurities, dTaken);
                 if (nRound == 0 && s >= WARM_UP)
                     anHeapCalls[k] += HeapCallCount() - nCallsBefore;
 
                 Rows& fused = rows[(size_t)k];
                 t0 = BenchSeconds();
                 s_indicators[k].pfnFused(source, fused);
-                adRoundFused[k] += BenchSeconds() - t0;
+                dTaken = BenchSeconds() - t0;
+                adRoundFused[k] += dTaken;
+                least(perFused, k, s, nSecurities, dTaken);
 
                 if (s_indicators[k].pfnTalib != NULL)
                 {
                     t0 = BenchSeconds();
                     s_indicators[k].pfnTalib(prices, talibRows[(size_t)k]);
-                    adRoundTalib[k] += BenchSeconds() - t0;
+                    dTaken = BenchSeconds() - t0;
+                    adRoundTalib[k] += dTaken;
+                    least(perTalib, k, s, nSecurities, dTaken);
                     dSink += talibRows[(size_t)k][0][(size_t)nBars / 2];
                 }
 
@@ -1588,6 +1605,28 @@ int main(int argc, char** argv)
                adFormula[k] * 1e6 / nSecurities,
                nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
                anMismatch[k]);
+    }
+    if (nRounds > 1)
+    {
+        printf("each security's smallest of the %d rounds, summed:\n", nRounds);
+        for (int k = 0; k < INDICATORS; k++)
+        {
+            double dFormula = 0.0, dFused = 0.0, dTalib = 0.0;
+            for (int s = 0; s < nSecurities; s++)
+            {
+                dFormula += perFormula[(size_t)k * nSecurities + s];
+                dFused += perFused[(size_t)k * nSecurities + s];
+                dTalib += s_indicators[k].pfnTalib != NULL ? perTalib[(size_t)k * nSecurities + s] : 0.0;
+            }
+            char szTalib[32] = "-", szRatioTalib[32] = "-";
+            if (s_indicators[k].pfnTalib != NULL)
+            {
+                snprintf(szTalib, sizeof(szTalib), "%.2f", dTalib * 1e9 / dBars);
+                snprintf(szRatioTalib, sizeof(szRatioTalib), "%.2f", dFormula / dTalib);
+            }
+            printf("%-7s %9.2f %9.2f %9s %8.2f %8s\n", s_indicators[k].pszName, dFormula * 1e9 / dBars,
+                   dFused * 1e9 / dBars, szTalib, dFormula / dFused, szRatioTalib);
+        }
     }
     PrintFixedCost(values, nRounds);
     printf("largest ratio of an indicator to the fused loop %.2f (goal 2): %s\n", dWorst,

@@ -968,7 +968,7 @@ int CExpValue::ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& line
         int nStart = nFirst - nLookback;
         nStart -= nStart > 0 ? nStart % WINDOW_SUMS_STRIDE : 0;
         // Worth it only when the window is a small part of the series.
-        if (nLookback >= 0 && nStart > 0 && nFirst <= nBars && (nBars - nStart) * 4 <= nBars)
+        if (nLookback >= 0 && nFirst <= nBars && RecursionMemory::TailFits(nBars, nStart))
             bTail = ComputeTail(pFormula, pDataSource, lines, nFirst, nStart, dwDataIds, recursions);
     }
     if (pbTail != NULL)

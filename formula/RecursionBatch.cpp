@@ -118,19 +118,38 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
     job.acc = a;
 }
 
-void CarryAlone(RecursionBatch::Job& job, int i, int nEnd)
+// The first bar from which a recursion's accumulators are kept (its
+// series' end where none are).
+inline int KeepsFrom(const Job& job)
+{
+    return job.kept != NULL && job.keepFrom < job.n ? job.keepFrom : job.n;
+}
+
+// Where a loop over bars [i, nEnd) of recursions that keep their
+// accumulators from nKeep on starts writing them: no store of an
+// accumulator nobody reads before it.
+inline int KeepingFrom(int nKeep, int i, int nEnd)
+{
+    return nKeep < i ? i : nKeep > nEnd ? nEnd : nKeep;
+}
+
+template <bool KEEP>
+void CarryAs(RecursionBatch::Job& job, int i, int nEnd)
 {
     if (TakesThrough(job))
-    {
-        if (job.kept != NULL)
-            Carry<true, true>(job, i, nEnd);
-        else
-            Carry<false, true>(job, i, nEnd);
-    }
-    else if (job.kept != NULL)
-        Carry<true, false>(job, i, nEnd);
+        Carry<KEEP, true>(job, i, nEnd);
     else
-        Carry<false, false>(job, i, nEnd);
+        Carry<KEEP, false>(job, i, nEnd);
+}
+
+void CarryAlone(RecursionBatch::Job& job, int i, int nEnd)
+{
+    const int nKeep = KeepingFrom(KeepsFrom(job), i, nEnd);
+    CarryAs<false>(job, i, nKeep);
+    if (job.kept != NULL)
+        CarryAs<true>(job, nKeep, nEnd);
+    else
+        CarryAs<false>(job, nKeep, nEnd);
 }
 
 // How a loop takes a recursion's series: as the job's Input says, bar by
@@ -262,6 +281,45 @@ inline void StepOne(RecursionBatch::Job& job, int i)
         job.kept[i] = job.acc;
 }
 
+// The carried steps of RunChained over bars [i, nEnd), both recursions
+// past their first bars; KEEP: the accumulators are kept.
+template <bool TAKE, bool KEEP>
+void CarryChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare, int i, int nEnd)
+{
+    const FormulaCell* s1 = one.s;
+    FormulaCell* r1 = one.r;
+    FormulaCell* r2 = two.r;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
+    double a1 = one.acc, a2 = two.acc;
+    for (; i < nEnd; i++)
+    {
+        const double v1 = In<TAKE>(one, s1[i].value);
+        double out1 = NO_VALUE, out2 = NO_VALUE;
+        if (v1 != NO_VALUE)
+        {
+            a1 = a1 * b1 + v1 * k1;
+            out1 = a1;
+        }
+        r1[i].value = out1;
+        if (KEEP)
+            kept1[i] = a1;
+        // out1 is the second one's value of the bar, as it reads it.
+        const double v2 = In<TAKE>(two, out1);
+        if (v2 != NO_VALUE)
+        {
+            a2 = a2 * b2 + v2 * k2;
+            out2 = a2;
+        }
+        r2[i].value = out2;
+        if (KEEP)
+            kept2[i] = a2;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
 // Two recursions, the second over the first one's result (K:SMA(RSV,3,1);
 // D:SMA(K,3,1);), bar by bar: the first one's step of a bar, then the
 // second one's over what it wrote. Both carried, the steps of a bar run in
@@ -275,36 +333,11 @@ void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpa
         StepOne(one, i);
         StepOne(two, i);
     }
-    const FormulaCell* s1 = one.s;
-    FormulaCell* r1 = one.r;
-    FormulaCell* r2 = two.r;
-    double* kept1 = one.kept != NULL ? one.kept : pSpare;
-    double* kept2 = two.kept != NULL ? two.kept : pSpare;
-    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
-    double a1 = one.acc, a2 = two.acc;
-    for (; i < n; i++)
-    {
-        const double v1 = In<TAKE>(one, s1[i].value);
-        double out1 = NO_VALUE, out2 = NO_VALUE;
-        if (v1 != NO_VALUE)
-        {
-            a1 = a1 * b1 + v1 * k1;
-            out1 = a1;
-        }
-        r1[i].value = out1;
-        kept1[i] = a1;
-        // out1 is the second one's value of the bar, as it reads it.
-        const double v2 = In<TAKE>(two, out1);
-        if (v2 != NO_VALUE)
-        {
-            a2 = a2 * b2 + v2 * k2;
-            out2 = a2;
-        }
-        r2[i].value = out2;
-        kept2[i] = a2;
-    }
-    one.acc = a1;
-    two.acc = a2;
+    // No accumulator is kept before the first bar either of them keeps.
+    const int nKeep1 = KeepsFrom(one), nKeep2 = KeepsFrom(two);
+    const int nKeep = KeepingFrom(nKeep1 < nKeep2 ? nKeep1 : nKeep2, i, n);
+    CarryChained<TAKE, false>(one, two, pSpare, i, nKeep);
+    CarryChained<TAKE, true>(one, two, pSpare, nKeep, n);
 }
 
 // Room for the accumulators of a recursion that keeps none.
@@ -626,8 +659,8 @@ void RunCombinedCarried(RecursionBatch::Job& one, RecursionBatch::Job& two, Recu
 
 // The same in lanes (Op: + - *), from bar i up to the first rare bar (a
 // bar without value, an average or the operator's value equal to the mark
-// of no value) or n; that bar.
-template <class Op, bool TAKE, class After>
+// of no value) or n; that bar. KEEP: the accumulators are kept.
+template <class Op, bool TAKE, bool KEEP, class After>
 int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
                        double* pSpare, int i, int n, const After& after)
 {
@@ -651,7 +684,8 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
             if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
                 break;
             a = stepped;
-            KeepLanes(kept1, kept2, i, a);
+            if (KEEP)
+                KeepLanes(kept1, kept2, i, a);
             _mm_storel_pd(&o[i].value, LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped)));
         }
         PutLanes(one, two, a);
@@ -673,11 +707,13 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
         if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
             break;
         a = stepped;
-        KeepLanes(kept1, kept2, i, a);
+        if (KEEP)
+            KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, d);
         a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
         _mm_storel_pd(&r3[i].value, a3);
-        _mm_storel_pd(&kept3[i], a3);
+        if (KEEP)
+            _mm_storel_pd(&kept3[i], a3);
         fourth.Lane(d, a3, i);
     }
     PutLanes(one, two, a);
@@ -723,10 +759,17 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
         if (!TAKE || (TakenInLanes(one) && TakenInLanes(two) &&
                       (pThree == NULL || pThree->input == RecursionBatch::INPUT_SAME)))
         {
+            // No accumulator is kept before the first bar any of them keeps.
+            int nKeep = KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two);
+            if (pThree != NULL && KeepsFrom(*pThree) < nKeep)
+                nKeep = KeepsFrom(*pThree);
+            nKeep = KeepingFrom(nKeep, i, n);
             while (i < n)
             {
-                i = RunCombinedInLanes<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
-                if (i < n)
+                const int nStop = i < nKeep ? nKeep : n;
+                i = i < nKeep ? RunCombinedInLanes<Op, TAKE, false>(one, two, pThree, pSpare, i, nStop, after)
+                              : RunCombinedInLanes<Op, TAKE, true>(one, two, pThree, pSpare, i, nStop, after);
+                if (i < nStop)
                 {
                     RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, i + 1, after);
                     i++;
@@ -738,25 +781,13 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
     RunCombinedCarried<Op, TAKE>(one, two, pThree, pSpare, i, n, after);
 }
 
-// Two recursions, their operator Op and the operator after it (Tail, with
-// the number c) over all n bars into one.out: each bar's two steps, then
-// the operators' over their values, in one loop where the operators' work
-// hides in the wait of the chains of steps. The same steps as the
-// recursions alone and the operators after them; bTail tells whether the
-// operator after computed a bar (one.bOp: the first one). TAKE: either
-// takes its series through ABS or MAX(X,c) (see TakenLanes).
-template <class Op, class Tail, bool TAKE>
-void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
+// The carried steps of RunOperated over bars [i, nEnd), both recursions
+// carrying and both operators past their first computed bar; KEEP: the
+// accumulators are kept.
+template <class Op, class Tail, bool TAKE, bool KEEP>
+void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, double* pSpare, int i, int nEnd)
 {
     FormulaCell* o = one.out;
-    bool bOp = one.bOp;
-    int i = 0;
-    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i)); i++)
-    {
-        const double x = StepValue(one, i);
-        const double y = StepValue(two, i);
-        o[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail);
-    }
     const FormulaCell* s1 = one.s;
     const FormulaCell* s2 = two.s;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
@@ -766,7 +797,7 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     __m128d a = lanes.a;
     const __m128d tc = _mm_set_sd(c);
     const __m128d divisors = LaneOp<Op>::Divisors();
-    for (; i < n; i++)
+    for (; i < nEnd; i++)
     {
         const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         // A bar without value (or taken as none) carries the average; the
@@ -791,10 +822,36 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
             a = stepped;
             r = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
         }
-        KeepLanes(kept1, kept2, i, a);
+        if (KEEP)
+            KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, Tail::Lane(r, tc));
     }
     PutLanes(one, two, a);
+}
+
+// Two recursions, their operator Op and the operator after it (Tail, with
+// the number c) over all n bars into one.out: each bar's two steps, then
+// the operators' over their values, in one loop where the operators' work
+// hides in the wait of the chains of steps. The same steps as the
+// recursions alone and the operators after them; bTail tells whether the
+// operator after computed a bar (one.bOp: the first one). TAKE: either
+// takes its series through ABS or MAX(X,c) (see TakenLanes).
+template <class Op, class Tail, bool TAKE>
+void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
+{
+    FormulaCell* o = one.out;
+    bool bOp = one.bOp;
+    int i = 0;
+    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i)); i++)
+    {
+        const double x = StepValue(one, i);
+        const double y = StepValue(two, i);
+        o[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail);
+    }
+    // No accumulator is kept before the first bar either of them keeps.
+    const int nKeep = KeepingFrom(KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two), i, n);
+    OperatedLanes<Op, Tail, TAKE, false>(one, two, c, pSpare, i, nKeep);
+    OperatedLanes<Op, Tail, TAKE, true>(one, two, c, pSpare, nKeep, n);
     one.bOp = bOp;
 }
 

@@ -44,7 +44,8 @@ public:
     // seeded at the first value with (p + q) x X / d unless bStarted, then
     // acc = acc x b + X x k (b = p / d, k = q / d: two operations on the
     // carried chain, X x k off it); kept (or null) takes the accumulator
-    // after every bar; the last one goes to the context's cell.
+    // after every bar from keepFrom on; the last one goes to the context's
+    // cell.
     struct Job
     {
         FormulaOperand* context;
@@ -57,6 +58,9 @@ public:
         double acc;
         bool bStarted;
         double* kept;
+        // The first bar whose accumulator kept takes: the bars before it may
+        // go without (nobody reads them).
+        int keepFrom = 0;
         // On the first of two recursions combined by an operator (see
         // Combine): the operator's code and the series of n bars it writes;
         // 0 and null for any other. Combined recursions write no series of

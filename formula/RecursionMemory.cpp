@@ -49,8 +49,9 @@ bool RecursionMemory::Carry(const void* pCall, double p, double q, double d, int
     if (m_nOffset < 0 || nFrom < 0 || found == m_calls.end() || found->second.age != 0)
         return false;
     Call& call = found->second;
+    // The accumulator before the call's bar must be one kept.
     if (call.p != p || call.q != q || call.d != d || (long long)m_nOffset + nFrom > (long long)call.acc.size() ||
-        m_nOffset + nFrom == 0)
+        m_nOffset + nFrom == 0 || m_nOffset + nFrom - 1 < call.nKeptFrom)
         return false;
     call.nFrom = nFrom;
     return true;
@@ -79,19 +80,26 @@ void RecursionMemory::Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* 
     *pbStarted = *pdAcc != FORMULA_NO_VALUE;
 }
 
-double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, int nBars)
+double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, int nBars, int* pnFrom)
 {
     if (nBars < 0)
         nBars = 0;
+    *pnFrom = 0;
     if (m_nOffset < 0)
     {
         Call& call = m_calls[pCall];
         call.p = p;
         call.q = q;
         call.d = d;
+        // A tail window that fits starts no earlier than this bar's
+        // successor, in this series or a longer one.
+        call.nKeptFrom = nBars - nBars / TAIL_PARTS - 1;
+        if (call.nKeptFrom < 0)
+            call.nKeptFrom = 0;
         call.nFrom = -1;
         call.age = 0;
         call.acc.resize((size_t)nBars);
+        *pnFrom = call.nKeptFrom;
         return call.acc.data();
     }
     auto found = m_calls.find(pCall);

@@ -34,12 +34,20 @@ public:
     // recursion had not started by then.
     void Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* pbStarted) const;
     // Where the call writes the accumulator after every bar of its series
-    // of nBars bars (element i for bar i, no value before the recursion
-    // started), or null when nothing is kept for it. Recording keeps them
-    // all; carrying keeps the ones from the call's bar on (window bars from
+    // of nBars bars from bar *pnFrom on (element i for bar i, no value
+    // before the recursion started), or null when nothing is kept for it.
+    // Recording keeps the bars a tail computation can go on from (see
+    // TailFits: the last quarter of the series and the bar before it);
+    // carrying keeps every one from the call's bar on (window bars from
     // nFrom, the elements before are the kept ones); a call not carried
     // gives null and is left as it was.
-    double* Keep(const void* pCall, double p, double q, double d, int nBars);
+    double* Keep(const void* pCall, double p, double q, double d, int nBars, int* pnFrom);
+
+    // Whether a tail computation over the bars from nStart on of a series
+    // of nBars bars is worth it: its window is a small share of the series
+    // (a quarter at most). The accumulators before such a window are the
+    // only ones ever read.
+    static bool TailFits(int nBars, int nStart) { return nStart > 0 && (nBars - nStart) * TAIL_PARTS <= nBars; }
 
     // The memory current on this thread, or null.
     static RecursionMemory* Current();
@@ -58,9 +66,14 @@ public:
     };
 
 private:
+    enum
+    {
+        TAIL_PARTS = 4,
+    };
     struct Call
     {
         double p, q, d;
+        int nKeptFrom;   // the first bar kept when it was recorded
         int nFrom;   // carrying: the window bar it goes on from; -1 not carried
         int age;   // Clear calls since it was last recorded (0: recorded now)
         std::vector<double> acc;

@@ -66,7 +66,7 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::
     if (pMemory != NULL)
     {
         pMemory->Seed(pCall, &job.nFrom, &job.acc, &job.bStarted);
-        job.kept = pMemory->Keep(pCall, p, q, d, n);
+        job.kept = pMemory->Keep(pCall, p, q, d, n, &job.keepFrom);
     }
     RecursionBatch* pBatch = RecursionBatch::Current();
     if (pBatch != NULL && pBatch->Takes(pContext, pCall))

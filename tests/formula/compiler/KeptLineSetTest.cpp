@@ -622,16 +622,17 @@ TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
 {
     RecursionMemory memory;
     int call = 0;
-    double* pAcc = memory.Keep(&call, 11, 2, 13, 4);
+    int nKeptFrom = -1;
+    double* pAcc = memory.Keep(&call, 11, 2, 13, 8, &nKeptFrom);
     ASSERT_TRUE(pAcc != NULL);
-    for (int i = 0; i < 4; i++)
+    for (int i = nKeptFrom; i < 8; i++)
         pAcc[i] = 10.0 + i;
-    memory.BeginCarry(2);
+    memory.BeginCarry(6);
     EXPECT_TRUE(memory.Carry(&call, 11, 2, 13, 0));
     memory.EndCarry();
     // Forgotten: the room stays, the values are no one's to go on from.
     memory.Clear();
-    memory.BeginCarry(2);
+    memory.BeginCarry(6);
     EXPECT_FALSE(memory.Carry(&call, 11, 2, 13, 0));
     int nFrom = -1;
     double dAcc = 0.0;
@@ -640,6 +641,43 @@ TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
     EXPECT_EQ(0, nFrom);
     EXPECT_FALSE(bStarted);
     memory.EndCarry();
+}
+
+// Recording keeps the accumulators a tail window that fits can go on from:
+// those of the last quarter of the series and of the bar before it. A
+// window that starts earlier (the series is shorter than when it was
+// recorded) is not carried.
+TEST(RecursionMemoryTest, OnlyTheAccumulatorsATailCanReadAreKept)
+{
+    const struct
+    {
+        int nBars, nKeptFrom;
+    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {4, 2}, {7, 5}, {8, 5}, {800, 599}, {4001, 3000}};
+    for (const auto& c : cases)
+    {
+        RecursionMemory memory;
+        int call = 0;
+        int nKeptFrom = -1;
+        memory.Keep(&call, 11, 2, 13, c.nBars, &nKeptFrom);
+        EXPECT_EQ(c.nKeptFrom, nKeptFrom) << c.nBars;
+        // The earliest window that fits reads the first kept accumulator.
+        int nStart = c.nBars;
+        while (RecursionMemory::TailFits(c.nBars, nStart - 1))
+            nStart--;
+        if (nStart < c.nBars)
+        {
+            memory.BeginCarry(nStart);
+            EXPECT_TRUE(memory.Carry(&call, 11, 2, 13, 0)) << c.nBars;
+            EXPECT_EQ(nKeptFrom, nStart - 1) << c.nBars;
+            memory.EndCarry();
+        }
+        if (nKeptFrom > 0)
+        {
+            memory.BeginCarry(nKeptFrom);
+            EXPECT_FALSE(memory.Carry(&call, 11, 2, 13, 0)) << c.nBars;
+            memory.EndCarry();
+        }
+    }
 }
 
 // A kept set keeps what the names of its formula found from one security

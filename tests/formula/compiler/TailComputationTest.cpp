@@ -267,6 +267,44 @@ TEST_F(TailComputationTest, RandomPushesOnTheCommonIndicators)
     }
 }
 
+// The averages keep their accumulators only where a tail window of the
+// series they were computed over can start: when the series is shorter
+// now, a window starting before those bars is computed in full, and a
+// window within them goes on by the tail.
+TEST_F(TailComputationTest, AShorterSeriesGoesOnOnlyFromTheAccumulatorsKept)
+{
+    const char* formulas[] = {
+        "E12:EMA(C,12); E26:EMA(CLOSE,26);",
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+        "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+        "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
+    };
+    const std::vector<KLineRecord> original = m_bars;
+    for (const char* pszFormula : formulas)
+    {
+        const struct
+        {
+            int nBars;
+            bool bTail;
+        } cases[] = {{500, false}, {780, true}};
+        for (const auto& c : cases)
+        {
+            m_bars = original;
+            Load();
+            CExpValue value;
+            SetText(value, pszFormula);
+            FormulaLineSet lines;
+            ASSERT_GT(value.ComputeLines(m_pSource, lines), 0) << pszFormula;
+            m_bars.resize((size_t)c.nBars);
+            Push(1);
+            bool bTail = !c.bTail;
+            value.ComputeLinesFrom(m_pSource, lines, c.nBars - 1, &bTail);
+            EXPECT_EQ(c.bTail, bTail) << pszFormula << " over " << c.nBars;
+            ExpectFullValues(value, lines, pszFormula);
+        }
+    }
+}
+
 TEST_F(TailComputationTest, LookBackAddsUpThroughLinesThatAreNotKept)
 {
     const struct
