@@ -133,15 +133,14 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
     m_smallBitmaps.assign(n, (HBITMAP)NULL);
     m_nCount = n;
     m_nReducedCount = n / 3;
+    std::vector<BYTE> dib;
+    DibLayout layout;
     for (int i = 0; i < n; i++)
     {
-        const CString strPath = strFolder + names[i];
-        CBitmap checked;
-        if (names[i].FindOneOf("\\/:") >= 0 || !ReadBitmapFile(&checked, strPath, NULL))
+        // The file is read once: the bytes checked are the bytes drawn.
+        if (names[i].FindOneOf("\\/:") >= 0 || !ReadDibFile(strFolder + names[i], dib, &layout))
             continue;
-        checked.DeleteObject();
-        HBITMAP hLoaded =
-            (HBITMAP)::LoadImageA(NULL, strPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        HBITMAP hLoaded = CreateDibSectionFromBytes(dib.data(), layout);
         if (hLoaded == NULL)
             continue;
         // The large picture at 32 x 32 (a picture of another size would
