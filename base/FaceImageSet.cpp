@@ -29,10 +29,43 @@ bool ReadIndexFile(const CString& strPath, std::vector<char>& text)
     return bOk;
 }
 
-// A copy of the bitmap at the size, as a DIB section.
-HBITMAP SizedCopy(HBITMAP hBitmap, int nSize)
+// The picture at the size as a DIB section of its own bit count and colour
+// table, stretched through the DC (in halftone mode) as the system copies a
+// picture; the picture itself when it already has the size (a section with
+// bottom-up rows and no masks, as CreateDibSectionFromBytes makes). Other
+// sections and two-colour pictures are copied by the system.
+HBITMAP SizedPicture(HDC hDC, HBITMAP hBitmap, int nSize)
 {
-    return hBitmap != NULL ? (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, nSize, nSize, LR_CREATEDIBSECTION) : NULL;
+    DIBSECTION ds;
+    if (::GetObject(hBitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBmih.biHeight <= 0 ||
+        ds.dsBmih.biCompression != BI_RGB || ds.dsBm.bmBits == NULL || ds.dsBmih.biBitCount == 1)
+        return (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, nSize, nSize, LR_CREATEDIBSECTION);
+    if (ds.dsBm.bmWidth == nSize && ds.dsBm.bmHeight == nSize)
+        return hBitmap;
+    struct
+    {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info;
+    info.header = ds.dsBmih;
+    info.header.biSizeImage = 0;
+    const HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    const UINT nColors = ds.dsBmih.biBitCount <= 8 ? ::GetDIBColorTable(hDC, 0, 256, info.colors) : 0;
+    info.header.biClrUsed = nColors;
+    info.header.biClrImportant = 0;
+    void* pBits = NULL;
+    info.header.biWidth = info.header.biHeight = nSize;
+    HBITMAP hSized = ::CreateDIBSection(hDC, (const BITMAPINFO*)&info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    info.header.biWidth = ds.dsBm.bmWidth;
+    info.header.biHeight = ds.dsBm.bmHeight;
+    if (hSized != NULL)
+    {
+        ::SelectObject(hDC, hSized);
+        ::StretchDIBits(hDC, 0, 0, nSize, nSize, 0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight, ds.dsBm.bmBits,
+                        (const BITMAPINFO*)&info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    ::SelectObject(hDC, hOld);
+    return hSized;
 }
 
 void AddTo(CImageList& list, HBITMAP hBitmap)
@@ -135,6 +168,8 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
     m_nReducedCount = n / 3;
     std::vector<BYTE> dib;
     DibLayout layout;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    ::SetStretchBltMode(hDC, HALFTONE);
     for (int i = 0; i < n; i++)
     {
         // The file is read once: the bytes checked are the bytes drawn.
@@ -144,16 +179,15 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
         if (hLoaded == NULL)
             continue;
         // The large picture at 32 x 32 (a picture of another size would
-        // take several places of the list).
-        HBITMAP hLarge = SizedCopy(hLoaded, FACE_LARGE_SIZE);
-        ::DeleteObject(hLoaded);
-        HBITMAP hSmall = SizedCopy(hLarge, FACE_SMALL_SIZE);
+        // take several places of the list), the small one made of it.
+        HBITMAP hLarge = SizedPicture(hDC, hLoaded, FACE_LARGE_SIZE);
+        if (hLarge != hLoaded)
+            ::DeleteObject(hLoaded);
+        HBITMAP hSmall = hLarge != NULL ? SizedPicture(hDC, hLarge, FACE_SMALL_SIZE) : NULL;
         if (hLarge == NULL || hSmall == NULL)
         {
             if (hLarge != NULL)
                 ::DeleteObject(hLarge);
-            if (hSmall != NULL)
-                ::DeleteObject(hSmall);
             continue;
         }
         m_largeBitmaps[i] = hLarge;
@@ -166,5 +200,6 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
             AddTo(m_smallReducedList, hSmall);
         }
     }
+    ::DeleteDC(hDC);
     return TRUE;
 }
