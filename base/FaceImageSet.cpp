@@ -109,6 +109,48 @@ bool SameForm(HDC hDC, const DIBSECTION& a, HBITMAP hA, const DIBSECTION& b, HBI
     return nA == nB && memcmp(tableA, tableB, nA * sizeof(RGBQUAD)) == 0;
 }
 
+// The system's masked add of a 24-bit section, done on its pixels: a
+// two-colour mask set where a pixel is of the mask colour, those pixels
+// blackened. NULL for other forms, which the system masks itself.
+HBITMAP TakeMask(const DIBSECTION& ds, BYTE* pBits)
+{
+    const int nPixelBytes = 3;
+    if (ds.dsBmih.biBitCount != 24 || ds.dsBmih.biCompression != BI_RGB || ds.dsBmih.biHeight <= 0)
+        return NULL;
+    const int cx = ds.dsBm.bmWidth;
+    const int cy = ds.dsBm.bmHeight;
+    const size_t nMaskStride = ((size_t)cx + 15) / 16 * 2;
+    std::vector<BYTE> mask(nMaskStride * cy, 0);
+    for (int y = 0; y < cy; y++)
+    {
+        // Section rows are bottom-up, the mask's top-down.
+        BYTE* p = pBits + (size_t)(cy - 1 - y) * ds.dsBm.bmWidthBytes;
+        for (int x = 0; x < cx; x++, p += nPixelBytes)
+        {
+            if (p[0] != GetBValue(FACE_MASK_COLOR) || p[1] != GetGValue(FACE_MASK_COLOR) ||
+                p[2] != GetRValue(FACE_MASK_COLOR))
+                continue;
+            mask[y * nMaskStride + x / 8] |= (BYTE)(0x80 >> (x % 8));
+            p[0] = p[1] = p[2] = 0;
+        }
+    }
+    return ::CreateBitmap(cx, cy, 1, 1, mask.data());
+}
+
+// Adds the section (pixels at pBits) to the list as the system's masked add
+// does.
+void AddMasked(HIMAGELIST hList, HBITMAP hBitmap, const DIBSECTION& ds, BYTE* pBits)
+{
+    HBITMAP hMask = TakeMask(ds, pBits);
+    if (hMask == NULL)
+    {
+        ::ImageList_AddMasked(hList, hBitmap, FACE_MASK_COLOR);
+        return;
+    }
+    ::ImageList_Add(hList, hBitmap, hMask);
+    ::DeleteObject(hMask);
+}
+
 // Adds the pictures (each of the list's size) to the list with the mask
 // colour, as the system adds each one alone: it takes the pixels of the mask
 // colour out of the list's picture and blackens them in the picture given.
@@ -157,7 +199,13 @@ void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures
         }
         if (hRow == NULL || pRowBits == NULL)
         {
-            ::ImageList_AddMasked(hList, pictures[i], FACE_MASK_COLOR);
+            if (first.dsBm.bmBits != NULL)
+            {
+                ::GdiFlush();
+                AddMasked(hList, pictures[i], first, (BYTE*)first.dsBm.bmBits);
+            }
+            else
+                ::ImageList_AddMasked(hList, pictures[i], FACE_MASK_COLOR);
             i++;
             continue;
         }
@@ -173,7 +221,7 @@ void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures
                 memcpy((BYTE*)pRowBits + y * nRowStride + k * nPictureRow,
                        (const BYTE*)picture.dsBm.bmBits + y * nPictureStride, nPictureRow);
         }
-        ::ImageList_AddMasked(hList, hRow, FACE_MASK_COLOR);
+        AddMasked(hList, hRow, row, (BYTE*)pRowBits);
         ::GdiFlush();
         for (size_t k = 0; bGiveBack && k < nRun; k++)
         {

@@ -109,7 +109,8 @@ std::string NoisePicture(int cx, int cy, WORD nBits, DWORD dwCompression = BI_RG
                 }
                 else if (nBits == 32)
                 {
-                    const DWORD v = 0x00010000;
+                    // Colour 1 with and without a high byte.
+                    const DWORD v = (x & 1) ? 0x80010000 : 0x00010000;
                     memcpy(p + x * 4, &v, 4);
                 }
             }
