@@ -165,10 +165,12 @@ void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures
     size_t i = 0;
     while (i < pictures.size())
     {
-        DIBSECTION first;
+        DIBSECTION first = {};
         size_t nRun = 1;
-        if (::GetObject(pictures[i], sizeof(first), &first) == sizeof(first) && first.dsBmih.biCompression == BI_RGB &&
-            first.dsBmih.biHeight > 0 && first.dsBm.bmBits != NULL)
+        const bool bSection = ::GetObject(pictures[i], sizeof(first), &first) == sizeof(first) &&
+                              first.dsBmih.biCompression == BI_RGB && first.dsBmih.biHeight > 0 &&
+                              first.dsBm.bmBits != NULL;
+        if (bSection)
         {
             DIBSECTION next;
             while (i + nRun < pictures.size() &&
@@ -199,7 +201,7 @@ void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures
         }
         if (hRow == NULL || pRowBits == NULL)
         {
-            if (first.dsBm.bmBits != NULL)
+            if (bSection)
             {
                 ::GdiFlush();
                 AddMasked(hList, pictures[i], first, (BYTE*)first.dsBm.bmBits);
