@@ -183,16 +183,17 @@ HBITMAP CreateDibSectionFromBytes(const BYTE* pDib, const DibLayout& layout)
     const LONG nHeight = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
     // The section as the system makes it of a file: rows bottom-up, pixels
     // unpacked, the standard colour masks; the colour table kept.
-    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + layout.nColors * sizeof(RGBQUAD));
+    const DWORD nColors = pHeader->biBitCount <= 8 ? layout.nColors : 0;
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + nColors * sizeof(RGBQUAD));
     BITMAPINFOHEADER* pInfo = (BITMAPINFOHEADER*)info.data();
     memcpy(pInfo, pHeader, sizeof(BITMAPINFOHEADER));
     pInfo->biSize = sizeof(BITMAPINFOHEADER);
     pInfo->biHeight = nHeight;
     pInfo->biCompression = BI_RGB;
     pInfo->biSizeImage = 0;
-    if (layout.nColors > 0 && pHeader->biBitCount <= 8)
-        memcpy(pInfo + 1, pDib + layout.nBitsOffset - layout.nColors * sizeof(RGBQUAD),
-               layout.nColors * sizeof(RGBQUAD));
+    pInfo->biClrUsed = nColors;
+    if (nColors > 0)
+        memcpy(pInfo + 1, pDib + layout.nBitsOffset - nColors * sizeof(RGBQUAD), nColors * sizeof(RGBQUAD));
     void* pBits = NULL;
     HBITMAP hBitmap = ::CreateDIBSection(NULL, (const BITMAPINFO*)pInfo, DIB_RGB_COLORS, &pBits, NULL, 0);
     if (hBitmap == NULL || pBits == NULL)

@@ -45,9 +45,10 @@ const char* DibCheckText(DibCheck eCheck);
 // bitmap file or fails the checks.
 BOOL ReadDibFile(LPCSTR lpszPath, std::vector<BYTE>& dib, DibLayout* pLayout);
 // A DIB section of bytes that passed CheckDibBytes, as the system makes one
-// from a .bmp file: the same width, height, row order, bit count, masks and
-// colour table; run-length pixels unpacked. NULL when GDI cannot make it.
-// Nothing else is read: what was checked is what is drawn.
+// from a .bmp file: the same width, height, bit count and colour table, the
+// rows bottom-up, 16- and 32-bit pixels in the standard colour masks,
+// run-length pixels unpacked. NULL when GDI cannot make it. Nothing else is
+// read: what was checked is what is drawn.
 HBITMAP CreateDibSectionFromBytes(const BYTE* pDib, const DibLayout& layout);
 
 // Reads the .bmp file into a bitmap of the screen and attaches it to
