@@ -153,29 +153,78 @@ const char* DibCheckText(DibCheck eCheck)
     return "unknown";
 }
 
-BOOL ReadBitmapFile(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
+BOOL ReadDibFile(LPCSTR lpszPath, std::vector<BYTE>& dib, DibLayout* pLayout)
 {
-    if (pBitmap == NULL || pBitmap->GetSafeHandle() != NULL || lpszPath == NULL)
-        return FALSE;
+    dib.clear();
     std::vector<BYTE> file;
-    if (!ReadWholeFile(lpszPath, file) || file.size() < FILE_HEADER_BYTES)
+    if (lpszPath == NULL || pLayout == NULL || !ReadWholeFile(lpszPath, file) || file.size() < FILE_HEADER_BYTES)
         return FALSE;
     WORD nType;
     memcpy(&nType, file.data(), sizeof(nType));
     if (nType != BMP_TYPE)
         return FALSE;
-    const BYTE* pDib = file.data() + FILE_HEADER_BYTES;
-    size_t nDib = file.size() - FILE_HEADER_BYTES;
     // Pictures with the older 12-byte header are read in the 40-byte form.
-    std::vector<BYTE> expanded;
-    if (ExpandCoreHeader(pDib, nDib, expanded))
+    if (!ExpandCoreHeader(file.data() + FILE_HEADER_BYTES, file.size() - FILE_HEADER_BYTES, dib))
     {
-        pDib = expanded.data();
-        nDib = expanded.size();
+        file.erase(file.begin(), file.begin() + FILE_HEADER_BYTES);
+        dib.swap(file);
     }
-    DibLayout layout;
-    if (CheckDibBytes(pDib, nDib, &layout) != DIBCHECK_OK)
+    if (CheckDibBytes(dib.data(), dib.size(), pLayout) != DIBCHECK_OK)
+    {
+        dib.clear();
         return FALSE;
+    }
+    return TRUE;
+}
+
+HBITMAP CreateDibSectionFromBytes(const BYTE* pDib, const DibLayout& layout)
+{
+    const BITMAPINFOHEADER* pHeader = (const BITMAPINFOHEADER*)pDib;
+    const LONG nHeight = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
+    // The section as the system makes it of a file: rows bottom-up, pixels
+    // unpacked, the standard colour masks; the colour table kept.
+    const DWORD nColors = pHeader->biBitCount <= 8 ? layout.nColors : 0;
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + nColors * sizeof(RGBQUAD));
+    BITMAPINFOHEADER* pInfo = (BITMAPINFOHEADER*)info.data();
+    memcpy(pInfo, pHeader, sizeof(BITMAPINFOHEADER));
+    pInfo->biSize = sizeof(BITMAPINFOHEADER);
+    pInfo->biHeight = nHeight;
+    pInfo->biCompression = BI_RGB;
+    pInfo->biSizeImage = 0;
+    pInfo->biClrUsed = nColors;
+    if (nColors > 0)
+        memcpy(pInfo + 1, pDib + layout.nBitsOffset - nColors * sizeof(RGBQUAD), nColors * sizeof(RGBQUAD));
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(NULL, (const BITMAPINFO*)pInfo, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hBitmap == NULL || pBits == NULL)
+        return hBitmap;
+    if (pHeader->biCompression == BI_RGB && pHeader->biHeight > 0)
+    {
+        // Bottom-up rows of the section's own form: the bytes as they are.
+        memcpy(pBits, pDib + layout.nBitsOffset, layout.nImageBytes);
+        return hBitmap;
+    }
+    HDC hScreen = ::GetDC(NULL);
+    const int nRows = ::SetDIBits(hScreen, hBitmap, 0, (UINT)nHeight, pDib + layout.nBitsOffset,
+                                  (const BITMAPINFO*)pDib, DIB_RGB_COLORS);
+    ::ReleaseDC(NULL, hScreen);
+    if (nRows == 0)
+    {
+        ::DeleteObject(hBitmap);
+        return NULL;
+    }
+    return hBitmap;
+}
+
+BOOL ReadBitmapFile(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
+{
+    if (pBitmap == NULL || pBitmap->GetSafeHandle() != NULL || lpszPath == NULL)
+        return FALSE;
+    std::vector<BYTE> dib;
+    DibLayout layout;
+    if (!ReadDibFile(lpszPath, dib, &layout))
+        return FALSE;
+    const BYTE* pDib = dib.data();
     const BITMAPINFOHEADER* pHeader = (const BITMAPINFOHEADER*)pDib;
 
     // The palette of the colour table, for pictures of 256 colours or fewer.

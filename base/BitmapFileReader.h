@@ -5,6 +5,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxgdi.h"
+#include <vector>
 
 // What a check of device-independent bitmap bytes (the information header,
 // colour table and pixels, without the 14-byte file header) found.
@@ -36,6 +37,19 @@ struct DibLayout
 DibCheck CheckDibBytes(const void* pData, size_t nSize, DibLayout* pLayout);
 // A short English text for the result, for logs and test messages.
 const char* DibCheckText(DibCheck eCheck);
+
+// Reads the .bmp file once and checks its bytes as ReadBitmapFile does:
+// dib receives the device-independent part (header, colour table, pixels; a
+// file with the older 12-byte header in the 40-byte form) and *pLayout where
+// its parts lie. FALSE (dib emptied) when the file cannot be read, is no
+// bitmap file or fails the checks.
+BOOL ReadDibFile(LPCSTR lpszPath, std::vector<BYTE>& dib, DibLayout* pLayout);
+// A DIB section of bytes that passed CheckDibBytes, as the system makes one
+// from a .bmp file: the same width, height, bit count and colour table, the
+// rows bottom-up, 16- and 32-bit pixels in the standard colour masks,
+// run-length pixels unpacked. NULL when GDI cannot make it. Nothing else is
+// read: what was checked is what is drawn.
+HBITMAP CreateDibSectionFromBytes(const BYTE* pDib, const DibLayout& layout);
 
 // Reads the .bmp file into a bitmap of the screen and attaches it to
 // pBitmap, which must hold no bitmap yet. A file with the older 12-byte

@@ -29,16 +29,213 @@ bool ReadIndexFile(const CString& strPath, std::vector<char>& text)
     return bOk;
 }
 
-// A copy of the bitmap at the size, as a DIB section.
-HBITMAP SizedCopy(HBITMAP hBitmap, int nSize)
+// The picture at the size as a DIB section of its own bit count and colour
+// table, stretched through the DC (in halftone mode) as the system copies a
+// picture; the picture itself when it already has the size (a section with
+// bottom-up rows and no masks, as CreateDibSectionFromBytes makes). Other
+// sections and two-colour pictures are copied by the system.
+HBITMAP SizedPicture(HDC hDC, HBITMAP hBitmap, int nSize)
 {
-    return hBitmap != NULL ? (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, nSize, nSize, LR_CREATEDIBSECTION) : NULL;
+    DIBSECTION ds;
+    if (::GetObject(hBitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBmih.biHeight <= 0 ||
+        ds.dsBmih.biCompression != BI_RGB || ds.dsBm.bmBits == NULL || ds.dsBmih.biBitCount == 1)
+        return (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, nSize, nSize, LR_CREATEDIBSECTION);
+    if (ds.dsBm.bmWidth == nSize && ds.dsBm.bmHeight == nSize)
+        return hBitmap;
+    struct
+    {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info;
+    info.header = ds.dsBmih;
+    info.header.biSizeImage = 0;
+    const HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    const UINT nColors = ds.dsBmih.biBitCount <= 8 ? ::GetDIBColorTable(hDC, 0, 256, info.colors) : 0;
+    info.header.biClrUsed = nColors;
+    info.header.biClrImportant = 0;
+    void* pBits = NULL;
+    info.header.biWidth = info.header.biHeight = nSize;
+    HBITMAP hSized = ::CreateDIBSection(hDC, (const BITMAPINFO*)&info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    info.header.biWidth = ds.dsBm.bmWidth;
+    info.header.biHeight = ds.dsBm.bmHeight;
+    const int nPixelBytes = ds.dsBmih.biBitCount / 8;
+    if (hSized != NULL && pBits != NULL && nPixelBytes >= 1 && ds.dsBm.bmWidth == 2 * nSize &&
+        ds.dsBm.bmHeight == 2 * nSize)
+    {
+        // Halved, the halftone stretch gives the first pixel of the second
+        // row of each 2 x 2 block (rows as stored, bottom-up), without alpha.
+        ::GdiFlush();
+        DIBSECTION sized;
+        ::GetObject(hSized, sizeof(sized), &sized);
+        for (int y = 0; y < nSize; y++)
+        {
+            const BYTE* pFrom = (const BYTE*)ds.dsBm.bmBits + (size_t)(2 * y + 1) * ds.dsBm.bmWidthBytes;
+            BYTE* pTo = (BYTE*)pBits + (size_t)y * sized.dsBm.bmWidthBytes;
+            for (int x = 0; x < nSize; x++)
+            {
+                memcpy(pTo + x * nPixelBytes, pFrom + 2 * x * nPixelBytes, nPixelBytes);
+                if (nPixelBytes == 4)
+                    pTo[x * 4 + 3] = 0;    // the stretch keeps no alpha
+            }
+        }
+    }
+    else if (hSized != NULL)
+    {
+        ::SelectObject(hDC, hSized);
+        ::StretchDIBits(hDC, 0, 0, nSize, nSize, 0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight, ds.dsBm.bmBits,
+                        (const BITMAPINFO*)&info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    ::SelectObject(hDC, hOld);
+    return hSized;
 }
 
-void AddTo(CImageList& list, HBITMAP hBitmap)
+// Whether two pictures of the list's size can go in one row: sections of
+// one bit count with bottom-up rows and no masks, and (at 8 bits or less)
+// one colour table.
+bool SameForm(HDC hDC, const DIBSECTION& a, HBITMAP hA, const DIBSECTION& b, HBITMAP hB)
 {
-    if (list.GetSafeHandle() != NULL && hBitmap != NULL)
-        ImageList_AddMasked(list.GetSafeHandle(), hBitmap, FACE_MASK_COLOR);
+    if (a.dsBmih.biBitCount != b.dsBmih.biBitCount || b.dsBmih.biCompression != BI_RGB ||
+        b.dsBmih.biHeight <= 0 || b.dsBm.bmBits == NULL || b.dsBm.bmWidth != a.dsBm.bmWidth ||
+        b.dsBm.bmHeight != a.dsBm.bmHeight)
+        return false;
+    if (a.dsBmih.biBitCount > 8)
+        return true;
+    RGBQUAD tableA[256], tableB[256];
+    const HGDIOBJ hOld = ::SelectObject(hDC, hA);
+    const UINT nA = ::GetDIBColorTable(hDC, 0, 256, tableA);
+    ::SelectObject(hDC, hB);
+    const UINT nB = ::GetDIBColorTable(hDC, 0, 256, tableB);
+    ::SelectObject(hDC, hOld);
+    return nA == nB && memcmp(tableA, tableB, nA * sizeof(RGBQUAD)) == 0;
+}
+
+// The system's masked add of a 24-bit section, done on its pixels: a
+// two-colour mask set where a pixel is of the mask colour, those pixels
+// blackened. NULL for other forms, which the system masks itself.
+HBITMAP TakeMask(const DIBSECTION& ds, BYTE* pBits)
+{
+    const int nPixelBytes = 3;
+    if (ds.dsBmih.biBitCount != 24 || ds.dsBmih.biCompression != BI_RGB || ds.dsBmih.biHeight <= 0)
+        return NULL;
+    const int cx = ds.dsBm.bmWidth;
+    const int cy = ds.dsBm.bmHeight;
+    const size_t nMaskStride = ((size_t)cx + 15) / 16 * 2;
+    std::vector<BYTE> mask(nMaskStride * cy, 0);
+    for (int y = 0; y < cy; y++)
+    {
+        // Section rows are bottom-up, the mask's top-down.
+        BYTE* p = pBits + (size_t)(cy - 1 - y) * ds.dsBm.bmWidthBytes;
+        for (int x = 0; x < cx; x++, p += nPixelBytes)
+        {
+            if (p[0] != GetBValue(FACE_MASK_COLOR) || p[1] != GetGValue(FACE_MASK_COLOR) ||
+                p[2] != GetRValue(FACE_MASK_COLOR))
+                continue;
+            mask[y * nMaskStride + x / 8] |= (BYTE)(0x80 >> (x % 8));
+            p[0] = p[1] = p[2] = 0;
+        }
+    }
+    return ::CreateBitmap(cx, cy, 1, 1, mask.data());
+}
+
+// Adds the section (pixels at pBits) to the list as the system's masked add
+// does.
+void AddMasked(HIMAGELIST hList, HBITMAP hBitmap, const DIBSECTION& ds, BYTE* pBits)
+{
+    HBITMAP hMask = TakeMask(ds, pBits);
+    if (hMask == NULL)
+    {
+        ::ImageList_AddMasked(hList, hBitmap, FACE_MASK_COLOR);
+        return;
+    }
+    ::ImageList_Add(hList, hBitmap, hMask);
+    ::DeleteObject(hMask);
+}
+
+// Adds the pictures (each of the list's size) to the list with the mask
+// colour, as the system adds each one alone: it takes the pixels of the mask
+// colour out of the list's picture and blackens them in the picture given.
+// Pictures of one form go in side by side as one row (the system adds a row
+// as so many pictures), the row's blackened pixels given back to each picture
+// when bGiveBack (a picture already added once has none left to blacken).
+void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures, bool bGiveBack)
+{
+    const HIMAGELIST hList = list.GetSafeHandle();
+    if (hList == NULL)
+        return;
+    size_t i = 0;
+    while (i < pictures.size())
+    {
+        DIBSECTION first = {};
+        size_t nRun = 1;
+        const bool bSection = ::GetObject(pictures[i], sizeof(first), &first) == sizeof(first) &&
+                              first.dsBmih.biCompression == BI_RGB && first.dsBmih.biHeight > 0 &&
+                              first.dsBm.bmBits != NULL;
+        if (bSection)
+        {
+            DIBSECTION next;
+            while (i + nRun < pictures.size() &&
+                   ::GetObject(pictures[i + nRun], sizeof(next), &next) == sizeof(next) &&
+                   SameForm(hDC, first, pictures[i], next, pictures[i + nRun]))
+                nRun++;
+        }
+        HBITMAP hRow = NULL;
+        void* pRowBits = NULL;
+        const int cx = first.dsBm.bmWidth;
+        const int cy = first.dsBm.bmHeight;
+        const size_t nPictureRow = (size_t)cx * first.dsBmih.biBitCount / 8;
+        const size_t nPictureStride = first.dsBm.bmWidthBytes;
+        if (nRun > 1 && nPictureRow * 8 == (size_t)cx * first.dsBmih.biBitCount)
+        {
+            struct
+            {
+                BITMAPINFOHEADER header;
+                RGBQUAD colors[256];
+            } info;
+            info.header = first.dsBmih;
+            info.header.biWidth = (LONG)(cx * nRun);
+            info.header.biSizeImage = 0;
+            const HGDIOBJ hOld = ::SelectObject(hDC, pictures[i]);
+            info.header.biClrUsed = first.dsBmih.biBitCount <= 8 ? ::GetDIBColorTable(hDC, 0, 256, info.colors) : 0;
+            ::SelectObject(hDC, hOld);
+            hRow = ::CreateDIBSection(hDC, (const BITMAPINFO*)&info, DIB_RGB_COLORS, &pRowBits, NULL, 0);
+        }
+        if (hRow == NULL || pRowBits == NULL)
+        {
+            if (bSection)
+            {
+                ::GdiFlush();
+                AddMasked(hList, pictures[i], first, (BYTE*)first.dsBm.bmBits);
+            }
+            else
+                ::ImageList_AddMasked(hList, pictures[i], FACE_MASK_COLOR);
+            i++;
+            continue;
+        }
+        DIBSECTION row;
+        ::GetObject(hRow, sizeof(row), &row);
+        const size_t nRowStride = row.dsBm.bmWidthBytes;
+        ::GdiFlush();
+        for (size_t k = 0; k < nRun; k++)
+        {
+            DIBSECTION picture;
+            ::GetObject(pictures[i + k], sizeof(picture), &picture);
+            for (int y = 0; y < cy; y++)
+                memcpy((BYTE*)pRowBits + y * nRowStride + k * nPictureRow,
+                       (const BYTE*)picture.dsBm.bmBits + y * nPictureStride, nPictureRow);
+        }
+        AddMasked(hList, hRow, row, (BYTE*)pRowBits);
+        ::GdiFlush();
+        for (size_t k = 0; bGiveBack && k < nRun; k++)
+        {
+            DIBSECTION picture;
+            ::GetObject(pictures[i + k], sizeof(picture), &picture);
+            for (int y = 0; y < cy; y++)
+                memcpy((BYTE*)picture.dsBm.bmBits + y * nPictureStride,
+                       (const BYTE*)pRowBits + y * nRowStride + k * nPictureRow, nPictureRow);
+        }
+        ::DeleteObject(hRow);
+        i += nRun;
+    }
 }
 
 } // namespace
@@ -133,39 +330,52 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
     m_smallBitmaps.assign(n, (HBITMAP)NULL);
     m_nCount = n;
     m_nReducedCount = n / 3;
+    std::vector<BYTE> dib;
+    DibLayout layout;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    ::SetStretchBltMode(hDC, HALFTONE);
     for (int i = 0; i < n; i++)
     {
-        const CString strPath = strFolder + names[i];
-        CBitmap checked;
-        if (names[i].FindOneOf("\\/:") >= 0 || !ReadBitmapFile(&checked, strPath, NULL))
+        // The file is read once: the bytes checked are the bytes drawn.
+        if (names[i].FindOneOf("\\/:") >= 0 || !ReadDibFile(strFolder + names[i], dib, &layout))
             continue;
-        checked.DeleteObject();
-        HBITMAP hLoaded =
-            (HBITMAP)::LoadImageA(NULL, strPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        HBITMAP hLoaded = CreateDibSectionFromBytes(dib.data(), layout);
         if (hLoaded == NULL)
             continue;
         // The large picture at 32 x 32 (a picture of another size would
-        // take several places of the list).
-        HBITMAP hLarge = SizedCopy(hLoaded, FACE_LARGE_SIZE);
-        ::DeleteObject(hLoaded);
-        HBITMAP hSmall = SizedCopy(hLarge, FACE_SMALL_SIZE);
+        // take several places of the list), the small one made of it.
+        HBITMAP hLarge = SizedPicture(hDC, hLoaded, FACE_LARGE_SIZE);
+        if (hLarge != hLoaded)
+            ::DeleteObject(hLoaded);
+        HBITMAP hSmall = hLarge != NULL ? SizedPicture(hDC, hLarge, FACE_SMALL_SIZE) : NULL;
         if (hLarge == NULL || hSmall == NULL)
         {
             if (hLarge != NULL)
                 ::DeleteObject(hLarge);
-            if (hSmall != NULL)
-                ::DeleteObject(hSmall);
             continue;
         }
         m_largeBitmaps[i] = hLarge;
         m_smallBitmaps[i] = hSmall;
-        AddTo(m_largeList, hLarge);
-        AddTo(m_smallList, hSmall);
+    }
+    // Into the lists in the order of the names, every third name (0, 3, 6
+    // ...) into the reduced lists as well.
+    std::vector<HBITMAP> large, small, largeReduced, smallReduced;
+    for (int i = 0; i < n; i++)
+    {
+        if (m_largeBitmaps[i] == NULL)
+            continue;
+        large.push_back(m_largeBitmaps[i]);
+        small.push_back(m_smallBitmaps[i]);
         if (i % 3 == 0)
         {
-            AddTo(m_largeReducedList, hLarge);
-            AddTo(m_smallReducedList, hSmall);
+            largeReduced.push_back(m_largeBitmaps[i]);
+            smallReduced.push_back(m_smallBitmaps[i]);
         }
     }
+    AddPictures(hDC, m_largeList, large, true);
+    AddPictures(hDC, m_smallList, small, true);
+    AddPictures(hDC, m_largeReducedList, largeReduced, false);
+    AddPictures(hDC, m_smallReducedList, smallReduced, false);
+    ::DeleteDC(hDC);
     return TRUE;
 }

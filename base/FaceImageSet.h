@@ -5,9 +5,11 @@
 // 6 ...) into two reduced lists as well. No window draws from the set yet.
 //
 // face.ini is outside input: n is held to the names the file holds and each
-// name to MAX_PATH - 1 characters, and each picture is checked by the
-// bitmap file reader before GDI loads it. A picture that cannot be read
-// takes no place in the lists but keeps its empty slot in the bitmap arrays.
+// name to MAX_PATH - 1 characters. Each picture file is read once; the
+// bitmap file reader checks those bytes and the picture is made of the same
+// bytes, so a file changed between a check and a second read can never reach
+// GDI unchecked. A picture that cannot be read takes no place in the lists
+// but keeps its empty slot in the bitmap arrays.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxgdi.h"

@@ -46,7 +46,8 @@ void FaceSetUp()
     WriteFile(h, &bmp[0], (DWORD)bmp.size(), &dw, NULL);
     CloseHandle(h);
     // The index is written in memory every input (on the disk road on disk
-    // as well); the pictures are read from disk.
+    // as well); the set reads the index and each picture once, through the
+    // same file calls.
     HoldFolder(g_strFolder);
 }
 
