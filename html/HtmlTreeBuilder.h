@@ -23,7 +23,8 @@ public:
     // Builds under the body element (which stays open throughout).
     explicit CHtmlTreeBuilder(CHtmlNode* pBody);
 
-    void Text(std::wstring strText);
+    // The text is taken (moved from).
+    void Text(std::wstring&& strText);
     void StartTag(const std::wstring& strTag, Attributes&& attrs, bool bSelfClosing);
     void EndTag(const std::wstring& strTag);
     // Text areas and selects take their start state from their content.
@@ -51,7 +52,7 @@ public:
 
 private:
     bool HasOpen(const wchar_t* pszTag, std::initializer_list<const wchar_t*> stoppers) const;
-    bool CloseTo(const std::wstring& strTag, std::initializer_list<const wchar_t*> stoppers);
+    template <class Name> bool CloseTo(const Name& tag, std::initializer_list<const wchar_t*> stoppers);
 
     CHtmlNode* m_pBody;
     CHtmlArena* m_pArena;   // the body's store, for the lists of the nodes made
