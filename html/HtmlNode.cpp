@@ -2,9 +2,28 @@
 #include "html/HtmlNode.h"
 
 #include <cwctype>
+#include <windows.h>
 #include <mutex>
 
 namespace {
+
+// The lock of the free list: held for a few instructions, so a thread that
+// finds it taken gives up its turn and tries again, and one that finds it
+// free takes it with one exchange, without a call (a page's tens of
+// thousands of nodes each take it twice, made and freed).
+class FreeListLock
+{
+public:
+    void lock()
+    {
+        while (::InterlockedExchange(&m_nHeld, 1) != 0)
+            ::SwitchToThread();
+    }
+    void unlock() { ::InterlockedExchange(&m_nHeld, 0); }
+
+private:
+    volatile LONG m_nHeld = 0;
+};
 
 // The blocks of nodes; any thread makes and frees nodes (a page is parsed
 // where it is loaded and freed where it is shown). Kept for the program's
@@ -14,7 +33,7 @@ class NodeStore
 public:
     void* Take()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<FreeListLock> lock(m_lock);
         if (m_pFree == nullptr)
         {
             char* pBlock = (char*)::operator new(BLOCK * sizeof(CHtmlNode));
@@ -27,7 +46,7 @@ public:
     }
     void Give(void* p)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<FreeListLock> lock(m_lock);
         Push(p);
     }
 
@@ -43,7 +62,7 @@ private:
         pFree->pNext = m_pFree;
         m_pFree = pFree;
     }
-    std::mutex m_mutex;
+    FreeListLock m_lock;
     Free* m_pFree = nullptr;
 };
 
