@@ -26,8 +26,9 @@ public:
     // The next token; false at the end of the input.
     bool Next(Token& token);
 
-    // Decodes the entities of a text (named, &#NNN; and &#xHH;).
-    static std::wstring DecodeEntities(const wchar_t* p, size_t n);
+    // Decodes the entities of a text (named, &#NNN; and &#xHH;) into out,
+    // whose room is reused.
+    static void DecodeEntities(const wchar_t* p, size_t n, std::wstring& out);
     // The character of a named entity; 0 when unknown.
     static wchar_t NamedEntity(const std::wstring& strName);
 
