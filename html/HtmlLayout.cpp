@@ -114,6 +114,14 @@ bool Overlap(const RECT& a, const RECT& b)
            b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A rectangle moved by dx, dy (as OffsetRect, without the call: a table
+// moves each of its cells' things into place).
+void Move(RECT& rc, int dx, int dy)
+{
+    rc.left += dx, rc.right += dx;
+    rc.top += dy, rc.bottom += dy;
+}
+
 // The attribute's value, empty when the element has none: read in place,
 // where Attr would copy it (a page's thousands of cells ask for several).
 const std::wstring& AttrText(const CHtmlNode* p, const wchar_t* pszName)
@@ -152,18 +160,25 @@ bool IsPercent(const CHtmlNode* p, const wchar_t* pszName)
     return s != nullptr && s->find(L'%') != std::wstring::npos;
 }
 
+// Whether a value is the (lower-case) name in any case, compared in place.
+bool SameLower(const std::wstring& strValue, const wchar_t* pszName)
+{
+    const wchar_t* p = strValue.c_str();
+    for (const wchar_t* const pEnd = p + strValue.size(); p != pEnd; ++p, ++pszName)
+        if (*pszName == 0 || CHtmlNode::LowerChar(*p) != *pszName)
+            return false;
+    return *pszName == 0;
+}
+
 int AlignOf(const std::wstring& s, int nDefault)
 {
     if (s.empty())
         return nDefault;
-    std::wstring v;
-    for (wchar_t c : s)
-        v += CHtmlNode::LowerChar(c);
-    if (Same(v, L"center") || Same(v, L"middle"))
+    if (SameLower(s, L"center") || SameLower(s, L"middle"))
         return 1;
-    if (Same(v, L"right"))
+    if (SameLower(s, L"right"))
         return 2;
-    if (Same(v, L"left") || Same(v, L"justify"))
+    if (SameLower(s, L"left") || SameLower(s, L"justify"))
         return 0;
     return nDefault;
 }
@@ -451,7 +466,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
                                             L"map", L"area", L"noframes", L"object", L"applet", L"frameset",
                                             L"frame", L"noembed", L"param", L"embed", L"bgsound", L"col", L"colgroup"};
     for (const wchar_t* h : HIDDEN)
-        if (!tag.empty() && tag[0] == h[0] && tag == h)
+        if (!tag.empty() && tag[0] == h[0] && Same(tag, h))
             return;
     if (Same(tag, L"br"))
     {
@@ -1358,7 +1373,7 @@ std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& 
 void CHtmlLayout::Shift(size_t nFrom, int dx, int dy)
 {
     for (size_t i = nFrom; i < m_items.size(); ++i)
-        OffsetRect(&m_items[i].rc, dx, dy);
+        Move(m_items[i].rc, dx, dy);
 }
 
 void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
@@ -1537,10 +1552,14 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         m_items[placed[i].nFirst + 1].rc = rcCell;
         int nInset = m.nPadding + (m.nBorder > 0 ? 1 : 0);
         int cyFree = (rcCell.bottom - rcCell.top) - m.Extra() - placed[i].cyContent;
-        std::wstring valign = LowerW(cell.pNode->Attr(L"valign", grid.rows[cell.row]->Attr(L"valign").c_str()));
-        int dy = Same(valign, L"top") || Same(valign, L"baseline") ? 0 : Same(valign, L"bottom") ? cyFree : cyFree / 2;
+        const std::wstring* pValign = cell.pNode->FindAttr(L"valign");
+        if (pValign == nullptr)
+            pValign = &AttrText(grid.rows[cell.row], L"valign");
+        int dy = SameLower(*pValign, L"top") || SameLower(*pValign, L"baseline") ? 0
+               : SameLower(*pValign, L"bottom")                                ? cyFree
+                                                                               : cyFree / 2;
         for (size_t k = placed[i].nFirst + 2; k < placed[i].nEnd; ++k)
-            OffsetRect(&m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
+            Move(m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
     }
     m_items[nTableItems].rc = {x0, yTop, x0 + cxTable, yTop + cyTable};
     m_items[nTableItems + 1].rc = m_items[nTableItems].rc;
