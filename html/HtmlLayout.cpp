@@ -22,11 +22,14 @@ struct CHtmlLayout::Style
     int nBaseFont = 3;          // BASEFONT size
 };
 
+// The line being filled. Its things to draw are already in the list, the
+// last ones there, and are put in place when the line is full: a text is
+// written once, where it stays, not moved along.
 struct CHtmlLayout::Line
 {
     struct Frag
     {
-        Item item;
+        size_t nItem;   // in the list of things to draw
         int cx;
         int nAscent, nDescent;
     };
@@ -742,16 +745,14 @@ void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
                     ++k;
                 best = k;
             }
-            Line::Frag frag;
-            frag.item.kind = Item::TEXT;
-            frag.item.text = run.substr(start, best - start);
-            frag.item.nFont = nFont;
-            frag.item.color = style.color;
-            frag.item.pLink = style.pLink;
-            frag.cx = W(start, best);
-            frag.nAscent = font.nAscent;
-            frag.nDescent = font.nDescent;
-            ctx.line.frags.push_back(std::move(frag));
+            m_items.emplace_back();
+            Item& item = m_items.back();
+            item.kind = Item::TEXT;
+            item.text.assign(run, start, best - start);
+            item.nFont = nFont;
+            item.color = style.color;
+            item.pLink = style.pLink;
+            ctx.line.frags.push_back(Line::Frag{m_items.size() - 1, W(start, best), font.nAscent, font.nDescent});
             ctx.line.x += W(start, best);
             ctx.bLastSpace = run[best - 1] == L' ';
             start = best;
@@ -811,13 +812,9 @@ void CHtmlLayout::Box(int cx, int cy, Item item, const Style& style, Ctx& ctx)
     }
     if (ctx.line.x > 0 && ctx.line.x + cx > ctx.width && !style.bNoWrap)
         FlushLine(ctx, false, &style);
-    Line::Frag frag;
     item.pLink = style.pLink;
-    frag.item = std::move(item);
-    frag.cx = cx;
-    frag.nAscent = cy;
-    frag.nDescent = 0;
-    ctx.line.frags.push_back(std::move(frag));
+    m_items.push_back(std::move(item));
+    ctx.line.frags.push_back(Line::Frag{m_items.size() - 1, cx, cy, 0});
     ctx.line.x += cx;
     ctx.bLastSpace = false;
 }
@@ -843,14 +840,14 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
     }
     bool bTextOnly = true;
     for (const Line::Frag& f : ctx.line.frags)
-        bTextOnly = bTextOnly && f.item.kind == Item::TEXT;
+        bTextOnly = bTextOnly && m_items[f.nItem].kind == Item::TEXT;
     if (!ctx.line.frags.empty() && !bTextOnly && pStyle != nullptr)
     {
         // A line of pictures keeps room below the baseline for text.
         const FontEntry& font = m_fonts[FontOf(*pStyle)];
         bool bAnyText = false;
         for (const Line::Frag& f : ctx.line.frags)
-            bAnyText = bAnyText || f.item.kind == Item::TEXT;
+            bAnyText = bAnyText || m_items[f.nItem].kind == Item::TEXT;
         if (bAnyText)
             nDescent = std::max(nDescent, font.nDescent);
     }
@@ -859,15 +856,16 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
     if (!ctx.line.frags.empty())
     {
         Line::Frag& last = ctx.line.frags.back();
-        size_t n = last.item.text.size();
-        while (last.item.kind == Item::TEXT && n > 0 && last.item.text[n - 1] == L' ')
+        Item& item = m_items[last.nItem];
+        size_t n = item.text.size();
+        while (item.kind == Item::TEXT && n > 0 && item.text[n - 1] == L' ')
             --n;
-        if (last.item.kind == Item::TEXT && n < last.item.text.size())
+        if (item.kind == Item::TEXT && n < item.text.size())
         {
-            int cxTrim = n == 0 ? 0 : Measure(last.item.text.substr(0, n), last.item.nFont, nullptr);
+            item.text.resize(n);
+            int cxTrim = n == 0 ? 0 : Measure(item.text, item.nFont, nullptr);
             cxLine -= last.cx - cxTrim;
             last.cx = cxTrim;
-            last.item.text.resize(n);
         }
     }
     int x = ctx.x0;
@@ -875,11 +873,10 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
         x += std::max(0, (ctx.width - cxLine) / 2);
     else if (ctx.nAlign == 2)
         x += std::max(0, ctx.width - cxLine);
-    for (Line::Frag& f : ctx.line.frags)
+    for (const Line::Frag& f : ctx.line.frags)
     {
-        f.item.rc = {x, ctx.y + nAscent - f.nAscent, x + f.cx, ctx.y + nAscent + f.nDescent};
+        m_items[f.nItem].rc = {x, ctx.y + nAscent - f.nAscent, x + f.cx, ctx.y + nAscent + f.nDescent};
         x += f.cx;
-        m_items.push_back(std::move(f.item));
     }
     if (!ctx.marker.empty())
     {
@@ -982,7 +979,7 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
     }
     Box(cx + 2 * nSpaceX + 2 * nBorder, cy + 2 * nBorder, item, style, ctx);
     if (!ctx.bMeasure && nSpaceX > 0 && !ctx.line.frags.empty())
-        ctx.line.frags.back().item.nWidth = nBorder | (nSpaceX << 8);
+        m_items[ctx.line.frags.back().nItem].nWidth = nBorder | (nSpaceX << 8);
 }
 
 void CHtmlLayout::InlineFrame(CHtmlNode* p, const Style& style, Ctx& ctx)
