@@ -632,6 +632,11 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
     }
     const int yStart = ctx.y;
     Ctx sub;
+    if (!m_spareLines.empty())
+    {
+        sub.line.frags.swap(m_spareLines.back().frags);
+        m_spareLines.pop_back();
+    }
     sub.bMeasure = ctx.bMeasure;
     sub.x0 = ctx.x0 + nIndent;
     sub.width = std::max(1, ctx.width - nIndent);
@@ -649,6 +654,8 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
         sub.line.frags.clear();
         FlushLine(sub, true, &style);
     }
+    m_spareLines.emplace_back();
+    m_spareLines.back().frags.swap(sub.line.frags);
     if (ctx.bMeasure)
     {
         ctx.nMin = std::max(ctx.nMin, sub.nMin + nIndent);

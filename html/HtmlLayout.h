@@ -175,6 +175,9 @@ private:
     // advances of its characters added up.
     std::wstring m_textBuffer;
     std::vector<int> m_extentBuffer;
+    // Lines of blocks laid out and done, kept with their room for the next
+    // blocks (a page of a thousand paragraphs would ask the heap for each).
+    std::vector<Line> m_spareLines;
     // The image maps of the page by name, found when a picture names one.
     std::unordered_map<std::wstring, CHtmlNode*> m_maps;
     bool m_bMapsRead;
