@@ -727,7 +727,13 @@ void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
             }
             const int avail = ctx.width - ctx.line.x;
             size_t best = start;
-            if (style.bNoWrap || style.bPre)
+            size_t nTrimmed = n;
+            while (nTrimmed > start && run[nTrimmed - 1] == L' ')
+                --nTrimmed;
+            // The rest fits (the usual case: a cell, a short paragraph):
+            // it ends where the text ends, a place a line can always end,
+            // and no place before it need be tried.
+            if (style.bNoWrap || style.bPre || W(start, nTrimmed) <= avail)
                 best = n;
             else
                 for (size_t k = start + 1; k <= n; ++k)
