@@ -244,9 +244,12 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
     }
     std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
     pNode->m_strTag = tag;
-    // The list is the node's own (in its store); the caller's keeps its
-    // room for the next tag.
-    pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
+    // The list is the node's own (in its store): one in the same store is
+    // taken whole, another is copied in.
+    if (attrs.get_allocator() == pNode->m_attrs.get_allocator())
+        pNode->m_attrs.swap(attrs);
+    else
+        pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
     attrs.clear();
     if (Same(tag, L"textarea") || Same(tag, L"input"))
         pNode->m_strValue = Same(tag, L"input") ? pNode->Attr(L"value") : std::wstring();
