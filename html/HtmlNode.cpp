@@ -3,26 +3,28 @@
 
 #include <cwctype>
 #include <windows.h>
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 // The lock of the free list: held for a few instructions, so a thread that
 // finds it taken gives up its turn and tries again, and one that finds it
-// free takes it with one exchange, without a call (a page's tens of
-// thousands of nodes each take it twice, made and freed).
+// free takes it with one exchange and gives it back with a plain store,
+// without a call (a page's tens of thousands of nodes each take it twice,
+// made and freed).
 class FreeListLock
 {
 public:
     void lock()
     {
-        while (::InterlockedExchange(&m_nHeld, 1) != 0)
+        while (m_bHeld.exchange(true, std::memory_order_acquire))
             ::SwitchToThread();
     }
-    void unlock() { ::InterlockedExchange(&m_nHeld, 0); }
+    void unlock() { m_bHeld.store(false, std::memory_order_release); }
 
 private:
-    volatile LONG m_nHeld = 0;
+    std::atomic<bool> m_bHeld{false};
 };
 
 // The blocks of nodes; any thread makes and frees nodes (a page is parsed
@@ -87,14 +89,6 @@ void CHtmlNode::operator delete(void* p, size_t nSize)
         Store().Give(p);
     else
         ::operator delete(p);
-}
-
-const std::wstring* CHtmlNode::FindAttr(const wchar_t* pszName) const
-{
-    for (const auto& attr : m_attrs)
-        if (Same(attr.first, pszName))
-            return &attr.second;
-    return nullptr;
 }
 
 std::wstring CHtmlNode::Attr(const wchar_t* pszName, const wchar_t* pszDefault) const

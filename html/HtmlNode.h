@@ -59,8 +59,16 @@ public:
         return c < 0x80 ? (c >= L'A' && c <= L'Z' ? (wchar_t)(c + 32) : c) : (wchar_t)towlower(c);
     }
 
-    // The attribute's value; null when the element has none.
-    const std::wstring* FindAttr(const wchar_t* pszName) const;
+    // The attribute's value; null when the element has none. Asked of every
+    // cell for a score of names in each layout, mostly of elements with no
+    // attribute or one: kept where the caller can have it in line.
+    const std::wstring* FindAttr(const wchar_t* pszName) const
+    {
+        for (const auto& attr : m_attrs)
+            if (Same(attr.first, pszName))
+                return &attr.second;
+        return nullptr;
+    }
     std::wstring Attr(const wchar_t* pszName, const wchar_t* pszDefault = L"") const;
     bool HasAttr(const wchar_t* pszName) const { return FindAttr(pszName) != nullptr; }
     // An integer attribute ("10", " 10px"); the default when missing or not a number.
