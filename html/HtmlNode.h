@@ -41,9 +41,14 @@ public:
     bool Is(const wchar_t* pszTag) const { return m_kind == ELEMENT && Same(m_strTag, pszTag); }
 
     // Whether a name is the given one. Names are compared all the time (each
-    // tag against the rules of the parser and the layout), so this stops at
-    // the first character that differs and calls no library.
-    static bool Same(const std::wstring& strName, const wchar_t* pszName)
+    // tag against the rules of the parser and the layout, a score of rules
+    // for some), so this calls no library, and the first characters, which
+    // settle most comparisons, are compared where it is asked.
+    __attribute__((always_inline)) static bool Same(const std::wstring& strName, const wchar_t* pszName)
+    {
+        return strName.empty() ? *pszName == 0 : strName[0] == pszName[0] && SameWhole(strName, pszName);
+    }
+    static bool SameWhole(const std::wstring& strName, const wchar_t* pszName)
     {
         const wchar_t* p = strName.c_str();
         for (const wchar_t* const pEnd = p + strName.size(); p != pEnd; ++p, ++pszName)
