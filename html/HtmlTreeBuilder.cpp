@@ -152,7 +152,9 @@ void CHtmlTreeBuilder::Text(std::wstring&& strText)
         pTop->m_children.back()->m_strText += strText;
         return;
     }
-    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT, m_pArena));
+    // A text holds no list: it needs no place in the store (and takes and
+    // gives back no count of it, made and freed).
+    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
     pText->m_strText = std::move(strText);
     pTop->Append(std::move(pText));
 }
