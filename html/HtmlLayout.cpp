@@ -1175,20 +1175,23 @@ void CHtmlLayout::Control(CHtmlNode* p, const Style& styleIn, Ctx& ctx)
 
 // Tables ------------------------------------------------------------------
 
-namespace {
-
-struct Cell
+// A table's rows and its cells by row and column.
+struct CHtmlLayout::Grid
 {
-    CHtmlNode* pNode;
-    int row, col, rows, cols;
-};
-
-struct Grid
-{
+    struct Cell
+    {
+        CHtmlNode* pNode;
+        int row, col, rows, cols;
+    };
     std::vector<Cell> cells;
     std::vector<CHtmlNode*> rows;
     int nCols = 0;
 };
+
+namespace {
+
+using Grid = CHtmlLayout::Grid;
+using Cell = CHtmlLayout::Grid::Cell;
 
 void BuildGrid(CHtmlNode* pTable, Grid& grid)
 {
@@ -1353,13 +1356,18 @@ void ColumnRange(const Grid& grid, const TableMetrics& m, int nAvail,
 
 } // namespace
 
-std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style)
+std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style, const Grid* pGrid)
 {
     const Measured& kept = MeasuredSlot(pTable);
     if (kept.pNode == pTable)
         return kept.size;
-    Grid grid;
-    BuildGrid(pTable, grid);
+    Grid own;
+    if (pGrid == nullptr)
+    {
+        BuildGrid(pTable, own);
+        pGrid = &own;
+    }
+    const Grid& grid = *pGrid;
     TableMetrics m = MetricsOf(pTable);
     std::vector<int> mins, maxs;
     ColumnRange(grid, m, 1 << 20, [&](const Cell& cell) {
@@ -1401,7 +1409,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     Grid grid;
     BuildGrid(pTable, grid);
     const TableMetrics m = MetricsOf(pTable);
-    std::pair<int, int> mm = TableIntrinsic(pTable, style);
+    std::pair<int, int> mm = TableIntrinsic(pTable, style, &grid);
     int cxTable;
     int cxWanted = LengthAttr(pTable, L"width", ctx.width);
     if (cxWanted > 0)

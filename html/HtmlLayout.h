@@ -113,6 +113,7 @@ public:
     struct Style;
     struct Ctx;
     struct Line;
+    struct Grid;
 
 private:
     int FontOf(const Style& style);
@@ -125,7 +126,8 @@ private:
     void Table(CHtmlNode* pTable, Style style, Ctx& ctx);
     void Rule(CHtmlNode* pNode, Ctx& ctx);
     std::pair<int, int> Intrinsic(CHtmlNode* pNode, const Style& style);
-    std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style);
+    // pGrid: the table's grid when the caller has built it.
+    std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style, const Grid* pGrid = nullptr);
     void Control(CHtmlNode* pNode, const Style& style, Ctx& ctx);
     void Image(CHtmlNode* pNode, const Style& style, Ctx& ctx);
     void Frames(CHtmlNode* pFrameset, const RECT& rc);
