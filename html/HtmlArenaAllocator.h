@@ -56,6 +56,16 @@ public:
             ::operator delete(p);
     }
 
+    // Two lists that trade their memory trade their stores and the counts
+    // that go with them: nothing is counted again (the parser hands each
+    // tag's list to its element this way).
+    friend void swap(CHtmlArenaAllocator& a, CHtmlArenaAllocator& b) noexcept
+    {
+        CHtmlArena* p = a.m_pArena;
+        a.m_pArena = b.m_pArena;
+        b.m_pArena = p;
+    }
+
     CHtmlArena* Arena() const { return m_pArena; }
     template <class U> bool operator==(const CHtmlArenaAllocator<U>& other) const { return m_pArena == other.Arena(); }
     template <class U> bool operator!=(const CHtmlArenaAllocator<U>& other) const { return m_pArena != other.Arena(); }

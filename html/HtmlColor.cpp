@@ -38,13 +38,15 @@ bool CHtmlColor::Parse(const std::wstring& strText, COLORREF& cr)
 {
     if (strText.empty())
         return false;
+    // Printable ASCII is never white space: the library is asked only
+    // about the rest (every cell's colour passes here).
     std::wstring s;
     for (wchar_t c : strText)
-        if (!iswspace(c))
+        if ((c > L' ' && c < 0x80) || !iswspace(c))
             s += CHtmlNode::LowerChar(c);
     if (s.empty())
         return false;
-    if (s.compare(0, 4, L"rgb(") == 0)
+    if (s.compare(0, 4, L"rgb(", 4) == 0)
     {
         int v[3] = {0, 0, 0}, n = 0;
         size_t i = 4;

@@ -138,6 +138,9 @@ void CHtmlDocument::Build(const std::wstring& strText)
 {
     CHtmlTokenizer tokenizer(strText);
     CHtmlTokenizer::Token token;
+    // A tag's attributes are read into the page's store, where the element
+    // made for it takes them as they are.
+    token.attrs = CHtmlNode::Attributes(CHtmlArenaAllocator<CHtmlNode::Attributes::value_type>(m_pBody->Arena()));
     CHtmlTreeBuilder builder(m_pBody);
     while (tokenizer.Next(token))
     {

@@ -22,11 +22,14 @@ struct CHtmlLayout::Style
     int nBaseFont = 3;          // BASEFONT size
 };
 
+// The line being filled. Its things to draw are already in the list, the
+// last ones there, and are put in place when the line is full: a text is
+// written once, where it stays, not moved along.
 struct CHtmlLayout::Line
 {
     struct Frag
     {
-        Item item;
+        size_t nItem;   // in the list of things to draw
         int cx;
         int nAscent, nDescent;
     };
@@ -114,6 +117,14 @@ bool Overlap(const RECT& a, const RECT& b)
            b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A rectangle moved by dx, dy (as OffsetRect, without the call: a table
+// moves each of its cells' things into place).
+void Move(RECT& rc, int dx, int dy)
+{
+    rc.left += dx, rc.right += dx;
+    rc.top += dy, rc.bottom += dy;
+}
+
 // The attribute's value, empty when the element has none: read in place,
 // where Attr would copy it (a page's thousands of cells ask for several).
 const std::wstring& AttrText(const CHtmlNode* p, const wchar_t* pszName)
@@ -152,18 +163,25 @@ bool IsPercent(const CHtmlNode* p, const wchar_t* pszName)
     return s != nullptr && s->find(L'%') != std::wstring::npos;
 }
 
+// Whether a value is the (lower-case) name in any case, compared in place.
+bool SameLower(const std::wstring& strValue, const wchar_t* pszName)
+{
+    const wchar_t* p = strValue.c_str();
+    for (const wchar_t* const pEnd = p + strValue.size(); p != pEnd; ++p, ++pszName)
+        if (*pszName == 0 || CHtmlNode::LowerChar(*p) != *pszName)
+            return false;
+    return *pszName == 0;
+}
+
 int AlignOf(const std::wstring& s, int nDefault)
 {
     if (s.empty())
         return nDefault;
-    std::wstring v;
-    for (wchar_t c : s)
-        v += CHtmlNode::LowerChar(c);
-    if (Same(v, L"center") || Same(v, L"middle"))
+    if (SameLower(s, L"center") || SameLower(s, L"middle"))
         return 1;
-    if (Same(v, L"right"))
+    if (SameLower(s, L"right"))
         return 2;
-    if (Same(v, L"left") || Same(v, L"justify"))
+    if (SameLower(s, L"left") || SameLower(s, L"justify"))
         return 0;
     return nDefault;
 }
@@ -451,7 +469,7 @@ void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
                                             L"map", L"area", L"noframes", L"object", L"applet", L"frameset",
                                             L"frame", L"noembed", L"param", L"embed", L"bgsound", L"col", L"colgroup"};
     for (const wchar_t* h : HIDDEN)
-        if (!tag.empty() && tag[0] == h[0] && tag == h)
+        if (!tag.empty() && tag[0] == h[0] && Same(tag, h))
             return;
     if (Same(tag, L"br"))
     {
@@ -614,6 +632,11 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
     }
     const int yStart = ctx.y;
     Ctx sub;
+    if (!m_spareLines.empty())
+    {
+        sub.line.frags.swap(m_spareLines.back().frags);
+        m_spareLines.pop_back();
+    }
     sub.bMeasure = ctx.bMeasure;
     sub.x0 = ctx.x0 + nIndent;
     sub.width = std::max(1, ctx.width - nIndent);
@@ -631,6 +654,8 @@ void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nM
         sub.line.frags.clear();
         FlushLine(sub, true, &style);
     }
+    m_spareLines.emplace_back();
+    m_spareLines.back().frags.swap(sub.line.frags);
     if (ctx.bMeasure)
     {
         ctx.nMin = std::max(ctx.nMin, sub.nMin + nIndent);
@@ -702,7 +727,13 @@ void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
             }
             const int avail = ctx.width - ctx.line.x;
             size_t best = start;
-            if (style.bNoWrap || style.bPre)
+            size_t nTrimmed = n;
+            while (nTrimmed > start && run[nTrimmed - 1] == L' ')
+                --nTrimmed;
+            // The rest fits (the usual case: a cell, a short paragraph):
+            // it ends where the text ends, a place a line can always end,
+            // and no place before it need be tried.
+            if (style.bNoWrap || style.bPre || W(start, nTrimmed) <= avail)
                 best = n;
             else
                 for (size_t k = start + 1; k <= n; ++k)
@@ -727,16 +758,14 @@ void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
                     ++k;
                 best = k;
             }
-            Line::Frag frag;
-            frag.item.kind = Item::TEXT;
-            frag.item.text = run.substr(start, best - start);
-            frag.item.nFont = nFont;
-            frag.item.color = style.color;
-            frag.item.pLink = style.pLink;
-            frag.cx = W(start, best);
-            frag.nAscent = font.nAscent;
-            frag.nDescent = font.nDescent;
-            ctx.line.frags.push_back(std::move(frag));
+            m_items.emplace_back();
+            Item& item = m_items.back();
+            item.kind = Item::TEXT;
+            item.text.assign(run, start, best - start);
+            item.nFont = nFont;
+            item.color = style.color;
+            item.pLink = style.pLink;
+            ctx.line.frags.push_back(Line::Frag{m_items.size() - 1, W(start, best), font.nAscent, font.nDescent});
             ctx.line.x += W(start, best);
             ctx.bLastSpace = run[best - 1] == L' ';
             start = best;
@@ -796,13 +825,9 @@ void CHtmlLayout::Box(int cx, int cy, Item item, const Style& style, Ctx& ctx)
     }
     if (ctx.line.x > 0 && ctx.line.x + cx > ctx.width && !style.bNoWrap)
         FlushLine(ctx, false, &style);
-    Line::Frag frag;
     item.pLink = style.pLink;
-    frag.item = std::move(item);
-    frag.cx = cx;
-    frag.nAscent = cy;
-    frag.nDescent = 0;
-    ctx.line.frags.push_back(std::move(frag));
+    m_items.push_back(std::move(item));
+    ctx.line.frags.push_back(Line::Frag{m_items.size() - 1, cx, cy, 0});
     ctx.line.x += cx;
     ctx.bLastSpace = false;
 }
@@ -828,14 +853,14 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
     }
     bool bTextOnly = true;
     for (const Line::Frag& f : ctx.line.frags)
-        bTextOnly = bTextOnly && f.item.kind == Item::TEXT;
+        bTextOnly = bTextOnly && m_items[f.nItem].kind == Item::TEXT;
     if (!ctx.line.frags.empty() && !bTextOnly && pStyle != nullptr)
     {
         // A line of pictures keeps room below the baseline for text.
         const FontEntry& font = m_fonts[FontOf(*pStyle)];
         bool bAnyText = false;
         for (const Line::Frag& f : ctx.line.frags)
-            bAnyText = bAnyText || f.item.kind == Item::TEXT;
+            bAnyText = bAnyText || m_items[f.nItem].kind == Item::TEXT;
         if (bAnyText)
             nDescent = std::max(nDescent, font.nDescent);
     }
@@ -844,15 +869,16 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
     if (!ctx.line.frags.empty())
     {
         Line::Frag& last = ctx.line.frags.back();
-        size_t n = last.item.text.size();
-        while (last.item.kind == Item::TEXT && n > 0 && last.item.text[n - 1] == L' ')
+        Item& item = m_items[last.nItem];
+        size_t n = item.text.size();
+        while (item.kind == Item::TEXT && n > 0 && item.text[n - 1] == L' ')
             --n;
-        if (last.item.kind == Item::TEXT && n < last.item.text.size())
+        if (item.kind == Item::TEXT && n < item.text.size())
         {
-            int cxTrim = n == 0 ? 0 : Measure(last.item.text.substr(0, n), last.item.nFont, nullptr);
+            item.text.resize(n);
+            int cxTrim = n == 0 ? 0 : Measure(item.text, item.nFont, nullptr);
             cxLine -= last.cx - cxTrim;
             last.cx = cxTrim;
-            last.item.text.resize(n);
         }
     }
     int x = ctx.x0;
@@ -860,11 +886,10 @@ void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
         x += std::max(0, (ctx.width - cxLine) / 2);
     else if (ctx.nAlign == 2)
         x += std::max(0, ctx.width - cxLine);
-    for (Line::Frag& f : ctx.line.frags)
+    for (const Line::Frag& f : ctx.line.frags)
     {
-        f.item.rc = {x, ctx.y + nAscent - f.nAscent, x + f.cx, ctx.y + nAscent + f.nDescent};
+        m_items[f.nItem].rc = {x, ctx.y + nAscent - f.nAscent, x + f.cx, ctx.y + nAscent + f.nDescent};
         x += f.cx;
-        m_items.push_back(std::move(f.item));
     }
     if (!ctx.marker.empty())
     {
@@ -967,7 +992,7 @@ void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
     }
     Box(cx + 2 * nSpaceX + 2 * nBorder, cy + 2 * nBorder, item, style, ctx);
     if (!ctx.bMeasure && nSpaceX > 0 && !ctx.line.frags.empty())
-        ctx.line.frags.back().item.nWidth = nBorder | (nSpaceX << 8);
+        m_items[ctx.line.frags.back().nItem].nWidth = nBorder | (nSpaceX << 8);
 }
 
 void CHtmlLayout::InlineFrame(CHtmlNode* p, const Style& style, Ctx& ctx)
@@ -1150,20 +1175,23 @@ void CHtmlLayout::Control(CHtmlNode* p, const Style& styleIn, Ctx& ctx)
 
 // Tables ------------------------------------------------------------------
 
-namespace {
-
-struct Cell
+// A table's rows and its cells by row and column.
+struct CHtmlLayout::Grid
 {
-    CHtmlNode* pNode;
-    int row, col, rows, cols;
-};
-
-struct Grid
-{
+    struct Cell
+    {
+        CHtmlNode* pNode;
+        int row, col, rows, cols;
+    };
     std::vector<Cell> cells;
     std::vector<CHtmlNode*> rows;
     int nCols = 0;
 };
+
+namespace {
+
+using Grid = CHtmlLayout::Grid;
+using Cell = CHtmlLayout::Grid::Cell;
 
 void BuildGrid(CHtmlNode* pTable, Grid& grid)
 {
@@ -1328,13 +1356,18 @@ void ColumnRange(const Grid& grid, const TableMetrics& m, int nAvail,
 
 } // namespace
 
-std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style)
+std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style, const Grid* pGrid)
 {
     const Measured& kept = MeasuredSlot(pTable);
     if (kept.pNode == pTable)
         return kept.size;
-    Grid grid;
-    BuildGrid(pTable, grid);
+    Grid own;
+    if (pGrid == nullptr)
+    {
+        BuildGrid(pTable, own);
+        pGrid = &own;
+    }
+    const Grid& grid = *pGrid;
     TableMetrics m = MetricsOf(pTable);
     std::vector<int> mins, maxs;
     ColumnRange(grid, m, 1 << 20, [&](const Cell& cell) {
@@ -1358,7 +1391,7 @@ std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& 
 void CHtmlLayout::Shift(size_t nFrom, int dx, int dy)
 {
     for (size_t i = nFrom; i < m_items.size(); ++i)
-        OffsetRect(&m_items[i].rc, dx, dy);
+        Move(m_items[i].rc, dx, dy);
 }
 
 void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
@@ -1376,7 +1409,7 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
     Grid grid;
     BuildGrid(pTable, grid);
     const TableMetrics m = MetricsOf(pTable);
-    std::pair<int, int> mm = TableIntrinsic(pTable, style);
+    std::pair<int, int> mm = TableIntrinsic(pTable, style, &grid);
     int cxTable;
     int cxWanted = LengthAttr(pTable, L"width", ctx.width);
     if (cxWanted > 0)
@@ -1537,10 +1570,14 @@ void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
         m_items[placed[i].nFirst + 1].rc = rcCell;
         int nInset = m.nPadding + (m.nBorder > 0 ? 1 : 0);
         int cyFree = (rcCell.bottom - rcCell.top) - m.Extra() - placed[i].cyContent;
-        std::wstring valign = LowerW(cell.pNode->Attr(L"valign", grid.rows[cell.row]->Attr(L"valign").c_str()));
-        int dy = Same(valign, L"top") || Same(valign, L"baseline") ? 0 : Same(valign, L"bottom") ? cyFree : cyFree / 2;
+        const std::wstring* pValign = cell.pNode->FindAttr(L"valign");
+        if (pValign == nullptr)
+            pValign = &AttrText(grid.rows[cell.row], L"valign");
+        int dy = SameLower(*pValign, L"top") || SameLower(*pValign, L"baseline") ? 0
+               : SameLower(*pValign, L"bottom")                                ? cyFree
+                                                                               : cyFree / 2;
         for (size_t k = placed[i].nFirst + 2; k < placed[i].nEnd; ++k)
-            OffsetRect(&m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
+            Move(m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
     }
     m_items[nTableItems].rc = {x0, yTop, x0 + cxTable, yTop + cyTable};
     m_items[nTableItems + 1].rc = m_items[nTableItems].rc;

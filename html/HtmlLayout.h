@@ -113,6 +113,7 @@ public:
     struct Style;
     struct Ctx;
     struct Line;
+    struct Grid;
 
 private:
     int FontOf(const Style& style);
@@ -125,7 +126,8 @@ private:
     void Table(CHtmlNode* pTable, Style style, Ctx& ctx);
     void Rule(CHtmlNode* pNode, Ctx& ctx);
     std::pair<int, int> Intrinsic(CHtmlNode* pNode, const Style& style);
-    std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style);
+    // pGrid: the table's grid when the caller has built it.
+    std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style, const Grid* pGrid = nullptr);
     void Control(CHtmlNode* pNode, const Style& style, Ctx& ctx);
     void Image(CHtmlNode* pNode, const Style& style, Ctx& ctx);
     void Frames(CHtmlNode* pFrameset, const RECT& rc);
@@ -175,6 +177,9 @@ private:
     // advances of its characters added up.
     std::wstring m_textBuffer;
     std::vector<int> m_extentBuffer;
+    // Lines of blocks laid out and done, kept with their room for the next
+    // blocks (a page of a thousand paragraphs would ask the heap for each).
+    std::vector<Line> m_spareLines;
     // The image maps of the page by name, found when a picture names one.
     std::unordered_map<std::wstring, CHtmlNode*> m_maps;
     bool m_bMapsRead;

@@ -2,9 +2,30 @@
 #include "html/HtmlNode.h"
 
 #include <cwctype>
+#include <windows.h>
+#include <atomic>
 #include <mutex>
 
 namespace {
+
+// The lock of the free list: held for a few instructions, so a thread that
+// finds it taken gives up its turn and tries again, and one that finds it
+// free takes it with one exchange and gives it back with a plain store,
+// without a call (a page's tens of thousands of nodes each take it twice,
+// made and freed).
+class FreeListLock
+{
+public:
+    void lock()
+    {
+        while (m_bHeld.exchange(true, std::memory_order_acquire))
+            ::SwitchToThread();
+    }
+    void unlock() { m_bHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_bHeld{false};
+};
 
 // The blocks of nodes; any thread makes and frees nodes (a page is parsed
 // where it is loaded and freed where it is shown). Kept for the program's
@@ -14,7 +35,7 @@ class NodeStore
 public:
     void* Take()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<FreeListLock> lock(m_lock);
         if (m_pFree == nullptr)
         {
             char* pBlock = (char*)::operator new(BLOCK * sizeof(CHtmlNode));
@@ -27,7 +48,7 @@ public:
     }
     void Give(void* p)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<FreeListLock> lock(m_lock);
         Push(p);
     }
 
@@ -43,7 +64,7 @@ private:
         pFree->pNext = m_pFree;
         m_pFree = pFree;
     }
-    std::mutex m_mutex;
+    FreeListLock m_lock;
     Free* m_pFree = nullptr;
 };
 
@@ -68,14 +89,6 @@ void CHtmlNode::operator delete(void* p, size_t nSize)
         Store().Give(p);
     else
         ::operator delete(p);
-}
-
-const std::wstring* CHtmlNode::FindAttr(const wchar_t* pszName) const
-{
-    for (const auto& attr : m_attrs)
-        if (Same(attr.first, pszName))
-            return &attr.second;
-    return nullptr;
 }
 
 std::wstring CHtmlNode::Attr(const wchar_t* pszName, const wchar_t* pszDefault) const

@@ -41,9 +41,14 @@ public:
     bool Is(const wchar_t* pszTag) const { return m_kind == ELEMENT && Same(m_strTag, pszTag); }
 
     // Whether a name is the given one. Names are compared all the time (each
-    // tag against the rules of the parser and the layout), so this stops at
-    // the first character that differs and calls no library.
-    static bool Same(const std::wstring& strName, const wchar_t* pszName)
+    // tag against the rules of the parser and the layout, a score of rules
+    // for some), so this calls no library, and the first characters, which
+    // settle most comparisons, are compared where it is asked.
+    __attribute__((always_inline)) static bool Same(const std::wstring& strName, const wchar_t* pszName)
+    {
+        return strName.empty() ? *pszName == 0 : strName[0] == pszName[0] && SameWhole(strName, pszName);
+    }
+    static bool SameWhole(const std::wstring& strName, const wchar_t* pszName)
     {
         const wchar_t* p = strName.c_str();
         for (const wchar_t* const pEnd = p + strName.size(); p != pEnd; ++p, ++pszName)
@@ -59,8 +64,16 @@ public:
         return c < 0x80 ? (c >= L'A' && c <= L'Z' ? (wchar_t)(c + 32) : c) : (wchar_t)towlower(c);
     }
 
-    // The attribute's value; null when the element has none.
-    const std::wstring* FindAttr(const wchar_t* pszName) const;
+    // The attribute's value; null when the element has none. Asked of every
+    // cell for a score of names in each layout, mostly of elements with no
+    // attribute or one: kept where the caller can have it in line.
+    const std::wstring* FindAttr(const wchar_t* pszName) const
+    {
+        for (const auto& attr : m_attrs)
+            if (Same(attr.first, pszName))
+                return &attr.second;
+        return nullptr;
+    }
     std::wstring Attr(const wchar_t* pszName, const wchar_t* pszDefault = L"") const;
     bool HasAttr(const wchar_t* pszName) const { return FindAttr(pszName) != nullptr; }
     // An integer attribute ("10", " 10px"); the default when missing or not a number.

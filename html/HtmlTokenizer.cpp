@@ -52,11 +52,14 @@ wchar_t CHtmlTokenizer::NamedEntity(const std::wstring& strName)
     return 0;
 }
 
-std::wstring CHtmlTokenizer::DecodeEntities(const wchar_t* p, size_t n)
+void CHtmlTokenizer::DecodeEntities(const wchar_t* p, size_t n, std::wstring& out)
 {
     if (std::find(p, p + n, L'&') == p + n)
-        return std::wstring(p, n);
-    std::wstring out;
+    {
+        out.assign(p, n);
+        return;
+    }
+    out.clear();
     out.reserve(n);
     for (size_t i = 0; i < n;)
     {
@@ -118,7 +121,6 @@ std::wstring CHtmlTokenizer::DecodeEntities(const wchar_t* p, size_t n)
         out += ch;
         i = j;
     }
-    return out;
 }
 
 void CHtmlTokenizer::ReadRawText(Token& token, const std::wstring& strEnd, bool bEntities)
@@ -140,8 +142,10 @@ void CHtmlTokenizer::ReadRawText(Token& token, const std::wstring& strEnd, bool 
     }
     m_nPos = nEnd;
     token.kind = Token::TEXT;
-    token.strText = bEntities ? DecodeEntities(m_text.data() + nStart, nEnd - nStart)
-                              : m_text.substr(nStart, nEnd - nStart);
+    if (bEntities)
+        DecodeEntities(m_text.data() + nStart, nEnd - nStart, token.strText);
+    else
+        token.strText.assign(m_text, nStart, nEnd - nStart);
 }
 
 bool CHtmlTokenizer::Next(Token& token)
@@ -191,7 +195,7 @@ bool CHtmlTokenizer::Next(Token& token)
             ++m_nPos;
         }
         token.kind = Token::TEXT;
-        token.strText = DecodeEntities(m_text.data() + nStart, m_nPos - nStart);
+        DecodeEntities(m_text.data() + nStart, m_nPos - nStart, token.strText);
         return true;
     }
     return false;
@@ -272,7 +276,9 @@ bool CHtmlTokenizer::ReadTag(Token& token)
         size_t j = i;
         while (j < n && IsSpace(m_text[j]))
             ++j;
-        std::wstring value;
+        // The value's characters; it is decoded only for an attribute kept,
+        // straight into its place in the list.
+        size_t nValue = i, nValueEnd = i;
         if (j < n && m_text[j] == L'=')
         {
             i = j + 1;
@@ -284,15 +290,15 @@ bool CHtmlTokenizer::ReadTag(Token& token)
                 size_t nEnd = m_text.find(q, i);
                 if (nEnd == std::wstring::npos)
                     nEnd = n;
-                value = DecodeEntities(m_text.data() + i, nEnd - i);
+                nValue = i, nValueEnd = nEnd;
                 i = nEnd == n ? n : nEnd + 1;
             }
             else
             {
-                size_t nStart = i;
+                nValue = i;
                 while (i < n && !IsSpace(m_text[i]) && m_text[i] != L'>')
                     ++i;
-                value = DecodeEntities(m_text.data() + nStart, i - nStart);
+                nValueEnd = i;
             }
         }
         if (!bEnd && token.attrs.size() < 256)
@@ -301,7 +307,10 @@ bool CHtmlTokenizer::ReadTag(Token& token)
             for (const auto& a : token.attrs)
                 bSeen = bSeen || a.first == name;
             if (!bSeen)
-                token.attrs.emplace_back(name, value);
+            {
+                token.attrs.emplace_back(std::move(name), std::wstring());
+                DecodeEntities(m_text.data() + nValue, nValueEnd - nValue, token.attrs.back().second);
+            }
         }
     }
     m_nPos = i;

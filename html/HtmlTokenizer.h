@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "html/HtmlNode.h"
 
 class CHtmlTokenizer
 {
@@ -17,7 +18,9 @@ public:
         enum Kind { START_TAG, END_TAG, TEXT, COMMENT } kind = TEXT;
         std::wstring strName;    // tags: lower-case name
         std::wstring strText;    // text and comments
-        std::vector<std::pair<std::wstring, std::wstring>> attrs;
+        // In the list type of the nodes: a parser that gives it its page's
+        // store hands the whole list to the element made for the tag.
+        CHtmlNode::Attributes attrs;
         bool bSelfClosing = false;
     };
 
@@ -26,8 +29,9 @@ public:
     // The next token; false at the end of the input.
     bool Next(Token& token);
 
-    // Decodes the entities of a text (named, &#NNN; and &#xHH;).
-    static std::wstring DecodeEntities(const wchar_t* p, size_t n);
+    // Decodes the entities of a text (named, &#NNN; and &#xHH;) into out,
+    // whose room is reused.
+    static void DecodeEntities(const wchar_t* p, size_t n, std::wstring& out);
     // The character of a named entity; 0 when unknown.
     static wchar_t NamedEntity(const std::wstring& strName);
 

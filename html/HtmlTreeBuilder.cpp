@@ -12,6 +12,18 @@ namespace {
 // Tag and attribute names against the names the rules know.
 constexpr auto Same = &CHtmlNode::Same;
 
+// Whether an open element's tag is the one asked for (a rule's name, or
+// an end tag's as read, which may hold any character).
+bool IsNamed(const std::wstring& tag, const wchar_t* pszName)
+{
+    return Same(tag, pszName);
+}
+
+bool IsNamed(const std::wstring& tag, const std::wstring& name)
+{
+    return tag == name;
+}
+
 // Ignored as elements: their place is the document's own.
 bool IsFrameTag(const std::wstring& tag)
 {
@@ -72,12 +84,14 @@ CHtmlTreeBuilder::CHtmlTreeBuilder(CHtmlNode* pBody) : m_pBody(pBody), m_pArena(
 }
 
 // Pops up to and including the nearest open element with the tag, not past
-// one of the stoppers; false when there is none.
-bool CHtmlTreeBuilder::CloseTo(const std::wstring& tag, std::initializer_list<const wchar_t*> stoppers)
+// one of the stoppers; false when there is none. The rules name their tags
+// as they are written, an end tag by its name as read: neither is made
+// into a string for the search (a page's every cell asks twice).
+template <class Name> bool CHtmlTreeBuilder::CloseTo(const Name& tag, std::initializer_list<const wchar_t*> stoppers)
 {
     for (size_t i = m_open.size(); i-- > 1;)
     {
-        if (m_open[i]->m_strTag == tag)
+        if (IsNamed(m_open[i]->m_strTag, tag))
         {
             m_open.resize(i);
             return true;
@@ -122,7 +136,7 @@ bool CHtmlTreeBuilder::StartEndsOpen(const std::wstring& tag) const
     return false;
 }
 
-void CHtmlTreeBuilder::Text(std::wstring strText)
+void CHtmlTreeBuilder::Text(std::wstring&& strText)
 {
     if (m_bInTitle)
     {
@@ -138,7 +152,9 @@ void CHtmlTreeBuilder::Text(std::wstring strText)
         pTop->m_children.back()->m_strText += strText;
         return;
     }
-    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT, m_pArena));
+    // A text holds no list: it needs no place in the store (and takes and
+    // gives back no count of it, made and freed).
+    std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
     pText->m_strText = std::move(strText);
     pTop->Append(std::move(pText));
 }
@@ -230,9 +246,12 @@ void CHtmlTreeBuilder::StartTag(const std::wstring& tag, Attributes&& attrs, boo
     }
     std::unique_ptr<CHtmlNode> pNode(new CHtmlNode(CHtmlNode::ELEMENT, m_pArena));
     pNode->m_strTag = tag;
-    // The list is the node's own (in its store); the caller's keeps its
-    // room for the next tag.
-    pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
+    // The list is the node's own (in its store): one in the same store is
+    // taken whole, another is copied in.
+    if (attrs.get_allocator() == pNode->m_attrs.get_allocator())
+        pNode->m_attrs.swap(attrs);
+    else
+        pNode->m_attrs.assign(std::make_move_iterator(attrs.begin()), std::make_move_iterator(attrs.end()));
     attrs.clear();
     if (Same(tag, L"textarea") || Same(tag, L"input"))
         pNode->m_strValue = Same(tag, L"input") ? pNode->Attr(L"value") : std::wstring();

@@ -11,19 +11,23 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "html/HtmlNode.h"
 
 class CHtmlArena;
-class CHtmlNode;
 
 class CHtmlTreeBuilder
 {
 public:
-    typedef std::vector<std::pair<std::wstring, std::wstring>> Attributes;
+    typedef CHtmlNode::Attributes Attributes;
 
     // Builds under the body element (which stays open throughout).
     explicit CHtmlTreeBuilder(CHtmlNode* pBody);
 
-    void Text(std::wstring strText);
+    // The text is taken (moved from).
+    void Text(std::wstring&& strText);
+    // A list in the store the nodes are built in becomes the element's own
+    // as it is; the caller's list is left empty (with the element's old
+    // room).
     void StartTag(const std::wstring& strTag, Attributes&& attrs, bool bSelfClosing);
     void EndTag(const std::wstring& strTag);
     // Text areas and selects take their start state from their content.
@@ -51,7 +55,7 @@ public:
 
 private:
     bool HasOpen(const wchar_t* pszTag, std::initializer_list<const wchar_t*> stoppers) const;
-    bool CloseTo(const std::wstring& strTag, std::initializer_list<const wchar_t*> stoppers);
+    template <class Name> bool CloseTo(const Name& tag, std::initializer_list<const wchar_t*> stoppers);
 
     CHtmlNode* m_pBody;
     CHtmlArena* m_pArena;   // the body's store, for the lists of the nodes made

@@ -160,7 +160,7 @@ void CFragmentRebuild::Feed(std::unique_ptr<CHtmlNode> pNode, CHtmlTreeBuilder& 
 {
     if (pNode->IsText())
     {
-        builder.Text(pNode->m_strText);
+        builder.Text(std::wstring(pNode->m_strText));
         m_discard(std::move(pNode));
         return;
     }

@@ -1,6 +1,9 @@
 // The tokenizer, the page tree, charsets, addresses, colours and the
 // picture readers.
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 #include "Pictures.h"
 #include "html/HtmlArena.h"
 #include "html/HtmlColor.h"
@@ -74,6 +77,39 @@ TEST(HtmlParse, AttributesQuotedOrNotWithEntities)
     EXPECT_EQ(a->Attr(L"title"), L"单引号");
     EXPECT_TRUE(a->HasAttr(L"nowrap"));
     EXPECT_EQ(a->Attr(L"data"), L"a<b");
+}
+
+TEST(HtmlParse, EveryElementKeepsItsOwnAttributes)
+{
+    // Elements of none to many attributes one after another, the first of
+    // a name repeated kept, an end tag's attributes dropped, long and short
+    // values: each element has exactly its own, in their order.
+    CHtmlDocument doc;
+    doc.ParseText(L"<i a=1 b=22 c=333 d=4444 e=55555 f=666666 g=7777777 h=88888888>x</i id=gone>"
+                  L"<b>y</b>"
+                  L"<u k=\"a value long enough for the heap\" K=again k=third>z</u>"
+                  L"<s one two=&amp;two>w</s>"
+                  L"<em x=1>v</em>");
+    struct Want
+    {
+        const wchar_t* tag;
+        std::vector<std::pair<std::wstring, std::wstring>> attrs;
+    } want[] = {
+        {L"i", {{L"a", L"1"}, {L"b", L"22"}, {L"c", L"333"}, {L"d", L"4444"}, {L"e", L"55555"}, {L"f", L"666666"},
+                {L"g", L"7777777"}, {L"h", L"88888888"}}},
+        {L"b", {}},
+        {L"u", {{L"k", L"a value long enough for the heap"}}},
+        {L"s", {{L"one", L""}, {L"two", L"&two"}}},
+        {L"em", {{L"x", L"1"}}},
+    };
+    ASSERT_EQ(doc.Body()->m_children.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const CHtmlNode* p = doc.Body()->m_children[i].get();
+        EXPECT_TRUE(p->Is(want[i].tag)) << i;
+        std::vector<std::pair<std::wstring, std::wstring>> attrs(p->m_attrs.begin(), p->m_attrs.end());
+        EXPECT_EQ(attrs, want[i].attrs) << i;
+    }
 }
 
 TEST(HtmlParse, TitleBodyAttributesAndDepthLimit)
