@@ -14,7 +14,9 @@
 // of times a second, past that rate after about 300 answers, and would
 // then time answers refused unopened. Its inflation clock moves on a
 // second at each reading, so that every answer is inflated (the rate's
-// check is still timed). An argument sets the answers per run (default 20).
+// check is still timed). An argument sets the answers per run (default 20);
+// a second, "board", runs only the board's road, the decoding and the
+// reference (for a profile of that road alone).
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -312,6 +314,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const bool bBoardOnly = argc > 2 && strcmp(argv[2], "board") == 0;
+    if (argc > 2 && !bBoardOnly)
+    {
+        fprintf(stderr, "AnswerRoadBench: the second argument is 'board' or nothing, not '%s'\n", argv[2]);
+        return 1;
+    }
     g_pfnInflationClock = &SecondAReading;
     RegisterProgramMessages();
     CKqChildFrame frame;
@@ -328,11 +336,15 @@ int main(int argc, char** argv)
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
     for (int nRun = 0; nRun < RUNS; nRun++)
     {
-        const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer), TimeRoad<BatchCountingWnd>(frame, answer) };
-        for (const RoadFigures& run : runs)
-            bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
-        KeepLeast(perPart, runs[0]);
-        KeepLeast(together, runs[1]);
+        if (!bBoardOnly)
+        {
+            const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer),
+                                         TimeRoad<BatchCountingWnd>(frame, answer) };
+            for (const RoadFigures& run : runs)
+                bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
+            KeepLeast(perPart, runs[0]);
+            KeepLeast(together, runs[1]);
+        }
         if (bBoard)
         {
             const RoadFigures run = TimeBoardRoad(page, answer);
@@ -357,6 +369,8 @@ int main(int argc, char** argv)
                   { "of which decoding (inflate, split, hand the parts in runs to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
+        if (bBoardOnly && (&road.figures == &perPart || &road.figures == &together))
+            continue;
         if (&road.figures == &board && !bBoard)
         {
             printf("  %s: no board (its windows could not be made)\n", road.pszName);
@@ -370,6 +384,8 @@ int main(int argc, char** argv)
                (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
                100.0 * inflate.dBest / road.figures.dBest);
     }
+    if (bBoardOnly)
+        perPart.nDelivered = together.nDelivered = nExpected;
     printf("  deliveries: %ld, %ld and %ld of %ld; parts decoded %ld of %ld\n", perPart.nDelivered,
            together.nDelivered, board.nDelivered, nExpected, decode.nDelivered, (long)ROUNDS * RECORDS);
     printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,

@@ -88,3 +88,8 @@ typedef void (*AnswerRunReceiverFn)(const CommEventRecord* pParts, int nParts, v
 // same order, a composite's in one call where it holds nothing to unpack.
 int DispatchAnswerRuns(const CommEventRecord& event, AnswerRunReceiverFn pfnRun, void* pContext,
                        AnswerBytesEndFn pfnBytesEnd);
+// While a run receiver is called with a whole run (pParts and nParts as it
+// was handed), the receiver may take the run's records into an empty list
+// of its own instead of copying them (its list's room goes to the
+// dispatch in exchange); false, and nothing taken, for anything else.
+bool TakeHandedRun(const CommEventRecord* pParts, int nParts, std::vector<CommEventRecord>& into);

@@ -798,9 +798,18 @@ protected:
     // Hands the parts held for the views, then those held for the
     // listeners, that take them together.
     virtual void OnLinkAnswersEnd();
-    // The parts (each with its wParam) to the active document's views that
-    // take them together.
-    void HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts);
+    // The parts held for the views in runs of one wParam: where each run
+    // ends in the parts, and the wParam its answers carry to the views.
+    struct ViewPartRun
+    {
+        int nEnd;
+        WPARAM wParam;
+    };
+    // The parts, run by run, to the active document's views that take
+    // them together.
+    void HandPartsToViews(const CommEventRecord* pParts, const ViewPartRun* pRuns, int nRuns);
+    // Notes that the answers last added to the views' parts carry wParam.
+    void NoteViewPartRun(WPARAM wParam);
     // What the frame does with an answer besides handing it on, as it
     // stands for a run (see OnLinkAnswerRun).
     struct AnswerRoadState
@@ -872,10 +881,10 @@ public:
     // that take them together, and how deep link events nest.
     std::vector<CommEventRecord> m_listenerParts;
     int m_nLinkEventDepth = 0;
-    // The same for the views that take them together, with the wParam
-    // each answer carries to the views.
+    // The same for the views that take them together, in runs of the
+    // wParam the answers carry to the views.
     std::vector<CommEventRecord> m_viewParts;
-    std::vector<WPARAM> m_viewPartParams;
+    std::vector<ViewPartRun> m_viewPartRuns;
 };
 
 // Makes a page frame's data window (a child window of the frame); installed
