@@ -810,6 +810,9 @@ protected:
     void HandPartsToViews(const CommEventRecord* pParts, const ViewPartRun* pRuns, int nRuns);
     // Notes that the answers last added to the views' parts carry wParam.
     void NoteViewPartRun(WPARAM wParam);
+    // Gives the listeners a list of their own of the parts held for them
+    // (see m_bListenersTakeViewParts).
+    void SeparateListenerParts();
     // What the frame does with an answer besides handing it on, as it
     // stands for a run (see OnLinkAnswerRun).
     struct AnswerRoadState
@@ -885,6 +888,12 @@ public:
     // wParam the answers carry to the views.
     std::vector<CommEventRecord> m_viewParts;
     std::vector<ViewPartRun> m_viewPartRuns;
+    // The listeners' parts are the views' while this is set (then
+    // m_listenerParts is empty): a run held for both is held once.
+    bool m_bListenersTakeViewParts = true;
+    // While the views are handed parts that the listeners take after them,
+    // those parts: the listeners' come first of all held for them, else NULL.
+    const std::vector<CommEventRecord>* m_pListenerPartsAhead = NULL;
 };
 
 // Makes a page frame's data window (a child window of the frame); installed

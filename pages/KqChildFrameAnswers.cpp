@@ -220,6 +220,8 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         m_listenerParts.clear();
         m_viewParts.clear();
         m_viewPartRuns.clear();
+        m_bListenersTakeViewParts = true;
+        m_pListenerPartsAhead = NULL;
         throw;
     }
     m_nLinkEventDepth--;
@@ -228,17 +230,62 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
     return nResult;
 }
 
+void CKqChildFrame::SeparateListenerParts()
+{
+    if (!m_bListenersTakeViewParts && m_pListenerPartsAhead == NULL)
+        return;
+    std::vector<CommEventRecord> own;
+    if (m_pListenerPartsAhead != NULL)
+        own = *m_pListenerPartsAhead;
+    const std::vector<CommEventRecord>& held = m_bListenersTakeViewParts ? m_viewParts : m_listenerParts;
+    own.insert(own.end(), held.begin(), held.end());
+    m_listenerParts.swap(own);
+    m_pListenerPartsAhead = NULL;
+    m_bListenersTakeViewParts = false;
+}
+
 void CKqChildFrame::OnLinkAnswersEnd()
 {
     if (!m_viewParts.empty())
     {
         // A view may take further link events while it is called: they
-        // hold their own parts.
+        // hold their own parts. The listeners' parts, where they are the
+        // views', stay theirs meanwhile (ahead of any held meanwhile).
+        if (m_pListenerPartsAhead != NULL)
+            SeparateListenerParts();
+        const bool bShared = m_bListenersTakeViewParts;
         std::vector<CommEventRecord> parts;
         std::vector<ViewPartRun> runs;
         parts.swap(m_viewParts);
         runs.swap(m_viewPartRuns);
-        HandPartsToViews(parts.data(), runs.data(), (int)runs.size());
+        if (bShared)
+            m_pListenerPartsAhead = &parts;
+        try
+        {
+            HandPartsToViews(parts.data(), runs.data(), (int)runs.size());
+        }
+        catch (...)
+        {
+            if (m_pListenerPartsAhead == &parts)
+                SeparateListenerParts();
+            throw;
+        }
+        // Nothing held for the listeners meanwhile: they take these (and
+        // what is held for them while they do waits for the next end).
+        bool bListenersTook = false;
+        if (m_pListenerPartsAhead == &parts)
+        {
+            if (m_listenerParts.empty() && (!m_bListenersTakeViewParts || m_viewParts.empty()))
+            {
+                m_pListenerPartsAhead = NULL;
+                HandPartsToListeners(parts.data(), (int)parts.size());
+                bListenersTook = true;
+            }
+            else
+            {
+                SeparateListenerParts();
+            }
+        }
         parts.clear();
         runs.clear();
         if (m_viewParts.empty())
@@ -246,7 +293,11 @@ void CKqChildFrame::OnLinkAnswersEnd()
             m_viewParts.swap(parts);   // the room is kept for the next packet
             m_viewPartRuns.swap(runs);
         }
+        if (bListenersTook)
+            return;
     }
+    if (m_bListenersTakeViewParts && !m_viewParts.empty())
+        SeparateListenerParts();
     if (m_listenerParts.empty())
         return;
     std::vector<CommEventRecord> parts;
@@ -516,6 +567,14 @@ void CKqChildFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nPart
         CView* pView = pDoc->GetNextView(pos);
         bViews = pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd);
     }
+    const bool bListeners = HoldsListenerParts();
+    if (m_viewParts.empty() && m_listenerParts.empty() && m_pListenerPartsAhead == NULL)
+        m_bListenersTakeViewParts = true;
+    // Held for both: the listeners take the views' parts while they share
+    // all of them.
+    if (!(bViews && bListeners && m_bListenersTakeViewParts && m_pListenerPartsAhead == NULL) &&
+        (bViews || bListeners))
+        SeparateListenerParts();
     if (bViews)
     {
         // A whole run held from an empty start is taken as it was handed
@@ -524,7 +583,7 @@ void CKqChildFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nPart
             m_viewParts.insert(m_viewParts.end(), pParts, pParts + nParts);
         NoteViewPartRun(wViews);
     }
-    if (HoldsListenerParts())
+    if (bListeners && !m_bListenersTakeViewParts)
         m_listenerParts.insert(m_listenerParts.end(), pParts, pParts + nParts);
 }
 
@@ -555,6 +614,7 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
         }
         if (bHeld)
         {
+            SeparateListenerParts();   // the listeners' are held apart from here
             m_viewParts.push_back(answer);
             NoteViewPartRun(wViews);
         }
@@ -586,7 +646,10 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
     if (bHeld)
     {
         if (HoldsListenerParts())
+        {
+            SeparateListenerParts();
             m_listenerParts.push_back(answer);
+        }
     }
     else if (HasCommDataBatchListeners())
         BroadcastCommDataParts(&answer, 1);
