@@ -542,6 +542,14 @@ bool TakeHandedRun(const CommEventRecord* pParts, int nParts, std::vector<CommEv
     return true;
 }
 
+void GiveRunRoomBack(std::vector<CommEventRecord>& room)
+{
+    std::vector<CommEventRecord>& runs = t_runs.records;
+    if (!room.empty() || t_runs.bHanding || !runs.empty() || room.capacity() <= runs.capacity())
+        return;
+    runs.swap(room);
+}
+
 BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPart>& parts)
 {
     parts.clear();

@@ -290,7 +290,10 @@ void CKqChildFrame::OnLinkAnswersEnd()
         runs.clear();
         if (m_viewParts.empty())
         {
-            m_viewParts.swap(parts);   // the room is kept for the next packet
+            // The room is kept for the next packet (that of a run taken
+            // whole goes back to the dispatch, which fills it again).
+            GiveRunRoomBack(parts);
+            m_viewParts.swap(parts);
             m_viewPartRuns.swap(runs);
         }
         if (bListenersTook)
