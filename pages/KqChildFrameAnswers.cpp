@@ -697,14 +697,14 @@ void CKqChildFrame::OnServerNotice(const BYTE* pNotice, const CommEventRecord& a
     }
 }
 
-int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
+namespace {
+// OnPushedFile while the local link is there. Kept apart: every answer of a
+// packet is offered, and without a local link the offer returns before the
+// frame of this work is set up.
+__attribute__((noinline)) int StorePushedAnswer(const BYTE* pAnswer, int nSize)
 {
-    if (pAnswer == NULL || nSize < (int)sizeof(WORD))
-        return 0;
     WORD wType;
     memcpy(&wType, pAnswer, sizeof(wType));
-    if (g_lLocalLinkHandle == 0)
-        return 0;
     if (!IsFileAnswer(wType))
     {
         // Data answers are kept only while the local files answer requests.
@@ -739,6 +739,14 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         }
     }
     return StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
+}
+} // namespace
+
+int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
+{
+    if (pAnswer == NULL || nSize < (int)sizeof(WORD) || g_lLocalLinkHandle == 0)
+        return 0;
+    return StorePushedAnswer(pAnswer, nSize);
 }
 
 BOOL CKqChildFrame::SwitchServerOfNotice(LPARAM lParam)
