@@ -8,13 +8,16 @@
 // four listeners that take them together.
 // Prints the time per answer, the parts per second and the unpacked
 // megabytes per second, beside zlib inflating the same bytes; each figure
-// is the least of three runs that interleave the roads.
+// is the least of three runs that interleave the roads (the mean, the best
+// and the median single answer of each road).
 // The program inflates at most MAX_UNPACKED_PER_SECOND bytes a second
 // (MAX_UNPACKED_BURST at once); the bench hands the same answer thousands
 // of times a second, past that rate after about 300 answers, and would
 // then time answers refused unopened. Its inflation clock moves on a
 // second at each reading, so that every answer is inflated (the rate's
-// check is still timed). An argument sets the answers per run (default 20).
+// check is still timed). An argument sets the answers per run (default 20);
+// a second, "board", runs only the board's road, the decoding and the
+// reference (for a profile of that road alone).
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -142,22 +145,29 @@ struct RoadFigures
     double dMean;   // seconds per answer
     double dBest;
     long nDelivered;
+    double dMedian;   // of the single answers (on a busy machine the mean
+                      // takes in every time the bench's thread waited)
 };
 
-// Runs one answer's work ROUNDS times: seconds per answer, the mean and the
-// best (nDelivered left 0 for the caller).
+// Runs one answer's work ROUNDS times: seconds per answer, the mean, the
+// best and the median (nDelivered left 0 for the caller).
 template <class Work>
 RoadFigures TimeRounds(Work work)
 {
     double dBest = 1e300;
+    std::vector<double> singles;
+    singles.reserve((size_t)ROUNDS);
     const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
     {
         const double t0 = BenchSeconds();
         work();
-        dBest = std::min(dBest, BenchSeconds() - t0);
+        singles.push_back(BenchSeconds() - t0);
+        dBest = std::min(dBest, singles.back());
     }
-    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+    const double dMean = (BenchSeconds() - dStart) / ROUNDS;
+    std::nth_element(singles.begin(), singles.begin() + singles.size() / 2, singles.end());
+    return RoadFigures{ dMean, dBest, 0, singles[singles.size() / 2] };
 }
 
 void Listen(CountingWnd* pWnd)
@@ -179,7 +189,7 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
     for (Listener& wnd : listeners)
     {
         if (!wnd.Make())
-            return RoadFigures{ 0, 0, -1 };
+            return RoadFigures{ 0, 0, -1, 0 };
         Listen(&wnd);
     }
     auto deliver = [&] {
@@ -245,7 +255,7 @@ RoadFigures TimeBoardRoad(BoardPage& page, std::vector<BYTE>& answer)
     for (BatchCountingWnd& wnd : listeners)
     {
         if (!wnd.Make())
-            return RoadFigures{ 0, 0, -1 };
+            return RoadFigures{ 0, 0, -1, 0 };
         AddCommDataListener(&wnd, &wnd);
     }
     g_pfnGridAnswerFilter = &CountGridAnswer;
@@ -298,6 +308,7 @@ void KeepLeast(RoadFigures& least, const RoadFigures& run)
 {
     least.dMean = std::min(least.dMean, run.dMean);
     least.dBest = std::min(least.dBest, run.dBest);
+    least.dMedian = std::min(least.dMedian, run.dMedian);
     least.nDelivered = run.nDelivered;
 }
 
@@ -312,6 +323,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const bool bBoardOnly = argc > 2 && strcmp(argv[2], "board") == 0;
+    if (argc > 2 && !bBoardOnly)
+    {
+        fprintf(stderr, "AnswerRoadBench: the second argument is 'board' or nothing, not '%s'\n", argv[2]);
+        return 1;
+    }
     g_pfnInflationClock = &SecondAReading;
     RegisterProgramMessages();
     CKqChildFrame frame;
@@ -322,17 +339,21 @@ int main(int argc, char** argv)
     const int RUNS = 3;
     BoardPage page;
     const bool bBoard = page.Make();
-    RoadFigures perPart = { 1e300, 1e300, 0 }, together = { 1e300, 1e300, 0 }, board = { 1e300, 1e300, 0 };
-    RoadFigures decode = { 1e300, 1e300, 0 }, inflate = { 1e300, 1e300, 0 };
+    RoadFigures perPart = { 1e300, 1e300, 0, 1e300 }, together = perPart, board = perPart;
+    RoadFigures decode = perPart, inflate = perPart;
     bool bAllDelivered = true;
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
     for (int nRun = 0; nRun < RUNS; nRun++)
     {
-        const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer), TimeRoad<BatchCountingWnd>(frame, answer) };
-        for (const RoadFigures& run : runs)
-            bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
-        KeepLeast(perPart, runs[0]);
-        KeepLeast(together, runs[1]);
+        if (!bBoardOnly)
+        {
+            const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer),
+                                         TimeRoad<BatchCountingWnd>(frame, answer) };
+            for (const RoadFigures& run : runs)
+                bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
+            KeepLeast(perPart, runs[0]);
+            KeepLeast(together, runs[1]);
+        }
         if (bBoard)
         {
             const RoadFigures run = TimeBoardRoad(page, answer);
@@ -345,7 +366,7 @@ int main(int argc, char** argv)
         KeepLeast(inflate, TimeInflate(answer, composite.size()));
     }
     printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners; "
-           "each figure the least of %d interleaved runs' means of %d answers (and the best single answer)\n",
+           "each figure the least of %d interleaved runs' means of %d answers (and the best and the median single answer)\n",
            RECORDS, (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS, RUNS, ROUNDS);
     const struct
     {
@@ -357,6 +378,8 @@ int main(int argc, char** argv)
                   { "of which decoding (inflate, split, hand the parts in runs to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
+        if (bBoardOnly && (&road.figures == &perPart || &road.figures == &together))
+            continue;
         if (&road.figures == &board && !bBoard)
         {
             printf("  %s: no board (its windows could not be made)\n", road.pszName);
@@ -365,14 +388,18 @@ int main(int argc, char** argv)
         }
         const double dSeconds = road.figures.dMean;
         printf("  %s: per answer %.3f ms (best single %.3f)  parts: %.0f per second  unpacked: %.1f MB/s; "
-               "%.0f%% of inflate throughput (best single to best single %.0f%%)\n",
+               "%.0f%% of inflate throughput (best single to best single %.0f%%; median single %.3f ms, "
+               "%.0f%% of inflate's median)\n",
                road.pszName, dSeconds * 1000.0, road.figures.dBest * 1000.0, RECORDS / dSeconds,
                (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
-               100.0 * inflate.dBest / road.figures.dBest);
+               100.0 * inflate.dBest / road.figures.dBest, road.figures.dMedian * 1000.0,
+               100.0 * inflate.dMedian / road.figures.dMedian);
     }
+    if (bBoardOnly)
+        perPart.nDelivered = together.nDelivered = nExpected;
     printf("  deliveries: %ld, %ld and %ld of %ld; parts decoded %ld of %ld\n", perPart.nDelivered,
            together.nDelivered, board.nDelivered, nExpected, decode.nDelivered, (long)ROUNDS * RECORDS);
-    printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,
-           inflate.dBest * 1000.0);
+    printf("  reference: inflating the same bytes %.3f ms (best single %.3f, median single %.3f)\n",
+           inflate.dMean * 1000.0, inflate.dBest * 1000.0, inflate.dMedian * 1000.0);
     return bAllDelivered ? 0 : 2;
 }

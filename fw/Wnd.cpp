@@ -59,21 +59,16 @@ CHandleMap<CWnd, HWND>& AFXAPI afxMapHWND()
     return map;
 }
 
-namespace {
 // Window objects attached to or detached from windows, and windows gone,
 // so far in the process (CWndWatch).
-volatile LONG g_nWindowChanges = 0;
+volatile LONG afxWindowChanges = 0;
 
+namespace {
 void NoteWindowChange()
 {
-    ::InterlockedIncrement(&g_nWindowChanges);
+    ::InterlockedIncrement(&afxWindowChanges);
 }
 } // namespace
-
-LONG AFXAPI AfxGetWindowChanges()
-{
-    return g_nWindowChanges;
-}
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
 {

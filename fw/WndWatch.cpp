@@ -5,7 +5,7 @@ CWndWatch::CWndWatch(CWnd* pWnd)
 {
 }
 
-BOOL CWndWatch::IsSame()
+BOOL CWndWatch::AskSame()
 {
     if (m_hWnd == NULL)
         return FALSE;

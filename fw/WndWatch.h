@@ -7,6 +7,18 @@
 #pragma once
 #include "fw/Wnd.h"
 
+// The count of window changes (kept by the window layer; read it through
+// AfxGetWindowChanges).
+extern volatile LONG afxWindowChanges;
+
+// How many times so far a window object of the process was attached to a
+// window or detached from it, or a window of such an object went (its
+// WM_NCDESTROY); any thread's count. Never goes back.
+inline LONG AFXAPI AfxGetWindowChanges()
+{
+    return afxWindowChanges;
+}
+
 class CWndWatch
 {
 public:
@@ -16,19 +28,23 @@ public:
     // Whether the object is still the permanent object of the window it had
     // when the watch began, and the window is still there. Once FALSE,
     // always FALSE. Only the object's address is compared: it may be gone.
-    BOOL IsSame();
+    // (Asked for each part of a large answer: the last answer is taken
+    // here, without a call, while no window changed.)
+    BOOL IsSame()
+    {
+        if (m_bKnownSame && AfxGetWindowChanges() == m_nChanges)
+            return TRUE;
+        return AskSame();
+    }
 
     CWnd* GetWnd() const { return m_pWnd; }
     HWND GetHwnd() const { return m_hWnd; }
 
 private:
+    BOOL AskSame();
+
     CWnd* m_pWnd;
     HWND m_hWnd;
     LONG m_nChanges;   // AfxGetWindowChanges() when the last answer was TRUE
     BOOL m_bKnownSame;
 };
-
-// How many times so far a window object of the process was attached to a
-// window or detached from it, or a window of such an object went (its
-// WM_NCDESTROY); any thread's count. Never goes back.
-LONG AFXAPI AfxGetWindowChanges();

@@ -389,6 +389,9 @@ struct RunList
 
 thread_local RunList t_runs;
 
+// The run being handed to a receiver on this thread (TakeHandedRun), or NULL.
+thread_local std::vector<CommEventRecord>* t_pHandedRun = NULL;
+
 // Hands the gathered run on and empties it; the list is marked as being
 // handed on meanwhile, also when the receiver throws.
 void HandRun(std::vector<CommEventRecord>& records, const Receiver& receiver)
@@ -399,13 +402,17 @@ void HandRun(std::vector<CommEventRecord>& records, const Receiver& receiver)
     {
         std::vector<CommEventRecord>& records;
         bool bThreadList;
-        explicit Handing(std::vector<CommEventRecord>& r) : records(r), bThreadList(&r == &t_runs.records)
+        std::vector<CommEventRecord>* pOuterRun;
+        explicit Handing(std::vector<CommEventRecord>& r)
+            : records(r), bThreadList(&r == &t_runs.records), pOuterRun(t_pHandedRun)
         {
             if (bThreadList)
                 t_runs.bHanding = true;
+            t_pHandedRun = &r;
         }
         ~Handing()
         {
+            t_pHandedRun = pOuterRun;
             records.clear();
             if (bThreadList)
                 t_runs.bHanding = false;
@@ -525,6 +532,23 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
     return 1;
 }
 } // namespace
+
+bool TakeHandedRun(const CommEventRecord* pParts, int nParts, std::vector<CommEventRecord>& into)
+{
+    std::vector<CommEventRecord>* pRun = t_pHandedRun;
+    if (pRun == NULL || !into.empty() || pRun->empty() || pParts != pRun->data() || nParts != (int)pRun->size())
+        return false;
+    into.swap(*pRun);
+    return true;
+}
+
+void GiveRunRoomBack(std::vector<CommEventRecord>& room)
+{
+    std::vector<CommEventRecord>& runs = t_runs.records;
+    if (!room.empty() || t_runs.bHanding || !runs.empty() || room.capacity() <= runs.capacity())
+        return;
+    runs.swap(room);
+}
 
 BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPart>& parts)
 {

@@ -88,3 +88,14 @@ typedef void (*AnswerRunReceiverFn)(const CommEventRecord* pParts, int nParts, v
 // same order, a composite's in one call where it holds nothing to unpack.
 int DispatchAnswerRuns(const CommEventRecord& event, AnswerRunReceiverFn pfnRun, void* pContext,
                        AnswerBytesEndFn pfnBytesEnd);
+// While a run receiver is called with a whole run (pParts and nParts as it
+// was handed), the receiver may take the run's records into an empty list
+// of its own instead of copying them (its list's room goes to the
+// dispatch in exchange); false, and nothing taken, for anything else. The
+// records stay at pParts until the list that took them grows or goes.
+// An empty list that took a run goes back as the room in which this
+// thread's dispatches gather their runs, where that room is smaller and
+// not in use (the list gets that room instead): the next runs are then
+// gathered where the last ones were, not in a block of their own.
+void GiveRunRoomBack(std::vector<CommEventRecord>& room);
+bool TakeHandedRun(const CommEventRecord* pParts, int nParts, std::vector<CommEventRecord>& into);

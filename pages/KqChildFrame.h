@@ -798,9 +798,21 @@ protected:
     // Hands the parts held for the views, then those held for the
     // listeners, that take them together.
     virtual void OnLinkAnswersEnd();
-    // The parts (each with its wParam) to the active document's views that
-    // take them together.
-    void HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts);
+    // The parts held for the views in runs of one wParam: where each run
+    // ends in the parts, and the wParam its answers carry to the views.
+    struct ViewPartRun
+    {
+        int nEnd;
+        WPARAM wParam;
+    };
+    // The parts, run by run, to the active document's views that take
+    // them together.
+    void HandPartsToViews(const CommEventRecord* pParts, const ViewPartRun* pRuns, int nRuns);
+    // Notes that the answers last added to the views' parts carry wParam.
+    void NoteViewPartRun(WPARAM wParam);
+    // Gives the listeners a list of their own of the parts held for them
+    // (see m_bListenersTakeViewParts).
+    void SeparateListenerParts();
     // What the frame does with an answer besides handing it on, as it
     // stands for a run (see OnLinkAnswerRun).
     struct AnswerRoadState
@@ -875,10 +887,16 @@ public:
     // that take them together, and how deep link events nest.
     std::vector<CommEventRecord> m_listenerParts;
     int m_nLinkEventDepth = 0;
-    // The same for the views that take them together, with the wParam
-    // each answer carries to the views.
+    // The same for the views that take them together, in runs of the
+    // wParam the answers carry to the views.
     std::vector<CommEventRecord> m_viewParts;
-    std::vector<WPARAM> m_viewPartParams;
+    std::vector<ViewPartRun> m_viewPartRuns;
+    // The listeners' parts are the views' while this is set (then
+    // m_listenerParts is empty): a run held for both is held once.
+    bool m_bListenersTakeViewParts = true;
+    // While the views are handed parts that the listeners take after them,
+    // those parts: the listeners' come first of all held for them, else NULL.
+    const std::vector<CommEventRecord>* m_pListenerPartsAhead = NULL;
 };
 
 // Makes a page frame's data window (a child window of the frame); installed

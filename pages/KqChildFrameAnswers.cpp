@@ -20,6 +20,7 @@
 #include "datastore/LocalLink.h"
 #include "fw/Document.h"
 #include "fw/View.h"
+#include "market/AnswerPacket.h"
 #include "market/CommConnection.h"
 #include "market/CommDataManager.h"
 #include "market/CommSiteConfig.h"
@@ -218,7 +219,9 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         m_nLinkEventDepth--;
         m_listenerParts.clear();
         m_viewParts.clear();
-        m_viewPartParams.clear();
+        m_viewPartRuns.clear();
+        m_bListenersTakeViewParts = true;
+        m_pListenerPartsAhead = NULL;
         throw;
     }
     m_nLinkEventDepth--;
@@ -227,25 +230,77 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
     return nResult;
 }
 
+void CKqChildFrame::SeparateListenerParts()
+{
+    if (!m_bListenersTakeViewParts && m_pListenerPartsAhead == NULL)
+        return;
+    std::vector<CommEventRecord> own;
+    if (m_pListenerPartsAhead != NULL)
+        own = *m_pListenerPartsAhead;
+    const std::vector<CommEventRecord>& held = m_bListenersTakeViewParts ? m_viewParts : m_listenerParts;
+    own.insert(own.end(), held.begin(), held.end());
+    m_listenerParts.swap(own);
+    m_pListenerPartsAhead = NULL;
+    m_bListenersTakeViewParts = false;
+}
+
 void CKqChildFrame::OnLinkAnswersEnd()
 {
     if (!m_viewParts.empty())
     {
         // A view may take further link events while it is called: they
-        // hold their own parts.
+        // hold their own parts. The listeners' parts, where they are the
+        // views', stay theirs meanwhile (ahead of any held meanwhile).
+        if (m_pListenerPartsAhead != NULL)
+            SeparateListenerParts();
+        const bool bShared = m_bListenersTakeViewParts;
         std::vector<CommEventRecord> parts;
-        std::vector<WPARAM> params;
+        std::vector<ViewPartRun> runs;
         parts.swap(m_viewParts);
-        params.swap(m_viewPartParams);
-        HandPartsToViews(parts.data(), params.data(), (int)parts.size());
+        runs.swap(m_viewPartRuns);
+        if (bShared)
+            m_pListenerPartsAhead = &parts;
+        try
+        {
+            HandPartsToViews(parts.data(), runs.data(), (int)runs.size());
+        }
+        catch (...)
+        {
+            if (m_pListenerPartsAhead == &parts)
+                SeparateListenerParts();
+            throw;
+        }
+        // Nothing held for the listeners meanwhile: they take these (and
+        // what is held for them while they do waits for the next end).
+        bool bListenersTook = false;
+        if (m_pListenerPartsAhead == &parts)
+        {
+            if (m_listenerParts.empty() && (!m_bListenersTakeViewParts || m_viewParts.empty()))
+            {
+                m_pListenerPartsAhead = NULL;
+                HandPartsToListeners(parts.data(), (int)parts.size());
+                bListenersTook = true;
+            }
+            else
+            {
+                SeparateListenerParts();
+            }
+        }
         parts.clear();
-        params.clear();
+        runs.clear();
         if (m_viewParts.empty())
         {
-            m_viewParts.swap(parts);   // the room is kept for the next packet
-            m_viewPartParams.swap(params);
+            // The room is kept for the next packet (that of a run taken
+            // whole goes back to the dispatch, which fills it again).
+            GiveRunRoomBack(parts);
+            m_viewParts.swap(parts);
+            m_viewPartRuns.swap(runs);
         }
+        if (bListenersTook)
+            return;
     }
+    if (m_bListenersTakeViewParts && !m_viewParts.empty())
+        SeparateListenerParts();
     if (m_listenerParts.empty())
         return;
     std::vector<CommEventRecord> parts;
@@ -266,10 +321,19 @@ bool IsViewOf(CDocument* pDoc, CView* pView)
 }
 } // namespace
 
-void CKqChildFrame::HandPartsToViews(const CommEventRecord* pParts, const WPARAM* pParams, int nParts)
+void CKqChildFrame::NoteViewPartRun(WPARAM wParam)
+{
+    const int nEnd = (int)m_viewParts.size();
+    if (!m_viewPartRuns.empty() && m_viewPartRuns.back().wParam == wParam)
+        m_viewPartRuns.back().nEnd = nEnd;
+    else
+        m_viewPartRuns.push_back(ViewPartRun{ nEnd, wParam });
+}
+
+void CKqChildFrame::HandPartsToViews(const CommEventRecord* pParts, const ViewPartRun* pRuns, int nRuns)
 {
     CDocument* pDoc = GetActiveDocument();
-    if (pDoc == NULL || nParts <= 0)
+    if (pDoc == NULL || nRuns <= 0)
         return;
     // The views as they are now; one that goes meanwhile (or leaves the
     // document) is not called again. Its address is only compared until its
@@ -286,17 +350,17 @@ void CKqChildFrame::HandPartsToViews(const CommEventRecord* pParts, const WPARAM
         if (pView != NULL && pView->m_hWnd != NULL && BatchOfView(pView) != NULL)
             takers.push_back(Taker{ pView, pView->m_hWnd });
     }
-    // The parts in runs of the same wParam.
-    for (int nStart = 0, nEnd; nStart < nParts; nStart = nEnd)
+    for (int nRun = 0, nStart = 0; nRun < nRuns; nStart = pRuns[nRun++].nEnd)
     {
-        for (nEnd = nStart + 1; nEnd < nParts && pParams[nEnd] == pParams[nStart];)
-            nEnd++;
+        const int nEnd = pRuns[nRun].nEnd;
+        if (nEnd <= nStart)
+            continue;
         for (const Taker& taker : takers)
         {
             if (GetActiveDocument() != pDoc || CWnd::FromHandlePermanent(taker.hWnd) != taker.pView ||
                 !::IsWindow(taker.hWnd) || !IsViewOf(pDoc, taker.pView))
                 continue;
-            BatchOfView(taker.pView)->OnViewCommDataParts(pParams[nStart], pParts + nStart, nEnd - nStart);
+            BatchOfView(taker.pView)->OnViewCommDataParts(pRuns[nRun].wParam, pParts + nStart, nEnd - nStart);
         }
     }
 }
@@ -397,16 +461,20 @@ void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecor
 {
     // Each answer is offered to the local storage (OnPushedFile) before its
     // fan-out, as OnLinkAnswer does. Where the fan-out only holds the parts
-    // (no taker of single answers), nothing runs between the offers.
+    // (no taker of single answers), nothing runs between the offers: they
+    // are made as the answers are looked at, and the run is held at its end.
     auto store = [this](const CommEventRecord& part) {
         if (!IsKeptOutOfStore(TypeOf(part)) && !IsLocalLinkAnswer(part))
             OnPushedFile(part.pPacket, (int)part.lReceived, 0);
     };
+    // Whether the answers handed on since the last answer taken alone are
+    // held: not known yet (-1), held (1), handed on one by one (0). It is
+    // asked at the first of them: until the run is handed on, only the
+    // answers' types are looked at.
+    int nHeld = -1;
     auto handOn = [&](const CommEventRecord* pRun, int nRun) {
-        if (m_nLinkEventDepth > 0 && !HasSingleAnswerTakers())
+        if (nHeld == 1)
         {
-            for (int i = 0; i < nRun; i++)
-                store(pRun[i]);
             DistributeAnswerRun(pRun, nRun);
             return;
         }
@@ -427,11 +495,19 @@ void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecor
     {
         const CommEventRecord& part = pParts[i];
         if (bHandedOnType && TypeOf(part) == wHandedOn)   // never 0: no answer type
+        {
+            if (nHeld == 1)
+                store(part);
             continue;
+        }
         if (IsHandedOnOnly(part, road))
         {
             bHandedOnType = true;
             wHandedOn = TypeOf(part);
+            if (nHeld < 0)
+                nHeld = m_nLinkEventDepth > 0 && !HasSingleAnswerTakers() ? 1 : 0;
+            if (nHeld == 1)
+                store(part);
             continue;
         }
         if (i > nStart)
@@ -440,6 +516,7 @@ void CKqChildFrame::OnLinkAnswerRun(CommThreadData* pEntry, const CommEventRecor
         road = CurrentAnswerRoad();   // the answer may have changed it
         bHandedOnType = false;
         nStart = i + 1;
+        nHeld = -1;
     }
     if (nParts > nStart)
         handOn(pParts + nStart, nParts - nStart);
@@ -493,12 +570,23 @@ void CKqChildFrame::DistributeAnswerRun(const CommEventRecord* pParts, int nPart
         CView* pView = pDoc->GetNextView(pos);
         bViews = pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd);
     }
+    const bool bListeners = HoldsListenerParts();
+    if (m_viewParts.empty() && m_listenerParts.empty() && m_pListenerPartsAhead == NULL)
+        m_bListenersTakeViewParts = true;
+    // Held for both: the listeners take the views' parts while they share
+    // all of them.
+    if (!(bViews && bListeners && m_bListenersTakeViewParts && m_pListenerPartsAhead == NULL) &&
+        (bViews || bListeners))
+        SeparateListenerParts();
     if (bViews)
     {
-        m_viewParts.insert(m_viewParts.end(), pParts, pParts + nParts);
-        m_viewPartParams.insert(m_viewPartParams.end(), (size_t)nParts, wViews);
+        // A whole run held from an empty start is taken as it was handed
+        // (its records stay where they are).
+        if (!TakeHandedRun(pParts, nParts, m_viewParts))
+            m_viewParts.insert(m_viewParts.end(), pParts, pParts + nParts);
+        NoteViewPartRun(wViews);
     }
-    if (HoldsListenerParts())
+    if (bListeners && !m_bListenersTakeViewParts)
         m_listenerParts.insert(m_listenerParts.end(), pParts, pParts + nParts);
 }
 
@@ -529,8 +617,9 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
         }
         if (bHeld)
         {
+            SeparateListenerParts();   // the listeners' are held apart from here
             m_viewParts.push_back(answer);
-            m_viewPartParams.push_back(wViews);
+            NoteViewPartRun(wViews);
         }
     }
     // The price-alarm list while it says it is active ("Compile Data" 5),
@@ -560,7 +649,10 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
     if (bHeld)
     {
         if (HoldsListenerParts())
+        {
+            SeparateListenerParts();
             m_listenerParts.push_back(answer);
+        }
     }
     else if (HasCommDataBatchListeners())
         BroadcastCommDataParts(&answer, 1);
@@ -605,14 +697,14 @@ void CKqChildFrame::OnServerNotice(const BYTE* pNotice, const CommEventRecord& a
     }
 }
 
-int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
+namespace {
+// OnPushedFile while the local link is there. Kept apart: every answer of a
+// packet is offered, and without a local link the offer returns before the
+// frame of this work is set up.
+__attribute__((noinline)) int StorePushedAnswer(const BYTE* pAnswer, int nSize)
 {
-    if (pAnswer == NULL || nSize < (int)sizeof(WORD))
-        return 0;
     WORD wType;
     memcpy(&wType, pAnswer, sizeof(wType));
-    if (g_lLocalLinkHandle == 0)
-        return 0;
     if (!IsFileAnswer(wType))
     {
         // Data answers are kept only while the local files answer requests.
@@ -647,6 +739,14 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         }
     }
     return StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
+}
+} // namespace
+
+int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
+{
+    if (pAnswer == NULL || nSize < (int)sizeof(WORD) || g_lLocalLinkHandle == 0)
+        return 0;
+    return StorePushedAnswer(pAnswer, nSize);
 }
 
 BOOL CKqChildFrame::SwitchServerOfNotice(LPARAM lParam)

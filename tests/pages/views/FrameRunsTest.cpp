@@ -24,6 +24,7 @@
 #include "support/AnswerPackets.h"
 #include "CommDataMessages.h"
 #include <string.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
     std::vector<PartList> m_calls;
     // While taking parts: a window to remove from the listeners and destroy.
     CWnd* m_pRemove = NULL;
+    // While taking parts, once: what the taker does then.
+    std::function<void()> m_then;
     void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
     {
         PartList parts;
@@ -106,6 +109,12 @@ public:
             m_pRemove = NULL;
             RemoveCommDataListener(pWnd);
             pWnd->DestroyWindow();
+        }
+        if (m_then)
+        {
+            std::function<void()> then;
+            then.swap(m_then);
+            then();
         }
     }
 };
@@ -323,6 +332,46 @@ TEST_F(FrameRuns, EveryTakerGetsThePacketsAnswersInOrderOnceAPacket)
             messages.DestroyWindow();
         }
     }
+}
+
+// Link events nest: a view that takes a further packet while it is handed
+// the parts of one gets each packet's parts in a call of its own, and the
+// listeners, whose parts are held past the views', get the first packet's
+// answers before the second's, in one call as both were held by then; or,
+// where the view takes nothing meanwhile, the first packet's alone after
+// the view. A packet of answers the frame only hands on.
+TEST_F(FrameRuns, AViewTakingAnotherPacketMeanwhileLeavesTheListenersTheFirstPacketFirst)
+{
+    std::vector<Packet> parts;
+    for (int i = 0; i < 12; i++)
+        parts.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 4) * 4));
+    m_packet = Compressed(Composite(parts));
+    m_expected = ExpectedParts(m_packet);
+    ASSERT_EQ(12u, m_expected.size());
+    PartList both = m_expected;
+    both.insert(both.end(), m_expected.begin(), m_expected.end());
+    for (bool bNested : { true, false })
+    {
+        m_pView->m_calls.clear();
+        for (BatchListenerWnd& wnd : m_batch)
+            wnd.m_calls.clear();
+        if (bNested)
+            m_pView->m_then = [this] { Deliver(); };
+        Deliver();
+        const std::vector<PartList> viewCalls =
+            bNested ? std::vector<PartList>{ m_expected, m_expected } : std::vector<PartList>{ m_expected };
+        EXPECT_EQ(viewCalls, m_pView->m_calls);
+        for (BatchListenerWnd& wnd : m_batch)
+            EXPECT_EQ(std::vector<PartList>{ bNested ? both : m_expected }, wnd.m_calls) << bNested;
+    }
+    // And the next packet as any.
+    m_pView->m_calls.clear();
+    for (BatchListenerWnd& wnd : m_batch)
+        wnd.m_calls.clear();
+    Deliver();
+    EXPECT_EQ(std::vector<PartList>{ m_expected }, m_pView->m_calls);
+    for (BatchListenerWnd& wnd : m_batch)
+        EXPECT_EQ(std::vector<PartList>{ m_expected }, wnd.m_calls);
 }
 
 // A listener removed (and destroyed) by another while that one takes the
