@@ -1,7 +1,5 @@
 #include "fw/TextRunBatch.h"
 #include <algorithm>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -43,10 +41,12 @@ void CTextRunBatch::Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, co
         Flush();
     m_hDC = hDC;
     Entry entry = {hFont, crText, x, y, 0, rcBox, m_chars.size(), nChars, nFlags, nLineTop, nLineSize};
-    m_chars.insert(m_chars.end(), pChars, pChars + nChars);
-    m_advances.insert(m_advances.end(), pnAdvances, pnAdvances + nChars);
     for (int i = 0; i < nChars; i++)
+    {
+        m_chars.push_back(pChars[i]);
+        m_advances.push_back(pnAdvances[i]);
         entry.nWidth += pnAdvances[i];
+    }
     m_entries.push_back(entry);
 }
 
@@ -68,14 +68,23 @@ void CTextRunBatch::Add(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, con
         const Entry& last = m_entries[run.entries.back()];
         return last.y == entry.y && last.x + last.nWidth == entry.x;
     };
-    size_t nRun = m_runs.size();
-    if (m_nLastRun < m_runs.size() && Joins(m_runs[m_nLastRun]))
+    size_t nRun = m_nRuns;
+    if (m_nLastRun < m_nRuns && Joins(m_runs[m_nLastRun]))
         nRun = m_nLastRun;
-    for (size_t i = 0; i < m_runs.size() && nRun == m_runs.size(); i++)
+    for (size_t i = 0; i < m_nRuns && nRun == m_nRuns; i++)
         if (Joins(m_runs[i]))
             nRun = i;
-    if (nRun == m_runs.size())
-        m_runs.push_back(Run{hFont, crText, nFlags, {}});
+    if (nRun == m_nRuns)
+    {
+        // The runs' lists are kept from one batch to the next.
+        if (m_nRuns == m_runs.size())
+            m_runs.emplace_back();
+        Run& run = m_runs[m_nRuns++];
+        run.hFont = hFont;
+        run.crText = crText;
+        run.nFlags = nFlags;
+        run.entries.clear();
+    }
     m_runs[nRun].entries.push_back(nEntry);
     m_nLastRun = nRun;
     Remember(nEntry);
@@ -84,11 +93,11 @@ void CTextRunBatch::Add(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, con
 void CTextRunBatch::Remember(size_t nEntry)
 {
     const RECT& rc = m_entries[nEntry].rcBox;
-    if (nEntry == 0 || m_bands.empty())
+    const int nFirst = BandOf(rc.top), nLast = std::max(nFirst, BandOf(rc.bottom - 1));
+    if (m_nBands == 0)
     {
         m_rcAll = rc;
-        m_bands.clear();
-        m_nFirstBand = BandOf(rc.top);
+        m_nFirstBand = nFirst;
     }
     else
     {
@@ -97,14 +106,23 @@ void CTextRunBatch::Remember(size_t nEntry)
         m_rcAll.right = std::max(m_rcAll.right, rc.right);
         m_rcAll.bottom = std::max(m_rcAll.bottom, rc.bottom);
     }
-    const int nFirst = BandOf(rc.top), nLast = std::max(nFirst, BandOf(rc.bottom - 1));
+    // The bands' lists are kept from one batch to the next: those past
+    // the bands in use are empty.
     if (nFirst < m_nFirstBand)
     {
-        m_bands.insert(m_bands.begin(), (size_t)(m_nFirstBand - nFirst), std::vector<size_t>());
+        const size_t nMore = (size_t)(m_nFirstBand - nFirst);
+        if (m_bands.size() < m_nBands + nMore)
+            m_bands.resize(m_nBands + nMore);
+        std::rotate(m_bands.begin(), m_bands.begin() + m_nBands, m_bands.begin() + m_nBands + nMore);
+        m_nBands += nMore;
         m_nFirstBand = nFirst;
     }
-    if ((size_t)(nLast - m_nFirstBand) >= m_bands.size())
-        m_bands.resize((size_t)(nLast - m_nFirstBand) + 1);
+    if ((size_t)(nLast - m_nFirstBand) >= m_nBands)
+    {
+        m_nBands = (size_t)(nLast - m_nFirstBand) + 1;
+        if (m_bands.size() < m_nBands)
+            m_bands.resize(m_nBands);
+    }
     for (int nBand = nFirst; nBand <= nLast; nBand++)
         m_bands[(size_t)(nBand - m_nFirstBand)].push_back(nEntry);
 }
@@ -114,7 +132,7 @@ BOOL CTextRunBatch::Meets(const RECT& rc) const
     if (m_entries.empty() || !Overlap(rc, m_rcAll))
         return FALSE;
     const int nFirst = std::max(BandOf(rc.top), m_nFirstBand);
-    const int nLast = std::min(std::max(BandOf(rc.top), BandOf(rc.bottom - 1)), m_nFirstBand + (int)m_bands.size() - 1);
+    const int nLast = std::min(std::max(BandOf(rc.top), BandOf(rc.bottom - 1)), m_nFirstBand + (int)m_nBands - 1);
     for (int nBand = nFirst; nBand <= nLast; nBand++)
         for (size_t nEntry : m_bands[(size_t)(nBand - m_nFirstBand)])
             if (Overlap(rc, m_entries[nEntry].rcBox))
@@ -131,11 +149,13 @@ void CTextRunBatch::FlushOver(const RECT& rc)
 void CTextRunBatch::Clear()
 {
     m_entries.clear();
-    m_runs.clear();
+    m_nRuns = 0;
     m_nLastRun = 0;
     m_chars.clear();
     m_advances.clear();
-    m_bands.clear();
+    for (size_t i = 0; i < m_nBands; i++)
+        m_bands[i].clear();
+    m_nBands = 0;
     m_hDC = NULL;
 }
 
@@ -149,10 +169,12 @@ void CTextRunBatch::Flush()
     if (m_entries.empty())
         return;
     BeginOutput();
-    for (const Run& run : m_runs)
+    for (size_t nRun = 0; nRun < m_nRuns; nRun++)
     {
         // The texts of the run line by line from the left.
-        m_order = run.entries;
+        m_order.clear();
+        for (size_t nEntry : m_runs[nRun].entries)
+            m_order.push_back(nEntry);
         std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
             const Entry& p = m_entries[a];
             const Entry& q = m_entries[b];
@@ -189,6 +211,7 @@ void CTextRunBatch::BeginOutput()
     m_crOld = m_crNow = ::GetTextColor(m_hDC);
     m_nOldAlign = ::SetTextAlign(m_hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     m_nOldMode = ::SetBkMode(m_hDC, TRANSPARENT);
+    // (What the DC had already is left alone at the end.)
 }
 
 void CTextRunBatch::EndOutput()
@@ -197,8 +220,10 @@ void CTextRunBatch::EndOutput()
         ::SelectObject(m_hDC, m_hOldFont);
     if (m_crNow != m_crOld)
         ::SetTextColor(m_hDC, m_crOld);
-    ::SetTextAlign(m_hDC, m_nOldAlign);
-    ::SetBkMode(m_hDC, m_nOldMode);
+    if (m_nOldAlign != (TA_LEFT | TA_TOP | TA_NOUPDATECP))
+        ::SetTextAlign(m_hDC, m_nOldAlign);
+    if (m_nOldMode != TRANSPARENT)
+        ::SetBkMode(m_hDC, m_nOldMode);
 }
 
 CTextRunBatch::CGlyphTable* CTextRunBatch::GlyphsOf(HFONT hFont)
@@ -217,11 +242,16 @@ CTextRunBatch::CGlyphTable* CTextRunBatch::GlyphsOf(HFONT hFont)
             // face name counts up to its end only.
             const size_t nName = wcsnlen(font.lfFaceName, LF_FACESIZE);
             std::fill(font.lfFaceName + nName, font.lfFaceName + LF_FACESIZE, L'\0');
-            static thread_local std::map<std::string, std::shared_ptr<CGlyphTable>> kept;
-            std::shared_ptr<CGlyphTable>& pKept = kept[std::string((const char*)&font, sizeof(font))];
-            if (!pKept)
-                pKept = std::make_shared<CGlyphTable>(65536, -1);
-            pTable = pKept;
+            // A thread meets a few fonts: they are looked for one by one.
+            static thread_local std::vector<std::pair<LOGFONTW, std::shared_ptr<CGlyphTable>>> kept;
+            for (const auto& known : kept)
+                if (memcmp(&known.first, &font, sizeof(font)) == 0)
+                    pTable = known.second;
+            if (!pTable)
+            {
+                pTable = std::make_shared<CGlyphTable>(65536, -1);
+                kept.emplace_back(font, pTable);
+            }
         }
         else
             pTable = std::make_shared<CGlyphTable>(65536, -1);
@@ -239,7 +269,8 @@ void CTextRunBatch::Send(size_t nBegin, size_t nEnd, bool bOwnSteps)
     {
         const Entry& entry = m_entries[m_order[k]];
         bLines = bLines || entry.y != first.y;
-        m_runChars.insert(m_runChars.end(), m_chars.begin() + entry.nFirst, m_chars.begin() + entry.nFirst + entry.nChars);
+        for (int c = 0; c < entry.nChars; c++)
+            m_runChars.push_back(m_chars[entry.nFirst + c]);
     }
     if (first.hFont != NULL && first.hFont != m_hFontNow)
         ::SelectObject(m_hDC, m_hFontNow = first.hFont);
@@ -297,6 +328,7 @@ void CTextRunBatch::Send(size_t nBegin, size_t nEnd, bool bOwnSteps)
     // The step from each character to the next (and its rise up the font's
     // vertical: a line below is a negative one); the last one's advance.
     m_runDx.clear();
+    const bool bClip = (first.nFlags & clipToBox) != 0;
     RECT rcClip = first.rcBox;
     for (size_t k = nBegin; k < nEnd; k++)
     {
@@ -314,9 +346,9 @@ void CTextRunBatch::Send(size_t nBegin, size_t nEnd, bool bOwnSteps)
             if (bLines)
                 m_runDx.back() = entry.y - next.y;
         }
-        ::UnionRect(&rcClip, &rcClip, &entry.rcBox);
+        if (bClip)
+            ::UnionRect(&rcClip, &rcClip, &entry.rcBox);
     }
-    const bool bClip = (first.nFlags & clipToBox) != 0;
     ::ExtTextOutW(m_hDC, first.x, first.y, (bClip ? ETO_CLIPPED : 0) | (bGlyphs ? ETO_GLYPH_INDEX : 0) |
                       (bLines ? ETO_PDY : 0), bClip ? &rcClip : NULL,
                   bGlyphs ? (LPCWSTR)m_runGlyphs.data() : m_runChars.data(), (UINT)m_runChars.size(),

@@ -109,13 +109,15 @@ private:
 
     HDC m_hDC = NULL;
     std::vector<Entry> m_entries;
-    std::vector<Run> m_runs;
+    std::vector<Run> m_runs;   // the first m_nRuns in use
+    size_t m_nRuns = 0;
     size_t m_nLastRun = 0;
     std::vector<WCHAR> m_chars;
     std::vector<int> m_advances;
-    // The waiting texts' boxes by bands of rows (m_nFirstBand the first), and
-    // all of them together.
+    // The waiting texts' boxes by bands of rows (m_nBands of them in use,
+    // from m_nFirstBand), and all of them together.
     std::vector<std::vector<size_t>> m_bands;
+    size_t m_nBands = 0;
     int m_nFirstBand = 0;
     RECT m_rcAll = {0, 0, 0, 0};
     // A run in the making (kept to spare allocations).

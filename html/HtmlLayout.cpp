@@ -5,14 +5,11 @@
 #include <climits>
 #include <cwctype>
 #include <functional>
-#include <map>
-#include <tuple>
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
 #include "fw/TextExtentCache.h"
-#include "fw/TextRunBatch.h"
 
 struct CHtmlLayout::Style
 {
@@ -1627,8 +1624,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     // about twice as long for each character whose step it is given, and
     // past this length that costs more than a call of its own.
     const size_t LONG_TEXT = 28;
-    CTextRunBatch texts;
-    std::vector<int> advances;
+    CTextRunBatch& texts = m_textRuns;
+    std::vector<int>& advances = m_textAdvances;
     auto SendTexts = [&]() {
         if (texts.IsEmpty())
             return;
@@ -1818,6 +1815,8 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     }
     SendTexts();
     SendFills();
+    // The layout's fonts may go before the next paint.
+    texts.ForgetFonts();
     if (marks.pFocus != nullptr && !marks.bCaretField)
     {
         RECT rcFocus = BoundsOf(marks.pFocus);
