@@ -34,9 +34,11 @@ bool DrawsAsItsGlyph(WCHAR c)
 
 } // namespace
 
-void CTextRunBatch::Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars,
+bool CTextRunBatch::Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars,
                          int nChars, const int* pnAdvances, UINT nFlags, int nLineTop, int nLineSize)
 {
+    if (hDC == NULL || nChars <= 0 || pChars == NULL || pnAdvances == NULL)
+        return false;
     if (!m_entries.empty() && hDC != m_hDC)
         Flush();
     m_hDC = hDC;
@@ -48,14 +50,14 @@ void CTextRunBatch::Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, co
         entry.nWidth += pnAdvances[i];
     }
     m_entries.push_back(entry);
+    return true;
 }
 
 void CTextRunBatch::Add(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars,
                         int nChars, const int* pnAdvances, UINT nFlags, int nLineTop, int nLineSize)
 {
-    if (hDC == NULL || nChars <= 0 || pChars == NULL || pnAdvances == NULL)
+    if (!Take(hDC, hFont, crText, x, y, rcBox, pChars, nChars, pnAdvances, nFlags, nLineTop, nLineSize))
         return;
-    Take(hDC, hFont, crText, x, y, rcBox, pChars, nChars, pnAdvances, nFlags, nLineTop, nLineSize);
     const size_t nEntry = m_entries.size() - 1;
     const Entry& entry = m_entries[nEntry];
     // The run of the text's font and colour (most texts join the run the
@@ -175,11 +177,13 @@ void CTextRunBatch::Flush()
         m_order.clear();
         for (size_t nEntry : m_runs[nRun].entries)
             m_order.push_back(nEntry);
-        std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
+        auto Before = [this](size_t a, size_t b) {
             const Entry& p = m_entries[a];
             const Entry& q = m_entries[b];
             return p.y != q.y ? p.y < q.y : p.x < q.x;
-        });
+        };
+        if (!std::is_sorted(m_order.begin(), m_order.end(), Before))
+            std::stable_sort(m_order.begin(), m_order.end(), Before);
         Send(0, m_order.size(), m_order.size() == 1);
     }
     EndOutput();
@@ -189,9 +193,8 @@ void CTextRunBatch::Flush()
 void CTextRunBatch::Draw(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars,
                          int nChars, const int* pnAdvances, UINT nFlags, int nLineTop, int nLineSize)
 {
-    if (hDC == NULL || nChars <= 0 || pChars == NULL || pnAdvances == NULL)
+    if (!Take(hDC, hFont, crText, x, y, rcBox, pChars, nChars, pnAdvances, nFlags, nLineTop, nLineSize))
         return;
-    Take(hDC, hFont, crText, x, y, rcBox, pChars, nChars, pnAdvances, nFlags, nLineTop, nLineSize);
     const size_t nEntry = m_entries.size() - 1;
     m_order.assign(1, nEntry);
     BeginOutput();

@@ -97,7 +97,8 @@ private:
     // 0xFFFF: the font has none).
     typedef std::vector<int> CGlyphTable;
 
-    void Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars, int nChars,
+    // Keeps a text (false: nothing to draw).
+    bool Take(HDC hDC, HFONT hFont, COLORREF crText, int x, int y, const RECT& rcBox, const WCHAR* pChars, int nChars,
               const int* pnAdvances, UINT nFlags, int nLineTop, int nLineSize);
     void Remember(size_t nEntry);
     // Sends the entries m_order[nBegin, nEnd) of one run, in one call where

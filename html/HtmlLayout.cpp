@@ -10,6 +10,7 @@
 #include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
 #include "fw/TextExtentCache.h"
+#include "fw/TextRunBatch.h"
 
 struct CHtmlLayout::Style
 {
@@ -1624,8 +1625,11 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     // about twice as long for each character whose step it is given, and
     // past this length that costs more than a call of its own.
     const size_t LONG_TEXT = 28;
-    CTextRunBatch& texts = m_textRuns;
-    std::vector<int>& advances = m_textAdvances;
+    // (The thread's paints reuse the room of one batch.)
+    static thread_local CTextRunBatch s_texts;
+    static thread_local std::vector<int> s_advances;
+    CTextRunBatch& texts = s_texts;
+    std::vector<int>& advances = s_advances;
     auto SendTexts = [&]() {
         if (texts.IsEmpty())
             return;
@@ -1635,9 +1639,9 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
     auto TakeText = [&](const Item& item, const RECT& rc) {
         const FontEntry& font = m_fonts[item.nFont];
         const std::vector<short>* pWidths = font.pWidths.get();
-        advances.resize(item.text.size());
-        for (size_t i = 0; i < item.text.size(); ++i)
-            advances[i] = pWidths != nullptr ? std::max<short>(0, (*pWidths)[item.text[i]]) : 0;
+        advances.clear();
+        for (wchar_t c : item.text)
+            advances.push_back(pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0);
         // An underlined font's text goes out in its twin without the line,
         // the line drawn as a fill; GDI's own line runs on under the gap to
         // the next text.

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "fw/TextRunBatch.h"
 #include "html/HtmlTextField.h"
 
 class CHtmlDocument;
@@ -178,8 +177,4 @@ private:
     // The image maps of the page by name, found when a picture names one.
     std::unordered_map<std::wstring, CHtmlNode*> m_maps;
     bool m_bMapsRead;
-    // The paint's text runs and a text's advances, kept from one paint to
-    // the next (their room is reused).
-    mutable CTextRunBatch m_textRuns;
-    mutable std::vector<int> m_textAdvances;
 };
