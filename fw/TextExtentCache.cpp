@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,18 +75,32 @@ SIZE AFXAPI CTextExtentCache::Measure(HDC hDC, LPCSTR lpszText, int nLength)
     return size;
 }
 
-std::shared_ptr<CTextExtentCache::CCharWidths> AFXAPI CTextExtentCache::CharWidthsOf(HDC hDC, HFONT hFont)
+// A table of each character of a font, kept for the thread by the font's
+// key on the screen's DCs (a thread meets a few fonts: they are looked for
+// one by one); another DC's table is its own.
+template <class T> std::shared_ptr<std::vector<T>> CharTableOf(HDC hDC, HFONT hFont)
 {
     std::string strKey;
     if (hDC == NULL || !FontKey(hDC, hFont, strKey))
         return nullptr;
     if (!Keeps(hDC))
-        return std::make_shared<CCharWidths>(65536, (short)-1);
-    static thread_local std::map<std::string, std::shared_ptr<CCharWidths>> kept;
-    std::shared_ptr<CCharWidths>& pTable = kept[strKey];
-    if (!pTable)
-        pTable = std::make_shared<CCharWidths>(65536, (short)-1);
-    return pTable;
+        return std::make_shared<std::vector<T>>(65536, (T)-1);
+    static thread_local std::vector<std::pair<std::string, std::shared_ptr<std::vector<T>>>> kept;
+    for (const auto& known : kept)
+        if (known.first == strKey)
+            return known.second;
+    kept.emplace_back(strKey, std::make_shared<std::vector<T>>(65536, (T)-1));
+    return kept.back().second;
+}
+
+std::shared_ptr<CTextExtentCache::CCharWidths> AFXAPI CTextExtentCache::CharWidthsOf(HDC hDC, HFONT hFont)
+{
+    return CharTableOf<short>(hDC, hFont);
+}
+
+std::shared_ptr<CTextExtentCache::CCharGlyphs> AFXAPI CTextExtentCache::CharGlyphsOf(HDC hDC, HFONT hFont)
+{
+    return CharTableOf<int>(hDC, hFont);
 }
 
 int AFXAPI CTextExtentCache::MeasureChars(HDC hDC, HFONT hFont, CCharWidths& widths, LPCWSTR lpszText, size_t nLength,

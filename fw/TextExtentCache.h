@@ -1,5 +1,5 @@
-// CTextExtentCache: the extents of texts and the advances of characters
-// measured on the screen's DCs, kept by the font's whole description and
+// CTextExtentCache: the extents of texts and the advances (and glyph
+// numbers) of characters measured on the screen's DCs, kept by the font's whole description and
 // the DC's character spacing. A chart measures the same labels in the same
 // fonts at every paint, a page lays out its text a character at a time,
 // and the system takes some microseconds for each; the font's description
@@ -30,6 +30,11 @@ public:
     // with each character into pnExtents where given.
     static int AFXAPI MeasureChars(HDC hDC, HFONT hFont, CCharWidths& widths, LPCWSTR lpszText, size_t nLength,
                                    int* pnExtents);
+
+    // The glyph number of each character (65536 of them, -1: not asked yet,
+    // 0xFFFF: the font has none) of hFont on hDC, kept as the advances are.
+    typedef std::vector<int> CCharGlyphs;
+    static std::shared_ptr<CCharGlyphs> AFXAPI CharGlyphsOf(HDC hDC, HFONT hFont);
 
     enum { MAX_TEXTS = 4096 };
 };

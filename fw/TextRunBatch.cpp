@@ -1,4 +1,5 @@
 #include "fw/TextRunBatch.h"
+#include "fw/TextExtentCache.h"
 #include <algorithm>
 
 namespace {
@@ -234,31 +235,9 @@ CTextRunBatch::CGlyphTable* CTextRunBatch::GlyphsOf(HFONT hFont)
     for (const auto& known : m_fontGlyphs)
         if (known.first == hFont)
             return known.second.get();
-    std::shared_ptr<CGlyphTable> pTable;
-    LOGFONTW font;
-    if (hFont != NULL && ::GetObjectW(hFont, sizeof(font), &font) == (int)sizeof(font))
-    {
-        if (::GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASDISPLAY)
-        {
-            // The screen's fonts of one description have the same glyphs:
-            // their tables are kept for the thread's later batches. The
-            // face name counts up to its end only.
-            const size_t nName = wcsnlen(font.lfFaceName, LF_FACESIZE);
-            std::fill(font.lfFaceName + nName, font.lfFaceName + LF_FACESIZE, L'\0');
-            // A thread meets a few fonts: they are looked for one by one.
-            static thread_local std::vector<std::pair<LOGFONTW, std::shared_ptr<CGlyphTable>>> kept;
-            for (const auto& known : kept)
-                if (memcmp(&known.first, &font, sizeof(font)) == 0)
-                    pTable = known.second;
-            if (!pTable)
-            {
-                pTable = std::make_shared<CGlyphTable>(65536, -1);
-                kept.emplace_back(font, pTable);
-            }
-        }
-        else
-            pTable = std::make_shared<CGlyphTable>(65536, -1);
-    }
+    // The screen's fonts of one description have the same glyphs: their
+    // tables are kept for the thread's later batches.
+    std::shared_ptr<CGlyphTable> pTable = CTextExtentCache::CharGlyphsOf(m_hDC, hFont);
     m_fontGlyphs.emplace_back(hFont, pTable);
     return pTable.get();
 }

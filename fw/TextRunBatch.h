@@ -8,7 +8,8 @@
 //
 // A run whose characters the system draws glyph by glyph (neither
 // reordered nor shaped nor joined, and each in the font itself) goes out as
-// the font's glyph numbers, kept per font description for the thread: the
+// the font's glyph numbers, kept per font description for the thread
+// (CTextExtentCache): the
 // system then neither looks each character up nor asks whether the text
 // must be reordered. Any other run goes out a line at a time.
 //
@@ -94,7 +95,7 @@ private:
         std::vector<size_t> entries;
     };
     // The glyph number of each character of a font (-1: not asked yet,
-    // 0xFFFF: the font has none).
+    // 0xFFFF: the font has none), as CTextExtentCache keeps them.
     typedef std::vector<int> CGlyphTable;
 
     // Keeps a text (false: nothing to draw).
