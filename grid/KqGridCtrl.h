@@ -24,7 +24,8 @@
 #include "grid/GridRow.h"
 #include "grid/GridHighlightStyle.h"
 #include "grid/GridFontMetrics.h"
-#include "grid/GridTextRuns.h"
+#include "grid/CellTextMeasure.h"
+#include "fw/TextRunBatch.h"
 #include <utility>
 #include <vector>
 
@@ -718,7 +719,7 @@ protected:
     // Inside a batch on pDC, the batch's text runs: the cells' one-line
     // texts are put out together when the batch ends (or before a cell is
     // drawn over one of them); null outside a batch or on another DC.
-    CGridTextRuns* GetBatchTextRuns(CDC* pDC);
+    CTextRunBatch* GetBatchTextRuns(CDC* pDC);
     // Puts out the batch's texts that a cell drawn in rect would cover.
     void FlushTextsOver(const RECT& rect);
     // Fills a cell's box in a solid colour: inside a batch with a brush kept
@@ -787,7 +788,8 @@ public:
     HGDIOBJ m_hBatchCellFont = NULL;   // the cell font the batch selected last
     std::vector<std::pair<HGDIOBJ, GridFontMetrics>> m_batchFontMetrics;   // of the batch's cell fonts
     std::vector<std::pair<COLORREF, HBRUSH>> m_batchBrushes;               // made for the batch's fills
-    CGridTextRuns m_textRuns;          // the batch's cell texts not yet put out
+    CTextRunBatch m_textRuns;          // the batch's cell texts not yet put out
+    CCellTextMeasure m_textMeasure;    // their characters and advances
     int m_nDrawBatchDepth = 0;
     bool m_bBatchLayout = false;       // the two below hold the layout of the batch
     GridCellPos m_batchTopLeft = {0, 0};

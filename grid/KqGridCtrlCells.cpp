@@ -4,7 +4,6 @@
 #include "grid/DrawSubText.h"
 #include "grid/ColumnRecord.h"
 #include "grid/GridColors.h"
-#include "grid/GridTextRuns.h"
 #include "base/PublicData.h"
 #include "base/QuoteFormat.h"
 #include "base/SysPath.h"
@@ -131,10 +130,10 @@ const UINT kOwnLineFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | D
 // A one-line text that lies whole inside rc goes to the batch's text runs
 // (in the DC's font and text colour, when the DC draws text transparently):
 // placed as DrawCellLine places it. False when the text is not taken.
-bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const RECT& rc, UINT nFormat,
-                  const GridFontMetrics& metrics)
+bool TakeCellLine(CDC* pDC, CTextRunBatch* pRuns, CCellTextMeasure* pMeasure, const CString& strText, const RECT& rc,
+                  UINT nFormat, const GridFontMetrics& metrics)
 {
-    if (pRuns == NULL || !(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
+    if (pRuns == NULL || pMeasure == NULL || !(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
         return false;
     HDC hDC = pDC->GetSafeHdc();
     if (::GetBkMode(hDC) != TRANSPARENT)
@@ -142,8 +141,8 @@ bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const 
     const WCHAR* pChars = NULL;
     const int* pnAdvances = NULL;
     int nChars = 0, cx = 0;
-    if (!pRuns->Measure(hDC, strText, strText.GetLength(), metrics.bAdvances ? metrics.anAdvances : NULL, pChars,
-                        pnAdvances, nChars, cx))
+    if (!pMeasure->Measure(hDC, strText, strText.GetLength(), metrics.bAdvances ? metrics.anAdvances : NULL, pChars,
+                           pnAdvances, nChars, cx))
         return false;
     int x = rc.left;
     if (nFormat & DT_CENTER)
@@ -152,8 +151,8 @@ bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const 
         x = rc.right - cx;
     if (x < rc.left || x + cx > rc.right)
         return false;
-    pRuns->Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC), x, LineTop(rc, nFormat, metrics), rc,
-               pChars, nChars, pnAdvances);
+    pRuns->Add(hDC, (HFONT)::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC), x, LineTop(rc, nFormat, metrics),
+               rc, pChars, nChars, pnAdvances, CTextRunBatch::clipToBox);
     return true;
 }
 
@@ -164,9 +163,10 @@ bool TakeCellLine(CDC* pDC, CGridTextRuns* pRuns, const CString& strText, const 
 // carry both). A text wider than its box starts at the box's left edge, so
 // that what the box cuts off is the end of the text, never its start.
 // pKnown: the metrics of the DC's font where the caller knows them; pRuns:
-// the batch's text runs, where the text may be drawn with others.
+// the batch's text runs, where the text may be drawn with others (measured
+// by pMeasure).
 void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat, const GridFontMetrics* pKnown,
-                  CGridTextRuns* pRuns = NULL)
+                  CTextRunBatch* pRuns = NULL, CCellTextMeasure* pMeasure = NULL)
 {
     if (!(nFormat & DT_SINGLELINE) || (nFormat & ~kOwnLineFlags) != 0)
     {
@@ -179,7 +179,7 @@ void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat
     if (pKnown == NULL)
         selected = SelectedFontMetrics(hDC);
     const GridFontMetrics& metrics = pKnown != NULL ? *pKnown : selected;
-    if (TakeCellLine(pDC, pRuns, strText, rc, nFormat, metrics))
+    if (TakeCellLine(pDC, pRuns, pMeasure, strText, rc, nFormat, metrics))
         return;
     UINT nAlign = TA_LEFT;
     int x = rc.left;
@@ -257,7 +257,7 @@ void CKqGridCtrl::FlushTextsOver(const RECT& rect)
     m_textRuns.FlushOver(rc);
 }
 
-CGridTextRuns* CKqGridCtrl::GetBatchTextRuns(CDC* pDC)
+CTextRunBatch* CKqGridCtrl::GetBatchTextRuns(CDC* pDC)
 {
     if (m_hFontBatchDC == NULL || pDC == NULL || pDC->m_hDC != m_hFontBatchDC || pDC->m_hAttribDC != m_hFontBatchDC)
         return NULL;
@@ -590,7 +590,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
             {
                 const GridFontMetrics* pMetrics = GetBatchFontMetrics(pDC);
                 DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX, pMetrics,
-                             pMetrics != NULL ? GetBatchTextRuns(pDC) : NULL);
+                             pMetrics != NULL ? GetBatchTextRuns(pDC) : NULL, &m_textMeasure);
             }
         }
     }
@@ -754,7 +754,7 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
                                 (pRecord != NULL && pRecord->mask != NULL &&
                                  (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)));
         DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX, pMetrics,
-                     pMetrics != NULL && !bDrawnOver ? GetBatchTextRuns(pDC) : NULL);
+                     pMetrics != NULL && !bDrawnOver ? GetBatchTextRuns(pDC) : NULL, &m_textMeasure);
     }
     if (bValueMark)
     {

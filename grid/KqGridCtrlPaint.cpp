@@ -91,7 +91,8 @@ void CKqGridCtrl::EndDrawBatch()
     if (m_nDrawBatchDepth <= 0 || --m_nDrawBatchDepth > 0)
         return;
     m_textRuns.Flush();
-    m_textRuns.ForgetMeasures();
+    m_textRuns.ForgetFonts();
+    m_textMeasure.Forget();
     for (const auto& brush : m_batchBrushes)
         ::DeleteObject(brush.second);
     m_batchBrushes.clear();

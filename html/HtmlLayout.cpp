@@ -5,12 +5,12 @@
 #include <climits>
 #include <cwctype>
 #include <functional>
-#include <map>
-#include <tuple>
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
+#include "fw/TextExtentCache.h"
+#include "fw/TextRunBatch.h"
 
 struct CHtmlLayout::Style
 {
@@ -64,34 +64,6 @@ bool IsCjk(wchar_t c)
 {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
            (c >= 0x3000 && c <= 0x303F);
-}
-
-// A table of each character's advance or glyph (-1: not asked yet) in a
-// font of the layout. Those of screen fonts are kept for the thread's later
-// layouts, so that a new layout of a page asks GDI for none of them again;
-// another device (a printer) measures its own.
-template <class T> std::shared_ptr<std::vector<T>> KeptPerChar(HDC hDC, int nSize, bool bBold, bool bItalic, bool bMono)
-{
-    if (::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY)
-        return std::make_shared<std::vector<T>>(65536, (T)-1);
-    static thread_local std::map<std::tuple<int, int, bool, bool, bool>, std::shared_ptr<std::vector<T>>> kept;
-    std::shared_ptr<std::vector<T>>& pTable = kept[std::make_tuple(::GetDeviceCaps(hDC, LOGPIXELSY), nSize, bBold, bItalic, bMono)];
-    if (!pTable)
-        pTable = std::make_shared<std::vector<T>>(65536, (T)-1);
-    return pTable;
-}
-
-// Characters that GDI draws as their glyphs one after the other, neither
-// reordered nor shaped nor joined to their neighbours: Latin, Greek and
-// Cyrillic letters, punctuation and the Chinese, Japanese and full-width
-// forms, without combining marks. A text of these alone may go out as the
-// font's glyph numbers.
-bool DrawsAsItsGlyph(wchar_t c)
-{
-    return (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530) ||
-           (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x2E80 && c < 0x302A) ||
-           (c >= 0x3030 && c < 0x3099) || (c >= 0x309B && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Chinese punctuation that must not start a line (asked between any two
@@ -310,39 +282,16 @@ int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* 
 {
     if (text.empty())
         return 0;
-    // Advances add up (GDI places text without kerning): each character's
-    // advance is asked of GDI once per font and kept.
+    // Each character's advance is asked of GDI once per font and kept.
     FontEntry& font = m_fonts[nFont];
     if (!font.pWidths)
-    {
-        font.pWidths = KeptPerChar<short>(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
-        font.pGlyphs = KeptPerChar<int>(m_hDC, font.nSize, font.bBold, font.bItalic, font.bMono);
-    }
-    std::vector<short>& widths = *font.pWidths;
-    HGDIOBJ hOld = nullptr;
+        font.pWidths = CTextExtentCache::CharWidthsOf(m_hDC, font.hFont);
     if (pExtents != nullptr)
-        pExtents->resize(text.size());
-    int nTotal = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        wchar_t c = text[i];
-        short w = widths[c];
-        if (w < 0)
-        {
-            if (hOld == nullptr)
-                hOld = ::SelectObject(m_hDC, font.hFont);
-            SIZE size = {0, 0};
-            ::GetTextExtentPoint32W(m_hDC, &c, 1, &size);
-            w = (short)std::max(0L, std::min(size.cx, 30000L));
-            widths[c] = w;
-        }
-        nTotal += w;
-        if (pExtents != nullptr)
-            (*pExtents)[i] = nTotal;
-    }
-    if (hOld != nullptr)
-        ::SelectObject(m_hDC, hOld);
-    return nTotal;
+        pExtents->assign(text.size(), 0);
+    if (!font.pWidths)
+        return 0;
+    return CTextExtentCache::MeasureChars(m_hDC, font.hFont, *font.pWidths, text.data(), text.size(),
+                                         pExtents != nullptr ? pExtents->data() : nullptr);
 }
 
 void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
@@ -1706,154 +1655,45 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         if (cr != crTextNow)
             ::SetTextColor(hDC, crTextNow = cr);
     };
-    // Short text items of one font and colour go out in one call, each at its
-    // place: the advances of its characters, and from the last character of
-    // an item to the first of the next the step to that item's place, down
-    // to another line too (then each step has its rise). A few such runs
-    // stay open at a time (black cells with blue links among them make
-    // two). Whatever paints over a waiting item sends the runs first, so
-    // that what lies on top stays on top; the waiting items are kept by the
-    // band of the painted rows they lie in, so that this is asked of a few.
+    // Short text items of one font and colour go out together, each at its
+    // place (CTextRunBatch). Whatever paints over a waiting item sends the
+    // fills and then the texts first, so that what lies on top stays on top.
     // A long text goes out alone, placed by GDI's own advances: GDI takes
     // about twice as long for each character whose step it is given, and
     // past this length that costs more than a call of its own.
-    const size_t MAX_RUNS = 8, LONG_TEXT = 28;
-    std::vector<std::vector<size_t>> runs;
-    std::wstring runText, runAsk;
-    std::vector<WORD> runGlyphs;
-    std::vector<INT> runDx;
-    std::vector<POINT> runAt;
-    // Sends the items [pBegin, pEnd) of one run.
-    std::function<void(const size_t*, const size_t*)> Send = [&](const size_t* pBegin, const size_t* pEnd) {
+    const size_t LONG_TEXT = 28;
+    // (The thread's paints reuse the room of one batch.)
+    static thread_local CTextRunBatch s_texts;
+    static thread_local std::vector<int> s_advances;
+    CTextRunBatch& texts = s_texts;
+    std::vector<int>& advances = s_advances;
+    auto SendTexts = [&]() {
+        if (texts.IsEmpty())
+            return;
         SendFills();
-        const Item& first = m_items[*pBegin];
-        const FontEntry& font = m_fonts[first.nFont];
-        const std::vector<short>* pWidths = font.pWidths.get();
-        runText.clear();
-        runAt.clear();
-        bool bLines = false;
-        for (const size_t* p = pBegin; p != pEnd; ++p)
-        {
-            const Item& item = m_items[*p];
-            bLines = bLines || item.rc.top != first.rc.top;
-            int x = item.rc.left;
-            for (wchar_t c : item.text)
-            {
-                runText += c;
-                runAt.push_back({x, item.rc.top});
-                x += pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0;
-            }
-        }
-        if (runText.empty())
-            return;
-        UseFont(font.hPlain != NULL ? font.hPlain : font.hFont);
-        UseColor(first.color);
-        // A text GDI would draw glyph by glyph goes out as the font's glyph
-        // numbers (kept per font): GDI then neither looks each character up
-        // nor asks whether the text must be reordered.
-        bool bGlyphs = font.pGlyphs != nullptr;
-        if (bGlyphs)
-        {
-            std::vector<int>& glyphs = *font.pGlyphs;
-            runAsk.clear();
-            for (wchar_t c : runText)
-            {
-                if (!DrawsAsItsGlyph(c))
-                {
-                    bGlyphs = false;
-                    break;
-                }
-                if (glyphs[c] < 0)
-                    runAsk.push_back(c);
-            }
-            if (bGlyphs && !runAsk.empty())
-            {
-                runGlyphs.resize(runAsk.size());
-                const bool bGot = ::GetGlyphIndicesW(hDC, runAsk.data(), (int)runAsk.size(), runGlyphs.data(),
-                                                     GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
-                for (size_t k = 0; k < runAsk.size(); ++k)
-                    glyphs[runAsk[k]] = bGot ? runGlyphs[k] : 0xFFFF;
-            }
-            runGlyphs.clear();
-            for (size_t k = 0; bGlyphs && k < runText.size(); ++k)
-            {
-                // A character the font lacks is drawn from another font.
-                const int nGlyph = glyphs[runText[k]];
-                bGlyphs = nGlyph != 0xFFFF;
-                runGlyphs.push_back((WORD)nGlyph);
-            }
-        }
-        if (bLines && !bGlyphs)
-        {
-            // Text GDI may reorder or draw from another font goes out a
-            // line at a time.
-            for (const size_t* p = pBegin; p != pEnd;)
-            {
-                const size_t* q = p + 1;
-                while (q != pEnd && m_items[*q].rc.top == m_items[*p].rc.top)
-                    ++q;
-                Send(p, q);
-                p = q;
-            }
-            return;
-        }
-        // The step from each character to the next; the last one's advance.
-        runDx.clear();
-        for (size_t k = 0; k < runAt.size(); ++k)
-        {
-            const int dx = k + 1 < runAt.size() ? runAt[k + 1].x - runAt[k].x
-                         : pWidths != nullptr ? std::max<short>(0, (*pWidths)[runText[k]]) : 0;
-            runDx.push_back(dx);
-            // The rise goes up the font's vertical: a line below is a
-            // negative one.
-            if (bLines)
-                runDx.push_back(k + 1 < runAt.size() ? runAt[k].y - runAt[k + 1].y : 0);
-        }
-        ::ExtTextOutW(hDC, first.rc.left - ptOrigin.x, first.rc.top - ptOrigin.y,
-                      (bGlyphs ? ETO_GLYPH_INDEX : 0) | (bLines ? ETO_PDY : 0), nullptr,
-                      bGlyphs ? (LPCWSTR)runGlyphs.data() : runText.data(), (UINT)runText.size(),
-                      pWidths != nullptr && pEnd - pBegin > 1 ? runDx.data() : nullptr);
-        if (font.hPlain == NULL || font.nLineSize <= 0)
-            return;
-        for (const size_t* p = pBegin; p != pEnd; ++p)
-        {
-            const Item& item = m_items[*p];
-            const int x = item.rc.left - ptOrigin.x, y = item.rc.top - ptOrigin.y + font.nLineTop;
-            Fill({x, y, x + TextX(item, item.text.size()), y + font.nLineSize}, first.color);
-        }
+        texts.Flush();
     };
-    const int BAND = 64;
-    std::vector<std::vector<size_t>> bands((size_t)std::max(0L, rcPaint.bottom - rcPaint.top) / BAND + 1);
-    auto BandsOf = [&](const RECT& rcPage, size_t& nFirst, size_t& nLast) {
-        const long top = rcPage.top - ptOrigin.y - rcPaint.top, bottom = rcPage.bottom - ptOrigin.y - rcPaint.top;
-        nFirst = (size_t)std::max(0L, std::min<long>(top / BAND, (long)bands.size() - 1));
-        nLast = (size_t)std::max<long>((long)nFirst, std::min<long>(bottom / BAND, (long)bands.size() - 1));
-    };
-    auto SendAll = [&]() {
-        for (const std::vector<size_t>& run : runs)
-            Send(run.data(), run.data() + run.size());
-        runs.clear();
-        for (std::vector<size_t>& band : bands)
-            band.clear();
-    };
-    auto Joins = [&](const std::vector<size_t>& run, const Item& item) {
-        const Item& last = m_items[run.back()];
-        if (item.nFont != last.nFont || item.color != last.color)
-            return false;
-        // GDI's own underline runs on under the gap to the next item.
+    auto TakeText = [&](const Item& item, const RECT& rc) {
         const FontEntry& font = m_fonts[item.nFont];
-        if (font.bUnderline && font.hPlain == NULL)
-            return item.rc.top == last.rc.top && item.rc.left == last.rc.right;
-        return font.pWidths != nullptr || (item.rc.top == last.rc.top && item.rc.left >= last.rc.right);
-    };
-    auto Waiting = [&](const RECT& rc) {
-        size_t nFirst, nLast;
-        BandsOf(rc, nFirst, nLast);
-        for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
-            for (size_t k : bands[nBand])
-                if (Overlap(rc, m_items[k].rc))
-                    return true;
-        return false;
+        const std::vector<short>* pWidths = font.pWidths.get();
+        advances.clear();
+        for (wchar_t c : item.text)
+            advances.push_back(pWidths != nullptr ? std::max<short>(0, (*pWidths)[c]) : 0);
+        // An underlined font's text goes out in its twin without the line,
+        // the line drawn as a fill; GDI's own line runs on under the gap to
+        // the next text.
+        const HFONT hFont = font.hPlain != NULL ? font.hPlain : font.hFont;
+        const UINT nFlags = font.bUnderline && font.hPlain == NULL ? (UINT)CTextRunBatch::ownUnderline : 0u;
+        const int nLineSize = font.hPlain != NULL ? font.nLineSize : 0;
+        if (item.text.size() >= LONG_TEXT || pWidths == nullptr)
+        {
+            SendFills();
+            texts.Draw(hDC, hFont, item.color, rc.left, rc.top, rc, item.text.data(), (int)item.text.size(),
+                       advances.data(), nFlags, font.nLineTop, nLineSize);
+        }
+        else
+            texts.Add(hDC, hFont, item.color, rc.left, rc.top, rc, item.text.data(), (int)item.text.size(),
+                      advances.data(), nFlags, font.nLineTop, nLineSize);
     };
     const bool bSelection = marks.selFrom < marks.selTo;
     // Every item is looked at, most of them off the painted part: that test
@@ -1869,31 +1709,14 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
                                (int)nItem <= marks.selTo.nItem;
         if (item.kind == Item::TEXT && !bSelected)
         {
-            if (Waiting(item.rc))
-                SendAll();
-            if (item.text.size() >= LONG_TEXT)
-            {
-                Send(&nItem, &nItem + 1);
-                continue;
-            }
-            auto it = std::find_if(runs.begin(), runs.end(), [&](const std::vector<size_t>& run) { return Joins(run, item); });
-            if (it != runs.end())
-                it->push_back(nItem);
-            else
-            {
-                if (runs.size() == MAX_RUNS)
-                    SendAll();
-                runs.push_back({nItem});
-            }
-            size_t nFirst, nLast;
-            BandsOf(item.rc, nFirst, nLast);
-            for (size_t nBand = nFirst; nBand <= nLast; ++nBand)
-                bands[nBand].push_back(nItem);
+            if (texts.Meets(rc))
+                SendTexts();
+            TakeText(item, rc);
             continue;
         }
         const bool bPaints = (item.kind != Item::FILL && item.kind != Item::FRAME) || item.color != CLR_INVALID;
-        if (bPaints && (bSelected || Waiting(item.rc)))
-            SendAll();
+        if (bPaints && (bSelected || texts.Meets(rc)))
+            SendTexts();
         if (item.kind != Item::FILL && item.kind != Item::FRAME)
             SendFills();
         switch (item.kind)
@@ -2031,8 +1854,10 @@ void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const Mark
         }
         }
     }
-    SendAll();
+    SendTexts();
     SendFills();
+    // The layout's fonts may go before the next paint.
+    texts.ForgetFonts();
     if (marks.pFocus != nullptr && !marks.bCaretField)
     {
         RECT rcFocus = BoundsOf(marks.pFocus);

@@ -154,7 +154,6 @@ private:
         int nLineTop, nLineSize;
         int nAscent, nDescent;
         std::shared_ptr<std::vector<short>> pWidths;   // advance of each character; -1 not asked yet
-        std::shared_ptr<std::vector<int>> pGlyphs;     // glyph of each character; -1 not asked yet, 0xFFFF none
     };
     std::vector<FontEntry> m_fonts;
     // The narrowest and widest content of the cells and tables measured in

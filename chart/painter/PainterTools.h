@@ -4,7 +4,7 @@
 // GDI refuses), item colours and a scoped font selection.
 #pragma once
 #include "base/LineStyleItem.h"
-#include "chart/painter/TextExtentCache.h"
+#include "fw/TextExtentCache.h"
 #include "fw/afxgdi.h"
 #include "fw/afxwin.h"
 

@@ -5,7 +5,7 @@
 #include "formula/NumericValue.h"
 #include "chart/painter/SkinPictures.h"
 #include "chart/painter/SmallFigureOptions.h"
-#include "chart/painter/TextExtentCache.h"
+#include "fw/TextExtentCache.h"
 #include "support/BmpBytes.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,8 @@
 // a draw batch looks as the same cell drawn alone.
 #include "tests/grid/GridTestTable.h"
 #include "grid/GridColors.h"
-#include "grid/GridTextRuns.h"
+#include "grid/CellTextMeasure.h"
+#include "fw/TextRunBatch.h"
 #include "tests/chart/side/DibCanvas.h"
 #include <string.h>
 #include <string>
@@ -39,19 +40,21 @@ struct Text
     COLORREF crText;
 };
 
-// Takes a text of the DC's font by the runs' own measure (ASCII advances
-// from the font's table where given).
-void Take(CGridTextRuns& runs, HDC hDC, COLORREF crText, int x, int y, const RECT& rcBox, const char* psz,
+// Takes a text of the DC's font by the cells' measure (ASCII advances from
+// the font's table where given), clipped to its box as a cell's text is.
+void Take(CTextRunBatch& runs, HDC hDC, COLORREF crText, int x, int y, const RECT& rcBox, const char* psz,
           const int* pnAscii)
 {
     const WCHAR* pChars = NULL;
     const int* pnAdvances = NULL;
     int nChars = 0, cx = 0;
-    ASSERT_TRUE(runs.Measure(hDC, psz, (int)strlen(psz), pnAscii, pChars, pnAdvances, nChars, cx)) << psz;
+    CCellTextMeasure measure;
+    ASSERT_TRUE(measure.Measure(hDC, psz, (int)strlen(psz), pnAscii, pChars, pnAdvances, nChars, cx)) << psz;
     SIZE size = {0, 0};
     ::GetTextExtentPoint32A(hDC, psz, (int)strlen(psz), &size);
     EXPECT_EQ(size.cx, cx) << psz;
-    runs.Add(hDC, ::GetCurrentObject(hDC, OBJ_FONT), crText, x, y, rcBox, pChars, nChars, pnAdvances);
+    runs.Add(hDC, (HFONT)::GetCurrentObject(hDC, OBJ_FONT), crText, x, y, rcBox, pChars, nChars, pnAdvances,
+             CTextRunBatch::clipToBox);
 }
 
 std::vector<int> AsciiAdvances(HDC hDC)
@@ -121,7 +124,7 @@ TEST(GridTextRuns, ALinesTextsPutOutTogetherLandWhereOneCallATextPutsThem)
     ::SetTextColor(runs.DC(), RGB(1, 2, 3));
     ::SetTextAlign(runs.DC(), TA_BASELINE | TA_CENTER);
     const std::vector<int> ascii = AsciiAdvances(runs.DC());
-    CGridTextRuns taken;
+    CTextRunBatch taken;
     for (int i : {3, 0, 7, 5, 1, 6, 4, 2})
         for (const Text& text : {Lower(texts[i]), texts[i]})
         {
@@ -151,7 +154,7 @@ TEST(GridTextRuns, DrawingOverATakenTextPutsItOutFirst)
     ::SelectObject(picture.DC(), font.GetSafeHandle());
     ::SetBkMode(picture.DC(), TRANSPARENT);
     const COLORREF crText = RGB(255, 255, 0);
-    CGridTextRuns taken;
+    CTextRunBatch taken;
     const RECT rcBox = {0, 0, 100, 20};
     Take(taken, picture.DC(), crText, 10, 2, rcBox, "88.88", NULL);
     const RECT rcElsewhere = {100, 0, 200, 20};
