@@ -53,12 +53,6 @@ const std::vector<Unwalked> GREY_RULES = {
 class ContextWalk : public MenuWalkRoad
 {
 protected:
-    // The login's information settings: the provider's security
-    // information (F10).
-    std::string SiteSettings() const override
-    {
-        return "[资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n";
-    }
     // Where the right button opens the page's context menu, on the view in
     // front.
     virtual POINT MenuPoint() const = 0;
