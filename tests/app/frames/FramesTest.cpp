@@ -5,7 +5,7 @@
 // guarded message loop.
 #include "base/FeatureRights.h"
 #include "base/IniFile.h"
-#include "fw/CmdUI.h"
+#include "support/DrawnItemUpdate.h"
 #include "datastore/DataPaths.h"
 #include "base/LineStyleItem.h"
 #include "base/WindowStyleFile.h"
@@ -748,6 +748,21 @@ std::vector<std::string> MenuTexts(HMENU hMenu)
     return texts;
 }
 
+// The popup's items updated through the target as the framework does when
+// the popup opens (a fill goes on after the items it made).
+void UpdateAsItOpens(CMenu& popup, CCmdTarget* pTarget)
+{
+    CCmdUI state;
+    state.m_pMenu = &popup;
+    state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+    {
+        state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
+        if (state.m_nID != 0 && state.m_nID != (UINT)-1)
+            state.DoUpdate(pTarget, TRUE);
+    }
+}
+
 bool HasItem(HMENU hMenu, const std::string& strText)
 {
     for (const std::string& t : MenuTexts(hMenu))
@@ -1302,17 +1317,7 @@ TEST_F(Frames, PopupsTheMainFrameFillsAreFilledWhileAPageFrameTakesTheUpdate)
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
     const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
     testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n[模拟-特色]\r\n焦点=x;list\r\n");
-    auto update = [&](CMenu& popup) {
-        CCmdUI state;
-        state.m_pMenu = &popup;
-        state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
-        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
-        {
-            state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
-            if (state.m_nID != 0 && state.m_nID != (UINT)-1)
-                state.DoUpdate(pFrame, TRUE);
-        }
-    };
+    auto update = [&](CMenu& popup) { UpdateAsItOpens(popup, pFrame); };
     CMenu info;
     ASSERT_TRUE(info.CreatePopupMenu());
     info.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
@@ -1361,17 +1366,7 @@ TEST_F(Frames, TheOutsideLinksAndTheCustomMenuEachOpenTheirOwnEntry)
     const CString strProfile = GetAppProfilePath();
     ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
     ::WritePrivateProfileStringA("外部超连接设置", "行情网站", "about:blank#site;url", strProfile);
-    auto update = [&](CMenu& popup) {
-        CCmdUI state;
-        state.m_pMenu = &popup;
-        state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
-        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
-        {
-            state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
-            if (state.m_nID != 0 && state.m_nID != (UINT)-1)
-                state.DoUpdate(pFrame, TRUE);
-        }
-    };
+    auto update = [&](CMenu& popup) { UpdateAsItOpens(popup, pFrame); };
     // The links the command showed, chosen as the menu bar sends it.
     auto opened = [&](UINT nId) {
         g_sent.clear();
@@ -1416,17 +1411,7 @@ TEST_F(Frames, TheOutsideLinksAndTheCustomMenuEachOpenTheirOwnEntry)
     update(links);
     ASSERT_EQ(MenuTexts(links.m_hMenu), (std::vector<std::string>{ "外部超连接设置" }));
     EXPECT_TRUE(GetMenuState(links.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
-    struct Drawn : public CCmdUI
-    {
-        BOOL bOn = TRUE;
-        void Enable(BOOL bEnable) override
-        {
-            m_bEnableChanged = TRUE;
-            bOn = bEnable;
-        }
-    };
-    Drawn drawn;
-    drawn.m_nID = 28574;
+    testsupport::DrawnItemUpdate drawn(28574);
     drawn.DoUpdate(pFrame, TRUE);
     EXPECT_FALSE(drawn.bOn) << "外部超连接设置 in the drawn menu";
     EXPECT_TRUE(opened(28574).empty());

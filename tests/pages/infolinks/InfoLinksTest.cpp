@@ -38,6 +38,7 @@
 #include "support/ModalScript.h"
 #include "calc/WaitProgressDlg.h"
 #include "fw/CmdUI.h"
+#include "support/DrawnItemUpdate.h"
 #include "market/CommDataManager.h"
 #include "base/CommEventRecord.h"
 #include "market/ServerKind.h"
@@ -453,22 +454,11 @@ TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
     EXPECT_EQ((std::vector<std::string>{"模拟委托:28581", "模拟委托二:28582"}), texts(trading));
     // The drawn copy of a menu (no menu behind the update) greys the
     // placeholder of an empty section as well.
-    struct Drawn : public CCmdUI
-    {
-        BOOL bOn = TRUE;
-        void Enable(BOOL bEnable) override
-        {
-            m_bEnableChanged = TRUE;
-            bOn = bEnable;
-        }
-    };
-    Drawn withLinks;
-    withLinks.m_nID = 28580;
+    DrawnItemUpdate withLinks(28580);
     withLinks.DoUpdate(m_pFrame, TRUE);
     EXPECT_TRUE(withLinks.bOn);
     ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
-    Drawn empty;
-    empty.m_nID = 28580;
+    DrawnItemUpdate empty(28580);
     empty.DoUpdate(m_pFrame, TRUE);
     EXPECT_FALSE(empty.bOn);
     CMenu custom;
