@@ -66,10 +66,14 @@ protected:
     bool Hover()
     {
         m_pMenus->ItemsAt(Opener(), {});
+        if (m_fnSettle)
+            m_fnSettle();
         return Steady(PageArea(), 300);
     }
     // The page marks the place of the right click in its picture.
     bool m_bMarksTheClick = false;
+    // Before the walk looks at the program (MenuWalk::SettleWith).
+    std::function<void()> m_fnSettle;
     std::function<void()> Opener()
     {
         return [this] { MenuDriver::Click(MenuPoint(), true); };
@@ -89,6 +93,8 @@ protected:
         walk.GreyBy(GREY_RULES);
         if (m_bMarksTheClick)
             walk.MarksTheClick();
+        if (m_fnSettle)
+            walk.SettleWith(m_fnSettle);
         ASSERT_TRUE(Hover());
         walk.Walk(strName, all, {}, fnPart);
         std::cout << "entries chosen: " << walk.Chosen() << ", listed: " << walk.Listed() << ", grey: " << walk.Grey()
@@ -188,6 +194,13 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(OpenList());
+        // The menu leaves the list active or the main window, either way
+        // (each opening of a menu brings the main window to the front):
+        // the walk looks at the list active.
+        m_fnSettle = [this] {
+            if (IsWindow(m_hList))
+                road::BringToFront(m_hList);
+        };
     }
     // The list's window, shown.
     HWND List()
