@@ -327,8 +327,11 @@ void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
         return;
     pPopup->DeleteMenu(ID_CUSTOM_MENU, MF_BYCOMMAND);
     SetUpdateIndex(pCmdUI, (int)pCmdUI->m_nIndex - 1);
-    UINT nNextId = ID_CUSTOM_MENU + 1;
-    for (INT_PTR s = 0; s < arrCustom.GetSize(); s++)
+    // The entries take the custom menu's own commands, not the numbers
+    // after its placeholder: those are the information menu's and the
+    // profile's links'.
+    UINT nNextId = CUSTOM_MENU_FIRST_COMMAND;
+    for (INT_PTR s = 0; s < arrCustom.GetSize() && nNextId <= CUSTOM_MENU_LAST_COMMAND; s++)
     {
         CStringArray arrKeys;
         if (!ReadIniSectionKeys(arrCustom[s], arrKeys, strFile) || arrKeys.GetSize() == 0)
@@ -345,7 +348,7 @@ void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
         }
         if (pTarget == NULL)
             continue;
-        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+        for (INT_PTR k = 0; k < arrKeys.GetSize() && nNextId <= CUSTOM_MENU_LAST_COMMAND; k++)
             AppendInfoItem(pTarget, strFile, arrCustom[s], arrKeys[k], nNextId);
     }
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);

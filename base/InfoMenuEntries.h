@@ -24,6 +24,14 @@ extern const char INFO_MENU_SEPARATOR_KEY[];
 extern const char INFO_MENU_DIRECT_SECTION[];
 // The first part of the custom menu's section names.
 extern const char CUSTOM_MENU_SECTION_PREFIX[];
+// The commands of the custom menu's entries: entry n is
+// CUSTOM_MENU_FIRST_COMMAND + n. The range is the custom menu's alone: the
+// information menu's entries (28514 up) and the profile's link sections
+// next to them (外部超连接设置 28574 and its keys 28575 up, 外部委托设置
+// 28580 and its keys) keep theirs. Entries past the last command are not
+// shown.
+const UINT CUSTOM_MENU_FIRST_COMMAND = 31101;
+const UINT CUSTOM_MENU_LAST_COMMAND = 31300;
 
 // Whether the section's entries belong to the menu of the kind.
 bool IsInfoMenuSection(const CString& strSection, InfoMenuKind kind);

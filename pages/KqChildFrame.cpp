@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "base/InfoMenuEntries.h"
 #include "pages/PageCommandHooks.h"
 #include "base/DragDataParam.h"
 #include "pages/FrameUtilities.h"
@@ -48,6 +49,7 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_UPDATE_COMMAND_UI(ID_ALARM_SWITCH, OnUpdateAlarmSwitch)
     ON_COMMAND_RANGE(28513, 28690, OnInfoMenuCommand)
     ON_UPDATE_COMMAND_UI_RANGE(28513, 28690, OnUpdateInfoMenuCommand)
+    ON_COMMAND_RANGE(CUSTOM_MENU_FIRST_COMMAND, CUSTOM_MENU_LAST_COMMAND, OnInfoMenuCommand)
     ON_COMMAND_RANGE(28490, 28512, OnInfoPageCommand)
     ON_UPDATE_COMMAND_UI_RANGE(28490, 28512, OnUpdateInfoPageCommand)
     ON_COMMAND_RANGE(28692, 28712, OnInfoToolCommand)

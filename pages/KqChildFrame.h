@@ -579,12 +579,14 @@ public:
     static CString PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName);
     // The information menu's entries 28513-28690 (InfoTree.ini entry
     // id - 28514; 28575-28586 the profile's link sections, 28585 the
-    // settings sheet) and, as -71 to -76, the wizard shortcuts to the
-    // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
+    // settings sheet), the custom menu's (its entry id -
+    // CUSTOM_MENU_FIRST_COMMAND) and, as -71 to -76, the wizard shortcuts
+    // to the entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
     afx_msg void OnInfoMenuCommand(UINT nID);
     // The update of 28513-28691: 外部超连接设置 (28574) and 外部委托设置
     // (28580) in a menu give their place to the keys of their profile
-    // section (ids 28575 and 28581 up), at the end of the popup.
+    // section (ids 28575 and 28581 up, four at most), at the end of the
+    // popup.
     afx_msg void OnUpdateInfoMenuCommand(CCmdUI* pCmdUI);
     // Menu items 41237-41437 of the menu library's records open the page
     // their text names ("Compile Drag Data" 0x1005); others are ignored.

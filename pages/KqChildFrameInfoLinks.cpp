@@ -32,6 +32,11 @@ const int CODE_SHOW_LINK_WITHOUT_BAR = 4115;
 const long STOCK_INFO_PAGE = 28491;
 const char STOCK_WEB_SECTION[] = "网上个股资料";
 
+// The keys of a link section that get an entry: the numbers after its
+// placeholder's first four are other commands (单独菜单项连接's second
+// link 28579, the settings sheet 28585).
+const int LINK_SECTION_ENTRIES = 4;
+
 // The entry names of the wizard shortcuts 71 to 76.
 const char* const WIZARD_ENTRY_NAMES[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
 
@@ -59,23 +64,19 @@ CString ProfileValue(LPCSTR lpszSection, LPCSTR lpszKey)
 void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
 {
     // 外部超连接设置 (28574) and 外部委托设置 (28580) give their place to the
-    // keys of their profile section, at the end of the popup. (28574 is
-    // also the first entry of the custom menu: only the item of that text
-    // is the placeholder.) The popup keeps the placeholder's command as its
-    // mark, and each later walk over it lists the keys anew from the first
-    // one on: a link written into the profile since shows at the next
-    // opening.
+    // keys of their profile section, at the end of the popup. The popup
+    // keeps the placeholder's command as its mark, and each later walk over
+    // it lists the keys anew from the first one on: a link written into the
+    // profile since shows at the next opening.
     const UINT nID = pCmdUI->m_nID;
     CMenu* pMenu = pCmdUI->m_pMenu;
     if (pCmdUI->m_pSubMenu != NULL)
         return;
     if (pMenu == NULL)
     {
-        // The drawn copy of a menu has no text to read: the placeholder of
-        // an empty section stays grey there too, unless a custom-menu
-        // entry has its number.
-        if ((nID == 28574 || nID == 28580) && !HasSettingKeys(OutsideLinkSection(nID)) &&
-            CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES) <= (int)(nID - 28574))
+        // The drawn copy of a menu: the placeholder of an empty section
+        // stays grey there too.
+        if ((nID == 28574 || nID == 28580) && !HasSettingKeys(OutsideLinkSection(nID)))
             pCmdUI->Enable(FALSE);
         return;
     }
@@ -83,6 +84,8 @@ void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
     BOOL bFilled = FALSE;
     if (nID == 28574 || nID == 28580)
     {
+        // Only the item of the section's name: a long information menu
+        // numbers its 61st entry 28574 too.
         CString strText;
         pMenu->GetMenuString(pCmdUI->m_nIndex, strText, MF_BYPOSITION);
         if (strText.Find(OutsideLinkSection(nID)) == 0)
@@ -122,7 +125,7 @@ void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
     else
         pMenu->DeleteMenu(pCmdUI->m_nIndex, MF_BYPOSITION);
     const int nFirstKey = pMenu->GetMenuItemCount();
-    for (INT_PTR i = 0; i < keys.GetSize(); i++)
+    for (INT_PTR i = 0; i < keys.GetSize() && i < LINK_SECTION_ENTRIES; i++)
         pMenu->AppendMenu(MF_STRING, nPlaceholder + 1 + (UINT)i, keys[i]);
     // The walk goes on with the item that took the placeholder's place and
     // ends before the keys just made (a walk over them would fill again).
@@ -144,12 +147,9 @@ void CKqChildFrame::RunInfoMenuCommand(int nId)
         const CString strName = WIZARD_ENTRY_NAMES[-nId - 71];
         FindInfoTreeItem(strLink, "InfoTree.ini", -1, strKey, strSection, &strName);
     }
-    else if (nId >= 28574 && nId - 28574 < CountInfoMenuEntries("InfoTree.ini", CUSTOM_MENU_ENTRIES))
-    {
-        // The custom menu's entries come before the profile's links that
-        // share their numbers.
-        FindInfoMenuEntry("InfoTree.ini", CUSTOM_MENU_ENTRIES, nId - 28574, strLink, strKey, strSection);
-    }
+    else if (nId >= (int)CUSTOM_MENU_FIRST_COMMAND && nId <= (int)CUSTOM_MENU_LAST_COMMAND)
+        FindInfoMenuEntry("InfoTree.ini", CUSTOM_MENU_ENTRIES, nId - (int)CUSTOM_MENU_FIRST_COMMAND, strLink, strKey,
+                          strSection);
     else if (nId == 28585)
     {
         ShowSystemSettings(10020);
@@ -159,13 +159,13 @@ void CKqChildFrame::RunInfoMenuCommand(int nId)
         strLink = ProfileValue("单独菜单项连接", "Url");
     else if (nId == 28579)
         strLink = ProfileValue("单独菜单项连接", "Url2");
-    else if (nId >= 28575 && nId <= 28578)
+    else if (nId >= 28575 && nId < 28575 + LINK_SECTION_ENTRIES)
     {
         strSection = "外部超连接设置";
         FindSectionItem(strLink, "Torquelin.ini", nId - 28575, strKey, strSection, NULL);
         strKey.Empty();
     }
-    else if (nId >= 28581 && nId <= 28584)
+    else if (nId >= 28581 && nId < 28581 + LINK_SECTION_ENTRIES)
     {
         strSection = "外部委托设置";
         FindSectionItem(strLink, "Torquelin.ini", nId - 28581, strKey, strSection, NULL);

@@ -162,5 +162,7 @@ protected:
     afx_msg void OnUpdateCopy(CCmdUI* pCmdUI);
     afx_msg void OnUpdateScrollUp(CCmdUI* pCmdUI);
     afx_msg void OnUpdateScrollDown(CCmdUI* pCmdUI);
+    // 备忘录...: grey while the page shows no security.
+    afx_msg void OnUpdateMemo(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

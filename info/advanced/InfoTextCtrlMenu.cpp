@@ -27,10 +27,12 @@ enum
     GENERAL_PAGE_FRAME = -1,
 };
 
+// The security of the page the text is shown in; null for none (an
+// information list of no security reports the nameless "000001").
 StockEntry* OwnerStock(CViewCutPage* pOwner)
 {
     StockEntry* pStock = pOwner != NULL ? pOwner->GetCurrentStock() : NULL;
-    return pStock != NULL && !pStock->IsBlank() ? pStock : NULL;
+    return pStock != NULL ? pOwner->GetBoxStock(pStock) : NULL;
 }
 
 } // namespace
@@ -80,6 +82,11 @@ void CInfoTextCtrl::OnUpdateScrollUp(CCmdUI* pCmdUI)
 void CInfoTextCtrl::OnUpdateScrollDown(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(!m_bMenuShown || !IsScrollLimit(FALSE));
+}
+
+void CInfoTextCtrl::OnUpdateMemo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bMenuShown || OwnerStock(GetOwnerPage()) != NULL);
 }
 
 HMENU CInfoTextCtrl::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*)

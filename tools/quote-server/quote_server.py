@@ -110,7 +110,8 @@ RIGHTS name class word    the user's rights: the class that grants the user func
 STATUS name word          status word of the site's login answers
 IDENTITY name value       identity value of the site's login answers
 LOGINDELAY name ms        the site answers an accepted login ms later (0: at once)
-SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line)
+SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line);
+                          the information settings of --info-settings follow it still
 ANSWERREFUSE name text    accept the link but refuse the login in its answer
                           (result -1 with the text); ACCEPT undoes it
 REFUSELENGTH name n       the text length those refusing answers state: n bytes while
@@ -420,6 +421,7 @@ class Site:
         self.status = None          # status word of login answers; None: by kind
         self.identity = 1
         self.settings = b""         # settings text carried by accepted logins
+        self.info_settings = b""    # the information settings (--info-settings) after it
         self.answer_refusal = None  # text of a login refused in its answer (result -1)
         self.refusal_length = -1    # the length that answer states; -1: the text's
         self.login_delay = 0        # ms before an accepted login is answered
@@ -622,7 +624,8 @@ class QuoteServer:
         else:
             self.log(site.name, conn, "login-ok", link_id, len(login_data))
             send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0,
-                                                    site.settings + self.rights_settings(user)))
+                                                    site.settings + site.info_settings +
+                                                    self.rights_settings(user)))
         return True
 
     def rights_settings(self, user):
@@ -1275,7 +1278,7 @@ def main(argv=None):
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
         if options.info_settings:
-            site.settings += gbk(info_answers.login_settings(options.intraday_info, getattr(server, "web_port", 0)))
+            site.info_settings = gbk(info_answers.login_settings(options.intraday_info, getattr(server, "web_port", 0)))
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

@@ -5,6 +5,8 @@
 // guarded message loop.
 #include "base/FeatureRights.h"
 #include "base/IniFile.h"
+#include "support/DrawnItemUpdate.h"
+#include "datastore/DataPaths.h"
 #include "base/LineStyleItem.h"
 #include "base/WindowStyleFile.h"
 #include <gtest/gtest.h>
@@ -94,6 +96,7 @@ struct SentMessage
     WPARAM wParam;
     LPARAM lParam;
     StockKey key;   // of a "Compile Drag Data" record
+    std::string strLink;   // the address of a link shown (codes 4105, 4115)
 };
 std::vector<SentMessage> g_sent;
 HHOOK g_hHook = NULL;
@@ -106,6 +109,8 @@ LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam)
         SentMessage sent = { p->hwnd, p->message, p->wParam, p->lParam, {} };
         if (p->message == g_nMsgCompileDragData && p->lParam != 0)
             sent.key = ((const DragDataParam*)p->lParam)->key;
+        if (p->message == g_nMsgCompileDragData && p->lParam != 0 && (p->wParam == 4105 || p->wParam == 4115))
+            sent.strLink = ((const DragDataParam*)p->lParam)->szText;
         g_sent.push_back(sent);
     }
     return CallNextHookEx(g_hHook, nCode, wParam, lParam);
@@ -743,6 +748,21 @@ std::vector<std::string> MenuTexts(HMENU hMenu)
     return texts;
 }
 
+// The popup's items updated through the target as the framework does when
+// the popup opens (a fill goes on after the items it made).
+void UpdateAsItOpens(CMenu& popup, CCmdTarget* pTarget)
+{
+    CCmdUI state;
+    state.m_pMenu = &popup;
+    state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
+    {
+        state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
+        if (state.m_nID != 0 && state.m_nID != (UINT)-1)
+            state.DoUpdate(pTarget, TRUE);
+    }
+}
+
 bool HasItem(HMENU hMenu, const std::string& strText)
 {
     for (const std::string& t : MenuTexts(hMenu))
@@ -1112,7 +1132,7 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     HMENU hTools = GetSubMenu(custom.m_hMenu, 0);
     ASSERT_EQ(MenuTexts(hTools), (std::vector<std::string>{ "外链" }));
     EXPECT_EQ(MenuTexts(GetSubMenu(hTools, 0)), (std::vector<std::string>{ "网站" }));
-    EXPECT_EQ(28574u, GetMenuItemID(GetSubMenu(hTools, 0), 0));
+    EXPECT_EQ(CUSTOM_MENU_FIRST_COMMAND, GetMenuItemID(GetSubMenu(hTools, 0), 0));
 
     // Without InfoTree.ini the placeholder goes and nothing comes.
     DeleteFileA(strTree.c_str());
@@ -1297,17 +1317,7 @@ TEST_F(Frames, PopupsTheMainFrameFillsAreFilledWhileAPageFrameTakesTheUpdate)
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
     const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
     testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n[模拟-特色]\r\n焦点=x;list\r\n");
-    auto update = [&](CMenu& popup) {
-        CCmdUI state;
-        state.m_pMenu = &popup;
-        state.m_nIndexMax = (UINT)popup.GetMenuItemCount();
-        for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++)
-        {
-            state.m_nID = popup.GetMenuItemID((int)state.m_nIndex);
-            if (state.m_nID != 0 && state.m_nID != (UINT)-1)
-                state.DoUpdate(pFrame, TRUE);
-        }
-    };
+    auto update = [&](CMenu& popup) { UpdateAsItOpens(popup, pFrame); };
     CMenu info;
     ASSERT_TRUE(info.CreatePopupMenu());
     info.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
@@ -1339,6 +1349,75 @@ TEST_F(Frames, PopupsTheMainFrameFillsAreFilledWhileAPageFrameTakesTheUpdate)
     EXPECT_EQ(MenuTexts(colors.m_hMenu), (std::vector<std::string>{ "色彩设置...", "-", "系统缺省" }));
     DeleteFileA((strSetting + "ColorTempl.cfg").c_str());
     DeleteFileA(strTree.c_str());
+}
+
+// 资讯 › 外部超连接 (the keys of the profile's section) and the custom menu
+// 定制 (InfoTree.ini's 添加主菜单 sections) fill as they open while the
+// board takes the updates; each entry chosen opens its own link. With the
+// section empty, 外部超连接设置 stays grey, in the drawn menu as well, and
+// opens nothing.
+TEST_F(Frames, TheOutsideLinksAndTheCustomMenuEachOpenTheirOwnEntry)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    testsupport::WriteWholeFile(strTree, "[站点公共信息]\r\n当前版本号=3\r\n[添加主菜单-模拟定制]\r\n"
+                                         "今日焦点=about:blank#focus;url\r\n第二项=about:blank#second;url\r\n");
+    const CString strProfile = GetAppProfilePath();
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    ::WritePrivateProfileStringA("外部超连接设置", "行情网站", "about:blank#site;url", strProfile);
+    auto update = [&](CMenu& popup) { UpdateAsItOpens(popup, pFrame); };
+    // The links the command showed, chosen as the menu bar sends it.
+    auto opened = [&](UINT nId) {
+        g_sent.clear();
+        s_pMain->SendMessage(WM_COMMAND, nId, 0);
+        std::vector<std::string> links;
+        for (const SentMessage& sent : g_sent)
+            if (!sent.strLink.empty())
+                links.push_back(sent.strLink);
+        return links;
+    };
+    auto idOf = [](HMENU hPopup, const char* pszText) {
+        for (int i = 0; i < GetMenuItemCount(hPopup); i++)
+            if (MenuText(hPopup, i) == pszText)
+                return GetMenuItemID(hPopup, i);
+        return (UINT)-1;
+    };
+    CMenu custom;
+    ASSERT_TRUE(custom.CreatePopupMenu());
+    custom.AppendMenu(MF_STRING, ID_CUSTOM_MENU, "定制");
+    update(custom);
+    ASSERT_EQ(MenuTexts(custom.m_hMenu), (std::vector<std::string>{ "模拟定制" }));
+    HMENU hCustom = GetSubMenu(custom.m_hMenu, 0);
+    ASSERT_EQ(MenuTexts(hCustom), (std::vector<std::string>{ "今日焦点", "第二项" }));
+    CMenu links;
+    ASSERT_TRUE(links.CreatePopupMenu());
+    links.AppendMenu(MF_STRING, 28574, "外部超连接设置");
+    update(links);
+    ASSERT_EQ(MenuTexts(links.m_hMenu), (std::vector<std::string>{ "行情网站" }));
+    EXPECT_FALSE(GetMenuState(links.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+
+    EXPECT_EQ(opened(idOf(links.m_hMenu, "行情网站")), (std::vector<std::string>{ "about:blank#site" }));
+    EXPECT_EQ(opened(idOf(hCustom, "今日焦点")), (std::vector<std::string>{ "about:blank#focus" }));
+    EXPECT_EQ(opened(idOf(hCustom, "第二项")), (std::vector<std::string>{ "about:blank#second" }));
+    // No command of one menu is the other's.
+    for (const char* pszCustom : {"今日焦点", "第二项"})
+        EXPECT_NE(idOf(hCustom, pszCustom), idOf(links.m_hMenu, "行情网站")) << pszCustom;
+
+    // The section emptied: the placeholder comes back, grey, in the menu
+    // and in the menu bar's drawn copy (which has no menu behind its
+    // update), and its command opens nothing.
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    update(links);
+    ASSERT_EQ(MenuTexts(links.m_hMenu), (std::vector<std::string>{ "外部超连接设置" }));
+    EXPECT_TRUE(GetMenuState(links.m_hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+    testsupport::DrawnItemUpdate drawn(28574);
+    drawn.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(drawn.bOn) << "外部超连接设置 in the drawn menu";
+    EXPECT_TRUE(opened(28574).empty());
+    // The custom menu's entries stay as they were.
+    EXPECT_EQ(opened(idOf(hCustom, "今日焦点")), (std::vector<std::string>{ "about:blank#focus" }));
+    ::DeleteFileA(strTree.c_str());
 }
 
 TEST(ExternalPrograms, EntriesAreNormalisedLikeTheSettingsPageStoresThem)

@@ -95,3 +95,18 @@ TEST_F(InfoTextMemo, TheMemoCommandOpensTheBookOfThePagesSecurityWithTheSelectio
     pBook->DestroyWindow();
     RemoveFolderTree(strMemo);
 }
+
+// An information page that shows no security (a list of the information
+// menu's) opens no memo book: its page reports no security of the market.
+TEST_F(InfoTextMemo, WithoutASecurityTheMemoCommandOpensNoBook)
+{
+    CMemoInfoDataBrowseDlg::Install();
+    InfoPageInFrame page;
+    CInfoTextCtrl* pPane = page.Pane();
+    ASSERT_TRUE(pPane != NULL);
+    pPane->SetInfoText("模拟资讯 盘中公告");
+    pPane->SendMessage(WM_COMMAND, INFOTEXT_CMD_MEMO, 0);
+    EXPECT_EQ(nullptr, GetMemoBookWindow());
+    if (CWnd* pBook = GetMemoBookWindow())
+        pBook->DestroyWindow();
+}

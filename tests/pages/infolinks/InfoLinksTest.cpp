@@ -38,6 +38,7 @@
 #include "support/ModalScript.h"
 #include "calc/WaitProgressDlg.h"
 #include "fw/CmdUI.h"
+#include "support/DrawnItemUpdate.h"
 #include "market/CommDataManager.h"
 #include "base/CommEventRecord.h"
 #include "market/ServerKind.h"
@@ -375,8 +376,9 @@ TEST_F(InfoLinks, TheOnlineHelpEntryReadsAsTheProfileNamesIt)
 
 // 外部超连接设置 in a menu gives its place to one item per key of its
 // profile section, at the end of the popup, numbered from 28575, at each
-// opening; an entry of the custom menu that shares the number keeps its
-// place.
+// opening, four at most (28579 and on are other commands); an entry of
+// another menu that has the number (a long information menu's 61st) keeps
+// its place.
 TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
 {
     const CString strProfile = GetAppProfilePath();
@@ -427,6 +429,16 @@ TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
     walk(menu);
     EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "论坛:28575"}), texts(menu));
     EXPECT_FALSE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED);
+    // Past four keys the numbers are 单独菜单项连接's and 外部委托设置's.
+    for (const char* pszKey : {"二", "三", "四", "五"})
+        ::WritePrivateProfileStringA("外部超连接设置", pszKey, "http://127.0.0.1/z;urlie", strProfile);
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "论坛:28575", "二:28576", "三:28577", "四:28578"}),
+              texts(menu));
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    ::WritePrivateProfileStringA("外部超连接设置", "论坛", "http://127.0.0.1/x;urlie", strProfile);
+    walk(menu);
+    EXPECT_EQ((std::vector<std::string>{"外部程序设置:28585", "论坛:28575"}), texts(menu));
     // 外部委托设置 the same, from 28581.
     ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
     CMenu trading;
@@ -442,29 +454,18 @@ TEST_F(InfoLinks, TheOutsideLinkEntryBecomesTheKeysOfItsSection)
     EXPECT_EQ((std::vector<std::string>{"模拟委托:28581", "模拟委托二:28582"}), texts(trading));
     // The drawn copy of a menu (no menu behind the update) greys the
     // placeholder of an empty section as well.
-    struct Drawn : public CCmdUI
-    {
-        BOOL bOn = TRUE;
-        void Enable(BOOL bEnable) override
-        {
-            m_bEnableChanged = TRUE;
-            bOn = bEnable;
-        }
-    };
-    Drawn withLinks;
-    withLinks.m_nID = 28580;
+    DrawnItemUpdate withLinks(28580);
     withLinks.DoUpdate(m_pFrame, TRUE);
     EXPECT_TRUE(withLinks.bOn);
     ::WritePrivateProfileStringA("外部委托设置", NULL, NULL, strProfile);
-    Drawn empty;
-    empty.m_nID = 28580;
+    DrawnItemUpdate empty(28580);
     empty.DoUpdate(m_pFrame, TRUE);
     EXPECT_FALSE(empty.bOn);
     CMenu custom;
     ASSERT_TRUE(custom.CreatePopupMenu());
-    custom.AppendMenu(MF_STRING, 28574, "自定义资讯");
+    custom.AppendMenu(MF_STRING, 28574, "第六十一项资讯");
     walk(custom);
-    EXPECT_EQ((std::vector<std::string>{"自定义资讯:28574"}), texts(custom));
+    EXPECT_EQ((std::vector<std::string>{"第六十一项资讯:28574"}), texts(custom));
     ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
 }
 

@@ -1,8 +1,9 @@
 // Every enabled entry of the pages' context menus chosen in the running
 // program, on each kind of page a user reaches after the login: the board
 // (its second row), 990001's K-line page (its own menu and its panes'),
-// 990001's trend page and 990001's security information (F10, the
-// information page). The menu opens with the right button on the page's
+// 990001's trend page, 990001's security information (F10, the
+// information page) and the information list 今日焦点 of the custom menu
+// (定制 > 模拟定制). The menu opens with the right button on the page's
 // view; each entry is chosen with the mouse on the drawn menu and must show
 // something, then the walk goes back to its page (tests/road/menus/
 // MenuWalk.cpp). Grey entries are named with the rule that greys them, and
@@ -55,6 +56,8 @@ const std::vector<Unwalked> GREY_RULES = {
     {29801, "十字光标 switches the K-line page's cross cursor: grey on any other page"},
     {28722, "删除叠加 removes the overlay chosen on the chart: grey while the page overlays none"},
     {32790, "复制 copies the text's selection: grey without one"},
+    {10019, "备忘录 opens the memo book of the page's security: grey where the text's page shows none (an "
+            "information list)"},
     {32794, "scrolling up: grey while the text's first line is at the top"},
     {32798, "scrolling up: grey while the text's first line is at the top"},
     {32795, "scrolling down: grey while the text's end is in view"},
@@ -64,12 +67,6 @@ const std::vector<Unwalked> GREY_RULES = {
 class ContextWalk : public MenuWalkRoad
 {
 protected:
-    // The login's information settings: the provider's security
-    // information (F10).
-    std::string SiteSettings() const override
-    {
-        return "[资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n";
-    }
     // Where the right button opens the page's context menu, on the view in
     // front.
     virtual POINT MenuPoint() const = 0;
@@ -80,10 +77,14 @@ protected:
     bool Hover()
     {
         m_pMenus->ItemsAt(Opener(), {});
+        if (m_fnSettle)
+            m_fnSettle();
         return Steady(PageArea(), 300);
     }
     // The page marks the place of the right click in its picture.
     bool m_bMarksTheClick = false;
+    // Before the walk looks at the program (MenuWalk::SettleWith).
+    std::function<void()> m_fnSettle;
     std::function<void()> Opener()
     {
         return [this] { MenuDriver::Click(MenuPoint(), true); };
@@ -103,6 +104,8 @@ protected:
         walk.GreyBy(GREY_RULES);
         if (m_bMarksTheClick)
             walk.MarksTheClick();
+        if (m_fnSettle)
+            walk.SettleWith(m_fnSettle);
         ASSERT_TRUE(Hover());
         walk.Walk(strName, all, {}, fnPart);
         std::cout << "entries chosen: " << walk.Chosen() << ", listed: " << walk.Listed() << ", grey: " << walk.Grey()
@@ -189,6 +192,95 @@ protected:
     POINT MenuPoint() const override { return At(m_road.ActiveView(), 0.5, 0.5); }
 };
 
+// The information list 今日焦点 of the login's custom menu (定制 > 模拟定制
+// > 今日焦点): a window of its own over the board, its title list over the
+// text of the chosen title; the menu on the text. After an entry that
+// changed the picture the list is closed and chosen again.
+class ContextWalkOnTheInformationList : public ContextWalk
+{
+protected:
+    void SetUp() override
+    {
+        ContextWalk::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(OpenList());
+        // The menu leaves the list active or the main window, either way
+        // (each opening of a menu brings the main window to the front):
+        // the walk looks at the list active.
+        m_fnSettle = [this] {
+            if (IsWindow(m_hList))
+                road::BringToFront(m_hList);
+        };
+    }
+    // The list's window, shown.
+    HWND List()
+    {
+        for (HWND hWnd : Dialogs(m_road.Program().Id()))
+            if (TextOf(hWnd) == "添加主菜单-模拟定制-今日焦点")
+                return hWnd;
+        return NULL;
+    }
+    // The window's text pane (the list's content view).
+    HWND TextPane() const { return GetDlgItem(m_hList, 256); }
+    // The information texts the server was asked for.
+    int TextsAsked()
+    {
+        int n = 0;
+        for (const linktest::QuoteServer::LogLine& line : m_road.Server().Log())
+            n += line.strEvent == "info" && line.nType == 0x0503;
+        return n;
+    }
+    // 定制 > 模拟定制 > 今日焦点 chosen in the main menu; the list's window
+    // shown with its first title's text.
+    bool OpenList()
+    {
+        const ::testing::AssertionResult opened = ListOpened();
+        if (!opened)
+            std::cout << "  the information list: " << opened.message() << std::endl;
+        return (bool)opened;
+    }
+    ::testing::AssertionResult ListOpened()
+    {
+        const std::map<std::string, MenuEntry> entries = Popup("定制");
+        auto it = entries.find("定制 > 模拟定制 > 今日焦点");
+        if (it == entries.end())
+            return ::testing::AssertionFailure() << "no 定制 > 模拟定制 > 今日焦点 in the main menu";
+        const int nAsked = TextsAsked();
+        ::testing::AssertionResult step = ChooseMain(it->second);
+        if (step)
+            step = testsupport::WaitFor([&] { return (m_hList = List()) != NULL && TextPane() != NULL; },
+                                        "the window \"添加主菜单-模拟定制-今日焦点\" with its text pane");
+        if (step)
+            step = testsupport::WaitFor([&] { return TextsAsked() > nAsked; }, "the first title's text asked for");
+        // The text pane's caret blinks: the window stands still between
+        // blinks.
+        return step ? Rest(PageArea(), 300) : step;
+    }
+    POINT MenuPoint() const override { return At(TextPane(), 0.5, 0.5); }
+    // The board in front with no other page, and the list over it: closed
+    // and opened again after an entry that changed the picture.
+    bool Home(bool bTouched) override
+    {
+        for (const HWND hFrame : programwindows::PageFrames(m_road.Main()))
+            if (hFrame != m_hBoard)
+                SendMessageA(hFrame, WM_CLOSE, 0, 0);
+        if (!testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == 1; },
+                                  "the pages the entry opened closed"))
+            return false;
+        if (!bTouched && IsWindow(m_hList) && IsWindowVisible(m_hList))
+            return Steady(PageArea(), 300);
+        if (IsWindow(m_hList))
+        {
+            PostMessageA(m_hList, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            if (!testsupport::WaitFor([&] { return !IsWindow(m_hList); }, "the information list closed"))
+                return false;
+        }
+        return OpenList();
+    }
+    HWND m_hList = NULL;
+};
+
 } // namespace
 
 TEST_F(ContextWalkOnTheBoard, TheBoardsMenu)
@@ -254,3 +346,8 @@ TEST_F(ContextWalkOnTheInformationPage, TheTextsMenu)
         EXPECT_TRUE(item.Label() != "窗口操作" && item.Label() != "插入内容") << Utf8(item.Label());
 }
 
+TEST_F(ContextWalkOnTheInformationList, TheTextsMenu)
+{
+    Walk("资讯正文", {{32793, "停止自动翻屏 stops the text's automatic scrolling: none can run, the test market's text "
+                              "of the title fitting the pane (the scrolling entries are grey by their rule)"}});
+}

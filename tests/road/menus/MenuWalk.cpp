@@ -322,6 +322,8 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
     const std::function<void()> open = m_fnOpenTitle(strTitle);
 
     // What the program shows, painted whole.
+    if (m_fnSettle)
+        m_fnSettle();
     Park();
     testsupport::RepaintAndWait(m_road.Main());
     if (!Steady(m_road.Main(), 300))
@@ -417,6 +419,8 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
 {
     // Opening the popups and closing them leaves the program as it was: a
     // change tells of an entry's choice.
+    if (m_fnSettle)
+        m_fnSettle();
     Park();
     testsupport::RepaintAndWait(m_road.Main());
     ASSERT_TRUE(Steady(m_road.Main(), 300));
@@ -432,6 +436,8 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
             });
         });
     ASSERT_FALSE(entries.empty()) << "the popup " << Utf8(strTitle) << " did not open";
+    if (m_fnSettle)
+        m_fnSettle();
     Park();
     testsupport::RepaintAndWait(m_road.Main());
     ASSERT_TRUE(Steady(m_road.Main(), 300));

@@ -61,6 +61,10 @@ public:
     // page's time on its axis, partly under its tab strip): the pixels that
     // opening the menu changes tell of no entry.
     void MarksTheClick() { m_bMarksTheClick = true; }
+    // What the walk does before it looks at the program (once a menu read
+    // is closed, before each choice): a window of its own whose activation
+    // a menu leaves either way is made active again.
+    void SettleWith(std::function<void()> fnSettle) { m_fnSettle = fnSettle; }
     // The entries chosen, those listed and the grey ones, over all walks.
     size_t Chosen() const { return m_nChosen; }
     size_t Listed() const { return m_nListed; }
@@ -114,6 +118,7 @@ private:
     MenuDriver& m_menus;
     std::function<std::function<void()>(const std::string&)> m_fnOpenTitle;
     std::function<bool(bool)> m_fnHome;
+    std::function<void()> m_fnSettle;
     std::vector<bool> m_noise;
     std::vector<Unwalked> m_greyRules;
     bool m_bGreyRules = false;
