@@ -2448,7 +2448,7 @@ INT_PTR CountPasswordChange(CWnd*)
 // The main menu's entries of the page frame's commands are enabled while
 // the command does something and grey until it is built: 修改密码 with the
 // password dialog installed, 连接主站, 系统设置 with the settings sheet, 数据下载
-// and 数据维护 once installed; 导出文件 grey,
+// and 数据维护 once installed; 导出文件 (the board's rows written by its grid),
 // 断开连接 grey without a connected link; the drawing toolbar's entry is the
 // main frame's.
 TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
@@ -2475,7 +2475,7 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
         bool bEnabled;
     } cases[] = {
         {30057, true},  {30004, true},  {29996, true},  {30022, true},  {29849, true}, {ID_DRAW_TOOLBAR, true},
-        {30025, true},  {30026, true},  {30040, false}, {30065, false}, {30000, true},  {30005, false},
+        {30025, true},  {30026, true},  {30040, true},  {30065, false}, {30000, true},  {30005, false},
         {30035, false}, {30082, false},
     };
     for (const auto& c : cases)
