@@ -191,9 +191,21 @@ TEST(KLineLive, DrawingToolbarDrawsALineThatStaysWithTheSecurity)
         SavePicture(Capture(hMain), strFolder + "drawtoolbar-nocandles.png");
     ASSERT_TRUE(bCandles) << "see drawtoolbar-nocandles.png";
 
-    // Ctrl+X: the toolbar at the page view's top right.
-    SetForegroundWindow(hMain);
-    SetFocus(hView);
+    // Ctrl+X: the toolbar at the page view's top right. The keys go once the
+    // main window is in front and its thread's focus is in the K-line
+    // page's frame (SetFocus cannot reach another process's window; on a
+    // busy machine the new page takes the focus late).
+    HWND hFrame = hView;
+    while (hFrame != NULL && GetParent(hFrame) != NULL && GetParent(hFrame) != FindWindowExA(hMain, NULL, "MDIClient", NULL))
+        hFrame = GetParent(hFrame);
+    const DWORD dwThread = GetWindowThreadProcessId(hMain, NULL);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        if (GetForegroundWindow() != hMain)
+            SetForegroundWindow(hMain);
+        GUITHREADINFO info = {sizeof(info)};
+        return GetForegroundWindow() == hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
+               (info.hwndFocus == hFrame || IsChild(hFrame, info.hwndFocus));
+    }, "the K-line page's frame has the keys"));
     RECT rcClient;
     GetClientRect(hView, &rcClient);
     MapWindowPoints(hView, NULL, (POINT*)&rcClient, 2);
