@@ -60,6 +60,18 @@ void SendClickAt(POINT pt, bool bDouble, bool bRight)
     SendInput(nEvents, inputs, sizeof(INPUT));
 }
 
+::testing::AssertionResult WaitForKeysIn(HWND hTop, HWND hWithin, const std::string& strWhat)
+{
+    const DWORD dwThread = GetWindowThreadProcessId(hTop, NULL);
+    return WaitFor([&] {
+        if (GetForegroundWindow() != hTop)
+            SetForegroundWindow(hTop);
+        GUITHREADINFO info = {sizeof(info)};
+        return GetForegroundWindow() == hTop && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
+               (info.hwndFocus == hWithin || IsChild(hWithin, info.hwndFocus));
+    }, strWhat);
+}
+
 POINT Centre(const RECT& rc)
 {
     POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};

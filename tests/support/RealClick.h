@@ -22,6 +22,12 @@ namespace testsupport {
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
                                           const std::string& strWhat, bool bDouble = false, bool bRight = false);
 
+// Waits until the top-level window is in front (asked for at each look)
+// and its thread's keyboard focus is the window hWithin or inside it: then
+// keys typed as a user types them reach it. Success, or a failure naming
+// what was waited for.
+::testing::AssertionResult WaitForKeysIn(HWND hTop, HWND hWithin, const std::string& strWhat);
+
 // A pointer move to the screen point, with the button flags given, in the
 // absolute coordinates that land on that very pixel (the system takes
 // coordinate * screen size / 65536).

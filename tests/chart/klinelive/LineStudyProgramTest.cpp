@@ -10,6 +10,7 @@
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
 #include "support/PngWriter.h"
+#include "support/RealClick.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <string>
@@ -198,14 +199,7 @@ TEST(KLineLive, DrawingToolbarDrawsALineThatStaysWithTheSecurity)
     HWND hFrame = hView;
     while (hFrame != NULL && GetParent(hFrame) != NULL && GetParent(hFrame) != FindWindowExA(hMain, NULL, "MDIClient", NULL))
         hFrame = GetParent(hFrame);
-    const DWORD dwThread = GetWindowThreadProcessId(hMain, NULL);
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        if (GetForegroundWindow() != hMain)
-            SetForegroundWindow(hMain);
-        GUITHREADINFO info = {sizeof(info)};
-        return GetForegroundWindow() == hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
-               (info.hwndFocus == hFrame || IsChild(hFrame, info.hwndFocus));
-    }, "the K-line page's frame has the keys"));
+    ASSERT_TRUE(testsupport::WaitForKeysIn(hMain, hFrame, "the K-line page's frame has the keys"));
     RECT rcClient;
     GetClientRect(hView, &rcClient);
     MapWindowPoints(hView, NULL, (POINT*)&rcClient, 2);

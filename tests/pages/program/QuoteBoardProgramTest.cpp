@@ -9,6 +9,7 @@
 #include "pages/program/ProgramWaits.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include <algorithm>
 #include <memory>
@@ -232,14 +233,7 @@ TEST_F(QuoteBoardProgram, EscOnTheOnlyPageKeepsTheBoardMaximised)
     const std::pair<int, int> before = gridWidth();
     ASSERT_GT(before.first, before.second * 9 / 10) << "the maximised board fills the client area";
     // The keys go to the board: the main window in front, the focus in the board's frame.
-    const DWORD dwThread = GetWindowThreadProcessId(m_hMain, NULL);
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        if (GetForegroundWindow() != m_hMain)
-            SetForegroundWindow(m_hMain);
-        GUITHREADINFO info = {sizeof(info)};
-        return GetForegroundWindow() == m_hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
-               IsChild(hBoard, info.hwndFocus);
-    }, "the board's frame has the keys"));
+    ASSERT_TRUE(testsupport::WaitForKeysIn(m_hMain, hBoard, "the board's frame has the keys"));
     const int nBefore = CountParts(m_server, "0201") + CountParts(m_server, "0203");
     INPUT keys[2] = {};
     for (int i = 0; i < 2; i++)
@@ -269,14 +263,7 @@ TEST_F(QuoteBoardProgram, CtrlF4OnTheOnlyPageLeavesItOpen)
     ASSERT_NE((HWND)NULL, hClient);
     HWND hBoard = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
     ASSERT_TRUE(hBoard != NULL && IsChild(hBoard, m_hGrid));
-    const DWORD dwThread = GetWindowThreadProcessId(m_hMain, NULL);
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        if (GetForegroundWindow() != m_hMain)
-            SetForegroundWindow(m_hMain);
-        GUITHREADINFO info = {sizeof(info)};
-        return GetForegroundWindow() == m_hMain && GetGUIThreadInfo(dwThread, &info) && info.hwndFocus != NULL &&
-               IsChild(hBoard, info.hwndFocus);
-    }, "the board's frame has the keys"));
+    ASSERT_TRUE(testsupport::WaitForKeysIn(m_hMain, hBoard, "the board's frame has the keys"));
     const int nBefore = CountParts(m_server, "0201") + CountParts(m_server, "0203");
     const WORD sequence[][2] = {{VK_CONTROL, 0}, {VK_F4, 0}, {VK_F4, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP},
                                 {VK_ESCAPE, 0}, {VK_ESCAPE, KEYEVENTF_KEYUP}};
