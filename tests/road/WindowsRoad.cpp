@@ -12,6 +12,7 @@
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <algorithm>
@@ -327,6 +328,11 @@ TEST_F(WindowsRoad, TheWindowMenuListsTheOpenPagesAndBringsOneToTheFront)
         ASSERT_TRUE(testsupport::WaitFor([&] { return (picture = R().Capture(hMenu)).pixels != shown.pixels; },
                                          "the highlight moved down"))
             << "(see " << R().Keep(picture, "road-windows-down") << ")";
+        // The menu takes a key only 20 ms or more after the one it took
+        // before (a quicker one goes to the window behind it): the next key
+        // goes once the highlight has stood still for longer than that.
+        ASSERT_TRUE(testsupport::WaitForSteadyPicture([&] { return (picture = R().Capture(hMenu)).pixels; }, 50,
+                                                      "the highlight standing still"));
     }
     ASSERT_NE(dwPlain, lineColour(picture)) << "the entry highlighted (see " << R().Keep(picture, "road-windows-entry")
                                             << ")";
