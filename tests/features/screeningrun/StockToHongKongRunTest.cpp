@@ -145,6 +145,17 @@ bool PartAbout(linktest::QuoteServer& server, unsigned nType, const std::string&
     return false;
 }
 
+// Whether a 0x0A02 follows one of the requests on that request's own link
+// (the two packets may reach the server in either order).
+bool StripAfterARequest(const std::vector<LogLine>& log, const std::vector<size_t>& requests)
+{
+    for (size_t nRequest : requests)
+        for (size_t i = nRequest + 1; i < log.size(); i++)
+            if (log[i].strEvent == "part" && log[i].nType == 0x0A02 && log[i].nConn == log[nRequest].nConn)
+                return true;
+    return false;
+}
+
 } // namespace
 
 TEST(StockToHongKongRun, PairsPricesPushesAndDoubleClicks)
@@ -209,26 +220,32 @@ TEST(StockToHongKongRun, PairsPricesPushesAndDoubleClicks)
     // bytes) with one requester, and the strip's 0x0A02 after them: the
     // submitter sends the A shares' request to the quote server and the H
     // shares' one, with the 0x0A02, to the Hong Kong one (one server serves
-    // both kinds here, in two packets).
+    // both kinds here, in two packets). The A share's price can come from
+    // the board's own quotes, so the difference may show while the server
+    // still reads the second packet: the log is read once both are in it.
     {
-        const std::vector<LogLine> log = server.Log();
+        std::vector<LogLine> log;
         std::vector<size_t> requests;
         std::string strParts;
-        for (size_t i = 0; i < log.size(); i++)
-        {
-            if (log[i].strEvent == "part" && log[i].nType == 0x0201 && log[i].nLength == 28 + 16 &&
-                log[i].lRequester != 0)
-                requests.push_back(i);
-            if (log[i].strEvent == "part" || log[i].strEvent == "packet")
-                strParts += log[i].strEvent + ":" + std::to_string(log[i].nType) + ":" +
-                            std::to_string(log[i].nLength) + ":" + std::to_string(log[i].lRequester) + " ";
-        }
+        const auto ReadLog = [&] {
+            log = server.Log();
+            requests.clear();
+            strParts.clear();
+            for (size_t i = 0; i < log.size(); i++)
+            {
+                if (log[i].strEvent == "part" && log[i].nType == 0x0201 && log[i].nLength == 28 + 16 &&
+                    log[i].lRequester != 0)
+                    requests.push_back(i);
+                if (log[i].strEvent == "part" || log[i].strEvent == "packet")
+                    strParts += log[i].strEvent + ":" + std::to_string(log[i].nType) + ":" +
+                                std::to_string(log[i].nLength) + ":" + std::to_string(log[i].lRequester) + " ";
+            }
+            return requests.size() >= 2 && StripAfterARequest(log, requests);
+        };
+        EXPECT_TRUE(testsupport::WaitFor(ReadLog, "the window's two price requests in the server's log"));
         ASSERT_EQ(2u, requests.size()) << strParts;
         EXPECT_EQ(log[requests[0]].lRequester, log[requests[1]].lRequester);
-        bool bStrip = false;
-        for (size_t i = requests[1] + 1; i < log.size() && !bStrip; i++)
-            bStrip = log[i].strEvent == "part" && log[i].nType == 0x0A02;
-        EXPECT_TRUE(bStrip) << "the 0x0A02 with the pairs: " << strParts;
+        EXPECT_TRUE(StripAfterARequest(log, requests)) << "the 0x0A02 with the pairs: " << strParts;
     }
     testsupport::SaveWindowPicture(hDialog, strFolder + "stock-to-hk.png");
 
