@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "html/HtmlArena.h"
 #include "html/HtmlImage.h"
+#include "html/HtmlSpareRoom.h"
 #include "html/HtmlTokenizer.h"
 #include "html/HtmlTreeBuilder.h"
 #include "html/HtmlUrl.h"
@@ -68,25 +69,35 @@ std::string CHtmlDocument::MetaCharset(const char* pData, size_t nSize)
 
 std::wstring CHtmlDocument::Decode(const char* pData, size_t nSize, unsigned nCodePage)
 {
+    std::wstring out;
+    DecodeInto(pData, nSize, nCodePage, out);
+    return out;
+}
+
+void CHtmlDocument::DecodeInto(const char* pData, size_t nSize, unsigned nCodePage, std::wstring& out)
+{
+    out.clear();
     if (nSize == 0)
-        return std::wstring();
+        return;
     if (nSize > 0x7FFFFFF0)
         nSize = 0x7FFFFFF0;
     // One pass: a byte never gives more than one UTF-16 unit, so room for as
     // many as there are bytes holds the text (counting first took another
     // whole pass); a code page that gives more is counted.
-    std::wstring out(nSize, L'\0');
+    out.resize(nSize);
     int n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, &out[0], (int)nSize);
     if (n <= 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER)
     {
         n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, nullptr, 0);
         if (n <= 0)
-            return std::wstring();
+        {
+            out.clear();
+            return;
+        }
         out.assign((size_t)n, L'\0');
         n = ::MultiByteToWideChar(nCodePage, 0, pData, (int)nSize, &out[0], n);
     }
     out.resize(n > 0 ? (size_t)n : 0);
-    return out;
 }
 
 void CHtmlDocument::Parse(const char* pData, size_t nSize, const char* lpszCharset)
@@ -112,8 +123,14 @@ void CHtmlDocument::Parse(const char* pData, size_t nSize, const char* lpszChars
         nCodePage = CodePageOfCharset(MetaCharset(pData, nSize));
     if (nCodePage == 0)
         nCodePage = 936;
-    std::wstring text = Decode(pData, nSize, nCodePage);
+    // The decoded text is read once and dropped: its room (twice the
+    // page's bytes) is kept for the next page (see CHtmlSpareRoom).
+    static auto* s_pSpareText = new CHtmlSpareRoom<std::wstring>(16 << 20);
+    std::wstring text;
+    s_pSpareText->Take(text);
+    DecodeInto(pData, nSize, nCodePage, text);
     ParseText(text);
+    s_pSpareText->Give(text);
     m_nCodePage = nCodePage;
 }
 

@@ -32,6 +32,8 @@ public:
     // The charset named by a meta tag in the first bytes; empty when none.
     static std::string MetaCharset(const char* pData, size_t nSize);
     static std::wstring Decode(const char* pData, size_t nSize, unsigned nCodePage);
+    // The same into a string whose room is reused.
+    static void DecodeInto(const char* pData, size_t nSize, unsigned nCodePage, std::wstring& out);
 
     CHtmlNode* Body() const { return m_pBody; }
     CHtmlNode* Root() const { return m_pRoot.get(); }

@@ -9,6 +9,7 @@
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlSpareRoom.h"
 #include "fw/TextExtentCache.h"
 #include "fw/TextRunBatch.h"
 
@@ -225,6 +226,22 @@ CHtmlLayout::~CHtmlLayout()
         if (f.hPlain != NULL)
             ::DeleteObject(f.hPlain);
     }
+    SpareItems().Give(m_items);
+    SpareMeasured().Give(m_intrinsic);
+}
+
+// Kept for the program's life: a layout freed while statics are destroyed
+// still finds them.
+CHtmlSpareRoom<std::vector<CHtmlLayout::Item>>& CHtmlLayout::SpareItems()
+{
+    static auto* pSpare = new CHtmlSpareRoom<std::vector<Item>>(16 << 20);
+    return *pSpare;
+}
+
+CHtmlSpareRoom<std::vector<CHtmlLayout::Measured>>& CHtmlLayout::SpareMeasured()
+{
+    static auto* pSpare = new CHtmlSpareRoom<std::vector<Measured>>(4 << 20);
+    return *pSpare;
 }
 
 HFONT CHtmlLayout::Font(int nFont) const
@@ -300,6 +317,17 @@ void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
     m_hDC = hDC;
     m_nTextSize = std::max(0, std::min(4, nTextSize));
     m_items.clear();
+    if (m_items.capacity() == 0)
+        SpareItems().Take(m_items);
+    if (m_intrinsic.empty())
+    {
+        // The table is a power of two long.
+        SpareMeasured().Take(m_intrinsic);
+        size_t nSlots = m_intrinsic.capacity() >= 256 ? 256 : 0;
+        while (nSlots != 0 && nSlots * 2 <= m_intrinsic.capacity())
+            nSlots *= 2;
+        m_intrinsic.resize(nSlots);
+    }
     for (Measured& slot : m_intrinsic)
         slot.pNode = nullptr;
     m_nIntrinsic = 0;

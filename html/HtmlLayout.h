@@ -23,6 +23,7 @@
 class CHtmlDocument;
 class CHtmlImage;
 class CHtmlNode;
+template <class List> class CHtmlSpareRoom;
 
 class CHtmlLayout
 {
@@ -169,6 +170,12 @@ private:
     size_t m_nIntrinsic;
     Measured& MeasuredSlot(const CHtmlNode* pNode);
     void KeepMeasured(const CHtmlNode* pNode, std::pair<int, int> size);
+    // The room of the list of things to draw and of the table of measures,
+    // handed from a layout that is gone to the next one (see
+    // CHtmlSpareRoom): a new layout of a large page then writes into memory
+    // already the program's.
+    static CHtmlSpareRoom<std::vector<Item>>& SpareItems();
+    static CHtmlSpareRoom<std::vector<Measured>>& SpareMeasured();
     COLORREF m_crBack, m_crText, m_crLink;
     int m_cxContent, m_cyContent;
     int m_cyView;

@@ -178,6 +178,33 @@ TEST(HtmlParse, DecodeGivesEveryUnitOfTheText)
     EXPECT_EQ(0, CHtmlDocument::Decode(lone.data(), lone.size(), 936).compare(0, 2, L"ab"));
 }
 
+// Pages parsed one after another, a long one first: each page's text is
+// its own (the room of the long page's text, kept for the next, leaves
+// nothing of it in the next page), and text decoded into a string that
+// held more is the text alone.
+TEST(HtmlParse, PageAfterALongerOneHoldsOnlyItsOwnText)
+{
+    std::string longPage = "<p>";
+    while (longPage.size() < 300000)
+        longPage += "\xB3\xA4\xD2\xB3 long page ";   // 长页
+    const std::string shortPage = "<p>\xB6\xCC short";   // 短
+    for (int i = 0; i < 2; ++i)
+    {
+        CHtmlDocument first;
+        first.Parse(longPage.data(), longPage.size());
+        EXPECT_GT(first.Body()->InnerText().size(), 250000u);
+    }
+    CHtmlDocument second;
+    second.Parse(shortPage.data(), shortPage.size());
+    EXPECT_EQ(L"短 short", second.Body()->InnerText());
+
+    std::wstring text(1000, L'x');
+    CHtmlDocument::DecodeInto("\xD6\xD0" "a", 3, 936, text);
+    EXPECT_EQ(L"中a", text);
+    CHtmlDocument::DecodeInto("", 0, 936, text);
+    EXPECT_EQ(L"", text);
+}
+
 TEST(HtmlParse, AddressesResolveAgainstThePage)
 {
     struct Case

@@ -537,6 +537,52 @@ TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)
     EXPECT_GE(nLines, 3);
 }
 
+// A layout made after a larger page's layout was freed (its room kept for
+// the next) gives the same things to draw, in the same places, as one made
+// while that layout lives: nothing of the freed page's measures or items
+// is taken for this page's, though its nodes may lie where the freed
+// page's lay.
+TEST(HtmlRender, LayoutAfterAFreedOneIsTheSameAsBesideALiveOne)
+{
+    std::wstring big = L"<table border=1>";
+    for (int i = 0; i < 400; ++i)
+        big += L"<tr><td>" + std::to_wstring(i) + L" 甲乙丙丁戊己庚辛</td><td width=" + std::to_wstring(40 + i % 7) +
+               L">cell of the first page</td></tr>";
+    big += L"</table>";
+    const std::wstring small = L"<table border=1><tr><td>一</td><td>a longer second cell</td></tr>"
+                               L"<tr><td>二三</td><td>x</td></tr></table><p>after the table</p>";
+    Canvas canvas(400, 300);
+    auto Same = [](const CHtmlLayout& a, const CHtmlLayout& b) {
+        ASSERT_EQ(a.Items().size(), b.Items().size());
+        EXPECT_EQ(a.Height(), b.Height());
+        for (size_t i = 0; i < a.Items().size(); ++i)
+        {
+            const CHtmlLayout::Item &x = a.Items()[i], &y = b.Items()[i];
+            EXPECT_EQ(x.kind, y.kind) << i;
+            EXPECT_TRUE(EqualRect(&x.rc, &y.rc)) << i;
+            EXPECT_EQ(x.text, y.text) << i;
+        }
+    };
+    // Beside a live layout of the big page: no room of a freed one to take.
+    std::unique_ptr<CHtmlDocument> pBig(new CHtmlDocument);
+    pBig->ParseText(big);
+    std::unique_ptr<CHtmlLayout> pBigLayout(new CHtmlLayout);
+    pBigLayout->Layout(*pBig, canvas.DC(), 400);
+    CHtmlDocument beside;
+    beside.ParseText(small);
+    CHtmlLayout besideLayout;
+    besideLayout.Layout(beside, canvas.DC(), 400);
+    // The big page and its layout freed; the small page parsed again (its
+    // nodes where the big page's were) and laid out after.
+    pBigLayout.reset();
+    pBig.reset();
+    CHtmlDocument after;
+    after.ParseText(small);
+    CHtmlLayout afterLayout;
+    afterLayout.Layout(after, canvas.DC(), 400);
+    Same(besideLayout, afterLayout);
+}
+
 TEST(HtmlRender, HostilePagesLayOutWithoutFault)
 {
     std::wstring divs;
