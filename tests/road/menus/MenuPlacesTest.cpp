@@ -329,7 +329,7 @@ TEST_F(MenuPlaces, TheInformationMenuEndsWithTheProfilesOutsideLinks)
 
 // An information menu of 80 entries: the entries past the 59th take the
 // commands after the custom menu's placeholder and the profile's link
-// sections (28573-28586), so 长列表二's e61, e62, e75 and e76 carry commands
+// sections (28573-28586), so 长列表4's e61, e62, e75 and e76 carry commands
 // of their own (e62 no longer 外部超连接's first link's 28575) and e62
 // opens its own page.
 TEST_F(MenuPlaces, ALongInformationMenuKeepsItsEntriesApartFromTheOutsideLinks)
@@ -339,16 +339,17 @@ TEST_F(MenuPlaces, ALongInformationMenuKeepsItsEntriesApartFromTheOutsideLinks)
     std::string strTree;
     for (int n = 1; n <= 80; n++)
     {
-        if (n == 1 || n == 41)
-            strTree += n == 1 ? "[长列表一]\r\n" : "[长列表二]\r\n";
+        // Four popups of 20, each within the screen's height.
+        if (n % 20 == 1)
+            strTree += "[长列表" + std::to_string(n / 20 + 1) + "]\r\n";
         strTree += "e" + std::to_string(n) + "=about:blank;url\r\n";
     }
     ASSERT_TRUE(testsupport::WriteWholeFile(m_road.Folder() + "Setting\\InfoTree.ini", strTree));
     const std::map<std::string, MenuEntry> info = Popup("资讯");
     Print(info);
     const std::pair<const char*, int> aEntries[] = {
-        {"资讯 > 长列表二 > e61", 28588}, {"资讯 > 长列表二 > e62", 28589},
-        {"资讯 > 长列表二 > e75", 28602}, {"资讯 > 长列表二 > e76", 28603},
+        {"资讯 > 长列表4 > e61", 28588}, {"资讯 > 长列表4 > e62", 28589},
+        {"资讯 > 长列表4 > e75", 28602}, {"资讯 > 长列表4 > e76", 28603},
         {"资讯 > 外部超连接 > 模拟链接一", 28575},
     };
     for (const auto& entry : aEntries)
@@ -363,7 +364,7 @@ TEST_F(MenuPlaces, ALongInformationMenuKeepsItsEntriesApartFromTheOutsideLinks)
         }
 
     const size_t nFrames = programwindows::PageFrames(m_road.Main()).size();
-    ASSERT_TRUE(Choose("资讯", {"长列表二", "e62"}));
+    ASSERT_TRUE(Choose("资讯", {"长列表4", "e62"}));
     EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == nFrames + 1; },
                                      "e62's web page"));
 }
