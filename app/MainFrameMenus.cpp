@@ -224,9 +224,10 @@ CMenu* CMainFrame::GetWindowMenuPopup(CMenu* pMenuBar)
 namespace {
 
 // The entries of a tree file (InfoTree.ini, ServiceTree.ini) in the popup
-// that holds the placeholder, numbered from the placeholder's id + 1: the
-// placeholder goes, each section's name split at "-" is the path of popups
-// that receive its keys, and the update loop goes on after them.
+// that holds the placeholder (the information menu's entries take the
+// commands InfoMenuCommandOfEntry gives): the placeholder goes, each
+// section's name split at "-" is the path of popups that receive its keys,
+// and the update loop goes on after them.
 // bFileNumbers: an entry's id is the placeholder's + its number among all
 // entries of the file (those of the version mark too), the number the page
 // frame looks the command up by; the entry that would take the
@@ -251,21 +252,22 @@ void FillTreeMenu(CCmdUI* pCmdUI, LPCSTR lpszFile, UINT nPlaceholder, bool bFile
         pInfo->AppendMenu(MF_SEPARATOR);
         nIndex++;
     }
-    UINT nNextId = nPlaceholder + 1;
+    // The information menu's entries take their commands from their
+    // numbers; past the last command no entry (nor popup) is shown.
+    int nEntry = 0;
     for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
     {
         const CString& strSection = arrSections[s];
         if (!IsInfoMenuSection(strSection, INFO_MENU_ENTRIES))
             continue;
+        if (!bFileNumbers && InfoMenuCommandOfEntry(nEntry) == 0)
+            break;
         CStringArray arrKeys;
         if (!ReadIniSectionKeys(strSection, arrKeys, strFile) || arrKeys.GetSize() == 0)
             continue;
         CMenu* pTarget = pInfo;
-        if (strSection.CompareNoCase(INFO_MENU_DIRECT_SECTION) == 0)
-        {
-            nIndex += (int)arrKeys.GetSize();
-        }
-        else
+        const bool bDirect = strSection.CompareNoCase(INFO_MENU_DIRECT_SECTION) == 0;
+        if (!bDirect)
         {
             CStringArray arrParts;
             SplitString(strSection, "-", arrParts);
@@ -282,11 +284,22 @@ void FillTreeMenu(CCmdUI* pCmdUI, LPCSTR lpszFile, UINT nPlaceholder, bool bFile
             if (pTarget == NULL)
                 continue;
         }
+        // The direct section's items stand in the popup itself: the update
+        // loop goes on after those made (a key without a link makes none).
+        const int nItemsBefore = ItemCount(pInfo);
         for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
         {
             if (!bFileNumbers)
             {
-                AppendInfoItem(pTarget, strFile, strSection, arrKeys[k], nNextId);
+                if (arrKeys[k] == INFO_MENU_SEPARATOR_KEY)
+                    pTarget->AppendMenu(MF_SEPARATOR);
+                else if (!GetIniString(strSection, arrKeys[k], "", strFile).IsEmpty())
+                {
+                    const UINT nId = InfoMenuCommandOfEntry(nEntry++);
+                    if (nId == 0)
+                        break;
+                    pTarget->AppendMenu(MF_STRING, nId, arrKeys[k]);
+                }
                 continue;
             }
             const int nNumber = FindInfoTreeNumber(lpszFile, strSection, arrKeys[k]);
@@ -295,6 +308,8 @@ void FillTreeMenu(CCmdUI* pCmdUI, LPCSTR lpszFile, UINT nPlaceholder, bool bFile
             else if (nNumber > 0)
                 pTarget->AppendMenu(MF_STRING, nPlaceholder + (UINT)nNumber, arrKeys[k]);
         }
+        if (bDirect)
+            nIndex += ItemCount(pInfo) - nItemsBefore;
     }
     SetUpdateIndex(pCmdUI, nIndex - 1);
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pInfo);

@@ -53,6 +53,29 @@ template <class Visit> int WalkEntries(LPCSTR lpszFile, InfoMenuKind kind, Visit
 
 } // namespace
 
+UINT InfoMenuCommandOfEntry(int nEntry)
+{
+    const int nBefore = (int)(INFO_MENU_LINK_FIRST_COMMAND - INFO_MENU_FIRST_COMMAND);
+    const int nLast = nBefore + (int)(INFO_MENU_LAST_COMMAND - INFO_MENU_LINK_LAST_COMMAND) - 1;
+    if (nEntry < 0 || nEntry > nLast)
+        return 0;
+    if (nEntry < nBefore)
+        return INFO_MENU_FIRST_COMMAND + (UINT)nEntry;
+    return INFO_MENU_LINK_LAST_COMMAND + 1 + (UINT)(nEntry - nBefore);
+}
+
+int InfoMenuEntryOfCommand(UINT nID)
+{
+    if (nID < INFO_MENU_FIRST_COMMAND || nID > INFO_MENU_LAST_COMMAND)
+        return -1;
+    if (nID < INFO_MENU_LINK_FIRST_COMMAND)
+        return (int)(nID - INFO_MENU_FIRST_COMMAND);
+    if (nID <= INFO_MENU_LINK_LAST_COMMAND)
+        return -1;
+    const int nBefore = (int)(INFO_MENU_LINK_FIRST_COMMAND - INFO_MENU_FIRST_COMMAND);
+    return nBefore + (int)(nID - INFO_MENU_LINK_LAST_COMMAND - 1);
+}
+
 bool IsInfoMenuSection(const CString& strSection, InfoMenuKind kind)
 {
     const bool bCustom = StartsWith(strSection, CUSTOM_MENU_SECTION_PREFIX);

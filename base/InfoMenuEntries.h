@@ -33,6 +33,24 @@ extern const char CUSTOM_MENU_SECTION_PREFIX[];
 const UINT CUSTOM_MENU_FIRST_COMMAND = 31101;
 const UINT CUSTOM_MENU_LAST_COMMAND = 31300;
 
+// The commands of the information menu's entries: 28514 up, past the
+// custom menu's placeholder (28573) and the profile's link sections
+// (外部超连接设置 28574 and its keys 28575 up, 单独菜单项连接 28579 and
+// 28586, 外部委托设置 28580 and its keys, 外部程序设置 28585), which keep
+// their own commands. The information page's user-defined items take the
+// same numbers. Entries past the last command are not shown.
+const UINT INFO_MENU_FIRST_COMMAND = 28514;
+const UINT INFO_MENU_LAST_COMMAND = 28690;
+const UINT INFO_MENU_LINK_FIRST_COMMAND = 28573;
+const UINT INFO_MENU_LINK_LAST_COMMAND = 28586;
+
+// The command of the information menu's entry n (from 0); 0 when the menu
+// has no command left for it.
+UINT InfoMenuCommandOfEntry(int nEntry);
+// The entry (from 0) of the information menu's command; -1 for a command
+// that is no entry's.
+int InfoMenuEntryOfCommand(UINT nID);
+
 // Whether the section's entries belong to the menu of the kind.
 bool IsInfoMenuSection(const CString& strSection, InfoMenuKind kind);
 

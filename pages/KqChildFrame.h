@@ -577,9 +577,9 @@ public:
     // An item's text: "%i、[%s]%s" with the two halves of a title with "-",
     // else "%i、%s" with the page name.
     static CString PageWindowItemText(int nNumber, const CString& strTitle, const CString& strName);
-    // The information menu's entries 28513-28690 (InfoTree.ini entry
-    // id - 28514; 28575-28586 the profile's link sections, 28585 the
-    // settings sheet), the custom menu's (its entry id -
+    // The information menu's entries 28514-28690 (InfoTree.ini entry
+    // InfoMenuEntryOfCommand(id); 28574-28586 the profile's link sections,
+    // 28585 the settings sheet, which no entry takes), the custom menu's (its entry id -
     // CUSTOM_MENU_FIRST_COMMAND) and, as -71 to -76, the wizard shortcuts
     // to the entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
     afx_msg void OnInfoMenuCommand(UINT nID);

@@ -84,8 +84,8 @@ void CKqChildFrame::OnUpdateInfoMenuCommand(CCmdUI* pCmdUI)
     BOOL bFilled = FALSE;
     if (nID == 28574 || nID == 28580)
     {
-        // Only the item of the section's name: a long information menu
-        // numbers its 61st entry 28574 too.
+        // Only the item of the section's name: a menu written by hand may
+        // give another item the number.
         CString strText;
         pMenu->GetMenuString(pCmdUI->m_nIndex, strText, MF_BYPOSITION);
         if (strText.Find(OutsideLinkSection(nID)) == 0)
@@ -171,8 +171,9 @@ void CKqChildFrame::RunInfoMenuCommand(int nId)
         FindSectionItem(strLink, "Torquelin.ini", nId - 28581, strKey, strSection, NULL);
         strKey.Empty();
     }
-    else if (nId >= 28514 && nId <= 28690)
-        FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, nId - 28514, strLink, strKey, strSection);
+    else if (nId > 0 && InfoMenuEntryOfCommand((UINT)nId) >= 0)
+        FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, InfoMenuEntryOfCommand((UINT)nId), strLink, strKey,
+                          strSection);
     else
         return;
     if (strLink.IsEmpty())

@@ -14,6 +14,7 @@
 #include "base/FontStyleItem.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
+#include "base/InfoMenuEntries.h"
 #include "base/PublicData.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -602,7 +603,7 @@ BYTE* CViewInfo::MakeRequest(int& nLength, BYTE cIndex)
 BYTE* CViewInfo::MakeUserItemRequest(long lParameter, BYTE cIndex, int& nLength)
 {
     CString strSection;
-    const CString strItem = ReadUserDefInfoItem(INFOPAGE_USER_FILE, (int)(lParameter - INFOPAGE_USER_ITEM_BASE),
+    const CString strItem = ReadUserDefInfoItem(INFOPAGE_USER_FILE, InfoMenuEntryOfCommand((UINT)lParameter),
                                                 &strSection, NULL);
     if (strItem.IsEmpty())
         return NULL;

@@ -24,9 +24,10 @@ enum
     INFOPAGE_PARAM_LIST_BOX = 101,
     INFOPAGE_PARAM_CONTENT = 104,
     INFOPAGE_PARAM_BROWSER = 28490,
-    INFOPAGE_PARAM_USER_FIRST = 28513,   // user-defined items: parameter - 28514
+    // user-defined items: the item is InfoMenuEntryOfCommand(parameter),
+    // numbered as the information menu's entries
+    INFOPAGE_PARAM_USER_FIRST = 28513,
     INFOPAGE_PARAM_USER_LAST = 28690,
-    INFOPAGE_USER_ITEM_BASE = 28514,
     INFOPAGE_CODE = 80,
     INFOPAGE_TITLE_TAB = 4096,           // the title bar's standard tab
     INFOPAGE_PROVIDER_TAB = 0x4000,      // "配置^"

@@ -1143,6 +1143,97 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     EXPECT_EQ(0, GetMenuItemCount(bare.m_hMenu));
 }
 
+// Entry n of the information menu and its command, both ways: the first
+// 59 entries from 28514, then past the custom menu's placeholder (28573)
+// and the profile's link sections (28574-28586) up to 28690; no entry past
+// that, and no command of the link block is an entry's.
+TEST(InfoMenuCommands, EntriesSkipTheLinkBlockBothWays)
+{
+    struct Case
+    {
+        int nEntry;
+        UINT nId;   // 0: no command
+    };
+    const Case aCases[] = {
+        { 0, 28514 }, { 58, 28572 }, { 59, 28587 }, { 60, 28588 }, { 74, 28602 }, { 162, 28690 },
+        { 163, 0 }, { -1, 0 },
+    };
+    for (const Case& c : aCases)
+    {
+        EXPECT_EQ(c.nId, InfoMenuCommandOfEntry(c.nEntry)) << c.nEntry;
+        if (c.nId != 0)
+        {
+            EXPECT_EQ(c.nEntry, InfoMenuEntryOfCommand(c.nId)) << c.nId;
+        }
+    }
+    for (UINT nId : {28513u, 28573u, 28574u, 28580u, 28585u, 28586u, 28691u, 0u})
+        EXPECT_EQ(-1, InfoMenuEntryOfCommand(nId)) << nId;
+}
+
+// An information menu of 80 entries (and one of 170) built by the main
+// frame: no item takes a command of the link block, the 61st and 75th
+// entries carry the commands the page frame opens them by, and the entries
+// past the last command are left out.
+TEST_F(Frames, ALongInformationMenuKeepsClearOfTheLinkSections)
+{
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    std::function<void(HMENU, std::vector<std::pair<std::string, UINT>>&)> flatten =
+        [&](HMENU hMenu, std::vector<std::pair<std::string, UINT>>& items) {
+            for (int i = 0; i < GetMenuItemCount(hMenu); i++)
+            {
+                if (HMENU hSub = GetSubMenu(hMenu, i))
+                {
+                    flatten(hSub, items);
+                    continue;
+                }
+                char sz[64] = "";
+                GetMenuStringA(hMenu, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+                items.push_back({sz, GetMenuItemID(hMenu, i)});
+            }
+        };
+    int nTopItems = 0;
+    auto build = [&](int nEntries, std::vector<std::pair<std::string, UINT>>& items) {
+        std::string strText = "[添加资料子菜单]\r\n";
+        for (int n = 1; n <= nEntries; n++)
+            strText += "e" + std::to_string(n) + "=link" + std::to_string(n) + "\r\n";
+        strText += "[后]\r\nlast=linklast\r\n";
+        testsupport::WriteWholeFile(strTree, strText);
+        CMenu popup;
+        ASSERT_TRUE(popup.CreatePopupMenu());
+        popup.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
+        RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, popup.m_hMenu, 0);
+        items.clear();
+        flatten(popup.m_hMenu, items);
+        nTopItems = GetMenuItemCount(popup.m_hMenu);
+    };
+    std::vector<std::pair<std::string, UINT>> items;
+    build(80, items);
+    // A separator, the 80 entries and the next section's popup.
+    EXPECT_EQ(82, nTopItems);
+    ASSERT_EQ(82u, items.size());
+    EXPECT_EQ(0u, items[0].second) << "the separator";
+    items.erase(items.begin());
+    for (const auto& item : items)
+        EXPECT_FALSE(item.second >= 28573 && item.second <= 28586) << item.first << " " << item.second;
+    EXPECT_EQ(std::make_pair(std::string("e59"), 28572u), items[58]);
+    EXPECT_EQ(std::make_pair(std::string("e61"), 28588u), items[60]);
+    EXPECT_EQ(std::make_pair(std::string("e75"), 28602u), items[74]);
+    EXPECT_EQ(std::make_pair(std::string("last"), 28608u), items[80]) << "the popup of the next section";
+    for (int n : {60, 74})
+    {
+        CString strLink, strKey, strSection;
+        ASSERT_TRUE(FindInfoMenuEntry("InfoTree.ini", INFO_MENU_ENTRIES, InfoMenuEntryOfCommand(items[n].second),
+                                      strLink, strKey, strSection));
+        EXPECT_EQ(CString(("link" + std::to_string(n + 1)).c_str()), strLink);
+    }
+    build(170, items);
+    EXPECT_EQ(164, nTopItems) << "no popup for the section past the last command";
+    ASSERT_EQ(164u, items.size());
+    items.erase(items.begin());
+    EXPECT_EQ(std::make_pair(std::string("e163"), 28690u), items.back());
+    DeleteFileA(strTree.c_str());
+}
+
 TEST_F(Frames, ChosenStyleSchemeBecomesTheTemplateAndIsApplied)
 {
     CPublicData* pSettings = GetDisplaySettings();

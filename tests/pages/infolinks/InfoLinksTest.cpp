@@ -196,6 +196,53 @@ TEST_F(InfoLinks, EntriesAreNumberedOverSectionsWithoutEmptyValues)
     }
 }
 
+// A long information menu: entries past the 59th skip the commands of the
+// custom menu's placeholder and of the profile's link sections (28573-
+// 28586), so e61, e62 (once 28575), e75 and e76 open their own links and
+// 外部超连接设置's first key opens its own.
+TEST_F(InfoLinks, ALongMenusEntriesKeepClearOfTheLinkSections)
+{
+    std::string strTree = "[A]\r\n";
+    for (int n = 1; n <= 80; n++)
+        strTree += "e" + std::to_string(n) + "=http://127.0.0.1/e" + std::to_string(n) + ";url\r\n";
+    m_files.Write("InfoTree.ini", strTree.c_str());
+    const CString strProfile = GetAppProfilePath();
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+    ::WritePrivateProfileStringA("外部超连接设置", "行情网站", "http://127.0.0.1/outside;url", strProfile);
+    struct Case
+    {
+        UINT nId;
+        const char* pszText;   // NULL: nothing opens
+    };
+    const Case aCases[] = {
+        { 28514, "http://127.0.0.1/e1" },
+        { 28572, "http://127.0.0.1/e59" },
+        { 28587, "http://127.0.0.1/e60" },
+        { 28588, "http://127.0.0.1/e61" },
+        { 28589, "http://127.0.0.1/e62" },
+        { 28602, "http://127.0.0.1/e75" },
+        { 28603, "http://127.0.0.1/e76" },
+        { 28607, "http://127.0.0.1/e80" },
+        { 28608, NULL },
+        { 28575, "http://127.0.0.1/outside" },
+        { 28576, NULL },
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        m_pFrame->m_drags.clear();
+        m_pFrame->SendMessage(WM_COMMAND, c.nId, 0);
+        if (c.pszText == NULL)
+        {
+            EXPECT_TRUE(m_pFrame->m_drags.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, m_pFrame->m_drags.size());
+        EXPECT_EQ(c.pszText, m_pFrame->m_drags[0].strText);
+    }
+    ::WritePrivateProfileStringA("外部超连接设置", NULL, NULL, strProfile);
+}
+
 TEST_F(InfoLinks, AWizardShortcutToAMissingEntrySaysSo)
 {
     m_files.Write("InfoTree.ini", "[A]\r\n上证信息=http://127.0.0.1/sh;url\r\n");

@@ -20,6 +20,7 @@
 #include "app/program/ProgramWindows.h"
 #include "support/RealClick.h"
 #include "support/RemoteTree.h"
+#include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 #include <gtest/gtest.h>
@@ -324,6 +325,48 @@ TEST_F(MenuPlaces, TheInformationMenuEndsWithTheProfilesOutsideLinks)
     ASSERT_TRUE(Choose("资讯", {"外部超连接", "模拟链接二"}));
     EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == nFrames + 1; },
                                      "the link's web page"));
+}
+
+// An information menu of 80 entries: the entries past the 59th take the
+// commands after the custom menu's placeholder and the profile's link
+// sections (28573-28586), so 长列表4's e61, e62, e75 and e76 carry commands
+// of their own (e62 no longer 外部超连接's first link's 28575) and e62
+// opens its own page.
+TEST_F(MenuPlaces, ALongInformationMenuKeepsItsEntriesApartFromTheOutsideLinks)
+{
+    const std::string strProfile = m_road.Folder() + "Setting\\Torquelin.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("外部超连接设置", "模拟链接一", "about:blank;url", strProfile.c_str()));
+    std::string strTree;
+    for (int n = 1; n <= 80; n++)
+    {
+        // Four popups of 20, each within the screen's height.
+        if (n % 20 == 1)
+            strTree += "[长列表" + std::to_string(n / 20 + 1) + "]\r\n";
+        strTree += "e" + std::to_string(n) + "=about:blank;url\r\n";
+    }
+    ASSERT_TRUE(testsupport::WriteWholeFile(m_road.Folder() + "Setting\\InfoTree.ini", strTree));
+    const std::map<std::string, MenuEntry> info = Popup("资讯");
+    Print(info);
+    const std::pair<const char*, int> aEntries[] = {
+        {"资讯 > 长列表4 > e61", 28588}, {"资讯 > 长列表4 > e62", 28589},
+        {"资讯 > 长列表4 > e75", 28602}, {"资讯 > 长列表4 > e76", 28603},
+        {"资讯 > 外部超连接 > 模拟链接一", 28575},
+    };
+    for (const auto& entry : aEntries)
+    {
+        ASSERT_TRUE(info.count(entry.first)) << entry.first;
+        EXPECT_EQ(entry.second, info.at(entry.first).item.nId) << entry.first;
+    }
+    for (const auto& entry : info)
+        if (entry.first.find("长列表") != std::string::npos)
+        {
+            EXPECT_FALSE(entry.second.item.nId >= 28573 && entry.second.item.nId <= 28586) << entry.first;
+        }
+
+    const size_t nFrames = programwindows::PageFrames(m_road.Main()).size();
+    ASSERT_TRUE(Choose("资讯", {"长列表4", "e62"}));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return programwindows::PageFrames(m_road.Main()).size() == nFrames + 1; },
+                                     "e62's web page"));
 }
 
 // 工具 › 外部委托, after 外部程序设置, lists the keys of the
