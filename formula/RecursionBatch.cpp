@@ -60,6 +60,23 @@ inline bool TakesThrough(const Job& job)
     return job.input != RecursionBatch::INPUT_SAME;
 }
 
+// Bar i of the series a recursion averages: s's, or the difference's (see
+// RecursionBatch::Job::t) as the subtraction's operator computes it; called
+// once for every bar, in order.
+inline double InputAt(RecursionBatch::Job& job, int i)
+{
+    const double x = job.s[i].value;
+    if (job.t == NULL)
+        return x;
+    const double y = job.t[i].value;
+    if (x != NO_VALUE && y != NO_VALUE)
+    {
+        job.bDiff = true;
+        return x - y;
+    }
+    return job.bDiff ? 0.0 : NO_VALUE;
+}
+
 // Bars before nFrom get no value; then, unless started, the bars up to the
 // first value (which seeds the average). The bar the carried steps start
 // at.
@@ -355,8 +372,13 @@ double* SpareRoom(int n)
 inline double StepValue(RecursionBatch::Job& job, int i)
 {
     if (i < job.nFrom)
+    {
+        // The difference's operator still steps over the bar.
+        if (job.t != NULL)
+            InputAt(job, i);
         return NO_VALUE;
-    const double v = Taken(job, job.s[i].value);
+    }
+    const double v = Taken(job, InputAt(job, i));
     if (!job.bStarted)
     {
         if (v != NO_VALUE)
@@ -499,6 +521,19 @@ inline __m128d TakenLanes(const FormulaCell* s1, const FormulaCell* s2, int i, _
     return TAKE ? Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign)) : raw;
 }
 
+// The same of two differences s - t (see RecursionBatch::Job::t), both past
+// their first computed bar: 0 where either series has none.
+inline __m128d TakenDifferences(const FormulaCell* s1, const FormulaCell* s2, const FormulaCell* t1,
+                                const FormulaCell* t2, int i, __m128d none, __m128d cc, __m128d unsign,
+                                __m128d larger)
+{
+    const __m128d x = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
+    const __m128d y = _mm_loadh_pd(_mm_load_sd(&t1[i].value), &t2[i].value);
+    const __m128d holes = _mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none));
+    const __m128d raw = _mm_andnot_pd(holes, _mm_sub_pd(x, y));
+    return Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign));
+}
+
 inline __m128d SteppedLanes(__m128d a, __m128d b, __m128d k, __m128d v)
 {
     return _mm_add_pd(_mm_mul_pd(a, b), _mm_mul_pd(v, k));
@@ -524,6 +559,8 @@ struct NoTail
 {
     static inline double Slow(double r, double, bool&) { return r; }
     static inline __m128d Lane(__m128d r, __m128d) { return r; }
+    // A bar whose value r is not the mark of no value.
+    static inline __m128d Plain(__m128d r, __m128d) { return r; }
 };
 
 template <class Op, bool C_FIRST>
@@ -542,6 +579,9 @@ struct NumberTail
             return _mm_and_pd(_mm_and_pd(has, LaneOp<Op>::Done(r)), LaneOp<Op>::Compute(c, r));
         return _mm_and_pd(has, LaneOp<Op>::Compute(r, c));
     }
+    // A bar whose value r is not the mark of no value: with c on the
+    // right, the operator's own value (c a divisor is not 0).
+    static inline __m128d Plain(__m128d r, __m128d c) { return C_FIRST ? Lane(r, c) : LaneOp<Op>::Plain(r, c); }
 };
 
 // The operator of a combined pair's series and the third recursion's
@@ -551,9 +591,15 @@ struct NumberTail
 // bar, y the third one's. NoAfter: none.
 struct NoAfter
 {
+    enum
+    {
+        WRITES = false,
+    };
     bool Started() const { return true; }
     void Slow(double, double, int) {}
-    void Lane(__m128d, __m128d, int) const {}
+    FormulaCell* Cells() const { return NULL; }
+    double Number() const { return 0.0; }
+    static inline __m128d Plain(__m128d, __m128d, __m128d, __m128d&) { return _mm_setzero_pd(); }
 };
 
 template <class Op, class Tail>
@@ -566,13 +612,22 @@ struct After
     bool Started() const { return bOp && bTail; }
     // Any bar.
     void Slow(double x, double y, int i) { out[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail); }
-    // A bar once both operators computed one, x known to have a value
-    // (both + - * compute every bar with two values, and 0 where y has
-    // none).
-    void Lane(__m128d x, __m128d y, int i) const
+    enum
     {
-        const __m128d r = _mm_andnot_pd(_mm_cmpeq_sd(y, _mm_set_sd(NO_VALUE)), LaneOp<Op>::Plain(x, y));
-        _mm_storel_pd(&out[i].value, Tail::Lane(r, _mm_set_sd(c)));
+        WRITES = true,
+    };
+    FormulaCell* Cells() const { return out; }
+    double Number() const { return c; }
+    // A bar once both operators computed one, x and y known to have a
+    // value (+ - * compute every bar with two values): the value of the
+    // bar, the operator's value being the mark of no value added to rare
+    // (then the bar is the rare bar's, see RunCombinedInLanes). The high
+    // lanes of x and y hold 0.
+    static inline __m128d Plain(__m128d x, __m128d y, __m128d c, __m128d& rare)
+    {
+        const __m128d r = LaneOp<Op>::Plain(x, y);
+        rare = _mm_or_pd(rare, _mm_cmpeq_sd(r, _mm_set_sd(NO_VALUE)));
+        return Tail::Plain(r, c);
     }
 };
 
@@ -664,8 +719,6 @@ template <class Op, bool TAKE, bool KEEP, class After>
 int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
                        double* pSpare, int i, int n, const After& after)
 {
-    // In locals, as PairLanes: stores of the loop could be to after's c.
-    const After fourth = after;
     const PairLanes lanes(one, two);
     const __m128d none = lanes.none, k = lanes.k, b = lanes.b, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
     __m128d a = lanes.a;
@@ -696,25 +749,36 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
     double* kept3 = three.kept != NULL ? three.kept : pSpare;
     const __m128d k3 = _mm_set_sd(three.k), b3 = _mm_set_sd(three.b);
     __m128d a3 = _mm_set_sd(three.acc);
+    // The fourth's cells and number in locals, as PairLanes: in its struct
+    // they would be read again after every store of the loop.
+    FormulaCell* const out4 = after.Cells();
+    const __m128d c4 = _mm_set_sd(after.Number());
     for (; i < n; i++)
     {
         const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         const __m128d stepped = SteppedLanes(a, b, k, v);
+        // d is the third one's value of the bar, as it reads it (its high
+        // lane 0, as a3's).
         const __m128d d = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
-        // d is the third one's value of the bar, as it reads it.
-        const __m128d rare =
-            _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_sd(d, none));
+        const __m128d stepped3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
+        // Every value of the bar tested at once: none is the mark of no
+        // value (else the bar is the rare bar's, before anything of it is
+        // kept); d and the third one's value in one compare.
+        __m128d rare = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none)),
+                                 _mm_cmpeq_pd(_mm_unpacklo_pd(d, stepped3), none));
+        const __m128d r4 = After::Plain(d, stepped3, c4, rare);
         if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
             break;
         a = stepped;
+        a3 = stepped3;
         if (KEEP)
             KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, d);
-        a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
         _mm_storel_pd(&r3[i].value, a3);
         if (KEEP)
             _mm_storel_pd(&kept3[i], a3);
-        fourth.Lane(d, a3, i);
+        if (After::WRITES)
+            _mm_storel_pd(&out4[i].value, r4);
     }
     PutLanes(one, two, a);
     three.acc = _mm_cvtsd_f64(a3);
@@ -784,12 +848,14 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
 // The carried steps of RunOperated over bars [i, nEnd), both recursions
 // carrying and both operators past their first computed bar; KEEP: the
 // accumulators are kept.
-template <class Op, class Tail, bool TAKE, bool KEEP>
+template <class Op, class Tail, bool TAKE, bool DIFF, bool KEEP>
 void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, double* pSpare, int i, int nEnd)
 {
     FormulaCell* o = one.out;
     const FormulaCell* s1 = one.s;
     const FormulaCell* s2 = two.s;
+    const FormulaCell* t1 = one.t;
+    const FormulaCell* t2 = two.t;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
     const PairLanes lanes(one, two);
@@ -799,7 +865,8 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
     const __m128d divisors = LaneOp<Op>::Divisors();
     for (; i < nEnd; i++)
     {
-        const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+        const __m128d v = DIFF ? TakenDifferences(s1, s2, t1, t2, i, none, cc, unsign, larger)
+                               : TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         // A bar without value (or taken as none) carries the average; the
         // operator has a value to take and computes the bar unless one is
         // the mark of no value or the divisor 0 (then the rare bar's way).
@@ -835,14 +902,16 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
 // hides in the wait of the chains of steps. The same steps as the
 // recursions alone and the operators after them; bTail tells whether the
 // operator after computed a bar (one.bOp: the first one). TAKE: either
-// takes its series through ABS or MAX(X,c) (see TakenLanes).
-template <class Op, class Tail, bool TAKE>
+// takes its series through ABS or MAX(X,c) (see TakenLanes); DIFF (with
+// TAKE): both average differences (see RecursionBatch::Job::t).
+template <class Op, class Tail, bool TAKE, bool DIFF>
 void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
 {
     FormulaCell* o = one.out;
     bool bOp = one.bOp;
     int i = 0;
-    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i)); i++)
+    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i) && (!DIFF || (one.bDiff && two.bDiff)));
+         i++)
     {
         const double x = StepValue(one, i);
         const double y = StepValue(two, i);
@@ -850,8 +919,8 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     }
     // No accumulator is kept before the first bar either of them keeps.
     const int nKeep = KeepingFrom(KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two), i, n);
-    OperatedLanes<Op, Tail, TAKE, false>(one, two, c, pSpare, i, nKeep);
-    OperatedLanes<Op, Tail, TAKE, true>(one, two, c, pSpare, nKeep, n);
+    OperatedLanes<Op, Tail, TAKE, DIFF, false>(one, two, c, pSpare, i, nKeep);
+    OperatedLanes<Op, Tail, TAKE, DIFF, true>(one, two, c, pSpare, nKeep, n);
     one.bOp = bOp;
 }
 
@@ -930,9 +999,34 @@ void RecursionBatch::Add(const Job& job)
         RunOne(job);
 }
 
+void RecursionBatch::Settle(Job& job)
+{
+    if (job.t == NULL)
+        return;
+    FormulaCell* pCells = AllocCellArray(job.n);
+    if (pCells == NULL)
+    {
+        // No room for the difference: the recursion gives no value.
+        job.nFrom = job.n;
+        job.bStarted = false;
+        job.s = job.t;
+        job.t = NULL;
+        return;
+    }
+    // As the subtraction's operator makes its series (every bar, the
+    // maker knows it computes one).
+    bool bStarted = false;
+    RunBinary<SubOp>(job.s, job.t, pCells, job.n, bStarted);
+    job.s = pCells;
+    job.owned = pCells;
+    job.t = NULL;
+    job.bDiff = false;
+}
+
 void RecursionBatch::RunOne(const Job& job)
 {
     Job one = job;
+    Settle(one);
     const int i = Seed(one);
     CarryAlone(one, i, one.n);
     Finish(one);
@@ -944,6 +1038,7 @@ bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, c
     if (!Armed(pContext, pCall) || pOut == NULL || nCode == FNODE_DIV || m_nJobs + 2 > MAX_JOBS ||
         leaves.m_nJobs != 2 || leaves.m_pArmedContext != NULL)
         return false;
+    leaves.SettleAll();
     Job& one = leaves.m_jobs[0];
     Job& two = leaves.m_jobs[1];
     if (one.context != pA || two.context != pB || one.combine != 0 || two.combine != 0 || one.n != n || two.n != n ||
@@ -969,6 +1064,10 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
         !WithArithmeticOp(nCode, [](auto) {}) || (nTail != 0 && !WithArithmeticOp(nTail, [](auto) {})) ||
         !TakenInLanes(one) || !TakenInLanes(two))
         return false;
+    // Differences are taken bar by bar where both recursions average one.
+    const bool bDiff = one.t != NULL && two.t != NULL;
+    if (!bDiff)
+        SettleAll();
     PutJob(&m_saved[0], one);
     PutJob(&m_saved[1], two);
     CombineInto(one, two, nCode, pOut);
@@ -977,10 +1076,12 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
     const bool bTake = TakesThrough(one) || TakesThrough(two);
     WithArithmeticOp(nCode, [&](auto op) {
         WithTail(nTail, bNumberFirst, [&](auto tail) {
-            if (bTake)
-                ::RunOperated<decltype(op), decltype(tail), true>(one, two, c, bTail, pSpare, n);
+            if (bDiff)
+                ::RunOperated<decltype(op), decltype(tail), true, true>(one, two, c, bTail, pSpare, n);
+            else if (bTake)
+                ::RunOperated<decltype(op), decltype(tail), true, false>(one, two, c, bTail, pSpare, n);
             else
-                ::RunOperated<decltype(op), decltype(tail), false>(one, two, c, bTail, pSpare, n);
+                ::RunOperated<decltype(op), decltype(tail), false, false>(one, two, c, bTail, pSpare, n);
         });
     });
     if (!one.bOp || !bTail)
@@ -1002,6 +1103,7 @@ int RecursionBatch::RunWithOperator(const FormulaCell* pX, const FormulaCell* pY
 {
     if (m_nJobs != 3 || m_nDone != 0 || m_pBlocks != NULL || m_pArmedContext != NULL || pOut == NULL)
         return OPERATOR_NOT_TAKEN;
+    SettleAll();
     Job& one = m_jobs[0];
     Job& two = m_jobs[1];
     Job& three = m_jobs[2];
@@ -1133,6 +1235,7 @@ bool RecursionBatch::WritesBlocksOnly(int nBlock)
     BlockRoom& room = Blocks();
     if (room.bInUse || m_pBlocks != NULL || m_nDone != 0 || m_nJobs == 0 || nBlock <= 0)
         return false;
+    SettleAll();
     const size_t nCells = (size_t)MAX_JOBS * (size_t)nBlock;
     if (room.cells.size() < nCells)
         room.cells.resize(nCells);
@@ -1196,6 +1299,7 @@ void RecursionBatch::RunBars(int nEnd)
 {
     if (m_nJobs == 0 || nEnd <= m_nDone)
         return;
+    SettleAll();
     nEnd = nEnd < m_jobs[0].n ? nEnd : m_jobs[0].n;
     if (m_pBlocks != NULL)
     {
@@ -1214,6 +1318,7 @@ void RecursionBatch::RunBars(int nEnd)
 
 void RecursionBatch::Run()
 {
+    SettleAll();
     if (m_nDone > 0)
     {
         // Run in blocks so far: the rest of the bars, then the ends.
