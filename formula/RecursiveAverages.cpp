@@ -2,7 +2,9 @@
 // lives in the context's scalar cell while they run and stays there; EMA
 // and SMA also keep it bar by bar in the current recursion memory.
 #include "formula/BuiltinFunctions.h"
+#include "formula/FormulaCallRecord.h"
 #include "formula/FormulaNode.h"
+#include "formula/FunExpresion.h"
 #include "base/ExpressionBase.h"
 #include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
@@ -91,10 +93,20 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::
     return SeriesResult();
 }
 
-// A name's node (a line, a price of the data).
+// A name's node (a line) or a price of the data (OPEN, HIGH, LOW, CLOSE:
+// calls without arguments that lend the data's series).
 bool IsNameNode(const FormulaNode* pNode)
 {
-    return pNode != NULL && pNode->code == FNODE_NAME && pNode->HasText();
+    if (pNode == NULL)
+        return false;
+    if (pNode->code == FNODE_NAME)
+        return pNode->HasText();
+    if (pNode->code != FNODE_CALL || pNode->data == NULL || pNode->right != NULL)
+        return false;
+    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
+    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
+    const bool bNoArguments = pRecord->params == NULL || pRecord->params->GetCount() == 0;
+    return bNoArguments && (pfn == FnOpen || pfn == FnHigh || pfn == FnLow || pfn == FnClose);
 }
 
 // The argument X of a recursion that a batch takes (the call pCall armed
