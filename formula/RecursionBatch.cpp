@@ -60,23 +60,6 @@ inline bool TakesThrough(const Job& job)
     return job.input != RecursionBatch::INPUT_SAME;
 }
 
-// Bar i of the series a recursion averages: s's, or the difference's (see
-// RecursionBatch::Job::t) as the subtraction's operator computes it; called
-// once for every bar, in order.
-inline double InputAt(RecursionBatch::Job& job, int i)
-{
-    const double x = job.s[i].value;
-    if (job.t == NULL)
-        return x;
-    const double y = job.t[i].value;
-    if (x != NO_VALUE && y != NO_VALUE)
-    {
-        job.bDiff = true;
-        return x - y;
-    }
-    return job.bDiff ? 0.0 : NO_VALUE;
-}
-
 // Bars before nFrom get no value; then, unless started, the bars up to the
 // first value (which seeds the average). The bar the carried steps start
 // at.
@@ -372,13 +355,8 @@ double* SpareRoom(int n)
 inline double StepValue(RecursionBatch::Job& job, int i)
 {
     if (i < job.nFrom)
-    {
-        // The difference's operator still steps over the bar.
-        if (job.t != NULL)
-            InputAt(job, i);
         return NO_VALUE;
-    }
-    const double v = Taken(job, InputAt(job, i));
+    const double v = Taken(job, job.s[i].value);
     if (!job.bStarted)
     {
         if (v != NO_VALUE)
@@ -545,19 +523,6 @@ inline __m128d TakenLanes(const FormulaCell* s1, const FormulaCell* s2, int i, _
 {
     const __m128d raw = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
     return TAKE ? Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign)) : raw;
-}
-
-// The same of two differences s - t (see RecursionBatch::Job::t), both past
-// their first computed bar: 0 where either series has none.
-inline __m128d TakenDifferences(const FormulaCell* s1, const FormulaCell* s2, const FormulaCell* t1,
-                                const FormulaCell* t2, int i, __m128d none, __m128d cc, __m128d unsign,
-                                __m128d larger)
-{
-    const __m128d x = _mm_loadh_pd(_mm_load_sd(&s1[i].value), &s2[i].value);
-    const __m128d y = _mm_loadh_pd(_mm_load_sd(&t1[i].value), &t2[i].value);
-    const __m128d holes = _mm_or_pd(_mm_cmpeq_pd(x, none), _mm_cmpeq_pd(y, none));
-    const __m128d raw = _mm_andnot_pd(holes, _mm_sub_pd(x, y));
-    return Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign));
 }
 
 inline __m128d SteppedLanes(__m128d a, __m128d b, __m128d k, __m128d v)
@@ -910,14 +875,12 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
 // The carried steps of RunOperated over bars [i, nEnd), both recursions
 // carrying and both operators past their first computed bar; KEEP: the
 // accumulators are kept.
-template <class Op, class Tail, bool TAKE, bool DIFF, bool KEEP>
+template <class Op, class Tail, bool TAKE, bool KEEP>
 void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, double* pSpare, int i, int nEnd)
 {
     FormulaCell* o = one.out;
     const FormulaCell* s1 = one.s;
     const FormulaCell* s2 = two.s;
-    const FormulaCell* t1 = one.t;
-    const FormulaCell* t2 = two.t;
     double* kept1 = one.kept != NULL ? one.kept : pSpare;
     double* kept2 = two.kept != NULL ? two.kept : pSpare;
     const PairLanes lanes(one, two);
@@ -927,8 +890,7 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
     const __m128d divisors = LaneOp<Op>::Divisors();
     for (; i < nEnd; i++)
     {
-        const __m128d v = DIFF ? TakenDifferences(s1, s2, t1, t2, i, none, cc, unsign, larger)
-                               : TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+        const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         // A bar without value (or taken as none) carries the average; the
         // operator has a value to take and computes the bar unless one is
         // the mark of no value or the divisor 0 (then the rare bar's way).
@@ -964,16 +926,14 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
 // hides in the wait of the chains of steps. The same steps as the
 // recursions alone and the operators after them; bTail tells whether the
 // operator after computed a bar (one.bOp: the first one). TAKE: either
-// takes its series through ABS or MAX(X,c) (see TakenLanes); DIFF (with
-// TAKE): both average differences (see RecursionBatch::Job::t).
-template <class Op, class Tail, bool TAKE, bool DIFF>
+// takes its series through ABS or MAX(X,c) (see TakenLanes).
+template <class Op, class Tail, bool TAKE>
 void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
 {
     FormulaCell* o = one.out;
     bool bOp = one.bOp;
     int i = 0;
-    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i) && (!DIFF || (one.bDiff && two.bDiff)));
-         i++)
+    for (; i < n && !(bOp && bTail && Carrying(one, i) && Carrying(two, i)); i++)
     {
         const double x = StepValue(one, i);
         const double y = StepValue(two, i);
@@ -981,8 +941,8 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     }
     // No accumulator is kept before the first bar either of them keeps.
     const int nKeep = KeepingFrom(KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two), i, n);
-    OperatedLanes<Op, Tail, TAKE, DIFF, false>(one, two, c, pSpare, i, nKeep);
-    OperatedLanes<Op, Tail, TAKE, DIFF, true>(one, two, c, pSpare, nKeep, n);
+    OperatedLanes<Op, Tail, TAKE, false>(one, two, c, pSpare, i, nKeep);
+    OperatedLanes<Op, Tail, TAKE, true>(one, two, c, pSpare, nKeep, n);
     one.bOp = bOp;
 }
 
@@ -1061,34 +1021,9 @@ void RecursionBatch::Add(const Job& job)
         RunOne(job);
 }
 
-void RecursionBatch::Settle(Job& job)
-{
-    if (job.t == NULL)
-        return;
-    FormulaCell* pCells = AllocCellArray(job.n);
-    if (pCells == NULL)
-    {
-        // No room for the difference: the recursion gives no value.
-        job.nFrom = job.n;
-        job.bStarted = false;
-        job.s = job.t;
-        job.t = NULL;
-        return;
-    }
-    // As the subtraction's operator makes its series (every bar, the
-    // maker knows it computes one).
-    bool bStarted = false;
-    RunBinary<SubOp>(job.s, job.t, pCells, job.n, bStarted);
-    job.s = pCells;
-    job.owned = pCells;
-    job.t = NULL;
-    job.bDiff = false;
-}
-
 void RecursionBatch::RunOne(const Job& job)
 {
     Job one = job;
-    Settle(one);
     const int i = Seed(one);
     CarryAlone(one, i, one.n);
     Finish(one);
@@ -1100,7 +1035,6 @@ bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, c
     if (!Armed(pContext, pCall) || pOut == NULL || nCode == FNODE_DIV || m_nJobs + 2 > MAX_JOBS ||
         leaves.m_nJobs != 2 || leaves.m_pArmedContext != NULL)
         return false;
-    leaves.SettleAll();
     Job& one = leaves.m_jobs[0];
     Job& two = leaves.m_jobs[1];
     if (one.context != pA || two.context != pB || one.combine != 0 || two.combine != 0 || one.n != n || two.n != n ||
@@ -1126,10 +1060,6 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
         !WithArithmeticOp(nCode, [](auto) {}) || (nTail != 0 && !WithArithmeticOp(nTail, [](auto) {})) ||
         !TakenInLanes(one) || !TakenInLanes(two))
         return false;
-    // Differences are taken bar by bar where both recursions average one.
-    const bool bDiff = one.t != NULL && two.t != NULL;
-    if (!bDiff)
-        SettleAll();
     PutJob(&m_saved[0], one);
     PutJob(&m_saved[1], two);
     CombineInto(one, two, nCode, pOut);
@@ -1138,12 +1068,10 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
     const bool bTake = TakesThrough(one) || TakesThrough(two);
     WithArithmeticOp(nCode, [&](auto op) {
         WithTail(nTail, bNumberFirst, [&](auto tail) {
-            if (bDiff)
-                ::RunOperated<decltype(op), decltype(tail), true, true>(one, two, c, bTail, pSpare, n);
-            else if (bTake)
-                ::RunOperated<decltype(op), decltype(tail), true, false>(one, two, c, bTail, pSpare, n);
+            if (bTake)
+                ::RunOperated<decltype(op), decltype(tail), true>(one, two, c, bTail, pSpare, n);
             else
-                ::RunOperated<decltype(op), decltype(tail), false, false>(one, two, c, bTail, pSpare, n);
+                ::RunOperated<decltype(op), decltype(tail), false>(one, two, c, bTail, pSpare, n);
         });
     });
     if (!one.bOp || !bTail)
@@ -1165,7 +1093,6 @@ int RecursionBatch::RunWithOperator(const FormulaCell* pX, const FormulaCell* pY
 {
     if (m_nJobs != 3 || m_nDone != 0 || m_pBlocks != NULL || m_pArmedContext != NULL || pOut == NULL)
         return OPERATOR_NOT_TAKEN;
-    SettleAll();
     Job& one = m_jobs[0];
     Job& two = m_jobs[1];
     Job& three = m_jobs[2];
@@ -1297,7 +1224,6 @@ bool RecursionBatch::WritesBlocksOnly(int nBlock)
     BlockRoom& room = Blocks();
     if (room.bInUse || m_pBlocks != NULL || m_nDone != 0 || m_nJobs == 0 || nBlock <= 0)
         return false;
-    SettleAll();
     const size_t nCells = (size_t)MAX_JOBS * (size_t)nBlock;
     if (room.cells.size() < nCells)
         room.cells.resize(nCells);
@@ -1361,7 +1287,6 @@ void RecursionBatch::RunBars(int nEnd)
 {
     if (m_nJobs == 0 || nEnd <= m_nDone)
         return;
-    SettleAll();
     nEnd = nEnd < m_jobs[0].n ? nEnd : m_jobs[0].n;
     if (m_pBlocks != NULL)
     {
@@ -1380,7 +1305,6 @@ void RecursionBatch::RunBars(int nEnd)
 
 void RecursionBatch::Run()
 {
-    SettleAll();
     if (m_nDone > 0)
     {
         // Run in blocks so far: the rest of the bars, then the ends.

@@ -74,17 +74,6 @@ public:
         // On the first of two combined recursions: whether the operator
         // computed a bar yet (the bars up to its first hold no value).
         bool bOp = false;
-        // The series averaged may be the difference of two series of n
-        // bars, s - t, taken bar by bar as the subtraction's operator
-        // computes it (no value before its first computed bar, then 0 where
-        // either has none), so that the difference's own series is never
-        // made: t, or null for s alone; bDiff tells whether the difference
-        // computed a bar yet. Only RunOperated takes such a recursion as it
-        // is; anything else first makes the difference's series (owned).
-        // The maker of the job makes sure that the difference computes
-        // some bar (else its series holds 0 throughout).
-        const FormulaCell* t = NULL;
-        bool bDiff = false;
     };
 
     // The element-wise calls an average may take its argument through, bar
@@ -243,9 +232,6 @@ public:
 
     // Runs one recursion alone.
     static void RunOne(const Job& job);
-    // The difference's series of a recursion over one (see Job::t) made,
-    // so that the recursion averages it as any series.
-    static void Settle(Job& job);
 
 private:
     RecursionBatch(const RecursionBatch&) = delete;
@@ -257,11 +243,6 @@ private:
     };
     FormulaOperand* m_pArmedContext;
     const void* m_pArmedCall;
-    void SettleAll()
-    {
-        for (int j = 0; j < m_nJobs; j++)
-            Settle(m_jobs[j]);
-    }
     // One group of the recursions from the j-th on, as Run takes them, over
     // the bars [i, nEnd) (every recursion of n bars); the number of them.
     int RunGroup(int j, int i, int nEnd);

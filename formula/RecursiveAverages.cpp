@@ -2,9 +2,6 @@
 // lives in the context's scalar cell while they run and stays there; EMA
 // and SMA also keep it bar by bar in the current recursion memory.
 #include "formula/BuiltinFunctions.h"
-#include "formula/FormulaCallRecord.h"
-#include "formula/FormulaNode.h"
-#include "formula/FunExpresion.h"
 #include "base/ExpressionBase.h"
 #include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
@@ -44,18 +41,13 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::Job& through,
                     FormulaOperand* pContext, double p, double q, double d)
 {
-    // X a difference taken bar by bar (see EvaluateRecursed): its series
-    // is not made.
-    const bool bDiff = through.t != NULL;
-    const int n = bDiff ? through.n : x.Count();
+    const int n = x.Count();
     pContext->SizeArray(n);
     if (pContext->array == NULL || pContext->count != n)
         return NoResult();
     RecursionBatch::Job job;
     job.context = pContext;
-    job.s = bDiff ? through.s : x.Cells();
-    job.t = through.t;
-    job.bDiff = false;
+    job.s = x.Cells();
     job.owned = NULL;
     job.r = pContext->array;
     job.n = n;
@@ -80,7 +72,7 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::
     if (pBatch != NULL && pBatch->Takes(pContext, pCall))
     {
         // X's own series goes with the batch; a lent one outlives it.
-        if (!bDiff && !x.context.TestFlags(FORMULA_OPERAND_BORROWED))
+        if (!x.context.TestFlags(FORMULA_OPERAND_BORROWED))
         {
             job.owned = x.context.array;
             x.context.array = NULL;
@@ -93,73 +85,17 @@ FormulaCell Recurse(const void* pCall, SeriesArgument& x, const RecursionBatch::
     return SeriesResult();
 }
 
-// A name's node (a line) or a price of the data (OPEN, HIGH, LOW, CLOSE:
-// calls without arguments that lend the data's series).
-bool IsNameNode(const FormulaNode* pNode)
-{
-    if (pNode == NULL)
-        return false;
-    if (pNode->code == FNODE_NAME)
-        return pNode->HasText();
-    if (pNode->code != FNODE_CALL || pNode->data == NULL || pNode->right != NULL)
-        return false;
-    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
-    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
-    const bool bNoArguments = pRecord->params == NULL || pRecord->params->GetCount() == 0;
-    return bNoArguments && (pfn == FnOpen || pfn == FnHigh || pfn == FnLow || pfn == FnClose);
-}
-
-// The argument X of a recursion that a batch takes (the call pCall armed
-// in the context), when X is the difference of two names whose series are
-// lent (a line's, a price's) of as many bars, and the difference computes
-// some bar: the two series go to through (s, t and n), so that the
-// recursion takes the difference bar by bar and its series is never made
-// (RecursionBatch::Job::t). False (nothing kept) for anything else.
-bool TakesDifference(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pContext, const void* pCall,
-                     RecursionBatch::Job& through)
-{
-    RecursionBatch* pBatch = RecursionBatch::Current();
-    if (pBatch == NULL || !pBatch->Armed(pContext, pCall) || pNode == NULL || pNode->code != FNODE_SUB ||
-        !IsNameNode(pNode->left) || !IsNameNode(pNode->right))
-        return false;
-    SeriesArgument a(pContext), b(pContext);
-    a.Evaluate(pExpr, pNode->left);
-    b.Evaluate(pExpr, pNode->right);
-    const int n = a.Count();
-    if (a.value != FORMULA_ARRAY_MARK || b.value != FORMULA_ARRAY_MARK || n <= 0 || b.Count() != n ||
-        !a.context.TestFlags(FORMULA_OPERAND_BORROWED) || !b.context.TestFlags(FORMULA_OPERAND_BORROWED))
-        return false;
-    const FormulaCell* s = a.Cells();
-    const FormulaCell* t = b.Cells();
-    int i = 0;
-    while (i < n && (!HasValue(s[i].value) || !HasValue(t[i].value)))
-        i++;
-    if (i == n)
-        return false;
-    through.s = s;
-    through.t = t;
-    through.n = n;
-    return true;
-}
-
 // The series argument of EMA and SMA: false (no result) for a number or a
 // failed evaluation, as EvaluateSeries. An argument that is an element-wise
 // call the recursion can take its operand through (per bar: never) leaves
 // its operand's series in x and the call in through, with the call's own
 // test of the operand: ABS's as this one, MAX's and MIN's a series alone.
-// An operand that is a difference the recursion can take bar by bar
-// (TakesDifference) leaves x empty and its series in through.
 bool EvaluateRecursed(SeriesArgument& x, CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pContext,
-                      const void* pCall, RecursionBatch::Job& through)
+                      RecursionBatch::Job& through)
 {
     through.input = RecursionBatch::INPUT_SAME;
-    through.t = NULL;
     if (!pContext->TestFlags(FORMULA_OPERAND_PER_BAR))
-    {
         pNode = RecursionBatch::TakenThrough(pNode, through);
-        if (TakesDifference(pExpr, pNode, pContext, pCall, through))
-            return true;
-    }
     x.Evaluate(pExpr, pNode);
     const bool bMaxMin = through.input != RecursionBatch::INPUT_SAME && through.input != RecursionBatch::INPUT_ABS;
     return (bMaxMin || x.value != FORMULA_NO_VALUE) && x.IsSeries();
@@ -224,7 +160,7 @@ FORMULA_BUILTIN(FnEma)
         return NoResult();
     SeriesArgument x(pContext);
     RecursionBatch::Job through;
-    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, pParams, through))
+    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, through))
         return NoResult();
     return Recurse(pParams, x, through, pContext, K - 1.0, 2.0, K + 1.0);
 }
@@ -240,7 +176,7 @@ FORMULA_BUILTIN(FnSma)
         return NoResult();
     SeriesArgument x(pContext);
     RecursionBatch::Job through;
-    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, pParams, through))
+    if (!EvaluateRecursed(x, pExpr, apNodes[0], pContext, through))
         return NoResult();
     return Recurse(pParams, x, through, pContext, (double)(L - W), (double)W, (double)L);
 }

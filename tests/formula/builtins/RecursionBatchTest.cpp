@@ -131,19 +131,6 @@ const BatchCase s_steppedCases[] = {
     {"R:SMA(MAX(XS,3000000000),6,1)/SMA(ABS(YS),6,1)*100;",
      "A:=SMA(MAX(XS,3000000000),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,4)/EMA(MIN(YS,10),4);", "A:=EMA(XS,4);B:=EMA(MIN(YS,10),4);R:A/B;"},
-    // Averages of the difference of two lines take it bar by bar (its
-    // series never made): holes of either line after the difference's
-    // first bar count 0, before it none; one difference beside a series;
-    // a difference that computes no bar (0 throughout).
-    {"X1:=XS;Y1:=YS;R:SMA(MAX(X1-Y1,0),6,1)/SMA(ABS(X1-Y1),6,1)*100;",
-     "X1:=XS;Y1:=YS;M:=X1-Y1;A:=SMA(MAX(M,0),6,1);B:=SMA(ABS(M),6,1);D:=A/B;R:D*100;"},
-    {"X1:=XS;LC:=REF(X1,1);R:SMA(MAX(X1-LC,0),6,1)/SMA(ABS(X1-LC),6,1)*100;",
-     "X1:=XS;LC:=REF(X1,1);M:=X1-LC;A:=SMA(MAX(M,0),6,1);B:=SMA(ABS(M),6,1);D:=A/B;R:D*100;"},
-    {"X1:=XS;Z1:=ZS;R:EMA(X1-Z1,3)/EMA(YS,4)+1;", "X1:=XS;Z1:=ZS;M:=X1-Z1;A:=EMA(M,3);B:=EMA(YS,4);D:=A/B;R:D+1;"},
-    {"X1:=XS;Y1:=YS;Z1:=ZS;R:EMA(X1-Y1,3)-EMA(Z1-X1,5);",
-     "X1:=XS;Y1:=YS;Z1:=ZS;M:=X1-Y1;K:=Z1-X1;A:=EMA(M,3);B:=EMA(K,5);R:A-B;"},
-    {"X1:=XS;N:=REF(XS,5000);Y1:=YS;R:EMA(X1-N,3)/EMA(ABS(Y1-N),4)*2;",
-     "X1:=XS;N:=REF(XS,5000);Y1:=YS;M:=X1-N;K:=Y1-N;A:=EMA(M,3);B:=EMA(ABS(K),4);D:=A/B;R:D*2;"},
 };
 
 // Three lines: two of averages computed together (an operator of two and
@@ -160,9 +147,6 @@ struct LentCase
 const LentCase s_lentCases[] = {
     {"DIF:EMA(XS,12)-EMA(XS,26);DEA:EMA(DIF,9);R:(DIF-DEA)*2;",
      "A:=EMA(XS,12);B:=EMA(XS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:(DIF-DEA)*2;"},
-    // Averages of differences (their series made before they combine).
-    {"X1:=XS;Y1:=YS;DIF:EMA(X1-Y1,12)-EMA(XS,26);DEA:EMA(DIF,9);R:(DIF-DEA)*2;",
-     "X1:=XS;Y1:=YS;M:=X1-Y1;A:=EMA(M,12);B:=EMA(XS,26);DIF:A-B;DEA:EMA(DIF,9);X:=0;R:(DIF-DEA)*2;"},
     {"DIF:SMA(MAX(XS,0),6,1)-EMA(YS,1);DEA:EMA(DIF,900);R:(DIF-DEA)/(DIF-DIF)+1;",
      "A:=SMA(MAX(XS,0),6,1);B:=EMA(YS,1);DIF:A-B;DEA:EMA(DIF,900);X:=0;R:(DIF-DEA)/(DIF-DIF)+1;"},
     {"DIF:EMA(XS,12);DEA:EMA(YS,50);R:DIF/DEA*100-1;", "DIF:EMA(XS,12);X:=0;DEA:EMA(YS,50);Y:=0;R:DIF/DEA*100-1;"},
