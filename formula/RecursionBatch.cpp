@@ -450,6 +450,32 @@ struct LaneOp<DivOp>
     static inline __m128d Divisors() { return _mm_set_pd(0.0, NAN); }
 };
 
+// The same operators of the low lanes alone, where the operands have a
+// value and a divisor is not 0: the high lane is x's (no operation to
+// clear it).
+template <class Op>
+struct LowOp;
+template <>
+struct LowOp<AddOp>
+{
+    static inline __m128d Of(__m128d x, __m128d y) { return _mm_add_sd(x, y); }
+};
+template <>
+struct LowOp<SubOp>
+{
+    static inline __m128d Of(__m128d x, __m128d y) { return _mm_sub_sd(x, y); }
+};
+template <>
+struct LowOp<MulOp>
+{
+    static inline __m128d Of(__m128d x, __m128d y) { return _mm_mul_sd(x, y); }
+};
+template <>
+struct LowOp<DivOp>
+{
+    static inline __m128d Of(__m128d x, __m128d y) { return _mm_div_sd(x, y); }
+};
+
 // Lanes of the recursions taking their series through ABS, and through
 // MAX(X,c) (the loops in lanes take no other).
 inline __m128d InputMask(const Job& one, const Job& two, int nInput)
@@ -524,6 +550,8 @@ struct NoTail
 {
     static inline double Slow(double r, double, bool&) { return r; }
     static inline __m128d Lane(__m128d r, __m128d) { return r; }
+    // A bar whose value r is not the mark of no value.
+    static inline __m128d Plain(__m128d r, __m128d) { return r; }
 };
 
 template <class Op, bool C_FIRST>
@@ -542,6 +570,9 @@ struct NumberTail
             return _mm_and_pd(_mm_and_pd(has, LaneOp<Op>::Done(r)), LaneOp<Op>::Compute(c, r));
         return _mm_and_pd(has, LaneOp<Op>::Compute(r, c));
     }
+    // A bar whose value r is not the mark of no value: with c on the
+    // right, the operator's own value (c a divisor is not 0).
+    static inline __m128d Plain(__m128d r, __m128d c) { return C_FIRST ? Lane(r, c) : LowOp<Op>::Of(r, c); }
 };
 
 // The operator of a combined pair's series and the third recursion's
@@ -551,9 +582,15 @@ struct NumberTail
 // bar, y the third one's. NoAfter: none.
 struct NoAfter
 {
+    enum
+    {
+        WRITES = false,
+    };
     bool Started() const { return true; }
     void Slow(double, double, int) {}
-    void Lane(__m128d, __m128d, int) const {}
+    FormulaCell* Cells() const { return NULL; }
+    double Number() const { return 0.0; }
+    static inline __m128d Plain(__m128d, __m128d, __m128d, __m128d&) { return _mm_setzero_pd(); }
 };
 
 template <class Op, class Tail>
@@ -566,13 +603,22 @@ struct After
     bool Started() const { return bOp && bTail; }
     // Any bar.
     void Slow(double x, double y, int i) { out[i].value = Tail::Slow(Operate<Op>(x, y, bOp), c, bTail); }
-    // A bar once both operators computed one, x known to have a value
-    // (both + - * compute every bar with two values, and 0 where y has
-    // none).
-    void Lane(__m128d x, __m128d y, int i) const
+    enum
     {
-        const __m128d r = _mm_andnot_pd(_mm_cmpeq_sd(y, _mm_set_sd(NO_VALUE)), LaneOp<Op>::Plain(x, y));
-        _mm_storel_pd(&out[i].value, Tail::Lane(r, _mm_set_sd(c)));
+        WRITES = true,
+    };
+    FormulaCell* Cells() const { return out; }
+    double Number() const { return c; }
+    // A bar once both operators computed one, x and y known to have a
+    // value (+ - * compute every bar with two values): the value of the
+    // bar (its low lane), the operator's value being the mark of no value
+    // added to rare (then the bar is the rare bar's, see
+    // RunCombinedInLanes; the test's high lane is 0).
+    static inline __m128d Plain(__m128d x, __m128d y, __m128d c, __m128d& rare)
+    {
+        const __m128d r = LowOp<Op>::Of(x, y);
+        rare = _mm_or_pd(rare, _mm_cmpeq_sd(_mm_set_sd(NO_VALUE), r));
+        return Tail::Plain(r, c);
     }
 };
 
@@ -664,8 +710,6 @@ template <class Op, bool TAKE, bool KEEP, class After>
 int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree,
                        double* pSpare, int i, int n, const After& after)
 {
-    // In locals, as PairLanes: stores of the loop could be to after's c.
-    const After fourth = after;
     const PairLanes lanes(one, two);
     const __m128d none = lanes.none, k = lanes.k, b = lanes.b, cc = lanes.cc, unsign = lanes.unsign, larger = lanes.larger;
     __m128d a = lanes.a;
@@ -696,25 +740,72 @@ int RunCombinedInLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, Recur
     double* kept3 = three.kept != NULL ? three.kept : pSpare;
     const __m128d k3 = _mm_set_sd(three.k), b3 = _mm_set_sd(three.b);
     __m128d a3 = _mm_set_sd(three.acc);
+    // The fourth's cells and number in locals, as PairLanes: in its struct
+    // they would be read again after every store of the loop.
+    FormulaCell* const out4 = after.Cells();
+    const __m128d c4 = _mm_set_sd(after.Number());
+    // Blocks of bars without a test between them: the tests of every bar
+    // of a block are gathered and looked at once after it. A block with a
+    // rare bar is taken again bar by bar (below) from where it started,
+    // up to that bar; its cells are all written again.
+    const int BLOCK = 16;
+    while (i + BLOCK <= n)
+    {
+        const __m128d aBefore = a, a3Before = a3;
+        __m128d rares = _mm_setzero_pd();
+        for (int j = i; j < i + BLOCK; j++)
+        {
+            const __m128d v = TakenLanes<TAKE>(s1, s2, j, cc, unsign, larger);
+            a = SteppedLanes(a, b, k, v);
+            const __m128d d = LowOp<Op>::Of(a, _mm_unpackhi_pd(a, a));
+            a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
+            __m128d rare =
+                _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(a, none)), _mm_cmpeq_pd(_mm_unpacklo_pd(d, a3), none));
+            const __m128d r4 = After::Plain(d, a3, c4, rare);
+            rares = _mm_or_pd(rares, rare);
+            if (KEEP)
+                KeepLanes(kept1, kept2, j, a);
+            _mm_storel_pd(&o[j].value, d);
+            _mm_storel_pd(&r3[j].value, a3);
+            if (KEEP)
+                _mm_storel_pd(&kept3[j], a3);
+            if (After::WRITES)
+                _mm_storel_pd(&out4[j].value, r4);
+        }
+        if (__builtin_expect(_mm_movemask_pd(rares) != 0, 0))
+        {
+            a = aBefore;
+            a3 = a3Before;
+            break;
+        }
+        i += BLOCK;
+    }
     for (; i < n; i++)
     {
         const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
         const __m128d stepped = SteppedLanes(a, b, k, v);
-        const __m128d d = LaneOp<Op>::Plain(stepped, _mm_unpackhi_pd(stepped, stepped));
-        // d is the third one's value of the bar, as it reads it.
-        const __m128d rare =
-            _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none)), _mm_cmpeq_sd(d, none));
+        // d is the third one's value of the bar, as it reads it (in its
+        // low lane; a3's high lane stays 0).
+        const __m128d d = LowOp<Op>::Of(stepped, _mm_unpackhi_pd(stepped, stepped));
+        const __m128d stepped3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
+        // Every value of the bar tested at once: none is the mark of no
+        // value (else the bar is the rare bar's, before anything of it is
+        // kept); d and the third one's value in one compare.
+        __m128d rare = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(v, none), _mm_cmpeq_pd(stepped, none)),
+                                 _mm_cmpeq_pd(_mm_unpacklo_pd(d, stepped3), none));
+        const __m128d r4 = After::Plain(d, stepped3, c4, rare);
         if (__builtin_expect(_mm_movemask_pd(rare) != 0, 0))
             break;
         a = stepped;
+        a3 = stepped3;
         if (KEEP)
             KeepLanes(kept1, kept2, i, a);
         _mm_storel_pd(&o[i].value, d);
-        a3 = _mm_add_sd(_mm_mul_sd(a3, b3), _mm_mul_sd(d, k3));
         _mm_storel_pd(&r3[i].value, a3);
         if (KEEP)
             _mm_storel_pd(&kept3[i], a3);
-        fourth.Lane(d, a3, i);
+        if (After::WRITES)
+            _mm_storel_pd(&out4[i].value, r4);
     }
     PutLanes(one, two, a);
     three.acc = _mm_cvtsd_f64(a3);
