@@ -1,6 +1,7 @@
 #include "formula/ExpValue.h"
 #include "base/ConditionGroupList.h"
 #include "base/FormulaLineMap.h"
+#include "base/FormulaNameStamp.h"
 #include "base/FormulaKind.h"
 #include "base/FormulaTable.h"
 #include "base/PublicData.h"
@@ -435,19 +436,58 @@ bool AveragesLine(CExpression* pFormula, const FormulaNode* pCall, const CObject
 // in the cache. The lines computed: 3 or 2, or 1 (the first, when its
 // series could not wait for the second), or 0 (nothing done) for any
 // other two lines.
-template <class Keep>
-int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDataSource* pDataSource, int nBars,
-                FormulaLineSet& lines, Keep& keep, INT_PTR i)
+// What ComputePair finds of an entry and the two after it from their trees
+// and names alone: the same for every calculation of the same entries
+// while no name table changed and no node was released (see
+// FormulaLineSet::PairPlans), so that a screen works it out once rather
+// than for every security.
+struct PairPlan
 {
+    FormulaNode* pRootA;    // the first line's average (or operator of two), null: no pair
+    FormulaNode* pRootB;    // the second line's average
+    FormulaNode* pRootC;    // the third line's chain of names and numbers, or null
+    bool bCombined;         // pRootA is an operator of two averages
+    bool bIndependent;      // the second line reads nothing of the first
+};
+
+// The entry at i when it is computed, else null (also past the end).
+CExpValue* NextComputed(const std::vector<void*>& entries, const std::vector<BYTE>& marks, INT_PTR i)
+{
+    return i < (INT_PTR)entries.size() && marks[(size_t)i] != ENTRY_SKIPPED ? (CExpValue*)entries[(size_t)i] : NULL;
+}
+
+PairPlan PlanPair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird)
+{
+    PairPlan plan = {NULL, NULL, NULL, false, false};
     FormulaNode* pRootA = RecursionRoot(pFirst);
     const bool bCombined = pRootA == NULL && (pRootA = CombinedRoot(pFirst)) != NULL;
     FormulaNode* pRootB = pRootA != NULL ? RecursionRoot(pSecond) : NULL;
     if (pRootB == NULL)
-        return 0;
+        return plan;
     CExpression* pFormulaB = pSecond->GetFormula();
     const bool bIndependent = ReadsNothingOf(pFormulaB, pRootB, pFirst);
     if (!bIndependent && !AveragesLine(pFormulaB, pRootB, pFirst))
+        return plan;
+    CExpression* pFormulaC = pThird != NULL ? pThird->GetFormula() : NULL;
+    FormulaNode* pRootC = pFormulaC != NULL ? pFormulaC->GetRoot() : NULL;
+    plan.pRootA = pRootA;
+    plan.pRootB = pRootB;
+    plan.pRootC = pRootC != NULL && ElementwiseChain::WholeOfNames(pRootC) ? pRootC : NULL;
+    plan.bCombined = bCombined;
+    plan.bIndependent = bIndependent;
+    return plan;
+}
+
+template <class Keep>
+int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird,
+                CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines, Keep& keep, INT_PTR i)
+{
+    FormulaNode* const pRootA = plan.pRootA;
+    FormulaNode* const pRootB = plan.pRootB;
+    if (pRootA == NULL || pRootB == NULL)
         return 0;
+    const bool bCombined = plan.bCombined;
+    const bool bIndependent = plan.bIndependent;
     FormulaLine* pLineA = lines.NewLine();
     pLineA->owner = pDataSource;
     FormulaOperand a((DWORD)0), b((DWORD)0);
@@ -476,15 +516,14 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, CKqDat
     batch.Arm(&b, RecursionBatch::CallOf(pRootB));
     pSecond->BeginEntryLines(pLineB, nBars, &b, &dB);
     batch.Arm(NULL, NULL);
-    CExpression* pFormulaC = pThird != NULL ? pThird->GetFormula() : NULL;
-    FormulaNode* pRootC = pFormulaC != NULL ? pFormulaC->GetRoot() : NULL;
+    FormulaNode* pRootC = plan.pRootC;
     // The lines take the averages' series (not a copy of them): the third
     // line reads them through the lines.
     auto takes = [nBars](const FormulaLine* pLine, const FormulaOperand& operand, double d) {
         return pLine->data == NULL && d == FORMULA_ARRAY_MARK && operand.array != NULL && operand.count == nBars &&
                !operand.TestFlags(FORMULA_OPERAND_BORROWED);
     };
-    const bool bLends = pRootC != NULL && ElementwiseChain::WholeOfNames(pRootC) && batch.RunsInBlocks(nBars) &&
+    const bool bLends = pRootC != NULL && batch.RunsInBlocks(nBars) &&
                         takes(pLineB, b, dB) && (!bIndependent || takes(pLineA, a, dA));
     if (!bLends)
         batch.Run();
@@ -851,6 +890,29 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     FormulaCallMemo* pCalls = lines.GetCallMemo();
     pCalls->Prepare(entries);
     FormulaCallMemo::Scope calls(pCalls);
+    // Which lines run side by side (ComputePair), as the trees and names
+    // tell: worked out again only when they may have changed.
+    std::vector<BYTE>& plans = lines.EntryPlans();
+    const LONG nNameStamp = LastFormulaNameStamp();
+    const unsigned long nReleases = FormulaNodeReleases();
+    if (!lines.PlansFit(nNameStamp, nReleases) || plans.size() != (size_t)nEntries * sizeof(PairPlan))
+    {
+        plans.resize((size_t)nEntries * sizeof(PairPlan));
+        for (INT_PTR i = 0; i < nEntries; i++)
+        {
+            CExpValue* pEntry = (CExpValue*)entries[(size_t)i];
+            PairPlan plan = {NULL, NULL, NULL, false, false};
+            if (pEntry != NULL && marks[(size_t)i] != ENTRY_SKIPPED)
+            {
+                CExpValue* pNext = NextComputed(entries, marks, i + 1);
+                CExpValue* pAfter = pNext != NULL ? NextComputed(entries, marks, i + 2) : NULL;
+                if (pNext != NULL)
+                    plan = PlanPair(pEntry, pNext, pAfter);
+            }
+            memcpy(&plans[(size_t)i * sizeof(PairPlan)], &plan, sizeof(plan));
+        }
+        lines.PlansMade(nNameStamp, nReleases);
+    }
     std::vector<void*>& walked = lines.WalkedEntries();
     std::vector<FormulaLine*>& scratch = lines.ScratchLines();
     walked.clear();
@@ -875,12 +937,12 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         CExpValue* pEntry = (CExpValue*)entries[(size_t)i];
         if (pEntry == NULL || marks[(size_t)i] == ENTRY_SKIPPED)
             continue;
-        CExpValue* pNext =
-            i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED ? (CExpValue*)entries[(size_t)i + 1] : NULL;
-        CExpValue* pAfter = pNext != NULL && i + 2 < nEntries && marks[(size_t)i + 2] != ENTRY_SKIPPED
-                                ? (CExpValue*)entries[(size_t)i + 2]
-                                : NULL;
-        const int nPaired = nBars > 0 ? ComputePair(pEntry, pNext, pAfter, pDataSource, nBars, lines, keep, i) : 0;
+        CExpValue* pNext = NextComputed(entries, marks, i + 1);
+        CExpValue* pAfter = pNext != NULL ? NextComputed(entries, marks, i + 2) : NULL;
+        PairPlan plan;
+        memcpy(&plan, &plans[(size_t)i * sizeof(PairPlan)], sizeof(plan));
+        const int nPaired =
+            nBars > 0 ? ComputePair(plan, pEntry, pNext, pAfter, pDataSource, nBars, lines, keep, i) : 0;
         if (nPaired > 0)
         {
             i += nPaired - 1;

@@ -68,6 +68,7 @@ void FormulaLineSet::MarksMade(LONG nNamesStamp, const CStringArray* pWanted)
 {
     m_nMarkedStamp = nNamesStamp;
     m_bMarkedAll = pWanted == NULL;
+    m_bPlansMade = false;
     if (pWanted != NULL)
         m_markedWanted.Copy(*pWanted);
     else

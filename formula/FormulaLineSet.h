@@ -64,6 +64,21 @@ public:
     std::vector<void*>& EntryValues() { return m_entryValues; }
     std::vector<CString>& EntryNames() { return m_entryNames; }
     std::vector<void*>& WalkedEntries() { return m_walked; }
+    // What the calculation works out of the entries' trees and names (the
+    // lines that run side by side): its room, and whether what it holds was
+    // made for the entries as they stand (the marks, no name table changed
+    // since nNamesStamp, no node released since nReleases).
+    std::vector<BYTE>& EntryPlans() { return m_plans; }
+    bool PlansFit(LONG nNamesStamp, unsigned long nReleases) const
+    {
+        return m_bPlansMade && nNamesStamp == m_nPlanStamp && nReleases == m_nPlanReleases;
+    }
+    void PlansMade(LONG nNamesStamp, unsigned long nReleases)
+    {
+        m_bPlansMade = true;
+        m_nPlanStamp = nNamesStamp;
+        m_nPlanReleases = nReleases;
+    }
     std::vector<FormulaLine*>& ScratchLines() { return m_scratch; }
 
 private:
@@ -82,5 +97,9 @@ private:
     std::vector<void*> m_entryValues;
     std::vector<CString> m_entryNames;
     std::vector<void*> m_walked;
+    std::vector<BYTE> m_plans;
+    bool m_bPlansMade = false;     // false: made for no entries (the marks changed since)
+    LONG m_nPlanStamp = 0;
+    unsigned long m_nPlanReleases = 0;
     std::vector<FormulaLine*> m_scratch;
 };

@@ -242,6 +242,49 @@ TEST_F(SharedCallsTest, KeptSetFollowsAFormulaCompiledAnew)
     }
 }
 
+// Which lines run side by side (two averages, and a chain of their names
+// after them) is kept with the set too: a formula compiled anew into other
+// lines of the same shape, or into lines that no longer pair, gets the
+// lines of a new set.
+TEST_F(SharedCallsTest, KeptSetFollowsAveragesCompiledAnew)
+{
+    const char* const apszSteps[] = {
+        "K:SMA(C,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+        // The second average reads the first no more.
+        "K:SMA(C,3,1);D:SMA(C,5,1);J:3*K-2*D;",
+        // No second average.
+        "K:SMA(C,3,1);D:MA(K,3);J:K-D;",
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+        // The third line no chain of names.
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:MA(DIF-DEA,2);",
+        "K:SMA(C,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    };
+    const std::vector<KLineRecord> bars = Walk(11, 600);
+    CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+    source.LoadData(bars.data(), (int)bars.size(), 1, 1, 0, 1000, 2, 0, 0);
+    CExpValue value;
+    FormulaLineSet kept;
+    for (const char* pszStep : apszSteps)
+    {
+        FormulaLineSet fresh;
+        {
+            CExpValue alone;
+            SetText(alone, pszStep);
+            ASSERT_GT(alone.ComputeLines(&source, fresh), 0) << pszStep;
+        }
+        if (value.GetFormula() == NULL)
+            SetText(value, pszStep);
+        value.GetFormula()->SetSource(pszStep);
+        value.Reset();
+        for (int nTime = 0; nTime < 2; nTime++)
+        {
+            kept.RemoveAll();
+            ASSERT_GT(value.ComputeLines(&source, kept), 0) << pszStep;
+            ExpectSameLines(fresh, kept, pszStep);
+        }
+    }
+}
+
 TEST_F(SharedCallsTest, WhichCallsAreCopies)
 {
     struct Pair
