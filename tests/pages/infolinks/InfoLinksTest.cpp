@@ -898,6 +898,17 @@ DWORD WINAPI ClickPopupItem(void* pParam)
     pClick->bClicked = result;
     if (!result)
         pClick->strFailure = result.message();
+    // The test's thread is inside the menu's loop until the menu closes: a
+    // click the menu did not take would leave it there for good. The menu
+    // is closed with Esc then, and the test fails naming why.
+    const ::testing::AssertionResult closed = WaitFor([&] { return !IsWindowVisible(hMenuWnd); },
+                                                      "the pop-up to close after the click");
+    if (!closed)
+    {
+        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        pClick->bClicked = false;
+        pClick->strFailure += closed.message();
+    }
     return 0;
 }
 
