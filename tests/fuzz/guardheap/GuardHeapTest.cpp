@@ -291,7 +291,7 @@ TEST(GuardHeap, PlantedFaultsAreCaughtWhereTheyHappen)
     }
     // Where in the block: the byte after its end, and a field of a freed one.
     for (const char* pszPlant : {"write-past-end", "read-past-end"})
-        EXPECT_NE(RunPlant(pszPlant, true).strErrors.find(", 0 bytes past the end of a block of 24 bytes"),
+        EXPECT_NE(RunPlant(pszPlant, true).strErrors.find(", 0 bytes past the end of a block of 32 bytes"),
                   std::string::npos) << pszPlant;
     EXPECT_NE(RunPlant("use-after-free", true).strErrors.find(" after its free: byte 4 of a freed block of 8 bytes"),
               std::string::npos);

@@ -20,17 +20,21 @@ struct Quote
 // The pointers are volatile: the compiler must make every access as written.
 #define NOINLINE __attribute__((noinline))
 
+// Blocks of a size that both builds' alignment (8 and 16 bytes) ends at
+// the page without access: a 24-byte block on the 64-bit build has 8 bytes
+// of slack before that page, where a read goes unseen and a write is found
+// only at the free.
 NOINLINE void PlantWritePastEnd()
 {
-    volatile char* volatile p = static_cast<char*>(malloc(24));
-    p[24] = 1;
+    volatile char* volatile p = static_cast<char*>(malloc(32));
+    p[32] = 1;
     free((void*)p);
 }
 
 NOINLINE void PlantReadPastEnd()
 {
-    volatile int* volatile p = new int[6];
-    volatile int n = p[6];
+    volatile int* volatile p = new int[8];
+    volatile int n = p[8];
     (void)n;
     delete[] p;
 }
