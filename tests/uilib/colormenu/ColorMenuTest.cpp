@@ -223,12 +223,13 @@ TEST_F(ColorMenuTest, InitialColourMarksItsCellOnlyWhenInThePalette)
         EXPECT_EQ(p->GetInitialIndex(), c.nIndex);
         if (c.nIndex == 16)
             testsupport::SaveWindowPicture(p->GetSafeHwnd(), PicturePath("color-popup.png"));
-        // each cell shows its colour inside its frame
-        CRect rc = p->GetCellRect(26);
-        p->ClientToScreen(&rc);
-        HDC hDC = ::GetDC(NULL);
+        // each cell shows its colour inside its frame, read from what the
+        // popup painted (the screen's copy of a window may lag behind it)
+        p->UpdateWindow();
+        const CRect rc = p->GetCellRect(26);
+        HDC hDC = ::GetDC(p->GetSafeHwnd());
         EXPECT_EQ(::GetPixel(hDC, rc.left + 8, rc.top + 8), RGB(255, 255, 0));
-        ::ReleaseDC(NULL, hDC);
+        ::ReleaseDC(p->GetSafeHwnd(), hDC);
         CancelMenuTracking();
         Pump();
     }
