@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "pages/ExternalPrograms.h"
 #include "base/ProgramLauncher.h"
+#include "base/ProcessList.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <string>
@@ -141,4 +142,65 @@ TEST(ExternalProgramLaunch, OnlyATitledVisibleTopLevelWindowIsActivated)
     ::DestroyWindow(hTitled);
     ::DestroyWindow(hUntitled);
     ::DestroyWindow(hHidden);
+}
+
+namespace {
+
+struct WindowSearch
+{
+    DWORD dwProcessId;
+    bool bFound;
+};
+
+BOOL CALLBACK FindTitledWindow(HWND hWnd, LPARAM lParam)
+{
+    WindowSearch* p = (WindowSearch*)lParam;
+    DWORD dwOwner = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwOwner);
+    if (dwOwner == p->dwProcessId && ::IsWindowVisible(hWnd) && ::GetWindowTextLengthA(hWnd) > 0)
+        p->bFound = true;
+    return !p->bFound;
+}
+
+// A visible, titled top-level window of the process: the one that
+// CProgramLauncher::ActivateProcessWindow would bring to the front.
+bool HasTitledWindow(DWORD dwProcessId)
+{
+    WindowSearch search = {dwProcessId, false};
+    ::EnumWindows(FindTitledWindow, (LPARAM)&search);
+    return search.bFound;
+}
+
+} // namespace
+
+// A document opens in the program the system gives it, whose process has
+// another name than the document: the process started for the path is
+// remembered and, while it runs, choosing the document again brings it to
+// the front (33) instead of opening a second copy; once it has ended the
+// path starts anew.
+TEST(ExternalProgramLaunch, AProgramStartedForADocumentIsNotStartedTwice)
+{
+    const std::string strFolder = MakeTempFolder("started");
+    const std::string strDocument = strFolder + "行情笔记.txt";
+    ASSERT_TRUE(WriteWholeFile(strDocument, std::string("note\r\n")));
+    EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    ASSERT_GT(RunExternalProgram(strDocument.c_str(), "", NULL, ""), 32);
+    const DWORD dwStarted = FindStartedProgram(strDocument.c_str());
+    ASSERT_NE(0u, dwStarted);
+    EXPECT_EQ(0, CProgramLauncher::FindRunningProgram(strDocument.c_str()))
+        << "no process carries the document's name";
+    ASSERT_TRUE(PumpUntil([&] { return HasTitledWindow(dwStarted); }, "the document's window"));
+    EXPECT_EQ(33, RunExternalProgram(strDocument.c_str(), "", NULL, ""));
+    std::string strUpper = strDocument;
+    for (char& c : strUpper)
+        c = (char)toupper((unsigned char)c);
+    EXPECT_EQ(dwStarted, FindStartedProgram(strUpper.c_str())) << "the path's case does not matter";
+    HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwStarted);
+    ASSERT_NE((HANDLE)NULL, hProcess);
+    ::TerminateProcess(hProcess, 0);
+    ::WaitForSingleObject(hProcess, INFINITE);
+    ::CloseHandle(hProcess);
+    ASSERT_TRUE(PumpUntil([&] { return !FindProcessById(dwStarted); }, "the process gone from the list"));
+    EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    RemoveFolderTree(strFolder);
 }
