@@ -187,6 +187,20 @@ TEST(ExternalProgramLaunch, AProgramStartedForADocumentIsNotStartedTwice)
     ASSERT_GT(RunExternalProgram(strDocument.c_str(), "", NULL, ""), 32);
     const DWORD dwStarted = FindStartedProgram(strDocument.c_str());
     ASSERT_NE(0u, dwStarted);
+    // The started program ends with the test, whatever its outcome.
+    struct Ender
+    {
+        DWORD dwProcessId;
+        ~Ender()
+        {
+            if (HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessId))
+            {
+                ::TerminateProcess(hProcess, 0);
+                ::WaitForSingleObject(hProcess, INFINITE);
+                ::CloseHandle(hProcess);
+            }
+        }
+    } ender = {dwStarted};
     EXPECT_EQ(0, CProgramLauncher::FindRunningProgram(strDocument.c_str()))
         << "no process carries the document's name";
     ASSERT_TRUE(PumpUntil([&] { return HasTitledWindow(dwStarted); }, "the document's window"));
@@ -200,6 +214,7 @@ TEST(ExternalProgramLaunch, AProgramStartedForADocumentIsNotStartedTwice)
     ::TerminateProcess(hProcess, 0);
     ::WaitForSingleObject(hProcess, INFINITE);
     ::CloseHandle(hProcess);
+    ender.dwProcessId = 0;
     ASSERT_TRUE(PumpUntil([&] { return !FindProcessById(dwStarted); }, "the process gone from the list"));
     EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
     RemoveFolderTree(strFolder);
