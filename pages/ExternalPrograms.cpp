@@ -196,7 +196,10 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
     SHELLEXECUTEINFOA info;
     memset(&info, 0, sizeof(info));
     info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // As ShellExecute: a path the shell cannot open (no program for the
+    // document's type, a missing file) gives its error value, never a box
+    // of the system's that waits in the caller's thread.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.hwnd = pMain != NULL ? pMain->m_hWnd : NULL;
     info.lpVerb = "open";
     info.lpFile = strPath;

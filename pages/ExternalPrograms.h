@@ -27,9 +27,10 @@ extern OutsideDllCallFn g_pfnCallOutsideDll;
 //   runs when the process this function started for the same path is
 //   still there (FindStartedProgram), or when a process of the program's
 //   file runs (CProgramLauncher::FindRunningProgram);
-// - else the shell's "open" (owner the main window, SW_SHOWNORMAL) with
-//   the parameters ("无": none) and the folder; the process it started is
-//   remembered for the path; the shell's result (32 or less: failed).
+// - else the shell's "open" (owner the main window, SW_SHOWNORMAL, no box
+//   of the shell's on failure) with the parameters ("无": none) and the
+//   folder; the process it started is remembered for the path; the shell's
+//   result (32 or less: failed).
 // 0 for an empty path.
 int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirectory, LPCSTR lpszKind);
 
