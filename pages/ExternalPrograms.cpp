@@ -4,6 +4,9 @@
 #include "base/OutDataBuffer.h"
 #include "base/OutDataDll.h"
 #include "base/ProgramLauncher.h"
+#include "base/ProcessList.h"
+#include <map>
+#include <string>
 #include <new>
 #include <shellapi.h>
 #include <stdlib.h>
@@ -11,6 +14,32 @@
 namespace {
 
 const int ALREADY_RUNNING = 33;
+// A start the shell reported without an instance value.
+const int SHELL_STARTED = 42;
+
+// The processes RunExternalProgram started, by the path in upper case.
+std::map<std::string, DWORD>& StartedPrograms()
+{
+    static std::map<std::string, DWORD> s_started;
+    return s_started;
+}
+
+std::string StartedKey(LPCSTR lpszPath)
+{
+    CString strKey(lpszPath != NULL ? lpszPath : "");
+    strKey.Trim();
+    strKey.MakeUpper();
+    return std::string((LPCSTR)strKey);
+}
+
+// The id of a process handle (GetProcessId where the system has it).
+DWORD ProcessIdOf(HANDLE hProcess)
+{
+    typedef DWORD(WINAPI * ProcessIdFn)(HANDLE);
+    static const ProcessIdFn s_pfnProcessId = reinterpret_cast<ProcessIdFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetProcessId")));
+    return s_pfnProcessId != NULL && hProcess != NULL ? s_pfnProcessId(hProcess) : 0;
+}
 
 CString ProgramFolder()
 {
@@ -154,15 +183,55 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
             return 0;
         return g_pfnCallOutsideDll(strDll, lpszParameters, lpszKind);
     }
+    const DWORD dwStarted = FindStartedProgram(strPath);
+    if (dwStarted != 0 && CProgramLauncher::ActivateProcessWindow(dwStarted))
+        return ALREADY_RUNNING;
     const DWORD dwRunning = CProgramLauncher::FindRunningProgram(strPath);
-    if (dwRunning != 0 && CProgramLauncher::ActivateProcessWindow(dwRunning))
+    if (dwRunning != 0 && dwRunning != dwStarted && CProgramLauncher::ActivateProcessWindow(dwRunning))
         return ALREADY_RUNNING;
     LPCSTR lpszRunParameters = lpszParameters;
     if (lpszRunParameters != NULL && strcmp(lpszRunParameters, "无") == 0)
         lpszRunParameters = NULL;
     CWnd* pMain = AfxGetMainWnd();
-    return (int)(INT_PTR)::ShellExecuteA(pMain != NULL ? pMain->m_hWnd : NULL, "open", strPath, lpszRunParameters,
-                                         lpszDirectory, SW_SHOWNORMAL);
+    SHELLEXECUTEINFOA info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    // As ShellExecute: a path the shell cannot open (no program for the
+    // document's type, a missing file) gives its error value, never a box
+    // of the system's that waits in the caller's thread.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = pMain != NULL ? pMain->m_hWnd : NULL;
+    info.lpVerb = "open";
+    info.lpFile = strPath;
+    info.lpParameters = lpszRunParameters;
+    info.lpDirectory = lpszDirectory;
+    info.nShow = SW_SHOWNORMAL;
+    const BOOL bStarted = ::ShellExecuteExA(&info);
+    if (info.hProcess != NULL)
+    {
+        const DWORD dwProcessId = ProcessIdOf(info.hProcess);
+        if (dwProcessId != 0)
+            StartedPrograms()[StartedKey(strPath)] = dwProcessId;
+        ::CloseHandle(info.hProcess);
+    }
+    // The shell's result: above 32 when it started the program.
+    const int nResult = (int)(INT_PTR)info.hInstApp;
+    if (!bStarted)
+        return nResult > 32 ? SE_ERR_NOASSOC : nResult;
+    return nResult > 32 ? nResult : SHELL_STARTED;
+}
+
+DWORD FindStartedProgram(LPCSTR lpszPath)
+{
+    std::map<std::string, DWORD>& started = StartedPrograms();
+    const auto it = started.find(StartedKey(lpszPath));
+    if (it == started.end())
+        return 0;
+    if (FindProcessById(it->second))
+        return it->second;
+    // Ended since: its id may come back for another process.
+    started.erase(it);
+    return 0;
 }
 
 BOOL IsOpenableLink(LPCSTR lpszTarget)

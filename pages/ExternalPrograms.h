@@ -22,13 +22,24 @@ extern OutsideDllCallFn g_pfnCallOutsideDll;
 // - a ".dll" is called through g_pfnCallOutsideDll by the full path that
 //   ResolveOutsideDllPath gives; 0 without parameters, kind text, a loader
 //   or an allowed path;
-// - a program that already runs (CProgramLauncher::FindRunningProgram) and
-//   has a window that CProgramLauncher::ActivateProcessWindow brings to the
-//   front: 33;
-// - else ShellExecute "open" (owner the main window, SW_SHOWNORMAL) with
-//   the parameters ("无": none) and the folder; ShellExecute's result.
+// - a program that already runs and has a window that
+//   CProgramLauncher::ActivateProcessWindow brings to the front: 33; it
+//   runs when the process this function started for the same path is
+//   still there (FindStartedProgram), or when a process of the program's
+//   file runs (CProgramLauncher::FindRunningProgram);
+// - else the shell's "open" (owner the main window, SW_SHOWNORMAL, no box
+//   of the shell's on failure) with the parameters ("无": none) and the
+//   folder; the process it started is remembered for the path; the shell's
+//   result (32 or less: failed).
 // 0 for an empty path.
 int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirectory, LPCSTR lpszKind);
+
+// The id of the process RunExternalProgram last started for the path (the
+// same text, whatever its case) while a process of that id is still in the
+// process list (FindProcessById); 0 otherwise. It finds a program started
+// through a document, a shortcut or a batch file, whose process has
+// another name than the path.
+DWORD FindStartedProgram(LPCSTR lpszPath);
 
 // The full path of an outside DLL, never looked for along the search path:
 // a bare name lies in the program folder (or, when it is not there, in its

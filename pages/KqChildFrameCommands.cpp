@@ -755,6 +755,15 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         CFrameWnd* pMain = GetParentFrame();
         return pMain != NULL && pMain->CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
+    // The outside programs of the tools menu (28902-28912) are the main
+    // frame's commands: asked through the page frame that takes the menu's
+    // update, they are found there, so their entries are not greyed.
+    if (nCode == CN_COMMAND && nID >= 28902 && nID <= 28912)
+    {
+        CFrameWnd* pMain = GetParentFrame();
+        if (pMain != NULL && pMain->CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
     // The page types: the frame remembers the last one it was given; their
     // menu state rules; those the frame runs itself come before its page.
     if (nCode == CN_COMMAND && pHandlerInfo == NULL && nID >= 26201 && nID <= 28401)

@@ -1447,6 +1447,33 @@ TEST_F(Frames, PopupsTheMainFrameFillsAreFilledWhileAPageFrameTakesTheUpdate)
 // board takes the updates; each entry chosen opens its own link. With the
 // section empty, 外部超连接设置 stays grey, in the drawn menu as well, and
 // opens nothing.
+// The outside programs of 工具 are the main frame's commands: while a page
+// frame takes the menu's update (as the menu bar has it) their entries are
+// offered, in the menu and in the menu bar's drawn copy.
+TEST_F(Frames, TheToolsMenusOutsideProgramsAreOfferedWhileAPageFrameTakesTheUpdate)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CWinApp* pApp = AfxGetApp();
+    pApp->WriteProfileString("外部程序", NULL, NULL);
+    pApp->WriteProfileString("外部程序", "28902", "记事本;notepad.exe;无;无;无;48");
+    pApp->WriteProfileString("外部程序", "28904", "计算器;calc.exe;无;无;无;48");
+    CMenu tools;
+    ASSERT_TRUE(tools.CreatePopupMenu());
+    tools.AppendMenu(MF_STRING, 30000, "系统设置(&S)...");
+    tools.AppendMenu(MF_SEPARATOR);
+    tools.AppendMenu(MF_STRING, ID_EXTERNAL_PROGRAMS, "外部程序");
+    UpdateAsItOpens(tools, pFrame);
+    ASSERT_EQ(MenuTexts(tools.m_hMenu), (std::vector<std::string>{ "系统设置(&S)...", "-", "记事本", "计算器" }));
+    for (int nPosition : {2, 3})
+        EXPECT_FALSE(GetMenuState(tools.m_hMenu, (UINT)nPosition, MF_BYPOSITION) & MF_GRAYED)
+            << MenuText(tools.m_hMenu, nPosition);
+    testsupport::DrawnItemUpdate drawn(28904);
+    drawn.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(drawn.bOn) << "计算器 in the drawn menu";
+    pApp->WriteProfileString("外部程序", NULL, NULL);
+}
+
 TEST_F(Frames, TheOutsideLinksAndTheCustomMenuEachOpenTheirOwnEntry)
 {
     CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include "pages/ExternalPrograms.h"
 #include "base/ProgramLauncher.h"
+#include "base/ProcessList.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <shellapi.h>
 #include <string>
 #include <vector>
 
@@ -141,4 +143,147 @@ TEST(ExternalProgramLaunch, OnlyATitledVisibleTopLevelWindowIsActivated)
     ::DestroyWindow(hTitled);
     ::DestroyWindow(hUntitled);
     ::DestroyWindow(hHidden);
+}
+
+namespace {
+
+struct WindowSearch
+{
+    DWORD dwProcessId;
+    bool bFound;
+};
+
+BOOL CALLBACK FindTitledWindow(HWND hWnd, LPARAM lParam)
+{
+    WindowSearch* p = (WindowSearch*)lParam;
+    DWORD dwOwner = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwOwner);
+    if (dwOwner == p->dwProcessId && ::IsWindowVisible(hWnd) && ::GetWindowTextLengthA(hWnd) > 0)
+        p->bFound = true;
+    return !p->bFound;
+}
+
+// A visible, titled top-level window of the process: the one that
+// CProgramLauncher::ActivateProcessWindow would bring to the front.
+bool HasTitledWindow(DWORD dwProcessId)
+{
+    WindowSearch search = {dwProcessId, false};
+    ::EnumWindows(FindTitledWindow, (LPARAM)&search);
+    return search.bFound;
+}
+
+// The program the system opens the document with: empty when it has none.
+std::string ProgramForDocument(const std::string& strDocument)
+{
+    char szProgram[MAX_PATH] = "";
+    if ((INT_PTR)::FindExecutableA(strDocument.c_str(), NULL, szProgram) <= 32)
+        return std::string();
+    return szProgram;
+}
+
+// Ends the process (when it still runs) and waits for its end.
+::testing::AssertionResult EndProcess(DWORD dwProcessId)
+{
+    HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessId);
+    if (hProcess == NULL)
+        return ::testing::AssertionSuccess();
+    ::TerminateProcess(hProcess, 0);
+    const ::testing::AssertionResult ended = WaitForEnd(hProcess, "the started program's end");
+    ::CloseHandle(hProcess);
+    return ended;
+}
+
+struct ShellCall
+{
+    std::string strPath;
+    int nResult;
+};
+
+DWORD CALLBACK RunOnThread(LPVOID pParameter)
+{
+    ShellCall* pCall = static_cast<ShellCall*>(pParameter);
+    pCall->nResult = RunExternalProgram(pCall->strPath.c_str(), "", NULL, "");
+    return 0;
+}
+
+BOOL CALLBACK CloseThreadWindow(HWND hWnd, LPARAM)
+{
+    ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+} // namespace
+
+// A document opens in the program the system gives it, whose process has
+// another name than the document: the process started for the path is
+// remembered and, while it runs, choosing the document again brings it to
+// the front (33) instead of opening a second copy; once it has ended the
+// path starts anew.
+TEST(ExternalProgramLaunch, AProgramStartedForADocumentIsNotStartedTwice)
+{
+    const std::string strFolder = MakeTempFolder("started");
+    // Settings files open in the system's text editor.
+    const std::string strName = "行情笔记.ini";
+    const std::string strDocument = strFolder + strName;
+    ASSERT_TRUE(WriteWholeFile(strDocument, std::string("[note]\r\n")));
+    ASSERT_NE("", ProgramForDocument(strDocument)) << "the system has a program for .ini documents";
+    EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    ASSERT_GT(RunExternalProgram(strDocument.c_str(), "", NULL, ""), 32);
+    const DWORD dwStarted = FindStartedProgram(strDocument.c_str());
+    ASSERT_NE(0u, dwStarted);
+    // The started program ends with the test, whatever its outcome.
+    struct Ender
+    {
+        DWORD dwProcessId;
+        ~Ender()
+        {
+            if (dwProcessId != 0)
+            {
+                EXPECT_TRUE(EndProcess(dwProcessId));
+            }
+        }
+    } ender = {dwStarted};
+    EXPECT_EQ(0u, CProgramLauncher::FindRunningProgram(strDocument.c_str()))
+        << "no process carries the document's name";
+    ASSERT_TRUE(PumpUntil([&] { return HasTitledWindow(dwStarted); }, "the document's window"));
+    EXPECT_EQ(33, RunExternalProgram(strDocument.c_str(), "", NULL, ""));
+    // The same path in other letter case (the folder's letters; the name
+    // has none).
+    std::string strUpper = strFolder;
+    for (char& c : strUpper)
+        c = (char)toupper((unsigned char)c);
+    EXPECT_EQ(dwStarted, FindStartedProgram((strUpper + strName).c_str())) << "the path's case does not matter";
+    ender.dwProcessId = 0;
+    ASSERT_TRUE(EndProcess(dwStarted));
+    ASSERT_TRUE(PumpUntil([&] { return !FindProcessById(dwStarted); }, "the process gone from the list"));
+    EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    RemoveFolderTree(strFolder);
+}
+
+// A document the system has no program for: the shell's error value at
+// once (31, as ShellExecute gives), no box of the shell's waiting for a
+// click in the caller's thread, and nothing remembered for the path.
+TEST(ExternalProgramLaunch, ADocumentWithoutAProgramGivesTheShellsErrorWithoutABox)
+{
+    const std::string strFolder = MakeTempFolder("noprogram");
+    const std::string strDocument = strFolder + "行情笔记.torqunone";
+    ASSERT_TRUE(WriteWholeFile(strDocument, std::string("note\r\n")));
+    ASSERT_EQ("", ProgramForDocument(strDocument)) << "no program for the document's type";
+    // On a thread of its own: a box of the shell's would hold the call,
+    // and the test closes it to end.
+    ShellCall call = {strDocument, -1};
+    DWORD dwThread = 0;
+    HANDLE hThread = ::CreateThread(NULL, 0, RunOnThread, &call, 0, &dwThread);
+    ASSERT_NE((HANDLE)NULL, hThread);
+    const ::testing::AssertionResult answered = WaitForEnd(hThread, "the shell's answer without a box");
+    if (!answered)
+    {
+        ::EnumThreadWindows(dwThread, CloseThreadWindow, 0);
+        EXPECT_TRUE(WaitForEnd(hThread, "the call's end once its box is closed"));
+    }
+    ::CloseHandle(hThread);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(SE_ERR_NOASSOC, call.nResult);
+    EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    RemoveFolderTree(strFolder);
 }
