@@ -147,4 +147,63 @@ POINT Centre(const RECT& rc)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ClickMenuItemWhenReady(HWND hMenuWnd, HMENU hMenu, UINT nPosition,
+                                                  const std::string& strWhat)
+{
+    const DWORD dwMenuThread = GetWindowThreadProcessId(hMenuWnd, NULL);
+    bool bSeen = false;   // the item's place at the last look, where everything held
+    RECT rcSeen = {0, 0, 0, 0};
+    POINT pt = {0, 0};
+    std::string strBlocked;
+    const ::testing::AssertionResult ready = WaitFor([&] {
+        const bool bWasSeen = bSeen;
+        bSeen = false;
+        if (!IsWindow(hMenuWnd) || !IsWindowVisible(hMenuWnd))
+        {
+            strBlocked = "the menu is not shown";
+            return false;
+        }
+        // The menu's loop has the mouse: its thread is in menu mode with the
+        // capture taken for the menu (on the menu window under Wine, on the
+        // owner elsewhere): the press is then the menu's, and no click on
+        // the window below it.
+        GUITHREADINFO info = {sizeof(info)};
+        if (!GetGUIThreadInfo(dwMenuThread, &info) || (info.flags & GUI_INMENUMODE) == 0 ||
+            info.hwndCapture == NULL || (info.hwndCapture != hMenuWnd && info.hwndCapture != info.hwndMenuOwner))
+        {
+            strBlocked = "the menu's thread is not in the menu's loop with the mouse";
+            return false;
+        }
+        RECT rc;
+        if (!GetMenuItemRect(NULL, hMenu, nPosition, &rc) || IsRectEmpty(&rc))
+        {
+            strBlocked = "the item has no place";
+            return false;
+        }
+        pt = Centre(rc);
+        const HWND hUnder = WindowFromPoint(pt);
+        if (hUnder != hMenuWnd)
+        {
+            strBlocked = "under " + PointText(pt) + " is " + WindowName(hUnder);
+            return false;
+        }
+        const RECT rcBefore = rcSeen;
+        bSeen = true;
+        rcSeen = rc;
+        if (!bWasSeen || !EqualRect(&rcBefore, &rc))
+        {
+            strBlocked = "the item's place " + PointText(pt) + " has not held for two looks";
+            return false;
+        }
+        return true;
+    }, strWhat + " ready for a click");
+    if (!ready)
+        return ::testing::AssertionFailure() << ready.message() << " (" << strBlocked << ")";
+    // The press and the release each carry the point: the menu takes the
+    // item under the press as its selection and runs it on the release,
+    // whatever moves of the display's own pointer it takes before them.
+    SendClickAt(pt);
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace testsupport

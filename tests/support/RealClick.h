@@ -19,8 +19,23 @@ namespace testsupport {
 // point is not known yet. Success, or a failure naming what it waited for
 // and what stood in the way at the last look. bRight: the right button
 // (a menu it opens runs its loop when this thread next takes messages).
+// Not for an item of a pop-up menu: ClickMenuItemWhenReady.
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
                                           const std::string& strWhat, bool bDouble = false, bool bRight = false);
+
+// A real click on the item at the position of a pop-up menu (a window of
+// class #32768) that another thread of this process tracks, as a user
+// makes it. A menu window is never the foreground window, and while its
+// loop runs the display's pointer is the menu's (under Wine it is grabbed
+// for the menu, and moves of it asked from elsewhere are refused), so the
+// click waits for the menu's own states instead: the menu shown, its
+// thread in the menu's loop with the mouse captured for it
+// (GetGUIThreadInfo), the item's place the same at two looks and the menu
+// window under it. Then it presses and releases there once, each event
+// carrying the point. Success, or a failure naming what it waited for and
+// what stood in the way at the last look.
+::testing::AssertionResult ClickMenuItemWhenReady(HWND hMenuWnd, HMENU hMenu, UINT nPosition,
+                                                  const std::string& strWhat);
 
 // Waits until the top-level window is in front (asked for at each look)
 // and its thread's keyboard focus is the window hWithin or inside it: then

@@ -888,19 +888,18 @@ DWORD WINAPI ClickPopupItem(void* pParam)
         GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
         pClick->texts.push_back(GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR ? "-" : szText);
     }
-    ::testing::AssertionResult result = ClickWhenReady(hMenuWnd, [&](POINT& pt) {
-        RECT rc;
-        if (!GetMenuItemRect(NULL, hMenu, (UINT)pClick->nItem, &rc))
-            return false;
-        pt = Centre(rc);
-        return true;
-    }, "the pop-up's item");
+    ::testing::AssertionResult result = ClickMenuItemWhenReady(hMenuWnd, hMenu, (UINT)pClick->nItem,
+                                                               "the pop-up's item");
     pClick->bClicked = result;
-    if (!result)
-        pClick->strFailure = result.message();
     // The test's thread is inside the menu's loop until the menu closes: a
-    // click the menu did not take would leave it there for good. The menu
-    // is closed with Esc then, and the test fails naming why.
+    // click not sent, or one the menu did not take, would leave it there for
+    // good. The menu is closed with Esc then, and the test fails naming why.
+    if (!result)
+    {
+        pClick->strFailure = result.message();
+        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        return 0;
+    }
     const ::testing::AssertionResult closed = WaitFor([&] { return !IsWindowVisible(hMenuWnd); },
                                                       "the pop-up to close after the click");
     if (!closed)
