@@ -147,8 +147,36 @@ POINT Centre(const RECT& rc)
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+MenuIdleWatch* s_pIdleWatch = NULL;
+
+} // namespace
+
+MenuIdleWatch::MenuIdleWatch(DWORD dwThreadId) : m_hHook(NULL), m_nIdles(0)
+{
+    s_pIdleWatch = this;
+    m_hHook = SetWindowsHookExA(WH_CALLWNDPROC, SeeMessage, NULL, dwThreadId);
+}
+
+MenuIdleWatch::~MenuIdleWatch()
+{
+    if (m_hHook != NULL)
+        UnhookWindowsHookEx(m_hHook);
+    s_pIdleWatch = NULL;
+}
+
+LRESULT CALLBACK MenuIdleWatch::SeeMessage(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* pMessage = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && s_pIdleWatch != NULL && pMessage->message == WM_ENTERIDLE &&
+        pMessage->wParam == MSGF_MENU)
+        InterlockedIncrement(&s_pIdleWatch->m_nIdles);
+    return CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
 ::testing::AssertionResult ClickMenuItemWhenReady(HWND hMenuWnd, HMENU hMenu, UINT nPosition,
-                                                  const std::string& strWhat)
+                                                  const MenuIdleWatch& idle, const std::string& strWhat)
 {
     const DWORD dwMenuThread = GetWindowThreadProcessId(hMenuWnd, NULL);
     bool bSeen = false;   // the item's place at the last look, where everything held
@@ -172,6 +200,18 @@ POINT Centre(const RECT& rc)
             info.hwndCapture == NULL || (info.hwndCapture != hMenuWnd && info.hwndCapture != info.hwndMenuOwner))
         {
             strBlocked = "the menu's thread is not in the menu's loop with the mouse";
+            return false;
+        }
+        // The display's pointer events from before the menu's loop (the
+        // pointer put where the menu opens, the menu shown under it) come
+        // to the menu as moves to that place when its thread takes them.
+        // One taken between the press and the release unselects the item,
+        // and under a busy Wine the move that goes with the release was
+        // then seen lost: the release found no item and the menu stayed
+        // open. They are all taken once the loop has gone idle.
+        if (idle.Idles() == 0)
+        {
+            strBlocked = "the menu's loop has not gone idle";
             return false;
         }
         RECT rc;

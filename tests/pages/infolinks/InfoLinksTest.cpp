@@ -859,6 +859,7 @@ struct PopupClick
 {
     std::vector<std::string> texts;   // the pop-up's items, "-" for a separator
     int nItem;                        // the item clicked
+    const MenuIdleWatch* pIdle;       // the test's thread's menu loops going idle
     bool bClicked = false;
     std::string strFailure;
 };
@@ -888,7 +889,7 @@ DWORD WINAPI ClickPopupItem(void* pParam)
         GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
         pClick->texts.push_back(GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR ? "-" : szText);
     }
-    ::testing::AssertionResult result = ClickMenuItemWhenReady(hMenuWnd, hMenu, (UINT)pClick->nItem,
+    ::testing::AssertionResult result = ClickMenuItemWhenReady(hMenuWnd, hMenu, (UINT)pClick->nItem, *pClick->pIdle,
                                                                "the pop-up's item");
     pClick->bClicked = result;
     // The test's thread is inside the menu's loop until the menu closes: a
@@ -924,8 +925,10 @@ TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
     CRect rc;
     m_pFrame->GetWindowRect(&rc);
     SetCursorPos(rc.left + 60, rc.top + 60);
+    MenuIdleWatch idle;
     PopupClick click;
     click.nItem = 2;
+    click.pIdle = &idle;
     HANDLE hThread = ::CreateThread(NULL, 0, ClickPopupItem, &click, 0, NULL);
     m_pFrame->PostMessage(WM_COMMAND, 28696, 0);
     EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_drags.empty(); }, "the chosen entry"));
