@@ -870,18 +870,22 @@ DWORD WINAPI ClickPopupItem(void* pParam)
 {
     PopupClick* pClick = (PopupClick*)pParam;
     HWND hMenuWnd = NULL;
-    if (!WaitFor([&] {
-            hMenuWnd = NULL;
-            while ((hMenuWnd = FindWindowExA(NULL, hMenuWnd, "#32768", NULL)) != NULL)
-            {
-                DWORD dwPid = 0;
-                GetWindowThreadProcessId(hMenuWnd, &dwPid);
-                if (dwPid == GetCurrentProcessId() && IsWindowVisible(hMenuWnd))
-                    return true;
-            }
-            return false;
-        }, "the 网上F10 pop-up"))
+    const ::testing::AssertionResult shown = WaitFor([&] {
+        hMenuWnd = NULL;
+        while ((hMenuWnd = FindWindowExA(NULL, hMenuWnd, "#32768", NULL)) != NULL)
+        {
+            DWORD dwPid = 0;
+            GetWindowThreadProcessId(hMenuWnd, &dwPid);
+            if (dwPid == GetCurrentProcessId() && IsWindowVisible(hMenuWnd))
+                return true;
+        }
+        return false;
+    }, "the 网上F10 pop-up");
+    if (!shown)
+    {
+        pClick->strFailure = shown.message();
         return 0;
+    }
     HMENU hMenu = (HMENU)SendMessageA(hMenuWnd, 0x01E1 /* MN_GETHMENU */, 0, 0);
     for (int i = 0; i < GetMenuItemCount(hMenu); i++)
     {
