@@ -147,4 +147,103 @@ POINT Centre(const RECT& rc)
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+MenuIdleWatch* s_pIdleWatch = NULL;
+
+} // namespace
+
+MenuIdleWatch::MenuIdleWatch(DWORD dwThreadId) : m_hHook(NULL), m_nIdles(0)
+{
+    s_pIdleWatch = this;
+    m_hHook = SetWindowsHookExA(WH_CALLWNDPROC, SeeMessage, NULL, dwThreadId);
+}
+
+MenuIdleWatch::~MenuIdleWatch()
+{
+    if (m_hHook != NULL)
+        UnhookWindowsHookEx(m_hHook);
+    s_pIdleWatch = NULL;
+}
+
+LRESULT CALLBACK MenuIdleWatch::SeeMessage(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* pMessage = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && s_pIdleWatch != NULL && pMessage->message == WM_ENTERIDLE &&
+        pMessage->wParam == MSGF_MENU)
+        InterlockedIncrement(&s_pIdleWatch->m_nIdles);
+    return CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+::testing::AssertionResult ClickMenuItemWhenReady(HWND hMenuWnd, HMENU hMenu, UINT nPosition,
+                                                  const MenuIdleWatch& idle, const std::string& strWhat)
+{
+    const DWORD dwMenuThread = GetWindowThreadProcessId(hMenuWnd, NULL);
+    bool bSeen = false;   // the item's place at the last look, where everything held
+    RECT rcSeen = {0, 0, 0, 0};
+    POINT pt = {0, 0};
+    std::string strBlocked;
+    const ::testing::AssertionResult ready = WaitFor([&] {
+        const bool bWasSeen = bSeen;
+        bSeen = false;
+        if (!IsWindow(hMenuWnd) || !IsWindowVisible(hMenuWnd))
+        {
+            strBlocked = "the menu is not shown";
+            return false;
+        }
+        // The menu's loop has the mouse: its thread is in menu mode with the
+        // capture taken for the menu (on the menu window under Wine, on the
+        // owner elsewhere): the press is then the menu's, and no click on
+        // the window below it.
+        GUITHREADINFO info = {sizeof(info)};
+        if (!GetGUIThreadInfo(dwMenuThread, &info) || (info.flags & GUI_INMENUMODE) == 0 ||
+            info.hwndCapture == NULL || (info.hwndCapture != hMenuWnd && info.hwndCapture != info.hwndMenuOwner))
+        {
+            strBlocked = "the menu's thread is not in the menu's loop with the mouse";
+            return false;
+        }
+        // The display's pointer events from before the menu's loop (the
+        // pointer put where the menu opens, the menu shown under it) come
+        // to the menu as moves to that place when its thread takes them.
+        // One taken between the press and the release unselects the item,
+        // and under a busy Wine the move that goes with the release was
+        // then seen lost: the release found no item and the menu stayed
+        // open. They are all taken once the loop has gone idle.
+        if (idle.Idles() == 0)
+        {
+            strBlocked = "the menu's loop has not gone idle";
+            return false;
+        }
+        RECT rc;
+        if (!GetMenuItemRect(NULL, hMenu, nPosition, &rc) || IsRectEmpty(&rc))
+        {
+            strBlocked = "the item has no place";
+            return false;
+        }
+        pt = Centre(rc);
+        const HWND hUnder = WindowFromPoint(pt);
+        if (hUnder != hMenuWnd)
+        {
+            strBlocked = "under " + PointText(pt) + " is " + WindowName(hUnder);
+            return false;
+        }
+        const RECT rcBefore = rcSeen;
+        bSeen = true;
+        rcSeen = rc;
+        if (!bWasSeen || !EqualRect(&rcBefore, &rc))
+        {
+            strBlocked = "the item's place " + PointText(pt) + " has not held for two looks";
+            return false;
+        }
+        return true;
+    }, strWhat + " ready for a click");
+    if (!ready)
+        return ::testing::AssertionFailure() << ready.message() << " (" << strBlocked << ")";
+    // The press and the release each carry the point: the menu takes the
+    // item under the press as its selection and runs it on the release,
+    // whatever moves of the display's own pointer it takes before them.
+    SendClickAt(pt);
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace testsupport

@@ -19,8 +19,48 @@ namespace testsupport {
 // point is not known yet. Success, or a failure naming what it waited for
 // and what stood in the way at the last look. bRight: the right button
 // (a menu it opens runs its loop when this thread next takes messages).
+// Not for an item of a pop-up menu: ClickMenuItemWhenReady.
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
                                           const std::string& strWhat, bool bDouble = false, bool bRight = false);
+
+// Counts the times a menu's loop on the thread went idle: the loop sends
+// its owner WM_ENTERIDLE (MSGF_MENU) when it finds no message waiting, and
+// it looks for one only after taking the display's pending events (under
+// Wine PeekMessage takes them when the queue is empty). Made before the
+// menu opens (the loop goes idle once and then again only after input),
+// and one at a time.
+class MenuIdleWatch
+{
+public:
+    explicit MenuIdleWatch(DWORD dwThreadId = GetCurrentThreadId());
+    ~MenuIdleWatch();
+    MenuIdleWatch(const MenuIdleWatch&) = delete;
+    MenuIdleWatch& operator=(const MenuIdleWatch&) = delete;
+
+    LONG Idles() const { return m_nIdles; }
+
+private:
+    static LRESULT CALLBACK SeeMessage(int nCode, WPARAM wParam, LPARAM lParam);
+
+    HHOOK m_hHook;
+    volatile LONG m_nIdles;
+};
+
+// A real click on the item at the position of a pop-up menu (a window of
+// class #32768) that another thread of this process tracks, as a user
+// makes it. A menu window is never the foreground window, and while its
+// loop runs the display's pointer is the menu's (under Wine it is grabbed
+// for the menu, and moves of it asked from elsewhere are refused), so the
+// click waits for the menu's own states instead: the menu shown, its
+// thread in the menu's loop with the mouse captured for it
+// (GetGUIThreadInfo), the loop gone idle once (watched from before the
+// menu opened: every pointer event of the display from before, which
+// comes to the menu as a move, taken), the item's place the same at two
+// looks and the menu window under it. Then it presses and releases there
+// once, each event carrying the point. Success, or a failure naming what
+// it waited for and what stood in the way at the last look.
+::testing::AssertionResult ClickMenuItemWhenReady(HWND hMenuWnd, HMENU hMenu, UINT nPosition,
+                                                  const MenuIdleWatch& idle, const std::string& strWhat);
 
 // Waits until the top-level window is in front (asked for at each look)
 // and its thread's keyboard focus is the window hWithin or inside it: then

@@ -859,6 +859,7 @@ struct PopupClick
 {
     std::vector<std::string> texts;   // the pop-up's items, "-" for a separator
     int nItem;                        // the item clicked
+    const MenuIdleWatch* pIdle;       // the test's thread's menu loops going idle
     bool bClicked = false;
     std::string strFailure;
 };
@@ -869,18 +870,22 @@ DWORD WINAPI ClickPopupItem(void* pParam)
 {
     PopupClick* pClick = (PopupClick*)pParam;
     HWND hMenuWnd = NULL;
-    if (!WaitFor([&] {
-            hMenuWnd = NULL;
-            while ((hMenuWnd = FindWindowExA(NULL, hMenuWnd, "#32768", NULL)) != NULL)
-            {
-                DWORD dwPid = 0;
-                GetWindowThreadProcessId(hMenuWnd, &dwPid);
-                if (dwPid == GetCurrentProcessId() && IsWindowVisible(hMenuWnd))
-                    return true;
-            }
-            return false;
-        }, "the 网上F10 pop-up"))
+    const ::testing::AssertionResult shown = WaitFor([&] {
+        hMenuWnd = NULL;
+        while ((hMenuWnd = FindWindowExA(NULL, hMenuWnd, "#32768", NULL)) != NULL)
+        {
+            DWORD dwPid = 0;
+            GetWindowThreadProcessId(hMenuWnd, &dwPid);
+            if (dwPid == GetCurrentProcessId() && IsWindowVisible(hMenuWnd))
+                return true;
+        }
+        return false;
+    }, "the 网上F10 pop-up");
+    if (!shown)
+    {
+        pClick->strFailure = shown.message();
         return 0;
+    }
     HMENU hMenu = (HMENU)SendMessageA(hMenuWnd, 0x01E1 /* MN_GETHMENU */, 0, 0);
     for (int i = 0; i < GetMenuItemCount(hMenu); i++)
     {
@@ -888,19 +893,18 @@ DWORD WINAPI ClickPopupItem(void* pParam)
         GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
         pClick->texts.push_back(GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR ? "-" : szText);
     }
-    ::testing::AssertionResult result = ClickWhenReady(hMenuWnd, [&](POINT& pt) {
-        RECT rc;
-        if (!GetMenuItemRect(NULL, hMenu, (UINT)pClick->nItem, &rc))
-            return false;
-        pt = Centre(rc);
-        return true;
-    }, "the pop-up's item");
+    ::testing::AssertionResult result = ClickMenuItemWhenReady(hMenuWnd, hMenu, (UINT)pClick->nItem, *pClick->pIdle,
+                                                               "the pop-up's item");
     pClick->bClicked = result;
-    if (!result)
-        pClick->strFailure = result.message();
     // The test's thread is inside the menu's loop until the menu closes: a
-    // click the menu did not take would leave it there for good. The menu
-    // is closed with Esc then, and the test fails naming why.
+    // click not sent, or one the menu did not take, would leave it there for
+    // good. The menu is closed with Esc then, and the test fails naming why.
+    if (!result)
+    {
+        pClick->strFailure = result.message();
+        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        return 0;
+    }
     const ::testing::AssertionResult closed = WaitFor([&] { return !IsWindowVisible(hMenuWnd); },
                                                       "the pop-up to close after the click");
     if (!closed)
@@ -925,8 +929,10 @@ TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
     CRect rc;
     m_pFrame->GetWindowRect(&rc);
     SetCursorPos(rc.left + 60, rc.top + 60);
+    MenuIdleWatch idle;
     PopupClick click;
     click.nItem = 2;
+    click.pIdle = &idle;
     HANDLE hThread = ::CreateThread(NULL, 0, ClickPopupItem, &click, 0, NULL);
     m_pFrame->PostMessage(WM_COMMAND, 28696, 0);
     EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_drags.empty(); }, "the chosen entry"));
