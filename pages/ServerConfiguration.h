@@ -27,8 +27,10 @@ enum
 // (no drive, folder separator or ".."); others are refused with a run-log
 // line. A forced text is written under a temporary name first, then the
 // old file is copied to "<name>Bak" (replacing an older one) and the new
-// one takes the name in one step; on any failure the old file stays in
-// place.
+// one takes the name in one step, waiting up to a second while a reader
+// of another thread or program holds the old file open; on any failure
+// the old file stays in place. The wait, its end and a name that could
+// not be taken go to the run log.
 int ApplyServerConfiguration(const BYTE* pPacket, int nLength);
 // Copies every key of the section of the ini text into the ini file.
 // The number of keys written.

@@ -1,9 +1,11 @@
 // Settings files sent by the server (0x0405): merged key by key, or with
 // "强制使用服务器配置" put in place of the old file, which stays as "Bak"
-// (also when an older "Bak" exists); names that would leave Setting\ and
+// (also when an older "Bak" exists); a reader that holds the old file open
+// is waited for, within a bound; names that would leave Setting\ and
 // over-claiming lengths write nothing.
 #include <gtest/gtest.h>
 #include "base/IniFile.h"
+#include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "pages/ServerConfiguration.h"
 #include "support/TestFiles.h"
@@ -88,6 +90,90 @@ TEST_F(ServerConfiguration, AForcedTextReplacesTheFileAndKeepsTheOldAsBakEvenWhe
     EXPECT_EQ(SERVER_CONFIG_REPLACED, Apply(ConfigAnswer("站点.ini", strText)));
     EXPECT_EQ(strText, ReadFile(m_strFile));
     EXPECT_EQ("<missing>", ReadFile(m_strFile + "Bak"));
+}
+
+namespace {
+
+// Another reader of the old file (opened as the program's readers and
+// tools open a file they only read), and the run log's lines in memory;
+// the reader lets the file go at the run-log line of the first wait when
+// asked to.
+struct HeldFile
+{
+    static HeldFile* s_pHeld;
+    HANDLE hReader = INVALID_HANDLE_VALUE;
+    bool bLetGoAtWait = false;
+    std::vector<std::string> lines;
+    RunLogSinkFn pfnBefore = NULL;
+
+    explicit HeldFile(const std::string& strPath, bool bLetGo) : bLetGoAtWait(bLetGo)
+    {
+        hReader = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                OPEN_EXISTING, 0, NULL);
+        s_pHeld = this;
+        pfnBefore = SetRunLogSink(&Take);
+    }
+    ~HeldFile()
+    {
+        SetRunLogSink(pfnBefore);
+        s_pHeld = NULL;
+        LetGo();
+    }
+    void LetGo()
+    {
+        if (hReader != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hReader);
+        hReader = INVALID_HANDLE_VALUE;
+    }
+    static void Take(const CString& strLine)
+    {
+        s_pHeld->lines.push_back((LPCSTR)strLine);
+        if (s_pHeld->bLetGoAtWait && strLine.Find("正被打开，等候放开后替换") >= 0)
+            s_pHeld->LetGo();
+    }
+    bool Logged(const std::string& strText) const
+    {
+        for (const std::string& strLine : lines)
+            if (strLine.find(strText) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+HeldFile* HeldFile::s_pHeld = NULL;
+
+} // namespace
+
+// A reader that lets the old file go while the new one waits, and one that
+// keeps it open past the wait.
+TEST_F(ServerConfiguration, AForcedTextWaitsForAReaderOfTheOldFileAndLeavesTheOldWhenTheReaderStays)
+{
+    struct Case
+    {
+        bool bLetGo;
+        int nResult;
+        const char* pszWaitLine;
+        const char* pszEndLine;
+    };
+    const Case cases[] = {
+        {true, SERVER_CONFIG_REPLACED, "服务器配置文件站点.ini正被打开，等候放开后替换", "后已替换"},
+        {false, SERVER_CONFIG_FAILED, "服务器配置文件站点.ini正被打开，等候放开后替换", "仍未放开，保留原文件"},
+    };
+    const std::string strText = "[站点公共信息]\r\n强制使用服务器配置=1\r\n[行情]\r\n地址=d\r\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bLetGo ? "the reader lets go" : "the reader stays");
+        WriteFile(m_strFile, "old");
+        ::DeleteFileA((m_strFile + "Bak").c_str());
+        HeldFile held(m_strFile, c.bLetGo);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.hReader);
+        EXPECT_EQ(c.nResult, Apply(ConfigAnswer("站点.ini", strText)));
+        held.LetGo();
+        EXPECT_EQ(c.nResult == SERVER_CONFIG_REPLACED ? strText : "old", ReadFile(m_strFile));
+        EXPECT_EQ("old", ReadFile(m_strFile + "Bak"));
+        EXPECT_EQ("<missing>", ReadFile(m_strFile + ".new"));
+        EXPECT_TRUE(held.Logged(c.pszWaitLine)) << ::testing::PrintToString(held.lines);
+        EXPECT_TRUE(held.Logged(c.pszEndLine)) << ::testing::PrintToString(held.lines);
+    }
 }
 
 TEST_F(ServerConfiguration, NamesOutsideTheSettingsFolderAndOverClaimingLengthsWriteNothing)
