@@ -1,8 +1,9 @@
 // BlockedExtremes: HHV or LLV of windows of a whole number w of bars
 // (partial ones from bar 0) taken block by block: each block's bars, with
-// the w - 1 before it, are read once from the cells into a row that stays
-// in the cache, the windows of 1, 2, 4 ... bars are doubled up over that
-// row (every pass a plain loop with no bar depending on the one before)
+// the w - 1 before it, are read once from the cells into a row of the
+// windows of 2 bars that stays in the cache, the windows of 4, 8 ... bars
+// are doubled up over that row (every pass a plain loop with no bar
+// depending on the one before)
 // and the block's extremes go straight into the result's cells. The
 // series is checked as it is read: every bar must have a value and its
 // extremes must not depend on the order of comparison (no NaN, which no
@@ -71,6 +72,41 @@ inline bool ReadCheckedRow(const FormulaCell* s, int n, double* __restrict pRow)
     return !bBad;
 }
 
+// The same check of n cells, their extremes of two bars going into a row
+// as they are read: pRow[0] the first cell's value, pRow[j] the better of
+// cells j and j - 1 (the first doubling, BlockedBetter's bits).
+template <bool HIGHEST>
+inline bool ReadCheckedPairs(const FormulaCell* s, int n, double* __restrict pRow)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    const __m128d zero = _mm_setzero_pd();
+    __m128d bad = _mm_setzero_pd();
+    const double d0 = s[0].value;
+    bool bBad = (d0 != d0) | (d0 == FORMULA_NO_VALUE) | ((d0 == 0.0) & (signbit(d0) != 0));
+    pRow[0] = d0;
+    // Cells j - 2 and j - 1 (only the high lane is read).
+    __m128d before = _mm_set1_pd(d0);
+    int j = 1;
+    for (; j + 1 < n; j += 2)
+    {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&s[j].value), &s[j + 1].value);
+        // Cells j - 1 and j.
+        const __m128d shifted = _mm_shuffle_pd(before, v, 1);
+        _mm_storeu_pd(pRow + j, HIGHEST ? _mm_max_pd(v, shifted) : _mm_min_pd(v, shifted));
+        before = v;
+        bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(v, v), _mm_cmpeq_pd(v, none)));
+        bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmpeq_pd(v, zero), v));
+    }
+    bBad |= _mm_movemask_pd(bad) != 0;
+    for (; j < n; j++)
+    {
+        const double d = s[j].value;
+        bBad |= (d != d) | (d == FORMULA_NO_VALUE) | ((d == 0.0) & (signbit(d) != 0));
+        pRow[j] = BlockedBetter<HIGHEST>(d, s[j - 1].value);
+    }
+    return !bBad;
+}
+
 // The thread's rows of BlockedExtremes (both kinds take them in turn).
 struct BlockedExtremeRows;
 
@@ -94,7 +130,8 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
         const int L = b1 - lo;
         double* __restrict cur = rows.data();
         double* __restrict next = cur + nRow;
-        if (!ReadCheckedRow(s + lo, L, cur))
+        // The row read with its first doubling (w is 2 at least).
+        if (!ReadCheckedPairs<HIGHEST>(s + lo, L, cur))
         {
             for (int i = 0; i < b0; i++)
                 r[i].value = FORMULA_NO_VALUE;
@@ -103,14 +140,14 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
         if (b0 == 0)
         {
             // Partial windows: the extreme from bar 0.
-            double dRun = cur[0];
+            double dRun = s[0].value;
             for (int i = 0; i < b1 && i < w - 1; i++)
             {
-                dRun = BlockedBetter<HIGHEST>(cur[i], dRun);
+                dRun = BlockedBetter<HIGHEST>(s[i].value, dRun);
                 r[i].value = BlockedFound<HIGHEST>(dRun);
             }
         }
-        int nWidth = 1;   // cur[j] is the extreme of row bars [j - nWidth + 1, j] from j = nWidth - 1 on
+        int nWidth = 2;   // cur[j] is the extreme of row bars [j - nWidth + 1, j] from j = nWidth - 1 on
         while (2 * nWidth <= w)
         {
             for (int j = 0; j < nWidth && j < L; j++)
