@@ -508,7 +508,7 @@ inline double TermValue(const TermForm& t, double x, bool& bStarted)
 // their values and the operator of the terms.
 template <class Op, bool KEEP>
 void CarryTermsBars(RecursionBatch::Job& one, RecursionBatch::Job& two, const TermForm& t1, const TermForm& t2,
-                FormulaCell* pOut, double* pSpare, int i, int nEnd)
+                    FormulaCell* pOut, double* pSpare, int i, int nEnd)
 {
     const FormulaCell* s1 = one.s;
     FormulaCell* r1 = one.r;
