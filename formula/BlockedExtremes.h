@@ -3,7 +3,7 @@
 // the w - 1 before it, are read once from the cells into a row of the
 // windows of 2 bars that stays in the cache, the windows of 4, 8 ... bars
 // are doubled up over that row (every pass a plain loop with no bar
-// depending on the one before)
+// depending on the one before) until three of them cover a window
 // and the block's extremes go straight into the result's cells. The
 // series is checked as it is read: every bar must have a value and its
 // extremes must not depend on the order of comparison (no NaN, which no
@@ -16,6 +16,7 @@
 #include "fw/ThreadSlot.h"
 #include <emmintrin.h>
 #include <math.h>
+#include <type_traits>
 #include <vector>
 
 template <bool HIGHEST>
@@ -147,8 +148,12 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
                 r[i].value = BlockedFound<HIGHEST>(dRun);
             }
         }
-        int nWidth = 2;   // cur[j] is the extreme of row bars [j - nWidth + 1, j] from j = nWidth - 1 on
-        while (2 * nWidth <= w)
+        // cur[j] is the extreme of row bars [j - nWidth + 1, j] from
+        // j = nWidth - 1 on. Doubled while three such windows cannot
+        // cover a window of w bars; then two cover it (w <= 2 nWidth) or
+        // three (w <= 3 nWidth), overlapping where w is less.
+        int nWidth = 2;
+        while (3 * nWidth < w)
         {
             for (int j = 0; j < nWidth && j < L; j++)
                 next[j] = cur[j];
@@ -159,21 +164,36 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
             next = pSwap;
             nWidth *= 2;
         }
+        // The window's first bars, and (three windows) the ones after them.
         const int nShift = w - nWidth;
+        const int nMiddle = w > 2 * nWidth ? nWidth : 0;
         const int nFrom = b0 > w - 1 ? b0 : w - 1;
-        int i = nFrom;
-        for (; i + 1 < b1; i += 2)
-        {
-            const int j = i - lo;
-            const __m128d e = BlockedFoundBetter<HIGHEST>(_mm_loadu_pd(cur + j), _mm_loadu_pd(cur + j - nShift));
-            _mm_storel_pd(&r[i].value, e);
-            _mm_storeh_pd(&r[i + 1].value, e);
-        }
-        for (; i < b1; i++)
-        {
-            const int j = i - lo;
-            r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(cur[j], cur[j - nShift]));
-        }
+        auto extremes = [&](auto three) {
+            int i = nFrom;
+            for (; i + 1 < b1; i += 2)
+            {
+                const int j = i - lo;
+                __m128d a = _mm_loadu_pd(cur + j);
+                if (three)
+                {
+                    const __m128d m = _mm_loadu_pd(cur + j - nMiddle);
+                    a = HIGHEST ? _mm_max_pd(a, m) : _mm_min_pd(a, m);
+                }
+                const __m128d e = BlockedFoundBetter<HIGHEST>(a, _mm_loadu_pd(cur + j - nShift));
+                _mm_storel_pd(&r[i].value, e);
+                _mm_storeh_pd(&r[i + 1].value, e);
+            }
+            for (; i < b1; i++)
+            {
+                const int j = i - lo;
+                const double d = three ? BlockedBetter<HIGHEST>(cur[j], cur[j - nMiddle]) : cur[j];
+                r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(d, cur[j - nShift]));
+            }
+        };
+        if (nMiddle > 0)
+            extremes(std::true_type());
+        else
+            extremes(std::false_type());
     }
     return true;
 }
