@@ -1,8 +1,9 @@
 // BlockedExtremes: HHV or LLV of windows of a whole number w of bars
 // (partial ones from bar 0) taken block by block: each block's bars, with
-// the w - 1 before it, are read once from the cells into a row that stays
-// in the cache, the windows of 1, 2, 4 ... bars are doubled up over that
-// row (every pass a plain loop with no bar depending on the one before)
+// the w - 1 before it, are read once from the cells into a row of the
+// windows of 2 bars that stays in the cache, the windows of 4, 8 ... bars
+// are doubled up over that row (every pass a plain loop with no bar
+// depending on the one before) until three of them cover a window
 // and the block's extremes go straight into the result's cells. The
 // series is checked as it is read: every bar must have a value and its
 // extremes must not depend on the order of comparison (no NaN, which no
@@ -15,6 +16,7 @@
 #include "fw/ThreadSlot.h"
 #include <emmintrin.h>
 #include <math.h>
+#include <type_traits>
 #include <vector>
 
 template <bool HIGHEST>
@@ -71,6 +73,41 @@ inline bool ReadCheckedRow(const FormulaCell* s, int n, double* __restrict pRow)
     return !bBad;
 }
 
+// The same check of n cells, their extremes of two bars going into a row
+// as they are read: pRow[0] the first cell's value, pRow[j] the better of
+// cells j and j - 1 (the first doubling, BlockedBetter's bits).
+template <bool HIGHEST>
+inline bool ReadCheckedPairs(const FormulaCell* s, int n, double* __restrict pRow)
+{
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    const __m128d zero = _mm_setzero_pd();
+    __m128d bad = _mm_setzero_pd();
+    const double d0 = s[0].value;
+    bool bBad = (d0 != d0) | (d0 == FORMULA_NO_VALUE) | ((d0 == 0.0) & (signbit(d0) != 0));
+    pRow[0] = d0;
+    // Cells j - 2 and j - 1 (only the high lane is read).
+    __m128d before = _mm_set1_pd(d0);
+    int j = 1;
+    for (; j + 1 < n; j += 2)
+    {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&s[j].value), &s[j + 1].value);
+        // Cells j - 1 and j.
+        const __m128d shifted = _mm_shuffle_pd(before, v, 1);
+        _mm_storeu_pd(pRow + j, HIGHEST ? _mm_max_pd(v, shifted) : _mm_min_pd(v, shifted));
+        before = v;
+        bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(v, v), _mm_cmpeq_pd(v, none)));
+        bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmpeq_pd(v, zero), v));
+    }
+    bBad |= _mm_movemask_pd(bad) != 0;
+    for (; j < n; j++)
+    {
+        const double d = s[j].value;
+        bBad |= (d != d) | (d == FORMULA_NO_VALUE) | ((d == 0.0) & (signbit(d) != 0));
+        pRow[j] = BlockedBetter<HIGHEST>(d, s[j - 1].value);
+    }
+    return !bBad;
+}
+
 // The thread's rows of BlockedExtremes (both kinds take them in turn).
 struct BlockedExtremeRows;
 
@@ -94,7 +131,8 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
         const int L = b1 - lo;
         double* __restrict cur = rows.data();
         double* __restrict next = cur + nRow;
-        if (!ReadCheckedRow(s + lo, L, cur))
+        // The row read with its first doubling (w is 2 at least).
+        if (!ReadCheckedPairs<HIGHEST>(s + lo, L, cur))
         {
             for (int i = 0; i < b0; i++)
                 r[i].value = FORMULA_NO_VALUE;
@@ -103,15 +141,19 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
         if (b0 == 0)
         {
             // Partial windows: the extreme from bar 0.
-            double dRun = cur[0];
+            double dRun = s[0].value;
             for (int i = 0; i < b1 && i < w - 1; i++)
             {
-                dRun = BlockedBetter<HIGHEST>(cur[i], dRun);
+                dRun = BlockedBetter<HIGHEST>(s[i].value, dRun);
                 r[i].value = BlockedFound<HIGHEST>(dRun);
             }
         }
-        int nWidth = 1;   // cur[j] is the extreme of row bars [j - nWidth + 1, j] from j = nWidth - 1 on
-        while (2 * nWidth <= w)
+        // cur[j] is the extreme of row bars [j - nWidth + 1, j] from
+        // j = nWidth - 1 on. Doubled while three such windows cannot
+        // cover a window of w bars; then two cover it (w <= 2 nWidth) or
+        // three (w <= 3 nWidth), overlapping where w is less.
+        int nWidth = 2;
+        while (3 * nWidth < w)
         {
             for (int j = 0; j < nWidth && j < L; j++)
                 next[j] = cur[j];
@@ -122,21 +164,36 @@ bool BlockedExtremes(const FormulaCell* s, int n, int w, FormulaCell* r)
             next = pSwap;
             nWidth *= 2;
         }
+        // The window's first bars, and (three windows) the ones after them.
         const int nShift = w - nWidth;
+        const int nMiddle = w > 2 * nWidth ? nWidth : 0;
         const int nFrom = b0 > w - 1 ? b0 : w - 1;
-        int i = nFrom;
-        for (; i + 1 < b1; i += 2)
-        {
-            const int j = i - lo;
-            const __m128d e = BlockedFoundBetter<HIGHEST>(_mm_loadu_pd(cur + j), _mm_loadu_pd(cur + j - nShift));
-            _mm_storel_pd(&r[i].value, e);
-            _mm_storeh_pd(&r[i + 1].value, e);
-        }
-        for (; i < b1; i++)
-        {
-            const int j = i - lo;
-            r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(cur[j], cur[j - nShift]));
-        }
+        auto extremes = [&](auto three) {
+            int i = nFrom;
+            for (; i + 1 < b1; i += 2)
+            {
+                const int j = i - lo;
+                __m128d a = _mm_loadu_pd(cur + j);
+                if (three)
+                {
+                    const __m128d m = _mm_loadu_pd(cur + j - nMiddle);
+                    a = HIGHEST ? _mm_max_pd(a, m) : _mm_min_pd(a, m);
+                }
+                const __m128d e = BlockedFoundBetter<HIGHEST>(a, _mm_loadu_pd(cur + j - nShift));
+                _mm_storel_pd(&r[i].value, e);
+                _mm_storeh_pd(&r[i + 1].value, e);
+            }
+            for (; i < b1; i++)
+            {
+                const int j = i - lo;
+                const double d = three ? BlockedBetter<HIGHEST>(cur[j], cur[j - nMiddle]) : cur[j];
+                r[i].value = BlockedFound<HIGHEST>(BlockedBetter<HIGHEST>(d, cur[j - nShift]));
+            }
+        };
+        if (nMiddle > 0)
+            extremes(std::true_type());
+        else
+            extremes(std::false_type());
     }
     return true;
 }

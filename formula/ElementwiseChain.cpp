@@ -423,10 +423,49 @@ private:
         return x.code == 0 && y.code == 0 && x.series && y.series;
     }
 
+    // Whether the chain is a binary operator of two terms, each a series
+    // leaf alone or a binary operator of a series leaf and a scalar leaf
+    // (J:3*K-2*D;): the terms as RecursionBatch::RunWithTerms takes them
+    // (which tells whether the series and operators are its own).
+    bool OfTwoTerms(RecursionBatch::Term terms[2]) const
+    {
+        const Slot& root = m_slots[m_nSlots - 1];
+        if (root.code == 0 || root.b < 0)
+            return false;
+        const int anOperands[2] = {root.a, root.b};
+        for (int j = 0; j < 2; j++)
+        {
+            const Slot& slot = m_slots[anOperands[j]];
+            RecursionBatch::Term& term = terms[j];
+            term.code = slot.code;
+            term.c = NO_VALUE;
+            term.bNumberFirst = false;
+            if (slot.code == 0)
+            {
+                if (!slot.series)
+                    return false;
+                term.series = slot.context.array;
+                continue;
+            }
+            if (slot.b < 0)
+                return false;
+            const Slot& a = m_slots[slot.a];
+            const Slot& b = m_slots[slot.b];
+            if (a.code != 0 || b.code != 0 || a.series == b.series)
+                return false;
+            term.bNumberFirst = !a.series;
+            term.series = a.series ? a.context.array : b.context.array;
+            term.c = a.series ? b.scalar : a.scalar;
+        }
+        return true;
+    }
+
     // An operator of the lent recursions' series (the pair's and the third
     // one's, see RecursionBatch::RunWithOperator), and at most one operator
-    // of that and a number after it: the operators step each bar in the
-    // recursions' own loop, into a new array of the context. The
+    // of that and a number after it, or an operator of two terms of the
+    // series of two lent recursions, one averaging the other (J:3*K-2*D;
+    // see RecursionBatch::RunWithTerms): the operators step each bar in
+    // the recursions' own loop, into a new array of the context. The
     // RecursionBatch::OPERATOR_ answer (not taken: nothing changed).
     int RunWithLender(RecursionBatch& lender, FormulaOperand* pContext, int nBars)
     {
@@ -434,15 +473,17 @@ private:
         int nTail = 0;
         double c = NO_VALUE;
         bool bNumberFirst = false;
-        if (!OfTwoSeries(pPair, nTail, c, bNumberFirst))
+        RecursionBatch::Term terms[2];
+        const bool bPair = OfTwoSeries(pPair, nTail, c, bNumberFirst);
+        if (!bPair && !OfTwoTerms(terms))
             return RecursionBatch::OPERATOR_NOT_TAKEN;
-        const Slot& x = m_slots[pPair->a];
-        const Slot& y = m_slots[pPair->b];
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
             return RecursionBatch::OPERATOR_NOT_TAKEN;
-        const int nDone = lender.RunWithOperator(x.context.array, y.context.array, pPair->code, nTail, c,
-                                                 bNumberFirst, pOut, nBars);
+        const int nDone =
+            bPair ? lender.RunWithOperator(m_slots[pPair->a].context.array, m_slots[pPair->b].context.array,
+                                           pPair->code, nTail, c, bNumberFirst, pOut, nBars)
+                  : lender.RunWithTerms(terms[0], terms[1], m_slots[m_nSlots - 1].code, pOut, nBars);
         if (nDone != RecursionBatch::OPERATOR_DONE)
         {
             FreeCellArray(pOut);

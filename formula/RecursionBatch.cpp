@@ -476,6 +476,172 @@ struct LowOp<DivOp>
     static inline __m128d Of(__m128d x, __m128d y) { return _mm_div_sd(x, y); }
 };
 
+// A term of RunWithTerms as one form for every operator: X x m + a, the
+// same bits as the operator of X and the number (X x c is c x X; X + c,
+// c + X, X - c and c - X are X plus c or -c, or -X plus c, each one
+// rounding of the same sum; X + -0 is X for every X, also -0). Second:
+// the term takes the second recursion's series; bOp: an operator (else
+// the series alone, no value passing through as it is).
+struct TermForm
+{
+    double m, a;
+    bool bSecond, bOp;
+};
+
+// A term's value of a bar X as an element-wise chain's block takes it:
+// no value before its first computed bar (bStarted), then 0 for a bar
+// without value.
+inline double TermValue(const TermForm& t, double x, bool& bStarted)
+{
+    if (!t.bOp)
+        return x;
+    if (x == NO_VALUE)
+        return bStarted ? 0.0 : NO_VALUE;
+    bStarted = true;
+    return x * t.m + t.a;
+}
+
+// The carried steps of RunTerms over bars [i, nEnd) one bar at a time,
+// whatever a bar holds: both recursions carrying and every operator past
+// its first computed bar; KEEP: the accumulators are kept. Each bar: the
+// first one's step, the second one's over what it wrote, the terms of
+// their values and the operator of the terms.
+template <class Op, bool KEEP>
+void CarryTermsBars(RecursionBatch::Job& one, RecursionBatch::Job& two, const TermForm& t1, const TermForm& t2,
+                    FormulaCell* pOut, double* pSpare, int i, int nEnd)
+{
+    const FormulaCell* s1 = one.s;
+    FormulaCell* r1 = one.r;
+    FormulaCell* r2 = two.r;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k, b1 = one.b, b2 = two.b;
+    const double m1 = t1.m, c1 = t1.a, m2 = t2.m, c2 = t2.a;
+    const bool bSecond1 = t1.bSecond, bSecond2 = t2.bSecond, bOp1 = t1.bOp, bOp2 = t2.bOp;
+    double a1 = one.acc, a2 = two.acc;
+    for (; i < nEnd; i++)
+    {
+        const double v1 = s1[i].value;
+        double out1 = NO_VALUE, out2 = NO_VALUE;
+        if (v1 != NO_VALUE)
+        {
+            a1 = a1 * b1 + v1 * k1;
+            out1 = a1;
+        }
+        r1[i].value = out1;
+        if (KEEP)
+            kept1[i] = a1;
+        // out1 is the second one's value of the bar, as it reads it.
+        if (out1 != NO_VALUE)
+        {
+            a2 = a2 * b2 + out1 * k2;
+            out2 = a2;
+        }
+        r2[i].value = out2;
+        if (KEEP)
+            kept2[i] = a2;
+        const double x = bSecond1 ? out2 : out1;
+        const double y = bSecond2 ? out2 : out1;
+        const double u = !bOp1 ? x : x != NO_VALUE ? x * m1 + c1 : 0.0;
+        const double w = !bOp2 ? y : y != NO_VALUE ? y * m2 + c2 : 0.0;
+        const double r = BulkOp<Op>::Compute(u, w);
+        pOut[i].value = u != NO_VALUE && w != NO_VALUE ? r : 0.0;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
+// The same in blocks of bars without a test between them (as
+// RunCombinedInLanes takes them), the two terms in the lanes of one
+// register: each bar's values are those of CarryTermsBars where none of
+// the bar's tests holds (no value read, no average, term or second
+// one's value equal to the mark of no value); the tests of a block's
+// bars are gathered and looked at once after it, and a block where one
+// holds is taken again bar by bar from where it started, every cell
+// written again.
+template <class Op, bool KEEP>
+void CarryTerms(RecursionBatch::Job& one, RecursionBatch::Job& two, const TermForm& t1, const TermForm& t2,
+                FormulaCell* pOut, double* pSpare, int i, int nEnd)
+{
+    const FormulaCell* s1 = one.s;
+    FormulaCell* r1 = one.r;
+    FormulaCell* r2 = two.r;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const __m128d none = _mm_set1_pd(NO_VALUE);
+    const __m128d k1 = _mm_set_sd(one.k), k2 = _mm_set_sd(two.k), b1 = _mm_set_sd(one.b), b2 = _mm_set_sd(two.b);
+    // Lane 0 the first term, lane 1 the second: which average each takes,
+    // and its form (a series alone is X x 1 + -0, X itself).
+    const __m128d second = _mm_castsi128_pd(_mm_set_epi64x(t2.bSecond ? -1 : 0, t1.bSecond ? -1 : 0));
+    const __m128d m = _mm_set_pd(t2.bOp ? t2.m : 1.0, t1.bOp ? t1.m : 1.0);
+    const __m128d c = _mm_set_pd(t2.bOp ? t2.a : -0.0, t1.bOp ? t1.a : -0.0);
+    __m128d a1 = _mm_set_sd(one.acc), a2 = _mm_set_sd(two.acc);
+    const int BLOCK = 16;
+    while (i + BLOCK <= nEnd)
+    {
+        const __m128d a1Before = a1, a2Before = a2;
+        __m128d rares = _mm_setzero_pd();
+        for (int j = i; j < i + BLOCK; j++)
+        {
+            const __m128d v = _mm_load_sd(&s1[j].value);
+            a1 = _mm_add_sd(_mm_mul_sd(a1, b1), _mm_mul_sd(v, k1));
+            a2 = _mm_add_sd(_mm_mul_sd(a2, b2), _mm_mul_sd(a1, k2));
+            const __m128d both = _mm_unpacklo_pd(a1, a2);
+            const __m128d xy = Choose(second, _mm_unpacklo_pd(a2, a2), _mm_unpacklo_pd(a1, a1));
+            const __m128d uw = _mm_add_pd(_mm_mul_pd(xy, m), c);
+            rares = _mm_or_pd(rares, _mm_or_pd(_mm_or_pd(_mm_cmpeq_sd(v, none), _mm_cmpeq_pd(both, none)),
+                                               _mm_cmpeq_pd(uw, none)));
+            _mm_storel_pd(&r1[j].value, a1);
+            _mm_storel_pd(&r2[j].value, a2);
+            if (KEEP)
+            {
+                _mm_storel_pd(&kept1[j], a1);
+                _mm_storel_pd(&kept2[j], a2);
+            }
+            _mm_storel_pd(&pOut[j].value, LowOp<Op>::Of(uw, _mm_unpackhi_pd(uw, uw)));
+        }
+        if (__builtin_expect(_mm_movemask_pd(rares) != 0, 0))
+        {
+            one.acc = _mm_cvtsd_f64(a1Before);
+            two.acc = _mm_cvtsd_f64(a2Before);
+            CarryTermsBars<Op, KEEP>(one, two, t1, t2, pOut, pSpare, i, i + BLOCK);
+            a1 = _mm_set_sd(one.acc);
+            a2 = _mm_set_sd(two.acc);
+        }
+        i += BLOCK;
+    }
+    one.acc = _mm_cvtsd_f64(a1);
+    two.acc = _mm_cvtsd_f64(a2);
+    CarryTermsBars<Op, KEEP>(one, two, t1, t2, pOut, pSpare, i, nEnd);
+}
+
+// Two recursions, the second over the first one's result, and the
+// operator Op (+ - *) of two terms of their series into pOut, over all n
+// bars: the steps of RunChained, then each bar's terms and operator over
+// the values just written, as an element-wise chain's blocks take them.
+// False when an operator computed no bar.
+template <class Op>
+bool RunTerms(RecursionBatch::Job& one, RecursionBatch::Job& two, const TermForm& t1, const TermForm& t2,
+              FormulaCell* pOut, double* pSpare, int n)
+{
+    bool bStarted1 = !t1.bOp, bStarted2 = !t2.bOp, bOp = false;
+    int i = 0;
+    for (; i < n && !(bOp && bStarted1 && bStarted2 && Carrying(one, i) && Carrying(two, i)); i++)
+    {
+        StepOne(one, i);
+        StepOne(two, i);
+        const double x = (t1.bSecond ? two.r : one.r)[i].value;
+        const double y = (t2.bSecond ? two.r : one.r)[i].value;
+        pOut[i].value = Operate<Op>(TermValue(t1, x, bStarted1), TermValue(t2, y, bStarted2), bOp);
+    }
+    // No accumulator is kept before the first bar either of them keeps.
+    const int nKeep1 = KeepsFrom(one), nKeep2 = KeepsFrom(two);
+    const int nKeep = KeepingFrom(nKeep1 < nKeep2 ? nKeep1 : nKeep2, i, n);
+    CarryTerms<Op, false>(one, two, t1, t2, pOut, pSpare, i, nKeep);
+    CarryTerms<Op, true>(one, two, t1, t2, pOut, pSpare, nKeep, n);
+    return bOp && bStarted1 && bStarted2;
+}
+
 // Lanes of the recursions taking their series through ABS, and through
 // MAX(X,c) (the loops in lanes take no other).
 inline __m128d InputMask(const Job& one, const Job& two, int nInput)
@@ -1123,6 +1289,57 @@ int RecursionBatch::RunWithOperator(const FormulaCell* pX, const FormulaCell* pY
         Finish(m_jobs[j]);
     m_nJobs = 0;
     return bStarted ? OPERATOR_DONE : OPERATOR_NO_BAR;
+}
+
+int RecursionBatch::RunWithTerms(const Term& x, const Term& y, int nCode, FormulaCell* pOut, int n)
+{
+    if (m_nJobs != 2 || m_nDone != 0 || m_pBlocks != NULL || m_pArmedContext != NULL || pOut == NULL)
+        return OPERATOR_NOT_TAKEN;
+    Job& one = m_jobs[0];
+    Job& two = m_jobs[1];
+    if (one.combine != 0 || two.combine != 0 || one.n != n || two.n != n || two.s != one.r || one.r == NULL ||
+        two.r == NULL || TakesThrough(one) || TakesThrough(two) ||
+        (nCode != FNODE_ADD && nCode != FNODE_SUB && nCode != FNODE_MUL))
+        return OPERATOR_NOT_TAKEN;
+    TermForm forms[2];
+    const Term* terms[2] = {&x, &y};
+    for (int j = 0; j < 2; j++)
+    {
+        const Term& term = *terms[j];
+        TermForm& form = forms[j];
+        if (term.series != one.r && term.series != two.r)
+            return OPERATOR_NOT_TAKEN;
+        form.bSecond = term.series == two.r;
+        form.bOp = term.code != 0;
+        form.m = 1.0;
+        form.a = -0.0;
+        if (!form.bOp)
+            continue;
+        // A number without value is never taken: that operator computes
+        // no bar.
+        if (term.c == NO_VALUE)
+            return OPERATOR_NOT_TAKEN;
+        switch (term.code)
+        {
+        case FNODE_MUL: form.m = term.c; break;
+        case FNODE_ADD: form.a = term.c; break;
+        case FNODE_SUB:
+            form.m = term.bNumberFirst ? -1.0 : 1.0;
+            form.a = term.bNumberFirst ? term.c : -term.c;
+            break;
+        default: return OPERATOR_NOT_TAKEN;
+        }
+    }
+    double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
+    bool bDone = false;
+    WithArithmeticOp(nCode, [&](auto op) {
+        if constexpr (IN_LANES<decltype(op)>)
+            bDone = ::RunTerms<decltype(op)>(one, two, forms[0], forms[1], pOut, pSpare, n);
+    });
+    Finish(one);
+    Finish(two);
+    m_nJobs = 0;
+    return bDone ? OPERATOR_DONE : OPERATOR_NO_BAR;
 }
 
 bool RecursionBatch::Writes(const FormulaCell* pSeries) const

@@ -151,6 +151,27 @@ public:
     // every bar of it is 0, which the chain's own way gives).
     int RunWithOperator(const FormulaCell* pX, const FormulaCell* pY, int nCode, int nTail, double c,
                         bool bNumberFirst, FormulaCell* pOut, int n);
+    // An operand of the operator RunWithTerms takes: the series of one of
+    // the waiting recursions alone (code 0), or the operator code (+ - *)
+    // of that series and the number c (c on the left when bNumberFirst).
+    struct Term
+    {
+        const FormulaCell* series;
+        int code;
+        double c;
+        bool bNumberFirst;
+    };
+    // The waiting recursions of two lines, the second averaging the
+    // first one's (K:SMA(RSV,3,1);D:SMA(K,3,1);), and a third line that is
+    // the operator nCode (+ - *) of two terms of their series
+    // (J:3*K-2*D;): every bar's steps and operators in one loop, the
+    // operator's into pOut (n bars). The values are those of the
+    // recursions and then an element-wise chain's over their series, bit
+    // for bit. OPERATOR_NOT_TAKEN (nothing changed) for any other
+    // recursions, terms or operator; OPERATOR_NO_BAR when an operator
+    // computed no bar (the recursions ran into their series: the caller
+    // takes the operators one by one).
+    int RunWithTerms(const Term& x, const Term& y, int nCode, FormulaCell* pOut, int n);
     // Whether a recursion waiting here writes the series (its result, or an
     // operator's).
     bool Writes(const FormulaCell* pSeries) const;

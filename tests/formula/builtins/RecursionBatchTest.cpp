@@ -194,6 +194,19 @@ const LentCase s_lentCases[] = {
      "DIF:SMA(IF(XS>10.5,2147483648,2147483646),1,1);X:=0;DEA:SMA(DIF,2,1);Y:=0;R:DIF*DEA;"},
     {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:(DIF+DEA)/0;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:(DIF+DEA)/0;"},
     {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:DIF*0-DEA;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:DIF*0-DEA;"},
+    // An operator of two terms of the two lines, each a line alone or a
+    // line and a number (before or after it, + - *), stepped with the
+    // averages: the same line in both terms, a number 0 before and after
+    // (the signs of zeros), averages over a series whose first bars have
+    // no value (YS: a line that starts late or never, an operator that
+    // computes no bar).
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:(100-DIF)*(DEA+2);",
+     "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:(100-DIF)*(DEA+2);"},
+    {"DIF:EMA(XS,5);DEA:EMA(DIF,4);R:(DEA-0.5)+(3+DIF);", "DIF:EMA(XS,5);X:=0;DEA:EMA(DIF,4);Y:=0;R:(DEA-0.5)+(3+DIF);"},
+    {"DIF:SMA(XS,3,1);DEA:SMA(DIF,3,1);R:DIF*2-DIF;", "DIF:SMA(XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:DIF*2-DIF;"},
+    {"DIF:SMA(XS-XS,3,1);DEA:SMA(DIF,3,1);R:(0-DEA)*(DIF-0);",
+     "DIF:SMA(XS-XS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:(0-DEA)*(DIF-0);"},
+    {"DIF:SMA(YS,3,1);DEA:SMA(DIF,3,1);R:3*DIF-2*DEA;", "DIF:SMA(YS,3,1);X:=0;DEA:SMA(DIF,3,1);Y:=0;R:3*DIF-2*DEA;"},
     // The average of the operator's line alone landing on the mark of no
     // value (halfway between 2147483646 and 2147483648).
     {"DIF:SMA(IF(XS>10.5,2147483648,2147483646),1,1)-SMA(XS-XS,1,1);DEA:EMA(DIF,3);R:(DIF-DEA)*2;",
