@@ -89,26 +89,6 @@ HBITMAP SizedPicture(HDC hDC, HBITMAP hBitmap, int nSize)
     return hSized;
 }
 
-// Whether two pictures of the list's size can go in one row: sections of
-// one bit count with bottom-up rows and no masks, and (at 8 bits or less)
-// one colour table.
-bool SameForm(HDC hDC, const DIBSECTION& a, HBITMAP hA, const DIBSECTION& b, HBITMAP hB)
-{
-    if (a.dsBmih.biBitCount != b.dsBmih.biBitCount || b.dsBmih.biCompression != BI_RGB ||
-        b.dsBmih.biHeight <= 0 || b.dsBm.bmBits == NULL || b.dsBm.bmWidth != a.dsBm.bmWidth ||
-        b.dsBm.bmHeight != a.dsBm.bmHeight)
-        return false;
-    if (a.dsBmih.biBitCount > 8)
-        return true;
-    RGBQUAD tableA[256], tableB[256];
-    const HGDIOBJ hOld = ::SelectObject(hDC, hA);
-    const UINT nA = ::GetDIBColorTable(hDC, 0, 256, tableA);
-    ::SelectObject(hDC, hB);
-    const UINT nB = ::GetDIBColorTable(hDC, 0, 256, tableB);
-    ::SelectObject(hDC, hOld);
-    return nA == nB && memcmp(tableA, tableB, nA * sizeof(RGBQUAD)) == 0;
-}
-
 // The system's masked add of a 24-bit section, done on its pixels: a
 // two-colour mask set where a pixel is of the mask colour, those pixels
 // blackened. NULL for other forms, which the system masks itself.
@@ -151,91 +131,26 @@ void AddMasked(HIMAGELIST hList, HBITMAP hBitmap, const DIBSECTION& ds, BYTE* pB
     ::DeleteObject(hMask);
 }
 
-// Adds the pictures (each of the list's size) to the list with the mask
-// colour, as the system adds each one alone: it takes the pixels of the mask
-// colour out of the list's picture and blackens them in the picture given.
-// Pictures of one form go in side by side as one row (the system adds a row
-// as so many pictures), the row's blackened pixels given back to each picture
-// when bGiveBack (a picture already added once has none left to blacken).
-void AddPictures(HDC hDC, CImageList& list, const std::vector<HBITMAP>& pictures, bool bGiveBack)
+// Adds the picture (of the list's size) to the list with the mask colour, as
+// the system adds it: it takes the pixels of the mask colour out of the
+// list's picture and blackens them in the picture given. Each picture goes
+// in by itself: a row of pictures made for one add would be one more
+// section, whose pages the system maps, fills and unmaps again, which costs
+// more than the adds it saves.
+void AddPicture(CImageList& list, HBITMAP hPicture)
 {
     const HIMAGELIST hList = list.GetSafeHandle();
     if (hList == NULL)
         return;
-    size_t i = 0;
-    while (i < pictures.size())
+    DIBSECTION ds = {};
+    if (::GetObject(hPicture, sizeof(ds), &ds) == sizeof(ds) && ds.dsBmih.biCompression == BI_RGB &&
+        ds.dsBmih.biHeight > 0 && ds.dsBm.bmBits != NULL)
     {
-        DIBSECTION first = {};
-        size_t nRun = 1;
-        const bool bSection = ::GetObject(pictures[i], sizeof(first), &first) == sizeof(first) &&
-                              first.dsBmih.biCompression == BI_RGB && first.dsBmih.biHeight > 0 &&
-                              first.dsBm.bmBits != NULL;
-        if (bSection)
-        {
-            DIBSECTION next;
-            while (i + nRun < pictures.size() &&
-                   ::GetObject(pictures[i + nRun], sizeof(next), &next) == sizeof(next) &&
-                   SameForm(hDC, first, pictures[i], next, pictures[i + nRun]))
-                nRun++;
-        }
-        HBITMAP hRow = NULL;
-        void* pRowBits = NULL;
-        const int cx = first.dsBm.bmWidth;
-        const int cy = first.dsBm.bmHeight;
-        const size_t nPictureRow = (size_t)cx * first.dsBmih.biBitCount / 8;
-        const size_t nPictureStride = first.dsBm.bmWidthBytes;
-        if (nRun > 1 && nPictureRow * 8 == (size_t)cx * first.dsBmih.biBitCount)
-        {
-            struct
-            {
-                BITMAPINFOHEADER header;
-                RGBQUAD colors[256];
-            } info;
-            info.header = first.dsBmih;
-            info.header.biWidth = (LONG)(cx * nRun);
-            info.header.biSizeImage = 0;
-            const HGDIOBJ hOld = ::SelectObject(hDC, pictures[i]);
-            info.header.biClrUsed = first.dsBmih.biBitCount <= 8 ? ::GetDIBColorTable(hDC, 0, 256, info.colors) : 0;
-            ::SelectObject(hDC, hOld);
-            hRow = ::CreateDIBSection(hDC, (const BITMAPINFO*)&info, DIB_RGB_COLORS, &pRowBits, NULL, 0);
-        }
-        if (hRow == NULL || pRowBits == NULL)
-        {
-            if (bSection)
-            {
-                ::GdiFlush();
-                AddMasked(hList, pictures[i], first, (BYTE*)first.dsBm.bmBits);
-            }
-            else
-                ::ImageList_AddMasked(hList, pictures[i], FACE_MASK_COLOR);
-            i++;
-            continue;
-        }
-        DIBSECTION row;
-        ::GetObject(hRow, sizeof(row), &row);
-        const size_t nRowStride = row.dsBm.bmWidthBytes;
         ::GdiFlush();
-        for (size_t k = 0; k < nRun; k++)
-        {
-            DIBSECTION picture;
-            ::GetObject(pictures[i + k], sizeof(picture), &picture);
-            for (int y = 0; y < cy; y++)
-                memcpy((BYTE*)pRowBits + y * nRowStride + k * nPictureRow,
-                       (const BYTE*)picture.dsBm.bmBits + y * nPictureStride, nPictureRow);
-        }
-        AddMasked(hList, hRow, row, (BYTE*)pRowBits);
-        ::GdiFlush();
-        for (size_t k = 0; bGiveBack && k < nRun; k++)
-        {
-            DIBSECTION picture;
-            ::GetObject(pictures[i + k], sizeof(picture), &picture);
-            for (int y = 0; y < cy; y++)
-                memcpy((BYTE*)picture.dsBm.bmBits + y * nPictureStride,
-                       (const BYTE*)pRowBits + y * nRowStride + k * nPictureRow, nPictureRow);
-        }
-        ::DeleteObject(hRow);
-        i += nRun;
+        AddMasked(hList, hPicture, ds, (BYTE*)ds.dsBm.bmBits);
     }
+    else
+        ::ImageList_AddMasked(hList, hPicture, FACE_MASK_COLOR);
 }
 
 } // namespace
@@ -356,26 +271,16 @@ BOOL FaceImageSet::Load(LPCSTR lpszFolder)
         }
         m_largeBitmaps[i] = hLarge;
         m_smallBitmaps[i] = hSmall;
-    }
-    // Into the lists in the order of the names, every third name (0, 3, 6
-    // ...) into the reduced lists as well.
-    std::vector<HBITMAP> large, small, largeReduced, smallReduced;
-    for (int i = 0; i < n; i++)
-    {
-        if (m_largeBitmaps[i] == NULL)
-            continue;
-        large.push_back(m_largeBitmaps[i]);
-        small.push_back(m_smallBitmaps[i]);
+        // Into the lists in the order of the names, every third name (0, 3,
+        // 6 ...) into the reduced lists as well.
+        AddPicture(m_largeList, hLarge);
+        AddPicture(m_smallList, hSmall);
         if (i % 3 == 0)
         {
-            largeReduced.push_back(m_largeBitmaps[i]);
-            smallReduced.push_back(m_smallBitmaps[i]);
+            AddPicture(m_largeReducedList, hLarge);
+            AddPicture(m_smallReducedList, hSmall);
         }
     }
-    AddPictures(hDC, m_largeList, large, true);
-    AddPictures(hDC, m_smallList, small, true);
-    AddPictures(hDC, m_largeReducedList, largeReduced, false);
-    AddPictures(hDC, m_smallReducedList, smallReduced, false);
     ::DeleteDC(hDC);
     return TRUE;
 }
