@@ -773,16 +773,22 @@ TEST_F(InfoSendDialog, WholeToolbarShowsAndItsDesignButtonTurnsToBrowseMode)
         "browse mode"));
     EXPECT_FALSE(pEditor->IsWindowVisible());
     EXPECT_FALSE(bar.GetToolBarCtrl().IsButtonChecked(33393));
-    // The page painted: ink where the renderer laid out the body text.
-    int cx = 0, cy = 0;
-    std::vector<DWORD> shot;
-    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(browser.m_hWnd, false, cx, cy); }, 200,
-                                     "the page painted", &shot));
+    // The page painted: ink where the renderer laid out the body text, once
+    // the layout holds it and the window has nothing left to paint (its
+    // paint comes after the messages queued before it).
     const CHtmlLayout::Item* pText = nullptr;
-    for (const CHtmlLayout::Item& item : browser.GetLayout()->Items())
-        if (item.kind == CHtmlLayout::Item::TEXT && item.text.find(L"body text") != std::wstring::npos)
-            pText = &item;
-    ASSERT_NE(nullptr, pText);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            pText = nullptr;
+            if (browser.GetLayout() != nullptr)
+                for (const CHtmlLayout::Item& item : browser.GetLayout()->Items())
+                    if (item.kind == CHtmlLayout::Item::TEXT && item.text.find(L"body text") != std::wstring::npos)
+                        pText = &item;
+            return pText != nullptr && !::GetUpdateRect(browser.m_hWnd, NULL, FALSE);
+        },
+        "the page painted"));
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> shot = CaptureWindow(browser.m_hWnd, false, cx, cy);
     CRect rcClient, rcWindow;
     browser.GetClientRect(&rcClient);
     browser.ClientToScreen(&rcClient);

@@ -301,15 +301,28 @@ TEST_F(DesignViewTest, TableShowsAsAGrid)
 
 TEST_F(DesignViewTest, BrowseModeShowsThePageThroughTheRenderer)
 {
+    host.m_codes.clear();
     editor.SetViewMode(FALSE, FALSE);
     ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the document loaded again"));
     CHtmlWnd& browser = editor.GetBrowseWindow();
     ASSERT_TRUE(browser.IsWindowVisible());
     EXPECT_FALSE(editor.IsWindowVisible());
     ASSERT_NE(nullptr, browser.GetLayout());
+    // The page is on the screen once its layout holds the page's text and
+    // the window has nothing left to paint (its paint comes after the
+    // messages queued before it, such as the other windows' paints).
+    auto LaidOut = [&](const wchar_t* pszText) {
+        if (browser.GetLayout() == nullptr)
+            return false;
+        for (const CHtmlLayout::Item& item : browser.GetLayout()->Items())
+            if (item.kind == CHtmlLayout::Item::TEXT && item.text.find(pszText) != std::wstring::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return LaidOut(L"end") && !::GetUpdateRect(browser.m_hWnd, NULL, FALSE); },
+                          "the page painted"));
     Picture shot;
-    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(browser.m_hWnd, false, shot.cx, shot.cy); }, 200,
-                                     "the page painted", &shot.px));
+    shot.px = CaptureWindow(browser.m_hWnd, false, shot.cx, shot.cy);
     SavePicture(shot, "editor-browse-view.png");
     // Nothing of the design view lies over the page: the design window
     // stays hidden, and the window shows what it paints when asked to paint
