@@ -109,14 +109,27 @@ std::string MakeFastWorkFolder(const char* pszTag)
         const DWORD dwRoot = GetFileAttributesA(strRoot.c_str());
         return dwRoot != INVALID_FILE_ATTRIBUTES && (dwRoot & FILE_ATTRIBUTE_DIRECTORY) != 0 ? strRoot : "";
     }();
+    // Process ids are counted by each Wine server: the name also carries the
+    // prefix's mark, so that runs of other prefixes (other checkouts, test
+    // groups on a desktop of their own) never take or remove each other's
+    // folders in the shared memory folder.
+    static const DWORD s_dwPrefixMark = [] {
+        char szPrefix[MAX_PATH * 2] = "";
+        const DWORD n = GetEnvironmentVariableA("WINEPREFIX", szPrefix, sizeof(szPrefix));
+        DWORD dwHash = 2166136261u;
+        for (DWORD i = 0; i < n && i < sizeof(szPrefix); ++i)
+            dwHash = (dwHash ^ (BYTE)szPrefix[i]) * 16777619u;
+        return dwHash;
+    }();
     if (!s_strRoot.empty())
     {
         static LONG s_nCount = 0;
         char szName[MAX_PATH + 64];
-        wsprintfA(szName, "%s%s_%lu_%ld\\", s_strRoot.c_str(), pszTag, GetCurrentProcessId(),
-                  InterlockedIncrement(&s_nCount));
+        wsprintfA(szName, "%s%s_%08lx_%lu_%ld\\", s_strRoot.c_str(), pszTag, (unsigned long)s_dwPrefixMark,
+                  GetCurrentProcessId(), InterlockedIncrement(&s_nCount));
         const std::string strFolder = szName;
-        // A folder of an earlier run with the same process id goes first.
+        // A folder of an earlier run of this prefix with the same process id
+        // goes first.
         testsupport::RemoveFolderTree(strFolder);
         if (CreateDirectoryA(strFolder.c_str(), NULL))
             return strFolder;
