@@ -284,6 +284,99 @@ TEST_F(InfoSite, TheEntryBuildersTitleTheirEntries)
     EXPECT_EQ(strPrefix + (LPCSTR)EncodeMarkedLetters(classB.data(), 40), (LPCSTR)request.m_entries[2].strAddress);
 }
 
+// A record of stock keys: the packet head with the count at 16, then the
+// keys (market type 0x1101, each code's six bytes as given).
+std::vector<char> StockRecord(WORD wType, WORD wCount, const std::vector<std::string>& codes, int nLength = -1)
+{
+    std::vector<char> record(20 + 8 * codes.size(), 0);
+    memcpy(record.data(), &wType, sizeof(wType));
+    memcpy(record.data() + 16, &wCount, sizeof(wCount));
+    for (size_t i = 0; i < codes.size(); i++)
+    {
+        const WORD wMarket = 0x1101;
+        memcpy(record.data() + 20 + 8 * i, &wMarket, sizeof(wMarket));
+        memcpy(record.data() + 22 + 8 * i, codes[i].data(), codes[i].size() < 6 ? codes[i].size() : 6);
+    }
+    if (nLength >= 0)
+        record.resize(nLength, 0);
+    return record;
+}
+
+TEST_F(InfoSite, AStockRecordGivesOneEntryPerCode)
+{
+    const std::string strPrefix = "http://127.0.0.1:1/info/Info.dll?PimInfoCommand&";
+    const std::string strFull("6000017", 7);   // six characters, then the next field
+    const std::string strCut("600\0xx", 6);    // the code ends at its first zero
+    struct Case
+    {
+        const char* pszName;
+        std::vector<char> record;
+        int nLength;                      // given to the builder
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"three keys", StockRecord(0x0012, 3, {"600000", "000001", "1a0001"}), -1, {"600000", "000001", "1a0001"}},
+        {"the count beyond the record", StockRecord(0x0022, 5, {"600000", "000001"}), -1, {"600000", "000001"}},
+        {"a key cut by the length", StockRecord(0x0012, 2, {"600000", "000001"}), 35, {"600000"}},
+        {"no keys counted", StockRecord(0x0012, 0, {"600000"}), -1, {}},
+        {"an empty code and a padded one", StockRecord(0x0012, 3, {"", "abc   ", strCut}), -1, {"abc", "600"}},
+        {"a code of six characters", StockRecord(0x0012, 2, {strFull, "000002"}), -1, {"600001", "000002"}},
+        {"a head alone", StockRecord(0x0012, 1, {}), -1, {}},
+        {"shorter than the head", StockRecord(0x0012, 1, {"600000"}), 19, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const int nLength = c.nLength < 0 ? (int)c.record.size() : c.nLength;
+        CInfoHttpRequest request;
+        EXPECT_EQ((int)c.titles.size(), AddStockCodeParameters(&request, strPrefix.c_str(), c.record.data(), nLength));
+        ASSERT_EQ(c.titles.size(), request.m_entries.size());
+        for (size_t i = 0; i < c.titles.size(); i++)
+        {
+            EXPECT_EQ(c.titles[i], std::string(request.m_entries[i].strTitle));
+            EXPECT_EQ(strPrefix + (LPCSTR)EncodeMarkedLetters(c.record.data(), nLength),
+                      (LPCSTR)request.m_entries[i].strAddress);
+        }
+    }
+    const std::vector<char> record = StockRecord(0x0012, 1, {"600000"});
+    EXPECT_EQ(0, AddStockCodeParameters(NULL, strPrefix.c_str(), record.data(), (int)record.size()));
+    CInfoHttpRequest request;
+    EXPECT_EQ(0, AddStockCodeParameters(&request, strPrefix.c_str(), NULL, 28));
+    EXPECT_EQ(0, AddStockCodeParameters(&request, strPrefix.c_str(), record.data(), 0));
+    EXPECT_TRUE(request.m_entries.empty());
+}
+
+TEST_F(InfoSite, AnEntryIsFoundByItsCodeWithoutRegardToCase)
+{
+    CInfoHttpRequest request;
+    const std::vector<char> record = StockRecord(0x0012, 2, {"1a0001", "600000"});
+    ASSERT_EQ(2, AddStockCodeParameters(&request, "http://x/", record.data(), (int)record.size()));
+    request.m_entries.push_back({"下载公式", "http://x/other"});
+    const std::string strAddress = "http://x/" + std::string(EncodeMarkedLetters(record.data(), (int)record.size()));
+    struct Case
+    {
+        const char* pszCode;
+        int nFound;
+        const char* pszTitle;
+    } cases[] = {
+        {"1A0001", 1, "1a0001"},
+        {"1a0001", 1, "1a0001"},
+        {"600000", 1, "600000"},
+        {"60000", 0, NULL},
+        {"6000001", 0, NULL},
+        {"", 0, NULL},
+        {NULL, 0, NULL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszCode != NULL ? c.pszCode : "null");
+        InfoDownloadEntry entry{"unchanged", "unchanged"};
+        EXPECT_EQ(c.nFound, request.FindStockInInfoAnswer(c.pszCode, &entry));
+        EXPECT_EQ(c.pszTitle != NULL ? c.pszTitle : "unchanged", std::string(entry.strTitle));
+        EXPECT_EQ(c.pszTitle != NULL ? strAddress : "unchanged", std::string(entry.strAddress));
+    }
+    EXPECT_EQ(1, request.FindStockInInfoAnswer("600000", NULL));
+}
+
 TEST_F(InfoSite, ARequestRecordIsFetchedFromTheSiteByItsTypeWord)
 {
     linktest::QuoteServer server;
@@ -296,22 +389,35 @@ TEST_F(InfoSite, ARequestRecordIsFetchedFromTheSiteByItsTypeWord)
         WORD wType;
         int nLength;
         int nFetched;
+        int nStocks;       // a record of this many stock keys, else -1
     } cases[] = {
-        {0x0009, 24, 1},   // a formula
-        {0x0099, 40, 1},   // the low nibble first
-        {0x0090, 40, 1},
-        {0x00A2, 40, 1},
-        {0x00B0, 40, 1},
-        {0x0012, 40, 0},   // other type words are no HTTP request
-        {0x00C0, 40, 0},
-        {0x0009, 1, 0},    // no type word
+        {0x0009, 24, 1, -1},   // a formula
+        {0x0099, 40, 1, -1},   // the low nibble first
+        {0x0090, 40, 1, -1},
+        {0x00A2, 40, 1, -1},
+        {0x00B0, 40, 1, -1},
+        {0x0012, 36, 1, 2},    // stock keys: one fetch for the whole record
+        {0x0522, 44, 1, 3},
+        {0x0012, 20, 0, 0},    // no key, nothing to ask
+        {0x0032, 36, 0, 2},    // other type words are no HTTP request
+        {0x0013, 36, 0, 2},
+        {0x00C0, 40, 0, -1},
+        {0x0009, 1, 0, -1},    // no type word
     };
+    const std::vector<std::string> codes = {"600000", "000001", "1A0001"};
     int nExpected = 0;
     std::vector<std::string> queries;
     for (const Case& c : cases)
     {
-        const std::vector<char> record = InfoRecord(c.wType, c.nLength < 2 ? 2 : c.nLength);
-        EXPECT_EQ(c.nFetched, BuildInfoHttpRequest(record.data(), c.nLength)) << std::hex << c.wType;
+        const std::vector<char> record =
+            c.nStocks >= 0
+                ? StockRecord(c.wType, (WORD)c.nStocks, std::vector<std::string>(codes.begin(), codes.begin() + c.nStocks))
+                : InfoRecord(c.wType, c.nLength < 2 ? 2 : c.nLength);
+        CInfoHttpRequest request;
+        EXPECT_EQ(c.nFetched, BuildInfoHttpRequest(record.data(), c.nLength, &request)) << std::hex << c.wType;
+        // The request keeps an entry per code.
+        for (int i = 0; i < c.nStocks && c.nFetched != 0; i++)
+            EXPECT_EQ(1, request.FindStockInInfoAnswer(codes[i].c_str(), NULL)) << codes[i];
         nExpected += c.nFetched;
         if (c.nFetched != 0)
             queries.push_back("/info/Info.dll?PimInfoCommand&" +
