@@ -34,16 +34,16 @@ int CDownloadDll::Load()
     m_hModule = ::LoadLibraryA(strPath.c_str());
     if (m_hModule == NULL)
         return 0;
-    m_pfnStart = Resolve<IntFn>(m_hModule, "PimStart");
+    m_pfnStart = Resolve<ItemFn>(m_hModule, "PimStart");
     m_pfnEnd = Resolve<IntFn>(m_hModule, "PimEnd");
     m_pfnOperator = Resolve<ItemFn>(m_hModule, "OperatorA");
     m_pfnSetOption = Resolve<IntFn>(m_hModule, "PimSetOption");
     return 1;
 }
 
-int CDownloadDll::Start(int nValue)
+int CDownloadDll::Start(DownloadFileItem* pBlock)
 {
-    return m_pfnStart != NULL ? m_pfnStart(nValue) : 0;
+    return m_pfnStart != NULL ? m_pfnStart(pBlock) : 0;
 }
 
 int CDownloadDll::End(int nValue)

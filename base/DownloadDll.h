@@ -17,7 +17,9 @@ public:
     int Load();
     BOOL IsLoaded() const { return m_hModule != NULL; }
 
-    int Start(int nValue);
+    // Starts the download manager with its parameter block (an item whose
+    // texts and notify window say where it works and whom it tells).
+    int Start(DownloadFileItem* pBlock);
     int End(int nValue);
     int Operator(DownloadFileItem* pItem);
     int SetOption(int nValue);
@@ -30,7 +32,7 @@ private:
     typedef int(WINAPI* ItemFn)(DownloadFileItem*);
 
     HMODULE m_hModule;
-    IntFn m_pfnStart;
+    ItemFn m_pfnStart;
     IntFn m_pfnEnd;
     ItemFn m_pfnOperator;
     IntFn m_pfnSetOption;

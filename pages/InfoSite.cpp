@@ -87,6 +87,22 @@ void RunInfoSiteDownload(DownloadFileItem* pItem, const CString& strAddress)
     pDll->Operator(pItem);
 }
 
+int StartDownloadDll(CWnd* pFrame, DownloadFileItem* pBlock, const CString& strTitle)
+{
+    if (pBlock == NULL || pFrame == NULL || !::IsWindow(pFrame->GetSafeHwnd()))
+        return 0;
+    static const UINT s_nProgressMessage = ::RegisterWindowMessageA("PIM_DOWNLOADDATA_MSG");
+    const CString strFolder = GetSysPath(SYSPATH_DOWNLOADTEMP);
+    pBlock->strText1 = strTitle;
+    pBlock->strText2 = strFolder;
+    pBlock->nFlagA = (int)s_nProgressMessage;
+    pBlock->hOwner = pFrame->GetSafeHwnd();
+    pBlock->nFlagB = 1;
+    pBlock->strText3 = GetAppDir();
+    pBlock->strText4 = strFolder;
+    return GetInfoSiteDownloader()->Start(pBlock);
+}
+
 CString GetLinkDisplayName(int nLinkId)
 {
     switch (nLinkId)

@@ -8,6 +8,7 @@
 #include "fw/String.h"
 
 class CDownloadDll;
+class CWnd;
 struct DownloadFileItem;
 
 // The site name record the component keeps: name and title.
@@ -40,6 +41,13 @@ CString GetInfoSiteUrl(CString& strUrl, const CString& strCommand, const CString
 // and text 4 the download-data folder, the main window as owner, flag B 1,
 // text 3 the program folder. Nothing without an item.
 void RunInfoSiteDownload(DownloadFileItem* pItem, const CString& strAddress);
+
+// Starts the download manager of the component for the page frame: the
+// block gets the title text, the download-data folder, the frame as notify
+// window with "PIM_DOWNLOADDATA_MSG" and 1, the program folder and the
+// download-data folder again, and goes to the component's start entry. The
+// entry's answer; 0 without a block, a frame window or the component.
+int StartDownloadDll(CWnd* pFrame, DownloadFileItem* pBlock, const CString& strTitle);
 
 // The name of the connection of a link id (258, 264, 267, 265, 263, 266);
 // "未知" for any other id or a link without a connection.

@@ -291,9 +291,22 @@ DWORD WINAPI JobThread(LPVOID pParameter)
 
 } // namespace
 
-extern "C" int WINAPI PimStart(int nValue)
+// The download manager's start: its parameter block is an item whose texts
+// are the title, the data folder, the program folder and the data folder
+// again, with the notify window and its message. The manager is told once.
+extern "C" int WINAPI PimStart(const DownloadItemView* pBlock)
 {
-    Record("PimStart|" + std::to_string(nValue));
+    if (pBlock == NULL)
+    {
+        Record("PimStart|null");
+        return 0;
+    }
+    static const UINT s_nMessage = RegisterWindowMessageA("PIM_DOWNLOADDATA_MSG");
+    Record("PimStart|" + Text(pBlock->pszAddress) + "|" + Text(pBlock->pszFolder, MAX_PATH) + "|" +
+           ((UINT)pBlock->nFlagA == s_nMessage ? "progress message" : "other message") + "|" +
+           (pBlock->hOwner != NULL && IsWindow(pBlock->hOwner) ? "owner" : "no owner") + "|" +
+           std::to_string(pBlock->nFlagB) + "|" + Text(pBlock->pszProgram, MAX_PATH) + "|" +
+           Text(pBlock->pszDataFolder, MAX_PATH));
     return 1;
 }
 

@@ -247,6 +247,46 @@ TEST_F(InfoSite, DownloadsFromTheResponderAreReportedToTheOwner)
     owner.DestroyWindow();
 }
 
+// The download manager starts with the frame's parameter block: its title,
+// the download-data folder twice, the program folder, and the frame as the
+// window told with "PIM_DOWNLOADDATA_MSG" and 1. No block, or no frame
+// window, starts nothing.
+TEST_F(InfoSite, TheDownloadManagerStartsWithTheFramesBlock)
+{
+    OwnerWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    const std::string strData = (LPCSTR)GetSysPath(SYSPATH_DOWNLOADTEMP);
+    const std::string strProgram = (LPCSTR)GetAppDir();
+    const size_t nBefore = RecordLines().size();
+
+    DownloadFileItem block;
+    EXPECT_EQ(1, StartDownloadDll(&frame, &block, "数据下载管理"));
+    EXPECT_EQ(std::string("数据下载管理"), (LPCSTR)block.strText1);
+    EXPECT_EQ(strData, (LPCSTR)block.strText2);
+    EXPECT_EQ(strProgram, (LPCSTR)block.strText3);
+    EXPECT_EQ(strData, (LPCSTR)block.strText4);
+    EXPECT_EQ(frame.GetSafeHwnd(), block.hOwner);
+    EXPECT_EQ((int)RegisterWindowMessageA("PIM_DOWNLOADDATA_MSG"), block.nFlagA);
+    EXPECT_EQ(1, block.nFlagB);
+
+    CWnd notAWindow;
+    DownloadFileItem unused;
+    EXPECT_EQ(0, StartDownloadDll(&frame, NULL, "数据下载管理"));
+    EXPECT_EQ(0, StartDownloadDll(&notAWindow, &unused, "数据下载管理"));
+    EXPECT_EQ(0, StartDownloadDll(NULL, &unused, "数据下载管理"));
+    EXPECT_TRUE(unused.strText1.IsEmpty()) << "a block that does not start is left as it was";
+
+    // The component read the block as it was handed over, once.
+    std::vector<std::string> starts;
+    const std::vector<std::string> lines = RecordLines();
+    for (size_t i = nBefore; i < lines.size(); i++)
+        if (lines[i].rfind("PimStart|", 0) == 0)
+            starts.push_back(lines[i]);
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_EQ("PimStart|数据下载管理|" + strData + "|progress message|owner|1|" + strProgram + "|" + strData, starts[0]);
+    frame.DestroyWindow();
+}
+
 // An information request record of the given type word and length, with
 // a title at 16 and another at 23.
 std::vector<char> InfoRecord(WORD wType, int nLength)
