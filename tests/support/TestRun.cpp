@@ -1,4 +1,5 @@
 #include "TestRun.h"
+#include "HangWatch.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdio.h>
@@ -67,7 +68,9 @@ int RunTests(int& argc, char** argv)
     // limit leaves what it had said, the test it hung in, in CTest's output.
     setvbuf(stdout, NULL, _IONBF, 0);
     testing::InitGoogleTest(&argc, argv);
+    StartHangWatch();
     int nResult = RUN_ALL_TESTS();
+    StopHangWatch();
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     const int nRan = unit.test_to_run_count() - unit.skipped_test_count();
     if (nRan <= 0)

@@ -153,7 +153,11 @@ protected:
         if (!clicked)
             return clicked;
         HWND hEdit = ::GetDlgItem(m_hDlg, IDC_BROKER_SEAT);
-        ::testing::AssertionResult focused = WaitUntil([hEdit] { return ::GetFocus() == hEdit; }, "the edit focused");
+        // The click taken first: taken after the selection below, it would
+        // put the caret where it landed, and the keys would add to the
+        // edit's earlier seat instead of replacing it.
+        ::testing::AssertionResult focused = WaitUntil(
+            [hEdit] { return ::GetFocus() == hEdit && testsupport::InputTaken(); }, "the click taken in the edit");
         if (!focused)
             return focused;
         ::SendDlgItemMessage(m_hDlg, IDC_BROKER_SEAT, EM_SETSEL, 0, -1);
