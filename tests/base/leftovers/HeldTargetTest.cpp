@@ -9,6 +9,7 @@
 #include "base/RunLog.h"
 #include "base/StockKey.h"
 #include "fw/StringArray.h"
+#include "support/LoggedHeldFile.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -19,55 +20,7 @@ namespace {
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 
-// A reader of the file (as readers open a file they only read: it cannot be
-// renamed over meanwhile), and the run log's lines; the reader lets go at
-// the line of the first wait when asked to.
-class HeldTarget
-{
-public:
-    HeldTarget(const std::string& strPath, bool bLetGo) : m_bLetGo(bLetGo)
-    {
-        m_hReader = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                  OPEN_EXISTING, 0, NULL);
-        s_pHeld = this;
-        m_pfnBefore = SetRunLogSink(&Take);
-    }
-    ~HeldTarget()
-    {
-        SetRunLogSink(m_pfnBefore);
-        s_pHeld = NULL;
-        LetGo();
-    }
-    bool Holds() const { return m_hReader != INVALID_HANDLE_VALUE; }
-    void LetGo()
-    {
-        if (m_hReader != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_hReader);
-        m_hReader = INVALID_HANDLE_VALUE;
-    }
-    bool Logged(const std::string& strText) const
-    {
-        for (const std::string& strLine : m_lines)
-            if (strLine.find(strText) != std::string::npos)
-                return true;
-        return false;
-    }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    static void Take(const CString& strLine)
-    {
-        s_pHeld->m_lines.push_back((LPCSTR)strLine);
-        if (s_pHeld->m_bLetGo && strLine.Find("正被打开，等候放开后替换") >= 0)
-            s_pHeld->LetGo();
-    }
-    static HeldTarget* s_pHeld;
-    HANDLE m_hReader = INVALID_HANDLE_VALUE;
-    bool m_bLetGo;
-    std::vector<std::string> m_lines;
-    RunLogSinkFn m_pfnBefore = NULL;
-};
-HeldTarget* HeldTarget::s_pHeld = NULL;
+using HeldTarget = testsupport::LoggedHeldFile;
 
 std::wstring W(const std::string& strPath)
 {

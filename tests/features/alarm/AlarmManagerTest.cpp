@@ -2,6 +2,7 @@
 // aside), the tests on crafted answers, de-duplication and the answer walk.
 #include "AlarmTestSupport.h"
 #include "fw/MoveInPlace.h"
+#include "support/HeldFile.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(AlarmManagerTest, AFailedSaveLeavesTheOldFile)
 }
 
 namespace {
-HANDLE s_hReader = INVALID_HANDLE_VALUE;
+testsupport::HeldFile* s_pReader = NULL;
 } // namespace
 
 // A reader of another handle holds the old alarm file while the user's
@@ -155,22 +156,18 @@ TEST_F(AlarmManagerTest, ASaveWaitsForAReaderOfTheOldFile)
     CHQAlarmManager manager;
     manager.AddStock(Stock("600000"));
     ASSERT_TRUE(testsupport::WriteWholeFile(m_strFile, std::string("old")));
-    s_hReader = ::CreateFileA(m_strFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                              OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, s_hReader);
+    testsupport::HeldFile reader(m_strFile);
+    ASSERT_TRUE(reader.Holds());
+    s_pReader = &reader;
     const MoveInPlaceNoticeFn pfnBefore = AfxSetMoveInPlaceNotice([](int nNotice, LPCSTR, DWORD, DWORD) {
-        if (nNotice == MOVE_IN_PLACE_WAITING && s_hReader != INVALID_HANDLE_VALUE)
-        {
-            ::CloseHandle(s_hReader);
-            s_hReader = INVALID_HANDLE_VALUE;
-        }
+        if (nNotice == MOVE_IN_PLACE_WAITING && s_pReader != NULL)
+            s_pReader->LetGo();
     });
     EXPECT_EQ(1, manager.Save(m_strFile.c_str()));
     AfxSetMoveInPlaceNotice(pfnBefore);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, s_hReader) << "the save never waited";
-    if (s_hReader != INVALID_HANDLE_VALUE)
-        ::CloseHandle(s_hReader);
-    s_hReader = INVALID_HANDLE_VALUE;
+    s_pReader = NULL;
+    EXPECT_FALSE(reader.Holds()) << "the save never waited";
+    reader.LetGo();
     EXPECT_EQ(76u + 37 + 4, testsupport::ReadWholeFile(m_strFile).size());
 }
 

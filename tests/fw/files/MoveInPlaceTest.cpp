@@ -8,23 +8,20 @@
 #include "fw/MoveInPlace.h"
 #include "fw/ProfileFile.h"
 #include "TempFolder.h"
+#include "support/HeldFile.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A reader of the target, opened as readers open a file they only read (no
-// sharing of deletion: the file cannot be renamed over), and the notices of
-// the moves meanwhile. It lets the file go at the first notice of a wait
-// when asked to.
-class HeldTarget
+// A reader of the target and the notices of the moves meanwhile; the
+// reader lets go at the first notice of a wait when asked to.
+class HeldTarget : public testsupport::HeldFile
 {
 public:
-    HeldTarget(const std::string& strPath, bool bLetGo) : m_bLetGo(bLetGo)
+    HeldTarget(const std::string& strPath, bool bLetGo) : HeldFile(strPath), m_bLetGo(bLetGo)
     {
-        m_hReader = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                  OPEN_EXISTING, 0, NULL);
         s_pHeld = this;
         m_pfnBefore = AfxSetMoveInPlaceNotice(&Take);
     }
@@ -32,14 +29,6 @@ public:
     {
         AfxSetMoveInPlaceNotice(m_pfnBefore);
         s_pHeld = NULL;
-        LetGo();
-    }
-    bool Holds() const { return m_hReader != INVALID_HANDLE_VALUE; }
-    void LetGo()
-    {
-        if (m_hReader != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_hReader);
-        m_hReader = INVALID_HANDLE_VALUE;
     }
     const std::vector<int>& Notices() const { return m_notices; }
     const std::vector<std::string>& Labels() const { return m_labels; }
@@ -53,7 +42,6 @@ private:
             s_pHeld->LetGo();
     }
     static HeldTarget* s_pHeld;
-    HANDLE m_hReader = INVALID_HANDLE_VALUE;
     bool m_bLetGo;
     std::vector<int> m_notices;
     std::vector<std::string> m_labels;
