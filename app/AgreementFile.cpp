@@ -1,5 +1,6 @@
 // The agreement file.
 #include "app/AgreementFile.h"
+#include "fw/MoveInPlace.h"
 #include <vector>
 
 BOOL CAgreementFile::Read(LPCSTR lpszPath)
@@ -70,7 +71,7 @@ BOOL CAgreementFile::WriteAccepted(const SYSTEMTIME& now)
         bOk = ::WriteFile(hFile, (LPCSTR)m_strTail, m_strTail.GetLength(), &dwTail, NULL) &&
               dwTail == (DWORD)m_strTail.GetLength();
     ::CloseHandle(hFile);
-    if (!bOk || !::MoveFileExA(strNew, m_strPath, MOVEFILE_REPLACE_EXISTING))
+    if (!bOk || !AfxMoveFileInPlace(strNew, m_strPath))
     {
         ::DeleteFileA(strNew);
         return FALSE;

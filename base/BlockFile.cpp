@@ -2,6 +2,7 @@
 #include "base/DeviceNames.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
+#include "fw/MoveInPlace.h"
 
 CString GetBlockFolder()
 {
@@ -152,7 +153,7 @@ BOOL CBlockFile::WriteReplacing(const void* pData, DWORD dwLength)
     bOk = ::FlushFileBuffers(hFile) && bOk;
     ::CloseHandle(hFile);
     if (bOk)
-        bOk = ::MoveFileExA(strTemp, m_strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        bOk = AfxMoveFileInPlace(strTemp, m_strPath);
     if (!bOk)
     {
         ::DeleteFileA(strTemp);

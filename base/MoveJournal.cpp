@@ -1,4 +1,5 @@
 #include "base/MoveJournal.h"
+#include "fw/MoveInPlace.h"
 
 namespace
 {
@@ -121,7 +122,7 @@ bool CMoveJournal::Decide() const
                dwWritten == (DWORD)strText.size();
     bOk = FlushFileBuffers(h) && bOk;
     CloseHandle(h);
-    bOk = bOk && MoveFileExW(strNew.c_str(), m_strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    bOk = bOk && AfxMoveFileInPlaceW(strNew.c_str(), m_strPath.c_str());
     if (!bOk)
         DeleteFileW(strNew.c_str());
     return bOk;
@@ -137,7 +138,7 @@ bool CMoveJournal::Carry(ProfileWriter pfnProfile) const
             if (!Exists(step.strFrom))
                 continue;
             AllowReplace(step.strTo);
-            if (!MoveFileExW(step.strFrom.c_str(), step.strTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            if (!AfxMoveFileInPlaceW(step.strFrom.c_str(), step.strTo.c_str()))
                 return false;
         }
         else if (step.cKind == STEP_REMOVE)

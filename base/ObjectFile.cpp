@@ -6,6 +6,7 @@
 #include "fw/ArchiveException.h"
 #include "fw/File.h"
 #include "fw/MemFile.h"
+#include "fw/MoveInPlace.h"
 #include <new>
 #include <vector>
 
@@ -50,7 +51,7 @@ int StoreObject(CObject* pObject, LPCSTR lpszPath)
             file.Abort();
         }
     }
-    if (bWritten && ::MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bWritten && AfxMoveFileInPlace(strTemp, lpszPath))
         return 1;
     ::DeleteFileA(strTemp);
     return 0;

@@ -1,5 +1,6 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
+#include "fw/MoveInPlace.h"
 #include <mutex>
 #include <time.h>
 
@@ -217,3 +218,36 @@ CString DescribeFileException(const CFileException* pEx)
                        (int)pEx->m_lOsError);
     return strText;
 }
+
+namespace {
+
+// A new file put in the place of an old one that a reader holds open: the
+// wait, the replacement after it and a new file not put in place are told
+// in the run log.
+void NoteMoveInPlace(int nNotice, LPCSTR lpszLabel, DWORD dwWaited, DWORD dwError)
+{
+    CString strLine;
+    switch (nNotice)
+    {
+    case MOVE_IN_PLACE_WAITING:
+        strLine.Format("%s正被打开，等候放开后替换", lpszLabel);
+        break;
+    case MOVE_IN_PLACE_REPLACED:
+        strLine.Format("%s等候 %lu 毫秒后已替换", lpszLabel, (unsigned long)dwWaited);
+        break;
+    case MOVE_IN_PLACE_STILL_HELD:
+        strLine.Format("%s被占用 %lu 毫秒仍未放开，保留原文件", lpszLabel, (unsigned long)dwWaited);
+        break;
+    case MOVE_IN_PLACE_REFUSED:
+        strLine.Format("%s无法替换（错误 %lu），保留原文件", lpszLabel, (unsigned long)dwError);
+        break;
+    default:
+        return;
+    }
+    WriteRunLog(strLine);
+}
+
+// Every module that writes the run log tells it of the moves.
+const MoveInPlaceNoticeFn s_pfnMoveNoticeBefore = AfxSetMoveInPlaceNotice(&NoteMoveInPlace);
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "datastore/DataPaths.h"
 #include "datastore/DiskBuffer.h"
 #include "base/LeftoverFiles.h"
+#include "fw/MoveInPlace.h"
 #include <algorithm>
 #include <mutex>
 #include <set>
@@ -56,7 +57,7 @@ BOOL PutInPlace(HANDLE hFile, const CString& strTemp, LPCSTR lpszPath, BOOL bWri
     BOOL bOk = bWritten && FlushFileBuffers(hFile);
     CloseHandle(hFile);
     if (bOk)
-        bOk = MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        bOk = AfxMoveFileInPlace(strTemp, lpszPath);
     if (!bOk)
         DeleteFileA(strTemp);
     return bOk;

@@ -8,6 +8,7 @@
 #include "fw/ArchiveException.h"
 #include "fw/File.h"
 #include "fw/afxwin.h"
+#include "fw/MoveInPlace.h"
 #include <memory>
 #include <set>
 
@@ -83,7 +84,7 @@ int StoreTable(CFormulaTable* pTable, const CString& strPath, FormulaItemHook on
     catch (...)
     {
     }
-    if (bWritten && ::MoveFileExA(szTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bWritten && AfxMoveFileInPlace(szTemp, strPath))
         return 1;
     ::DeleteFileA(szTemp);
     if (bWritten)

@@ -1,5 +1,6 @@
 #include "fw/MirrorFile.h"
 #include "fw/FileException.h"
+#include "fw/MoveInPlace.h"
 
 CMirrorFile::CMirrorFile()
 {
@@ -71,7 +72,8 @@ void CMirrorFile::Close()
         throw;
     }
     m_strMirrorName.Empty();
-    if (!::MoveFileExA(strMirror, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // A reader holding the target open is waited for (within a bound).
+    if (!AfxMoveFileInPlace(strMirror, strTarget))
     {
         const LONG lError = (LONG)::GetLastError();
         ::DeleteFileA(strMirror);

@@ -241,35 +241,20 @@ BOOL CProfileFile::Commit()
     {
         const std::string out = m_text.Format();
         // A reader of another thread or program may hold the file open for
-        // a moment: the file is not replaced while it does, and the
-        // replacement is made again a few times before it is given up.
-        for (int nTry = 0; nTry < 5 && !bOk; nTry++)
+        // a moment: the mirror file waits for it before it takes the name.
+        CMirrorFile file;
+        if (file.Open(m_strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         {
-            if (nTry > 0)
-                ::Sleep(10);
-            CMirrorFile file;
-            if (!file.Open(m_strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-                break;
             try
             {
                 file.Write(out.data(), (UINT)out.size());
                 file.Close();   // flushed, then put in the file's place
                 bOk = TRUE;
             }
-            catch (CFileException* e)
-            {
-                const bool bHeld = e->m_lOsError == ERROR_ACCESS_DENIED || e->m_lOsError == ERROR_SHARING_VIOLATION;
-                e->Delete();
-                file.Abort();
-                const DWORD dwAttributes = ::GetFileAttributesA(m_strPath);
-                if (!bHeld || (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY)))
-                    break;
-            }
             catch (CException* e)
             {
                 e->Delete();
                 file.Abort();
-                break;
             }
         }
     }

@@ -182,6 +182,12 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         // bar's strip: the tables now hold them, and the strip asks.
         if (!IndexStripRequested())
             SendInitRequests();
+        // The alarm stocks (and the other watched stocks) were asked for
+        // before the market list named some of them: the alarm start comes
+        // at a fixed time, the list when the server sends it. They are
+        // asked for again now that the tables know them.
+        if (WatchedStocksLeftOut())
+            RequestAlarmStocks();
         return lMain;
     }
     default:

@@ -4,6 +4,7 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
+#include "fw/MoveInPlace.h"
 #include "fw/afxcoll.h"
 
 namespace {
@@ -44,66 +45,6 @@ BOOL FileExists(const CString& strPath)
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// How long the new file waits for the old one to be let go, and how often
-// it tries meanwhile. A reader of another thread or program (a virus
-// scanner, an editor, a tool that looks at the file) holds it open for a
-// moment, on a busy machine for longer: no file takes the name of one
-// that is open, and the server sends its file once.
-const DWORD HELD_FILE_WAIT_MS = 1000;
-const DWORD HELD_FILE_STEP_MS = 10;
-
-// Whether a refused rename may be a reader holding the target open: the
-// refusal of an open file, and neither a read-only file nor a folder in
-// the way (which no wait ends).
-bool IsHeldByReader(const CString& strTarget, DWORD dwError)
-{
-    if (dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION && dwError != ERROR_LOCK_VIOLATION)
-        return false;
-    const DWORD dwAttributes = ::GetFileAttributesA(strTarget);
-    return dwAttributes == INVALID_FILE_ATTRIBUTES ||
-           !(dwAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-}
-
-// Puts the new file in the target's place in one step, waiting (bounded)
-// while a reader holds the target open. Each wait and its end go to the
-// run log.
-BOOL MoveInPlace(const CString& strNew, const CString& strTarget, LPCSTR lpszName)
-{
-    const DWORD dwStart = ::GetTickCount();
-    bool bWaited = false;
-    for (;;)
-    {
-        if (::MoveFileExA(strNew, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            if (bWaited)
-            {
-                CString strLine;
-                strLine.Format("服务器配置文件%s等候 %lu 毫秒后已替换", lpszName, ::GetTickCount() - dwStart);
-                WriteRunLog(strLine);
-            }
-            return TRUE;
-        }
-        const DWORD dwError = ::GetLastError();
-        const DWORD dwWaited = ::GetTickCount() - dwStart;
-        CString strLine;
-        if (!IsHeldByReader(strTarget, dwError))
-            strLine.Format("服务器配置文件%s无法替换（错误 %lu），保留原文件", lpszName, dwError);
-        else if (dwWaited >= HELD_FILE_WAIT_MS)
-            strLine.Format("服务器配置文件%s被占用 %lu 毫秒仍未放开，保留原文件", lpszName, dwWaited);
-        if (!strLine.IsEmpty())
-        {
-            WriteRunLog(strLine);
-            return FALSE;
-        }
-        if (!bWaited)
-        {
-            bWaited = true;
-            WriteRunLog(CString("服务器配置文件") + lpszName + "正被打开，等候放开后替换");
-        }
-        ::Sleep(HELD_FILE_STEP_MS);
-    }
-}
-
 // The new text under a temporary name, the old file copied to Bak, then
 // the new one put in the old one's place in one step: at no point is the
 // name without a whole file. The old file stays whenever a step fails.
@@ -118,7 +59,9 @@ int ReplaceFile(const CString& strTarget, LPCSTR lpszName, LPCSTR lpszText, int 
         ::DeleteFileA(strTemp);
         return SERVER_CONFIG_FAILED;
     }
-    if (!MoveInPlace(strTemp, strTarget, lpszName))
+    // A reader of another thread or program may hold the old file for a
+    // moment, and the server sends its file once: the move waits for it.
+    if (!AfxMoveFileInPlace(strTemp, strTarget, CString("服务器配置文件") + lpszName))
     {
         ::DeleteFileA(strTemp);
         return SERVER_CONFIG_FAILED;

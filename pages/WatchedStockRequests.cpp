@@ -24,7 +24,12 @@ void AskWindow(CWnd* pWnd, CWordArray& keys)
         pWnd->SendMessage(g_nMsgCompileData, WATCHED_STOCKS_CODE, (LPARAM)&keys);
 }
 
-// The entries of the keys that the stock tables know, in order.
+// Whether the last watched-stock requests left out keys that the stock
+// tables did not know yet (their market list had not come).
+bool s_bKeysLeftOut = false;
+
+// The entries of the keys that the stock tables know, in order; a key they
+// do not know is noted as left out.
 void FindEntries(const CWordArray& keys, CPtrArray& stocks)
 {
     for (INT_PTR i = 0; i + 4 <= keys.GetSize(); i += 4)
@@ -35,6 +40,8 @@ void FindEntries(const CWordArray& keys, CPtrArray& stocks)
         StockEntry* pEntry = FindStockByKey(&key, FALSE);
         if (pEntry != NULL)
             stocks.Add(pEntry);
+        else
+            s_bKeysLeftOut = true;
     }
 }
 
@@ -55,10 +62,16 @@ bool NewsTickerWatchesStocks()
     return keys.GetSize() >= 4;
 }
 
+bool WatchedStocksLeftOut()
+{
+    return s_bKeysLeftOut;
+}
+
 int BuildWatchedStockRequests(CPtrArray& packets, CDWordArray& lengths)
 {
     CPtrArray stocks;
     CWordArray keys;
+    s_bKeysLeftOut = false;
     AskWindow(g_pAlarmListWnd, keys);
     FindEntries(keys, stocks);
     keys.RemoveAll();

@@ -49,6 +49,10 @@ enum
 // kind, and when it names any, a 0x0201 copy. Packets (new[]) and lengths
 // are appended. 0.
 int BuildWatchedStockRequests(CPtrArray& packets, CDWordArray& lengths);
+// Whether the last BuildWatchedStockRequests left out watched keys that no
+// stock table knew yet: a market list that comes later brings them, and the
+// requests are then made again.
+bool WatchedStocksLeftOut();
 // The index strip's 0x0A02 requests: kind 1, and with several servers
 // kinds 2-6 as well; a kind without stocks gives none. The number of
 // packets in the array; 0 when the strip shows nothing.

@@ -3,6 +3,7 @@
 #include "toolbars/PaletteSystemColors.h"
 #include "fw/File.h"
 #include "fw/Archive.h"
+#include "fw/MoveInPlace.h"
 
 IMPLEMENT_SERIAL(CKqPalDropColorPaletteControl, CObject, 0)
 
@@ -418,7 +419,7 @@ BOOL CKqPalDropColorPaletteControl::SaveFile(LPCTSTR lpszPath)
                 ar.Close();
             }
             file.Close();
-            bOk = ::MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING) != 0;
+            bOk = AfxMoveFileInPlace(strTemp, lpszPath) != FALSE;
         }
         catch (CException* e)
         {

@@ -8,6 +8,7 @@
 #include "fw/Archive.h"
 #include "fw/ArchiveException.h"
 #include "fw/MemFile.h"
+#include "fw/MoveInPlace.h"
 #include <string.h>
 #include <vector>
 
@@ -132,7 +133,7 @@ int SaveScheme(LPCSTR lpszPath)
         }
     }
     if (bWritten &&
-        ::MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+        AfxMoveFileInPlace(strTemp, lpszPath))
         return 1;
     ::DeleteFileA(strTemp);
     LogSchemeError(lpszPath, "快键方案文件保存失败");

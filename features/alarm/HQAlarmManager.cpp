@@ -6,6 +6,7 @@
 #include "market/PacketHead.h"
 #include "market/StockLookup.h"
 #include "market/TradingTime.h"
+#include "fw/MoveInPlace.h"
 #include <new>
 #include <string>
 
@@ -281,7 +282,7 @@ int CHQAlarmManager::Save(LPCSTR lpszPath)
     BOOL bOk = ::WriteFile(hFile, strData.data(), (DWORD)strData.size(), &dwWritten, NULL) &&
                dwWritten == (DWORD)strData.size() && ::FlushFileBuffers(hFile);
     ::CloseHandle(hFile);
-    if (!bOk || !::MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING))
+    if (!bOk || !AfxMoveFileInPlace(strTemp, lpszPath))
     {
         ::DeleteFileA(strTemp);
         return 0;

@@ -5,6 +5,7 @@
 #include "base/SysPath.h"
 #include "info/browser/InfoPageFetch.h"
 #include "pages/UpdateCheckState.h"
+#include "fw/MoveInPlace.h"
 #include <wininet.h>
 
 namespace {
@@ -54,7 +55,7 @@ BOOL ReplaceFileWith(const CString& strPath, const CString& strText)
     const BOOL bWritten = ::WriteFile(hFile, (LPCSTR)strText, (DWORD)strText.GetLength(), &dwWritten, NULL) &&
                           dwWritten == (DWORD)strText.GetLength();
     ::CloseHandle(hFile);
-    if (bWritten && ::MoveFileExA(strTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bWritten && AfxMoveFileInPlace(strTemp, strPath))
         return TRUE;
     ::DeleteFileA(strTemp);
     return FALSE;

@@ -6,6 +6,7 @@
 #include "fw/HttpFile.h"
 #include "fw/InternetException.h"
 #include "fw/InternetSession.h"
+#include "fw/MoveInPlace.h"
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
@@ -120,7 +121,7 @@ CString Fetch(const CString& strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd
     if (hTemp != INVALID_HANDLE_VALUE)
     {
         ::CloseHandle(hTemp);
-        if (!bDone || !::MoveFileExA(strTemp, lpszFile, MOVEFILE_REPLACE_EXISTING))
+        if (!bDone || !AfxMoveFileInPlace(strTemp, lpszFile))
         {
             ::DeleteFileA(strTemp);
             strResult.Empty();

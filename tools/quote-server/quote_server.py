@@ -126,8 +126,9 @@ WEBPORT                   -> OK port of the web responder (--web-port; 0 without
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
                           and a note of some events (a part about one security: "type.code";
                           a registration: the "type.code" of each security it registers)
-HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
-                          slow server does, until "HOLD off" sends them; pushes go on;
+HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301; 0101
+                          the market list), as a slow server does, until "HOLD off" sends
+                          them (each alone, outside a composite); pushes go on;
                           -> OK n (with off: the answers sent)
 PARTS [site]              -> PARTS n items, items "site conn type length byte2 requester timed"
                              (a sorted page 0203 adds its market)
@@ -872,7 +873,7 @@ class QuoteServer:
         if ptype == PACKET_MARKET_INIT and self.blocks:
             # The minutes passed at the clock, as the derived values (0x0606) count them.
             minutes = max(0, trading_day.point_of(self.model.t)) if self.model is not None else 0
-            return [market_init_answer(packet, self.blocks, minutes)]
+            return self.unless_held(ptype, [market_init_answer(packet, self.blocks, minutes)])
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or

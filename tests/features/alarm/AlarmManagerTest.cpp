@@ -1,6 +1,8 @@
 // The alarm manager: the alarm file (defaults, exact bytes, a cut file set
 // aside), the tests on crafted answers, de-duplication and the answer walk.
 #include "AlarmTestSupport.h"
+#include "fw/MoveInPlace.h"
+#include "support/HeldFile.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,33 @@ TEST_F(AlarmManagerTest, AFailedSaveLeavesTheOldFile)
     std::string strBefore = testsupport::ReadWholeFile(m_strFile);
     EXPECT_EQ(0, manager.Save((m_strFolder + "no such folder\\HqAlarm.Dat").c_str()));
     EXPECT_EQ(strBefore, testsupport::ReadWholeFile(m_strFile));
+}
+
+namespace {
+testsupport::HeldFile* s_pReader = NULL;
+} // namespace
+
+// A reader of another handle holds the old alarm file while the user's
+// alarm stocks are saved: the save waits until it lets go (when the save
+// says that it waits) and the stocks are not lost.
+TEST_F(AlarmManagerTest, ASaveWaitsForAReaderOfTheOldFile)
+{
+    CHQAlarmManager manager;
+    manager.AddStock(Stock("600000"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(m_strFile, std::string("old")));
+    testsupport::HeldFile reader(m_strFile);
+    ASSERT_TRUE(reader.Holds());
+    s_pReader = &reader;
+    const MoveInPlaceNoticeFn pfnBefore = AfxSetMoveInPlaceNotice([](int nNotice, LPCSTR, DWORD, DWORD) {
+        if (nNotice == MOVE_IN_PLACE_WAITING && s_pReader != NULL)
+            s_pReader->LetGo();
+    });
+    EXPECT_EQ(1, manager.Save(m_strFile.c_str()));
+    AfxSetMoveInPlaceNotice(pfnBefore);
+    s_pReader = NULL;
+    EXPECT_FALSE(reader.Holds()) << "the save never waited";
+    reader.LetGo();
+    EXPECT_EQ(76u + 37 + 4, testsupport::ReadWholeFile(m_strFile).size());
 }
 
 TEST_F(AlarmManagerTest, CraftedAnswersGiveTheirReasons)

@@ -233,22 +233,60 @@ private:
     BYTE* m_pRemote = NULL;
 };
 
-} // namespace
-
-TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
+// A client folder whose profile has the alarm switch on, with the alarm
+// stocks 990001 and 990002 of the server's market model; the server is
+// started for it. The folder's name.
+std::string PrepareAlarmRun(const std::string& strName, linktest::QuoteServer& server)
 {
-    std::string strFolder = MakeClientFolder("alarm-run");
+    std::string strFolder = MakeClientFolder(strName);
     const std::string strSetting = strFolder + "Setting\\";
     testsupport::WriteWholeFile(strSetting + "HqAlarm.Dat",
                                 AlarmFile({KeyOf(0x1101, "990001"), KeyOf(0x1101, "990002")}, 0x008));
     testsupport::WriteWholeFile(strSetting + "AlarmSound.wav", SmallWave());
     WritePrivateProfileStringA("选项", "预警开关", "1", (strSetting + "Torquelin.ini").c_str());
-    linktest::QuoteServer server;
     std::string strError;
-    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
-                                           linktest::UnixPath(strFolder) + "\""))
-        << strError;
+    if (!server.Start(strError, "--site default=0 --user guest: --write-ini \"" + linktest::UnixPath(strFolder) +
+                                    "\""))
+    {
+        ADD_FAILURE() << strError;
+        return "";
+    }
     server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    return strFolder;
+}
+
+const std::vector<std::string> ALARM_KEYS = {"1101:990001", "1101:990002"};
+
+// Waits for a 0x0A03 request that names the alarm stocks, followed by its
+// 0x0201 copy; the requests seen and the index of the 0x0A03 one.
+testing::AssertionResult WaitForAlarmRequest(linktest::QuoteServer& server, std::vector<Seen>& seen, int& nAlarm)
+{
+    int nCopy = -1;
+    testing::AssertionResult result = testsupport::WaitFor([&] {
+        seen = AlarmRequests(server);
+        nAlarm = nCopy = -1;
+        for (int i = 0; i < (int)seen.size(); i++)
+        {
+            if (nAlarm < 0 && seen[i].strType == "0A03" && StartsWith(seen[i].keys, ALARM_KEYS))
+                nAlarm = i;
+            else if (nAlarm >= 0 && nCopy < 0 && seen[i].strType == "0201" && StartsWith(seen[i].keys, ALARM_KEYS))
+                nCopy = i;
+        }
+        return nCopy >= 0;
+    }, "the alarm request and its 0x0201 copy");
+    if (!result)
+        result << " " << server.Command("ALARMSEEN");
+    return result;
+}
+
+} // namespace
+
+TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
+{
+    linktest::QuoteServer server;
+    const std::string strFolder = PrepareAlarmRun("alarm-run", server);
+    ASSERT_FALSE(strFolder.empty());
+    const std::string strSetting = strFolder + "Setting\\";
     // Both stocks quiet at their previous closes (the market model's, which
     // the program's market list carries) until the test moves one.
     const long lClose1 = server.ModelQuote("1101", "990001", "prev");
@@ -272,26 +310,14 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
 
     // About three seconds after the start-up work: 0x0A03 with the alarm
     // stocks' keys, then the 0x0201 copy.
-    const std::vector<std::string> wanted = {"1101:990001", "1101:990002"};
-    int nAlarm = -1, nCopy = -1;
+    int nAlarm = -1;
     std::vector<Seen> seen;
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        seen = AlarmRequests(server);
-        nAlarm = nCopy = -1;
-        for (int i = 0; i < (int)seen.size(); i++)
-        {
-            if (nAlarm < 0 && seen[i].strType == "0A03" && StartsWith(seen[i].keys, wanted))
-                nAlarm = i;
-            else if (nAlarm >= 0 && nCopy < 0 && seen[i].strType == "0201" && StartsWith(seen[i].keys, wanted))
-                nCopy = i;
-        }
-        return nCopy >= 0;
-    }, "the alarm request and its 0x0201 copy")) << server.Command("ALARMSEEN");
+    EXPECT_TRUE(WaitForAlarmRequest(server, seen, nAlarm));
     ASSERT_GE(nAlarm, 0);
     const long lAfterLogin = (long)(seen[nAlarm].dwTick - dwLogin);
     EXPECT_GE(lAfterLogin, 2500) << "the timer waits its 3 s";
     EXPECT_LE(lAfterLogin, 20000);
-    EXPECT_EQ(wanted.size(), seen[nAlarm].keys.size());
+    EXPECT_EQ(ALARM_KEYS.size(), seen[nAlarm].keys.size());
 
     // A hit on the server: 990001 11.7 % above its previous close, 12 hands.
     // The popup switch is off: once the program has taken it, no window
@@ -342,5 +368,49 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_EQ(1, list.Count());
     EXPECT_TRUE(program.Running());
 
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
+
+// The market list comes after the alarm start (a slow server, a busy
+// machine): the start asks while no stock table knows the alarm stocks, and
+// once the list has come they are asked for, with the 0x0201 copy.
+TEST(AlarmRun, AMarketListAfterTheAlarmStartStillBringsTheAlarmStocksRequest)
+{
+    linktest::QuoteServer server;
+    const std::string strFolder = PrepareAlarmRun("alarm-late-list", server);
+    ASSERT_FALSE(strFolder.empty());
+    ASSERT_EQ("OK 0", server.Command("HOLD 0101"));
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
+
+    // The alarm start's request, made while the market list is held back:
+    // it cannot name stocks no table knows.
+    std::vector<Seen> seen;
+    Seen start;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        seen = AlarmRequests(server);
+        for (const Seen& one : seen)
+            if (one.strType == "0A03")
+            {
+                start = one;
+                return true;
+            }
+        return false;
+    }, "the alarm start's request"));
+    EXPECT_TRUE(start.keys.empty()) << server.Command("ALARMSEEN");
+    const std::string strSent = server.Command("HOLD off");
+    ASSERT_EQ(0u, strSent.find("OK ")) << strSent;
+    ASSERT_NE("OK 0", strSent) << "the market list was held back";
+
+    int nAlarm = -1;
+    EXPECT_TRUE(WaitForAlarmRequest(server, seen, nAlarm));
+    if (nAlarm >= 0)
+    {
+        EXPECT_EQ(ALARM_KEYS.size(), seen[nAlarm].keys.size());
+    }
+    EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
 }

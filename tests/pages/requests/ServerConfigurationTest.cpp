@@ -8,6 +8,7 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "pages/ServerConfiguration.h"
+#include "support/LoggedHeldFile.h"
 #include "support/TestFiles.h"
 #include <fstream>
 #include <sstream>
@@ -92,57 +93,6 @@ TEST_F(ServerConfiguration, AForcedTextReplacesTheFileAndKeepsTheOldAsBakEvenWhe
     EXPECT_EQ("<missing>", ReadFile(m_strFile + "Bak"));
 }
 
-namespace {
-
-// Another reader of the old file (opened as the program's readers and
-// tools open a file they only read), and the run log's lines in memory;
-// the reader lets the file go at the run-log line of the first wait when
-// asked to.
-struct HeldFile
-{
-    static HeldFile* s_pHeld;
-    HANDLE hReader = INVALID_HANDLE_VALUE;
-    bool bLetGoAtWait = false;
-    std::vector<std::string> lines;
-    RunLogSinkFn pfnBefore = NULL;
-
-    explicit HeldFile(const std::string& strPath, bool bLetGo) : bLetGoAtWait(bLetGo)
-    {
-        hReader = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                OPEN_EXISTING, 0, NULL);
-        s_pHeld = this;
-        pfnBefore = SetRunLogSink(&Take);
-    }
-    ~HeldFile()
-    {
-        SetRunLogSink(pfnBefore);
-        s_pHeld = NULL;
-        LetGo();
-    }
-    void LetGo()
-    {
-        if (hReader != INVALID_HANDLE_VALUE)
-            ::CloseHandle(hReader);
-        hReader = INVALID_HANDLE_VALUE;
-    }
-    static void Take(const CString& strLine)
-    {
-        s_pHeld->lines.push_back((LPCSTR)strLine);
-        if (s_pHeld->bLetGoAtWait && strLine.Find("正被打开，等候放开后替换") >= 0)
-            s_pHeld->LetGo();
-    }
-    bool Logged(const std::string& strText) const
-    {
-        for (const std::string& strLine : lines)
-            if (strLine.find(strText) != std::string::npos)
-                return true;
-        return false;
-    }
-};
-HeldFile* HeldFile::s_pHeld = NULL;
-
-} // namespace
-
 // A reader that lets the old file go while the new one waits, and one that
 // keeps it open past the wait.
 TEST_F(ServerConfiguration, AForcedTextWaitsForAReaderOfTheOldFileAndLeavesTheOldWhenTheReaderStays)
@@ -164,15 +114,15 @@ TEST_F(ServerConfiguration, AForcedTextWaitsForAReaderOfTheOldFileAndLeavesTheOl
         SCOPED_TRACE(c.bLetGo ? "the reader lets go" : "the reader stays");
         WriteFile(m_strFile, "old");
         ::DeleteFileA((m_strFile + "Bak").c_str());
-        HeldFile held(m_strFile, c.bLetGo);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held.hReader);
+        testsupport::LoggedHeldFile held(m_strFile, c.bLetGo);
+        ASSERT_TRUE(held.Holds());
         EXPECT_EQ(c.nResult, Apply(ConfigAnswer("站点.ini", strText)));
         held.LetGo();
         EXPECT_EQ(c.nResult == SERVER_CONFIG_REPLACED ? strText : "old", ReadFile(m_strFile));
         EXPECT_EQ("old", ReadFile(m_strFile + "Bak"));
         EXPECT_EQ("<missing>", ReadFile(m_strFile + ".new"));
-        EXPECT_TRUE(held.Logged(c.pszWaitLine)) << ::testing::PrintToString(held.lines);
-        EXPECT_TRUE(held.Logged(c.pszEndLine)) << ::testing::PrintToString(held.lines);
+        EXPECT_TRUE(held.Logged(c.pszWaitLine)) << ::testing::PrintToString(held.Lines());
+        EXPECT_TRUE(held.Logged(c.pszEndLine)) << ::testing::PrintToString(held.Lines());
     }
 }
 
