@@ -132,6 +132,7 @@ const BatchCase s_steppedCases[] = {
     {"R:SMA(MAX(XS,3000000000),6,1)/SMA(ABS(XS),6,1)*100;",
      "A:=SMA(MAX(XS,3000000000),6,1);B:=SMA(ABS(XS),6,1);D:=A/B;R:D*100;"},
     {"R:SMA(ABS(XS),6,1)/SMA(MAX(XS,0),6,1)*100;", "A:=SMA(ABS(XS),6,1);B:=SMA(MAX(XS,0),6,1);D:=A/B;R:D*100;"},
+    {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(XS),6,1)/3;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(XS),6,1);D:=A/B;R:D/3;"},
     {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(YS),6,1)*100;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,3)/EMA(YS>10,1)*100;", "A:=EMA(XS,3);B:=EMA(YS>10,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,3)/EMA(XS-XS,5)-1;", "A:=EMA(XS,3);B:=EMA(XS-XS,5);D:=A/B;R:D-1;"},
