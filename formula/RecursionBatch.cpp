@@ -691,6 +691,42 @@ inline __m128d TakenLanes(const FormulaCell* s1, const FormulaCell* s2, int i, _
     return TAKE ? Choose(larger, _mm_max_pd(raw, cc), _mm_and_pd(raw, unsign)) : raw;
 }
 
+// How a loop in lanes reads the two recursions' series: each as its job
+// says (TakenLanes), or one series the first takes through MAX(X,c) and
+// the second through ABS (RSI's two averages of one difference), read
+// once a bar (TakenMaxAbs).
+enum
+{
+    LANES_EACH,
+    LANES_MAX_ABS,
+};
+
+// Whether the two recursions take their series as LANES_MAX_ABS has it.
+inline bool MaxAbsOfOne(const Job& one, const Job& two)
+{
+    return one.s == two.s && one.input == RecursionBatch::INPUT_MAX_XC && two.input == RecursionBatch::INPUT_ABS &&
+           TakenInLanes(one);
+}
+
+// Bar i of the one series as LANES_MAX_ABS takes it: the larger of it and
+// c (cc's low lane) in the low lane, its magnitude in the high one; the
+// same bits as TakenLanes<true> of the same series twice.
+inline __m128d TakenMaxAbs(const FormulaCell* s, int i, __m128d cc, __m128d magnitude)
+{
+    const __m128d x = _mm_load_sd(&s[i].value);
+    return _mm_unpacklo_pd(_mm_max_sd(x, cc), _mm_and_pd(x, magnitude));
+}
+
+// Bar i of both series as a loop of FORM with TAKE takes it.
+template <bool TAKE, int FORM>
+inline __m128d TakenIn(const FormulaCell* s1, const FormulaCell* s2, int i, __m128d cc, __m128d unsign,
+                       __m128d larger, __m128d magnitude)
+{
+    if (FORM == LANES_MAX_ABS)
+        return TakenMaxAbs(s1, i, cc, magnitude);
+    return TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+}
+
 inline __m128d SteppedLanes(__m128d a, __m128d b, __m128d k, __m128d v)
 {
     return _mm_add_pd(_mm_mul_pd(a, b), _mm_mul_pd(v, k));
@@ -1041,7 +1077,7 @@ void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBa
 // The carried steps of RunOperated over bars [i, nEnd), both recursions
 // carrying and both operators past their first computed bar; KEEP: the
 // accumulators are kept.
-template <class Op, class Tail, bool TAKE, bool KEEP>
+template <class Op, class Tail, bool TAKE, int FORM, bool KEEP>
 void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, double* pSpare, int i, int nEnd)
 {
     FormulaCell* o = one.out;
@@ -1054,9 +1090,10 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
     __m128d a = lanes.a;
     const __m128d tc = _mm_set_sd(c);
     const __m128d divisors = LaneOp<Op>::Divisors();
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
     for (; i < nEnd; i++)
     {
-        const __m128d v = TakenLanes<TAKE>(s1, s2, i, cc, unsign, larger);
+        const __m128d v = TakenIn<TAKE, FORM>(s1, s2, i, cc, unsign, larger, magnitude);
         // A bar without value (or taken as none) carries the average; the
         // operator has a value to take and computes the bar unless one is
         // the mark of no value or the divisor 0 (then the rare bar's way).
@@ -1092,8 +1129,9 @@ void OperatedLanes(RecursionBatch::Job& one, RecursionBatch::Job& two, double c,
 // hides in the wait of the chains of steps. The same steps as the
 // recursions alone and the operators after them; bTail tells whether the
 // operator after computed a bar (one.bOp: the first one). TAKE: either
-// takes its series through ABS or MAX(X,c) (see TakenLanes).
-template <class Op, class Tail, bool TAKE>
+// takes its series through ABS or MAX(X,c) (see TakenLanes); FORM: how
+// the loop in lanes reads them.
+template <class Op, class Tail, bool TAKE, int FORM = LANES_EACH>
 void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, bool& bTail, double* pSpare, int n)
 {
     FormulaCell* o = one.out;
@@ -1107,8 +1145,8 @@ void RunOperated(RecursionBatch::Job& one, RecursionBatch::Job& two, double c, b
     }
     // No accumulator is kept before the first bar either of them keeps.
     const int nKeep = KeepingFrom(KeepsFrom(one) < KeepsFrom(two) ? KeepsFrom(one) : KeepsFrom(two), i, n);
-    OperatedLanes<Op, Tail, TAKE, false>(one, two, c, pSpare, i, nKeep);
-    OperatedLanes<Op, Tail, TAKE, true>(one, two, c, pSpare, nKeep, n);
+    OperatedLanes<Op, Tail, TAKE, FORM, false>(one, two, c, pSpare, i, nKeep);
+    OperatedLanes<Op, Tail, TAKE, FORM, true>(one, two, c, pSpare, nKeep, n);
     one.bOp = bOp;
 }
 
@@ -1232,8 +1270,19 @@ bool RecursionBatch::RunOperated(const FormulaOperand* pA, const FormulaOperand*
     bool bTail = nTail == 0;
     double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(n) : NULL;
     const bool bTake = TakesThrough(one) || TakesThrough(two);
+    // RSI's ratio of the averages of one series through MAX and ABS reads
+    // the series once a bar.
+    const bool bMaxAbs = MaxAbsOfOne(one, two);
     WithArithmeticOp(nCode, [&](auto op) {
         WithTail(nTail, bNumberFirst, [&](auto tail) {
+            if constexpr (std::is_same<decltype(op), DivOp>::value)
+            {
+                if (bMaxAbs)
+                {
+                    ::RunOperated<DivOp, decltype(tail), true, LANES_MAX_ABS>(one, two, c, bTail, pSpare, n);
+                    return;
+                }
+            }
             if (bTake)
                 ::RunOperated<decltype(op), decltype(tail), true>(one, two, c, bTail, pSpare, n);
             else

@@ -118,7 +118,21 @@ const BatchCase s_blockCases[] = {
 // divisor is 0 at some bars, at every bar or is the number, the number
 // comes first (and divides), an average lands on the mark of no value, or
 // an average takes its series through MAX with a number above that mark.
+// Averages of one series through MAX and ABS (RSI's, of XS or of a
+// difference) read it once a bar: with MAX's number 0, below 0 and above
+// the mark, an operator or none after, and the other way round.
 const BatchCase s_steppedCases[] = {
+    {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(XS),6,1)*100;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(XS),6,1);D:=A/B;R:D*100;"},
+    {"LC:=REF(XS,1);R:SMA(MAX(XS-LC,0),6,1)/SMA(ABS(XS-LC),6,1)*100;",
+     "LC:=REF(XS,1);M:=MAX(XS-LC,0);N:=ABS(XS-LC);A:=SMA(M,6,1);B:=SMA(N,6,1);D:=A/B;R:D*100;"},
+    {"LC:=REF(CLOSE,1);R:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
+     "LC:=REF(CLOSE,1);M:=MAX(CLOSE-LC,0);N:=ABS(CLOSE-LC);A:=SMA(M,6,1);B:=SMA(N,6,1);D:=A/B;R:D*100;"},
+    {"R:100-SMA(MAX(XS,-1),3,1)/SMA(ABS(XS),5,2);", "A:=SMA(MAX(XS,-1),3,1);B:=SMA(ABS(XS),5,2);D:=A/B;R:100-D;"},
+    {"R:SMA(MAX(XS,0.5),4,1)/EMA(ABS(XS),3);", "A:=SMA(MAX(XS,0.5),4,1);B:=EMA(ABS(XS),3);R:A/B;"},
+    {"R:SMA(MAX(XS,3000000000),6,1)/SMA(ABS(XS),6,1)*100;",
+     "A:=SMA(MAX(XS,3000000000),6,1);B:=SMA(ABS(XS),6,1);D:=A/B;R:D*100;"},
+    {"R:SMA(ABS(XS),6,1)/SMA(MAX(XS,0),6,1)*100;", "A:=SMA(ABS(XS),6,1);B:=SMA(MAX(XS,0),6,1);D:=A/B;R:D*100;"},
+    {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(XS),6,1)/3;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(XS),6,1);D:=A/B;R:D/3;"},
     {"R:SMA(MAX(XS,0),6,1)/SMA(ABS(YS),6,1)*100;", "A:=SMA(MAX(XS,0),6,1);B:=SMA(ABS(YS),6,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,3)/EMA(YS>10,1)*100;", "A:=EMA(XS,3);B:=EMA(YS>10,1);D:=A/B;R:D*100;"},
     {"R:EMA(XS,3)/EMA(XS-XS,5)-1;", "A:=EMA(XS,3);B:=EMA(XS-XS,5);D:=A/B;R:D-1;"},
@@ -422,6 +436,25 @@ TEST_F(RecursionBatchTest, AveragesAndTheirOperatorsStepInOneLoop)
         SetSeries(1, Walk(n, n - 1, 0, 0.11));
         SetSeries(2, Walk(n, 0, 0, 0.29));
         ExpectSameLines(s_steppedCases, "short series");
+    }
+}
+
+// The system's RSI: three lines of ratios of averages of one difference
+// through MAX and ABS, over bars whose closes rise and fall (and over
+// fewer bars than the longest period): each line is that of its averages
+// and operators computed one line each.
+TEST_F(RecursionBatchTest, RsiLinesGiveTheValuesOfLinesApart)
+{
+    const char* pszRsi = "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;"
+                         "RSI2:SMA(MAX(CLOSE-LC,0),12,1)/SMA(ABS(CLOSE-LC),12,1)*100;"
+                         "RSI3:SMA(MAX(CLOSE-LC,0),24,1)/SMA(ABS(CLOSE-LC),24,1)*100;";
+    const char* pszApart = "LC:=REF(CLOSE,1);M:=MAX(CLOSE-LC,0);N:=ABS(CLOSE-LC);A1:=SMA(M,6,1);B1:=SMA(N,6,1);"
+                           "D1:=A1/B1;RSI1:D1*100;A2:=SMA(M,12,1);B2:=SMA(N,12,1);D2:=A2/B2;RSI2:D2*100;"
+                           "A3:=SMA(M,24,1);B3:=SMA(N,24,1);D3:=A3/B3;RSI3:D3*100;";
+    for (int n : {900, 20, 2})
+    {
+        LoadBars(MakeBars(n));
+        ExpectSameNamedLines(pszRsi, pszApart, {"RSI1", "RSI2", "RSI3"}, "bars of rising and falling closes");
     }
 }
 
