@@ -108,6 +108,41 @@ inline POINT& LastPointerPlace()
     return pt;
 }
 
+// A window of the test thread that runs a function sent to it. A picture
+// of the screen is taken there: what that thread drew into its windows
+// reaches the screen only when the thread looks for a message and finds
+// none, which a driver step cannot wait for; a look that finds nothing is
+// made first.
+inline HWND& TestThreadWindow()
+{
+    static HWND hWnd = NULL;
+    return hWnd;
+}
+inline LRESULT CALLBACK TestThreadProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_APP)
+    {
+        (*(const std::function<void()>*)lParam)();
+        return 1;
+    }
+    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+inline void OnTestThread(const std::function<void()>& fn)
+{
+    if (TestThreadWindow() == NULL)
+        fn();
+    else
+        ::SendMessageA(TestThreadWindow(), WM_APP, 0, (LPARAM)&fn);
+}
+// A pointer event is sent on the test thread, whose windows take it. Under
+// Wine a pointer moved by input also moves the display's pointer, and the
+// display notes the new place to the thread of the window under it, which
+// takes the note as a move of its own when it next looks at its queue: a
+// note of an earlier place taken after a later move puts the pointer back
+// there (a resize that had reached the screen's edge went back to the
+// border it started from, and stayed). The thread passes over the notes
+// that are older than the last move of the display's pointer it made
+// itself.
 inline void Mouse(DWORD dwFlags, int x, int y)
 {
     LastPointerPlace() = POINT{x, y};
@@ -116,7 +151,7 @@ inline void Mouse(DWORD dwFlags, int x, int y)
     in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
     in.mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
     in.mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    ::SendInput(1, &in, sizeof(in));
+    OnTestThread([&] { ::SendInput(1, &in, sizeof(in)); });
 }
 inline void Mouse(DWORD dwFlags, CPoint pt) { Mouse(dwFlags, pt.x, pt.y); }
 
@@ -195,32 +230,6 @@ struct Driver
     }
 };
 
-// A window of the test thread that runs a function sent to it. A picture
-// of the screen is taken there: what that thread drew into its windows
-// reaches the screen only when the thread looks for a message and finds
-// none, which a driver step cannot wait for; a look that finds nothing is
-// made first.
-inline HWND& TestThreadWindow()
-{
-    static HWND hWnd = NULL;
-    return hWnd;
-}
-inline LRESULT CALLBACK TestThreadProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (nMsg == WM_APP)
-    {
-        (*(const std::function<void()>*)lParam)();
-        return 1;
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-inline void OnTestThread(const std::function<void()>& fn)
-{
-    if (TestThreadWindow() == NULL)
-        fn();
-    else
-        ::SendMessageA(TestThreadWindow(), WM_APP, 0, (LPARAM)&fn);
-}
 inline ScreenPicture Picture(const CRect& rc)
 {
     ScreenPicture pic;
