@@ -167,6 +167,41 @@ int TextLines(const std::vector<DWORD>& pixels, int cx, int cy)
     return cx > 0 && cy > 0 ? (int)TextBands(pixels, cx, cy).size() : 0;
 }
 
+// What a capture shows of each text band left of the prices: the row
+// number and the name (the heading's band: 序 and 名称 with the sort mark).
+// Names stay as they are while quotes come in.
+std::vector<std::vector<DWORD>> NameStrips(const std::vector<DWORD>& pixels, int cx,
+                                           const std::vector<std::pair<int, int>>& bands)
+{
+    std::vector<std::vector<DWORD>> strips;
+    for (const std::pair<int, int>& band : bands)
+    {
+        std::vector<DWORD> strip;
+        for (int y = band.first; y <= band.second; y++)
+            strip.insert(strip.end(), pixels.begin() + (size_t)y * cx + cx / 24,
+                         pixels.begin() + (size_t)y * cx + cx / 6);
+        strips.push_back(strip);
+    }
+    return strips;
+}
+
+// The names of the rows as a capture shows them, without the number
+// before each (a sort moves the names, not the numbers).
+std::vector<std::vector<DWORD>> RowNames(const std::vector<DWORD>& pixels, int cx,
+                                         const std::vector<std::pair<int, int>>& bands)
+{
+    std::vector<std::vector<DWORD>> names;
+    for (size_t i = 1; i < bands.size(); i++)
+    {
+        std::vector<DWORD> name;
+        for (int y = bands[i].first; y <= bands[i].second; y++)
+            name.insert(name.end(), pixels.begin() + (size_t)y * cx + cx / 12,
+                        pixels.begin() + (size_t)y * cx + cx / 6);
+        names.push_back(name);
+    }
+    return names;
+}
+
 // The saved report: its header and each row's name and cells.
 struct SavedRow
 {
@@ -559,15 +594,42 @@ TEST_P(HotBlocksLeaders, TheCommandOpensTheFocusedRowsLeader)
         PostMessageA(hReport, WM_LBUTTONDOWN, MK_LBUTTON, lAt);
         PostMessageA(hReport, WM_LBUTTONUP, 0, lAt);
     };
-    Click(bands[0]);
+    // The rows as shown before the sort: their bands and names.
+    const std::vector<std::pair<int, int>> unsortedBands = bands;
+    const int nUnsortedWidth = cx, nUnsortedHeight = cy;
     const std::vector<DWORD> unsorted = pixels;
+    std::vector<std::vector<DWORD>> unsortedNames = RowNames(unsorted, cx, bands);
+    std::sort(unsortedNames.begin(), unsortedNames.end());
+    const std::vector<std::vector<DWORD>> unsortedStrips = NameStrips(unsorted, cx, bands);
+    Click(bands[0]);
+    // Sorted once the heading shows the sort mark and every row is drawn
+    // whole, at the place it had, with one of the names shown before: a
+    // picture drawn part way, or one of the rows before the sort with the
+    // mark not yet drawn, is not the sorted one.
     EXPECT_TRUE(testsupport::WaitFor([&] {
         pixels = programwaits::CaptureChild(m_hMain, hReport, cx, cy);
-        return pixels != unsorted;
+        if (cx != nUnsortedWidth || cy != nUnsortedHeight || TextBands(pixels, cx, cy) != unsortedBands)
+            return false;
+        std::vector<std::vector<DWORD>> names = RowNames(pixels, cx, unsortedBands);
+        std::sort(names.begin(), names.end());
+        return names == unsortedNames && NameStrips(pixels, cx, unsortedBands)[0] != unsortedStrips[0];
     }, "the rows sorted by 名称"));
     bands = TextBands(pixels, cx, cy);
     ASSERT_GE(bands.size(), 3u);
+    // The second row focused: its name drawn on the focus row's colour,
+    // every other row as the sort drew it.
+    const std::vector<std::vector<DWORD>> sortedStrips = NameStrips(pixels, cx, bands);
     Click(bands[2]);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        const std::vector<DWORD> now = programwaits::CaptureChild(m_hMain, hReport, cx, cy);
+        if (cx != nUnsortedWidth || cy != nUnsortedHeight)
+            return false;
+        const std::vector<std::vector<DWORD>> strips = NameStrips(now, cx, bands);
+        for (size_t i = 0; i < strips.size(); i++)
+            if ((strips[i] != sortedStrips[i]) != (i == 2))
+                return false;
+        return true;
+    }, "the second row focused"));
     // Nothing has asked for either member on its own yet.
     const int nSeq = LastLogSeq(m_server);
     EXPECT_FALSE(AskedAfter(m_server, 0, strOpenedName));
