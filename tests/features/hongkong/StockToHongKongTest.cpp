@@ -257,6 +257,7 @@ TEST_F(StockToHongKong, PricesDifferencesAndPushesOfTheSameRow)
     EXPECT_EQ(" 12.000", Cell(pDialog, 0, 3));
     EXPECT_EQ("2.50", Cell(pDialog, 0, 5));
     EXPECT_EQ("26.32", Cell(pDialog, 0, 6));
+    ASSERT_TRUE(pDialog->GetPair(0) != NULL) << "the dialog has no row";
     EXPECT_FLOAT_EQ(9.5f, pDialog->GetPair(0)->fAPrice);
 
     // A push for the H share updates the same row; one for a share of
