@@ -167,39 +167,39 @@ int TextLines(const std::vector<DWORD>& pixels, int cx, int cy)
     return cx > 0 && cy > 0 ? (int)TextBands(pixels, cx, cy).size() : 0;
 }
 
-// What a capture shows of each text band left of the prices: the row
-// number and the name (the heading's band: 序 and 名称 with the sort mark).
-// Names stay as they are while quotes come in.
-std::vector<std::vector<DWORD>> NameStrips(const std::vector<DWORD>& pixels, int cx,
-                                           const std::vector<std::pair<int, int>>& bands)
+// What a capture shows of the text bands from the given one on, from the
+// x given to the end of the names (a sixth of the width).
+std::vector<std::vector<DWORD>> BandStrips(const std::vector<DWORD>& pixels, int cx,
+                                           const std::vector<std::pair<int, int>>& bands, size_t nFirst, int nLeft)
 {
     std::vector<std::vector<DWORD>> strips;
-    for (const std::pair<int, int>& band : bands)
+    for (size_t i = nFirst; i < bands.size(); i++)
     {
         std::vector<DWORD> strip;
-        for (int y = band.first; y <= band.second; y++)
-            strip.insert(strip.end(), pixels.begin() + (size_t)y * cx + cx / 24,
-                         pixels.begin() + (size_t)y * cx + cx / 6);
+        for (int y = bands[i].first; y <= bands[i].second; y++)
+        {
+            const std::vector<DWORD>::const_iterator row = pixels.begin() + (size_t)y * cx;
+            strip.insert(strip.end(), row + nLeft, row + cx / 6);
+        }
         strips.push_back(strip);
     }
     return strips;
 }
 
-// The names of the rows as a capture shows them, without the number
-// before each (a sort moves the names, not the numbers).
+// Each text band's row number and name (the heading's band: 序 and 名称
+// with the sort mark). Names stay as they are while quotes come in.
+std::vector<std::vector<DWORD>> NameStrips(const std::vector<DWORD>& pixels, int cx,
+                                           const std::vector<std::pair<int, int>>& bands)
+{
+    return BandStrips(pixels, cx, bands, 0, cx / 24);
+}
+
+// The names of the rows without the number before each (a sort moves the
+// names, not the numbers).
 std::vector<std::vector<DWORD>> RowNames(const std::vector<DWORD>& pixels, int cx,
                                          const std::vector<std::pair<int, int>>& bands)
 {
-    std::vector<std::vector<DWORD>> names;
-    for (size_t i = 1; i < bands.size(); i++)
-    {
-        std::vector<DWORD> name;
-        for (int y = bands[i].first; y <= bands[i].second; y++)
-            name.insert(name.end(), pixels.begin() + (size_t)y * cx + cx / 12,
-                        pixels.begin() + (size_t)y * cx + cx / 6);
-        names.push_back(name);
-    }
-    return names;
+    return BandStrips(pixels, cx, bands, 1, cx / 12);
 }
 
 // The saved report: its header and each row's name and cells.
