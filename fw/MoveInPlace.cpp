@@ -60,7 +60,7 @@ MoveInPlaceNoticeFn AfxSetMoveInPlaceNotice(MoveInPlaceNoticeFn pfnNotice)
     return pfnBefore;
 }
 
-BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel)
+BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel, DWORD dwMoreFlags)
 {
     if (lpszNew == NULL || lpszTarget == NULL)
     {
@@ -72,7 +72,7 @@ BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel)
     bool bWaited = false;
     for (;;)
     {
-        if (::MoveFileExW(lpszNew, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (::MoveFileExW(lpszNew, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | dwMoreFlags))
         {
             if (bWaited)
                 Notify(MOVE_IN_PLACE_REPLACED, lpszLabel, strTarget, ::GetTickCount() - dwStart, 0);
@@ -100,12 +100,12 @@ BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel)
     }
 }
 
-BOOL AfxMoveFileInPlace(LPCSTR lpszNew, LPCSTR lpszTarget, LPCSTR lpszLabel)
+BOOL AfxMoveFileInPlace(LPCSTR lpszNew, LPCSTR lpszTarget, LPCSTR lpszLabel, DWORD dwMoreFlags)
 {
     if (lpszNew == NULL || lpszTarget == NULL)
     {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return AfxMoveFileInPlaceW(Wide(lpszNew).c_str(), Wide(lpszTarget).c_str(), lpszLabel);
+    return AfxMoveFileInPlaceW(Wide(lpszNew).c_str(), Wide(lpszTarget).c_str(), lpszLabel, dwMoreFlags);
 }

@@ -25,9 +25,10 @@ enum
 // put in place: lpszNew and the old file then stay as they are. The first
 // wait, the replacement after a wait and a failure go to the notice.
 // lpszLabel names the file in the notices (NULL: "文件" and the target's
-// path).
-BOOL AfxMoveFileInPlace(LPCSTR lpszNew, LPCSTR lpszTarget, LPCSTR lpszLabel = NULL);
-BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel = NULL);
+// path); dwMoreFlags adds to the move's flags (MOVEFILE_COPY_ALLOWED for a
+// new file that may lie on another volume).
+BOOL AfxMoveFileInPlace(LPCSTR lpszNew, LPCSTR lpszTarget, LPCSTR lpszLabel = NULL, DWORD dwMoreFlags = 0);
+BOOL AfxMoveFileInPlaceW(LPCWSTR lpszNew, LPCWSTR lpszTarget, LPCSTR lpszLabel = NULL, DWORD dwMoreFlags = 0);
 
 // What the notice is told; dwWaited is the time since the first try,
 // dwError the refusal's error.

@@ -132,8 +132,8 @@ int SaveScheme(LPCSTR lpszPath)
             file.Abort();
         }
     }
-    if (bWritten &&
-        AfxMoveFileInPlace(strTemp, lpszPath))
+    // The temporary file may lie in the system's temporary folder.
+    if (bWritten && AfxMoveFileInPlace(strTemp, lpszPath, NULL, MOVEFILE_COPY_ALLOWED))
         return 1;
     ::DeleteFileA(strTemp);
     LogSchemeError(lpszPath, "快键方案文件保存失败");
