@@ -297,58 +297,51 @@ TEST_F(ToolbarTest, LoadAndColourSettingsDoNothing)
     toolbar.SetButtonAllowed(CHyperToolBar::ID_DOCUMENT_MENU, 1);
     toolbar.EnableToolButton(CHyperToolBar::ID_DOCUMENT_MENU, TRUE);
     const std::string before = Html();
-    struct Case
-    {
-        const char* pszEntry;
-        WORD key;
-    } cases[] = {{"加载", VK_DOWN}, {"颜色设置", VK_UP}};
-    for (const Case& c : cases)
+    for (const char* pszEntry : {"加载", "颜色设置"})
     {
         bool bMenu = false;
-        std::string strChosen;
+        std::string strChosen, strFailure;
+        MenuIdleWatch idle;
         CUser user([&] {
             HWND hMenu = NULL;
             bMenu = WaitFor([&] { return (hMenu = FindMenuWindow()) != NULL; }, "the document menu");
             if (!bMenu)
                 return;
-            // The key moves the highlight until it rests on the entry, read
-            // from the menu itself; each press is waited for until the
-            // highlight has moved, and one the menu has not taken after a
-            // while is pressed again (a key can be lost while the menu takes
-            // the keyboard on a busy machine).
+            // The entry is found by its text in the menu itself, and clicked
+            // once when the menu's loop has the mouse and has gone idle.
             HMENU hm = (HMENU)::SendMessage(hMenu, MN_GETHMENU, 0, 0);
-            auto Highlighted = [&] {
-                for (int i = 0; i < ::GetMenuItemCount(hm); ++i)
-                    if (::GetMenuState(hm, (UINT)i, MF_BYPOSITION) & MF_HILITE)
-                        return i;
-                return -1;
-            };
-            auto HighlightedText = [&] {
-                char sz[64] = {};
-                const int i = Highlighted();
-                if (i >= 0)
-                    ::GetMenuStringA(hm, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
-                return std::string(sz);
-            };
-            for (int nPress = 0; nPress < 4 * ::GetMenuItemCount(hm) && HighlightedText() != c.pszEntry; ++nPress)
+            int nEntry = -1;
+            for (int i = 0; i < ::GetMenuItemCount(hm) && nEntry < 0; ++i)
             {
-                const int nBefore = Highlighted();
-                SendKeys({c.key});
-                WaitFor([&] { return Highlighted() != nBefore; }, "the highlight moved", 5000);
+                char sz[64] = {};
+                ::GetMenuStringA(hm, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+                if (strcmp(sz, pszEntry) == 0)
+                {
+                    nEntry = i;
+                    strChosen = sz;
+                }
             }
-            strChosen = HighlightedText();
-            SendKeys({VK_RETURN});
+            const ::testing::AssertionResult clicked =
+                nEntry < 0 ? ::testing::AssertionFailure() << "no entry " << pszEntry
+                           : ClickMenuItemWhenReady(hMenu, hm, (UINT)nEntry, idle, pszEntry);
+            if (!clicked)
+            {
+                strFailure = clicked.message();
+                strChosen.clear();
+                ::SendMessage(hMenu, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
             WaitFor([&] { return FindMenuWindow() == NULL; }, "the menu closed");
         });
         ASSERT_TRUE(ClickButton(CHyperToolBar::ID_DOCUMENT_MENU));
-        ASSERT_TRUE(PumpUntil([&] { return bMenu && FindMenuWindow() == NULL && !strChosen.empty(); },
+        ASSERT_TRUE(PumpUntil([&] { return bMenu && FindMenuWindow() == NULL && (!strChosen.empty() || !strFailure.empty()); },
                               "the menu answered"));
         user.Join();
-        EXPECT_EQ(c.pszEntry, strChosen);
+        ASSERT_EQ("", strFailure);
+        EXPECT_EQ(pszEntry, strChosen);
         PumpFor(300);
-        EXPECT_EQ(before, Html()) << c.pszEntry;
-        EXPECT_EQ(NULL, FindDialog(nullptr)) << c.pszEntry;
-        EXPECT_TRUE(toolbar.GetColourDropDown() == nullptr) << c.pszEntry;
+        EXPECT_EQ(before, Html()) << pszEntry;
+        EXPECT_EQ(NULL, FindDialog(nullptr)) << pszEntry;
+        EXPECT_TRUE(toolbar.GetColourDropDown() == nullptr) << pszEntry;
     }
 }
 
