@@ -17,11 +17,24 @@ const int ALREADY_RUNNING = 33;
 // A start the shell reported without an instance value.
 const int SHELL_STARTED = 42;
 
-// The processes RunExternalProgram started, by the path in upper case.
-std::map<std::string, DWORD>& StartedPrograms()
+// The processes RunExternalProgram started, by the path in upper case. Each
+// keeps its process handle open: while it is held the system gives the
+// process's id to no other process, so an ended program is never taken for
+// a later process that got its id.
+struct StartedProcesses
 {
-    static std::map<std::string, DWORD> s_started;
-    return s_started;
+    std::map<std::string, HANDLE> handles;
+    ~StartedProcesses()
+    {
+        for (const auto& started : handles)
+            ::CloseHandle(started.second);
+    }
+};
+
+std::map<std::string, HANDLE>& StartedPrograms()
+{
+    static StartedProcesses s_started;
+    return s_started.handles;
 }
 
 std::string StartedKey(LPCSTR lpszPath)
@@ -209,10 +222,10 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
     const BOOL bStarted = ::ShellExecuteExA(&info);
     if (info.hProcess != NULL)
     {
-        const DWORD dwProcessId = ProcessIdOf(info.hProcess);
-        if (dwProcessId != 0)
-            StartedPrograms()[StartedKey(strPath)] = dwProcessId;
-        ::CloseHandle(info.hProcess);
+        HANDLE& hKept = StartedPrograms()[StartedKey(strPath)];
+        if (hKept != NULL)
+            ::CloseHandle(hKept);
+        hKept = info.hProcess;
     }
     // The shell's result: above 32 when it started the program.
     const int nResult = (int)(INT_PTR)info.hInstApp;
@@ -223,13 +236,16 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
 
 DWORD FindStartedProgram(LPCSTR lpszPath)
 {
-    std::map<std::string, DWORD>& started = StartedPrograms();
+    std::map<std::string, HANDLE>& started = StartedPrograms();
     const auto it = started.find(StartedKey(lpszPath));
     if (it == started.end())
         return 0;
-    if (FindProcessById(it->second))
-        return it->second;
-    // Ended since: its id may come back for another process.
+    const DWORD dwProcessId = ProcessIdOf(it->second);
+    if (dwProcessId != 0 && ::WaitForSingleObject(it->second, 0) == WAIT_TIMEOUT)
+        return dwProcessId;
+    // Ended since: its handle let go, so its id may come back for another
+    // process.
+    ::CloseHandle(it->second);
     started.erase(it);
     return 0;
 }

@@ -35,8 +35,9 @@ extern OutsideDllCallFn g_pfnCallOutsideDll;
 int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirectory, LPCSTR lpszKind);
 
 // The id of the process RunExternalProgram last started for the path (the
-// same text, whatever its case) while a process of that id is still in the
-// process list (FindProcessById); 0 otherwise. It finds a program started
+// same text, whatever its case) while that process has not ended; 0
+// otherwise. The started process's handle is kept, so its id cannot pass to
+// another process meanwhile. It finds a program started
 // through a document, a shortcut or a batch file, whose process has
 // another name than the path.
 DWORD FindStartedProgram(LPCSTR lpszPath);

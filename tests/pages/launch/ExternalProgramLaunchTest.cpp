@@ -254,9 +254,14 @@ TEST(ExternalProgramLaunch, AProgramStartedForADocumentIsNotStartedTwice)
         c = (char)toupper((unsigned char)c);
     EXPECT_EQ(dwStarted, FindStartedProgram((strUpper + strName).c_str())) << "the path's case does not matter";
     ender.dwProcessId = 0;
+    // Ended is ended at once: the kept handle tells, not the process list
+    // (an id found there may by then be another process's).
     ASSERT_TRUE(EndProcess(dwStarted));
-    ASSERT_TRUE(PumpUntil([&] { return !FindProcessById(dwStarted); }, "the process gone from the list"));
     EXPECT_EQ(0u, FindStartedProgram(strDocument.c_str()));
+    EXPECT_GT(RunExternalProgram(strDocument.c_str(), "", NULL, ""), 32) << "the path starts anew";
+    const DWORD dwAgain = FindStartedProgram(strDocument.c_str());
+    EXPECT_NE(0u, dwAgain);
+    EXPECT_TRUE(EndProcess(dwAgain));
     RemoveFolderTree(strFolder);
 }
 
