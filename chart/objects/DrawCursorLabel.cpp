@@ -71,7 +71,7 @@ int CDrawCursorLabel::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
         if (hWnd != NULL)
         {
             ::GetCursorPos(&m_ptRest);
-            CKqDrawObj::Show(0, pNotifyTarget);
+            Show(0, pNotifyTarget);
             KillOwnTimer();
             m_hTimerWnd = hWnd;
             m_nTimerStep = 1;
@@ -81,56 +81,59 @@ int CDrawCursorLabel::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     }
     else
         m_pOwningView = pNotifyTarget;
+    // The view paints again where the label was drawn (its borders too) and
+    // where it is drawn next: a moved label leaves nothing of itself over
+    // the axis and comes out whole at its new place.
+    CRect rcRepaint = m_rect;
     m_rectRequested = rect;
     CKqDrawObj::SetRect(&rect, NULL);
+    if (IsVisible())
+    {
+        const RECT painted = NextPaintedRect();
+        rcRepaint.UnionRect(&rcRepaint, &painted);
+    }
+    rcRepaint.UnionRect(&rcRepaint, &rect);
+    m_rectRepaint = rcRepaint;
     pNotifyTarget->OnObjectChanged(this);
     return 1;
 }
 
-void CALLBACK CDrawCursorLabel::TimerProc(HWND hWnd, UINT, UINT_PTR nIdEvent, DWORD)
+int CDrawCursorLabel::Show(int nVisible, CKqView* pNotifyTarget)
 {
-    CDrawCursorLabel* pLabel = reinterpret_cast<CDrawCursorLabel*>(nIdEvent);
-    if (LiveLabels().count(pLabel) == 0)
+    // Shown: the view paints where the whole box comes (it may stand beyond
+    // the requested rectangle).
+    if (nVisible != 0 && !IsVisible())
     {
-        ::KillTimer(hWnd, nIdEvent);
-        return;
+        const RECT painted = NextPaintedRect();
+        m_rect.UnionRect(&m_rect, &painted);
     }
-    pLabel->OnTimerStep();
+    return CKqDrawObj::Show(nVisible, pNotifyTarget);
 }
 
-void CDrawCursorLabel::OnTimerStep()
+RECT CDrawCursorLabel::NextPaintedRect() const
 {
-    if (m_hTimerWnd == NULL)
-        return;
-    ::KillTimer(m_hTimerWnd, (UINT_PTR)this);
-    if (m_nTimerStep == 1)
-    {
-        POINT pt;
-        ::GetCursorPos(&pt);
-        if (pt.x == m_ptRest.x && pt.y == m_ptRest.y)
-            CKqDrawObj::Show(1, m_pOwningView);
-        // The hide timer runs either way.
-        m_nTimerStep = 2;
-        ::SetTimer(m_hTimerWnd, (UINT_PTR)this, LABEL_SHOW_MS, TimerProc);
-        return;
-    }
-    m_nTimerStep = 0;
-    CKqDrawObj::Show(0, m_pOwningView);
-}
-
-void CDrawCursorLabel::Draw(CDC* pDC, int, int)
-{
-    if (pDC == NULL || !IsVisible() || m_strText.IsEmpty())
-        return;
-    HDC hDC = pDC->m_hDC;
+    RECT rect = m_rectRequested;
+    if (m_strText.IsEmpty())
+        return rect;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    if (hDC == NULL)
+        return rect;
     HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-    const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+    UINT nFlags = 0;
+    rect = PaintedRect(LayoutBox(hDC, nFlags));
+    ::SelectObject(hDC, hOldFont);
+    ::DeleteDC(hDC);
+    return rect;
+}
+
+RECT CDrawCursorLabel::LayoutBox(HDC hDC, UINT& nFlags) const
+{
     const bool bAxis = IsStyle(LABEL_STYLE_VERTICAL | LABEL_STYLE_HORIZONTAL) != 0;
     const RECT& want = m_rectRequested;
     RECT box = want;
     ::DrawTextA(hDC, m_strText, m_strText.GetLength(), &box,
                 DT_CALCRECT | DT_WORDBREAK | (bAxis ? DT_SINGLELINE : 0));
-    UINT nFlags = DT_WORDBREAK;
+    nFlags = DT_WORDBREAK;
     if (IsStyle(LABEL_STYLE_HORIZONTAL))
     {
         // The requested width stays; a box below the requested bottom flips
@@ -161,6 +164,60 @@ void CDrawCursorLabel::Draw(CDC* pDC, int, int)
             box.left = want.left - w;
         }
     }
+    return box;
+}
+
+RECT CDrawCursorLabel::PaintedRect(const RECT& box) const
+{
+    RECT rect;
+    if (IsStyle(LABEL_STYLE_VERTICAL))
+        ::SetRect(&rect, box.left - 1, box.top, box.right + 2, box.bottom + 1);
+    else
+        ::SetRect(&rect, box.left, box.top - 1, box.right, box.bottom + 2);
+    return rect;
+}
+
+void CALLBACK CDrawCursorLabel::TimerProc(HWND hWnd, UINT, UINT_PTR nIdEvent, DWORD)
+{
+    CDrawCursorLabel* pLabel = reinterpret_cast<CDrawCursorLabel*>(nIdEvent);
+    if (LiveLabels().count(pLabel) == 0)
+    {
+        ::KillTimer(hWnd, nIdEvent);
+        return;
+    }
+    pLabel->OnTimerStep();
+}
+
+void CDrawCursorLabel::OnTimerStep()
+{
+    if (m_hTimerWnd == NULL)
+        return;
+    ::KillTimer(m_hTimerWnd, (UINT_PTR)this);
+    if (m_nTimerStep == 1)
+    {
+        POINT pt;
+        ::GetCursorPos(&pt);
+        if (pt.x == m_ptRest.x && pt.y == m_ptRest.y)
+            Show(1, m_pOwningView);
+        // The hide timer runs either way.
+        m_nTimerStep = 2;
+        ::SetTimer(m_hTimerWnd, (UINT_PTR)this, LABEL_SHOW_MS, TimerProc);
+        return;
+    }
+    m_nTimerStep = 0;
+    Show(0, m_pOwningView);
+}
+
+void CDrawCursorLabel::Draw(CDC* pDC, int, int)
+{
+    if (pDC == NULL || !IsVisible() || m_strText.IsEmpty())
+        return;
+    HDC hDC = pDC->m_hDC;
+    HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+    const bool bAxis = IsStyle(LABEL_STYLE_VERTICAL | LABEL_STYLE_HORIZONTAL) != 0;
+    UINT nFlags = 0;
+    RECT box = LayoutBox(hDC, nFlags);
     HBRUSH hBrush = ::CreateSolidBrush(bAxis ? AXIS_LABEL_BLUE : HOVER_TIP_BACK);
     ::FillRect(hDC, &box, hBrush);
     ::DeleteObject(hBrush);
@@ -187,10 +244,7 @@ void CDrawCursorLabel::Draw(CDC* pDC, int, int)
     ::DrawTextA(hDC, m_strText, m_strText.GetLength(), &box, nFlags);
     ::SetTextColor(hDC, crOld);
     // The next erase covers the borders too.
-    if (IsStyle(LABEL_STYLE_VERTICAL))
-        ::SetRect(&m_rect, box.left - 1, box.top, box.right + 2, box.bottom + 1);
-    else
-        ::SetRect(&m_rect, box.left, box.top - 1, box.right, box.bottom + 2);
+    m_rect = PaintedRect(box);
     ::SetBkMode(hDC, nOldMode);
     ::SelectObject(hDC, hOldFont);
 }

@@ -34,6 +34,9 @@ public:
     virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
     // Nothing when hidden or without text.
     virtual void Draw(CDC* pDC, int nA, int nB);
+    // As any object; a label coming into sight has the view paint its
+    // whole box.
+    virtual int Show(int nVisible, CKqView* pNotifyTarget);
 
     void SetText(LPCSTR lpszText) { m_strText = lpszText != NULL ? lpszText : ""; }
     const CString& GetText() const { return m_strText; }
@@ -45,6 +48,13 @@ public:
     void OnTimerStep();
 
 private:
+    // The box the text is drawn in for the requested rectangle (the font
+    // selected in the DC), and the flags to draw it with.
+    RECT LayoutBox(HDC hDC, UINT& nFlags) const;
+    // The box with the borders drawn around it: what the label covers.
+    RECT PaintedRect(const RECT& box) const;
+    // The same for the label's next drawing (its text in the GUI font).
+    RECT NextPaintedRect() const;
     void KillOwnTimer();
     static void CALLBACK TimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIdEvent, DWORD dwTime);
 

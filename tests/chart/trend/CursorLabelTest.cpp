@@ -141,3 +141,64 @@ TEST(CursorLabel, AHoverTipShowsOnlyAfterTheMouseRestedAndHidesItself)
     delete pGone;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return tip.GetTimerStep() == 0; }, "the other tip's hide step"));
 }
+
+namespace {
+// A host that gathers what its objects ask it to paint again.
+class RepaintHost : public trendtest::WindowHost
+{
+public:
+    virtual void OnObjectChanged(CKqBase* pObject)
+    {
+        WindowHost::OnObjectChanged(pObject);
+        RECT rect;
+        pObject->GetRepaintRect(&rect);
+        m_rcAsked.UnionRect(&m_rcAsked, &rect);
+    }
+    bool Covers(const RECT& rect) const
+    {
+        CRect rcBoth;
+        rcBoth.IntersectRect(&m_rcAsked, &rect);
+        return rcBoth == CRect(rect);
+    }
+    CRect m_rcAsked;
+};
+} // namespace
+
+// An axis label that comes into sight has the view paint its whole box with
+// its borders (also one standing left of a requested rectangle too narrow
+// for its text); moved along the axis, it has the view paint where it was
+// drawn, so nothing of it stays over the axis's own labels, and where it
+// comes.
+TEST(CursorLabel, AShownOrMovedLabelHasTheViewPaintWhereItWasAndWhereItComes)
+{
+    GetDisplaySettings()->InitDefaultItems();
+    struct Case
+    {
+        RECT rcFirst, rcMoved;
+    } aCases[] = {
+        {{0, 100, 60, 116}, {0, 200, 60, 216}},
+        {{100, 100, 110, 116}, {100, 150, 110, 166}},
+    };
+    for (const Case& c : aCases)
+    {
+        RepaintHost host;
+        CDrawCursorLabel label(&c.rcFirst);
+        label.AddStyle(LABEL_STYLE_VERTICAL);
+        label.SetText("13.10");
+        label.Show(0, NULL);
+        label.SetRect(&c.rcFirst, &host);
+        host.m_rcAsked.SetRectEmpty();
+        label.Show(1, &host);
+        Canvas first(300, 300);
+        label.Draw(&first.m_dc, 0, 0);
+        const CRect rcDrawn = label.m_rect;
+        EXPECT_TRUE(host.Covers(rcDrawn)) << "shown at " << c.rcFirst.left << "," << c.rcFirst.top;
+
+        host.m_rcAsked.SetRectEmpty();
+        label.SetRect(&c.rcMoved, &host);
+        Canvas moved(300, 300);
+        label.Draw(&moved.m_dc, 0, 0);
+        EXPECT_TRUE(host.Covers(rcDrawn)) << "where it was, moved from " << c.rcFirst.top;
+        EXPECT_TRUE(host.Covers(label.m_rect)) << "where it comes, moved from " << c.rcFirst.top;
+    }
+}
