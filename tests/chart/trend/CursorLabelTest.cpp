@@ -202,3 +202,46 @@ TEST(CursorLabel, AShownOrMovedLabelHasTheViewPaintWhereItWasAndWhereItComes)
         EXPECT_TRUE(host.Covers(label.m_rect)) << "where it comes, moved from " << c.rcFirst.top;
     }
 }
+
+namespace {
+// A view whose units are half pixels.
+class HalfPixelHost : public trendtest::WindowHost
+{
+public:
+    virtual void LogicalToDeviceRect(RECT* pRect)
+    {
+        pRect->left *= 2;
+        pRect->top *= 2;
+        pRect->right *= 2;
+        pRect->bottom *= 2;
+    }
+};
+} // namespace
+
+// A label erased from its view's window goes from where the view showed it:
+// its units are turned into the window's pixels, and nothing is painted
+// where the same numbers would lie as pixels.
+TEST(CursorLabel, AnErasedLabelGoesFromWhereTheViewShowedIt)
+{
+    GetDisplaySettings()->InitDefaultItems();
+    HalfPixelHost host;
+    ::SetWindowPos(host.m_hWnd, HWND_TOPMOST, 0, 0, 300, 300, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ::UpdateWindow(host.m_hWnd);
+    HDC hDC = ::GetDC(host.m_hWnd);
+    const RECT all = {0, 0, 300, 300};
+    ::FillRect(hDC, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    const RECT rect = {10, 10, 40, 26};
+    CDrawCursorLabel label(&rect);
+    label.AddStyle(LABEL_STYLE_VERTICAL);
+    label.SetText("13.10");
+    label.SetRect(&rect, &host);
+    Canvas canvas(300, 300);
+    label.Draw(&canvas.m_dc, 0, 0);
+    EXPECT_EQ(0, label.SetRect(NULL, NULL));
+    ::GdiFlush();
+    const COLORREF crWhite = RGB(255, 255, 255);
+    EXPECT_NE(crWhite, ::GetPixel(hDC, 50, 36)) << "erased at its place in pixels";
+    EXPECT_NE(crWhite, ::GetPixel(hDC, 78, 50));
+    EXPECT_EQ(crWhite, ::GetPixel(hDC, 12, 12)) << "nothing where its units would lie as pixels";
+    ::ReleaseDC(host.m_hWnd, hDC);
+}
