@@ -46,27 +46,23 @@ int CDrawCursorLabel::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
 {
     if (pNotifyTarget == NULL)
     {
-        // Erased: the view's background over the label's last box. The
-        // window's own DC counts in pixels, the label in the view's units.
+        // Erased: the view's background over the box the label was last
+        // drawn in (the requested rectangle around it holds the view's own
+        // picture, which stays), and the view asked to paint that box again.
+        // The window's own DC counts in pixels, the label in the view's units.
         if (m_pOwningView != NULL && m_pOwningView->GetHwnd() != NULL)
         {
             HWND hWnd = m_pOwningView->GetHwnd();
-            CRect rcRequested = m_rectRequested, rcDrawn = m_rect;
-            m_pOwningView->LogicalToDeviceRect(&rcRequested);
+            CRect rcDrawn = m_rect;
             m_pOwningView->LogicalToDeviceRect(&rcDrawn);
-            // A pixel around it: the conversion rounds (the view paints
-            // the same pixel around what it is asked to paint again).
-            rcDrawn.InflateRect(1, 1);
             HDC hDC = ::GetDC(hWnd);
-            CDC dc;
-            dc.Attach(hDC);
-            m_pOwningView->PaintBackground(&dc, rcRequested);
             const LineStyleItem* pBack = CFigurePainter::ColorItem(BACK_PLACE);
             HBRUSH hBrush = ::CreateSolidBrush(pBack != NULL ? pBack->GetColor() : RGB(0, 0, 0));
             ::FillRect(hDC, &rcDrawn, hBrush);
             ::DeleteObject(hBrush);
-            dc.Detach();
             ::ReleaseDC(hWnd, hDC);
+            m_rectRepaint = m_rect;
+            m_pOwningView->OnObjectChanged(this);
         }
         return 0;
     }

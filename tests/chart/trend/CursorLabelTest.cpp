@@ -220,7 +220,8 @@ public:
 
 // A label erased from its view's window goes from where the view showed it:
 // its units are turned into the window's pixels, and nothing is painted
-// where the same numbers would lie as pixels.
+// where the same numbers would lie as pixels, nor around its box in the
+// rectangle it asked for (the view's own picture there stays).
 TEST(CursorLabel, AnErasedLabelGoesFromWhereTheViewShowedIt)
 {
     GetDisplaySettings()->InitDefaultItems();
@@ -230,18 +231,22 @@ TEST(CursorLabel, AnErasedLabelGoesFromWhereTheViewShowedIt)
     HDC hDC = ::GetDC(host.m_hWnd);
     const RECT all = {0, 0, 300, 300};
     ::FillRect(hDC, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    const RECT rect = {10, 10, 40, 26};
+    const RECT rect = {10, 10, 60, 40};
     CDrawCursorLabel label(&rect);
     label.AddStyle(LABEL_STYLE_VERTICAL);
     label.SetText("13.10");
     label.SetRect(&rect, &host);
     Canvas canvas(300, 300);
     label.Draw(&canvas.m_dc, 0, 0);
+    const CRect rcDrawn = label.m_rect;
+    ASSERT_LT(rcDrawn.bottom, 36) << "a box lower than the rectangle asked for";
     EXPECT_EQ(0, label.SetRect(NULL, NULL));
     ::GdiFlush();
     const COLORREF crWhite = RGB(255, 255, 255);
-    EXPECT_NE(crWhite, ::GetPixel(hDC, 50, 36)) << "erased at its place in pixels";
-    EXPECT_NE(crWhite, ::GetPixel(hDC, 78, 50));
-    EXPECT_EQ(crWhite, ::GetPixel(hDC, 12, 12)) << "nothing where its units would lie as pixels";
+    EXPECT_NE(crWhite, ::GetPixel(hDC, rcDrawn.CenterPoint().x * 2, rcDrawn.CenterPoint().y * 2))
+        << "erased at its place in pixels";
+    EXPECT_NE(crWhite, ::GetPixel(hDC, rcDrawn.right * 2 - 2, rcDrawn.bottom * 2 - 2));
+    EXPECT_EQ(crWhite, ::GetPixel(hDC, rcDrawn.left + 2, rcDrawn.top + 2)) << "nothing where its units would lie as pixels";
+    EXPECT_EQ(crWhite, ::GetPixel(hDC, 40, 74)) << "nothing in the rectangle asked for, below its box";
     ::ReleaseDC(host.m_hWnd, hDC);
 }

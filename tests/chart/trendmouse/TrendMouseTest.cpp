@@ -48,13 +48,15 @@ InfoIndexRecord Item(long lDate, long lTime, const char* pszTitle)
     return r;
 }
 
-// The pixels of a colour in the window's client area as painted now.
-int CountColour(HWND hWnd, COLORREF cr)
+// The window's client area as painted now (its pending paint done first),
+// row by row.
+std::vector<DWORD> Picture(HWND hWnd, int& cx, int& cy)
 {
     ::UpdateWindow(hWnd);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
-    const int cx = rc.right, cy = rc.bottom;
+    cx = rc.right;
+    cy = rc.bottom;
     HDC hWindow = ::GetDC(hWnd);
     HDC hMem = ::CreateCompatibleDC(hWindow);
     BITMAPINFO info = {};
@@ -68,16 +70,21 @@ int CountColour(HWND hWnd, COLORREF cr)
     HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
     ::BitBlt(hMem, 0, 0, cx, cy, hWindow, 0, 0, SRCCOPY);
     ::GdiFlush();
-    int n = 0;
-    for (int i = 0; i < cx * cy; ++i)
-    {
-        const DWORD dw = pBits[i];
-        n += RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF) == cr ? 1 : 0;
-    }
+    std::vector<DWORD> pixels(pBits, pBits + (size_t)cx * cy);
     ::SelectObject(hMem, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hMem);
     ::ReleaseDC(hWnd, hWindow);
+    return pixels;
+}
+
+// The pixels of a colour in the window's client area as painted now.
+int CountColour(HWND hWnd, COLORREF cr)
+{
+    int cx = 0, cy = 0;
+    int n = 0;
+    for (DWORD dw : Picture(hWnd, cx, cy))
+        n += RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF) == cr ? 1 : 0;
     return n;
 }
 
@@ -231,6 +238,34 @@ TEST_F(TrendMouse, TheAxisLabelsFollowTheMouseOverThePanes)
     m_pView->SendMessage(WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(pTime->IsVisible());
     EXPECT_FALSE(pValue->IsVisible());
+}
+
+// The axis labels gone with the mouse leaving the view, wherever they stood,
+// leave the view as it was: nothing of them stays over the axes' own
+// prices and times, and none of those is wiped.
+TEST_F(TrendMouse, TheAxisLabelsLeaveTheViewAsItWas)
+{
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> before = Picture(m_pView->m_hWnd, cx, cy);
+    for (int k : {20, 60, 95, 140, 180})
+    {
+        MoveMouse(PixelOf(k));
+        ::UpdateWindow(m_pView->m_hWnd);
+        ASSERT_TRUE(m_pPage->GetValueLabel()->IsVisible()) << k;
+        m_pView->SendMessage(WM_MOUSELEAVE, 0, 0);
+        ASSERT_FALSE(m_pPage->GetValueLabel()->IsVisible()) << k;
+        const std::vector<DWORD> after = Picture(m_pView->m_hWnd, cx, cy);
+        int nDiffer = 0, nFirstX = -1, nFirstY = -1;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (before[(size_t)y * cx + x] != after[(size_t)y * cx + x] && nDiffer++ == 0)
+                {
+                    nFirstX = x;
+                    nFirstY = y;
+                }
+        EXPECT_EQ(0, nDiffer) << "left from point " << k << ": the view differs, first at " << nFirstX << ","
+                              << nFirstY;
+    }
 }
 
 TEST_F(TrendMouse, RestingOverAMarkedMinuteShowsItsItemsAndTheTipHidesAfterThreeSeconds)
