@@ -1,15 +1,28 @@
 #include "formula/FormulaCellPool.h"
 #include "base/MemHookPointers.h"
 #include "fw/ThreadSlot.h"
+#include <atomic>
 
 namespace {
 
 // The thread's installed pool (null: none), asked for at every array the
 // engine takes or gives back. The slot lives as long as the process.
-const CThreadSlot& PoolSlot()
+// Asked for many times in every calculation: the asks after the first
+// read the pointer the first one kept, inline, rather than pass the guard
+// of a function's static in a call of its own.
+std::atomic<const CThreadSlot*> s_pPoolSlot(nullptr);
+
+const CThreadSlot* NewPoolSlot()
 {
     static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    return *s_pSlot;
+    s_pPoolSlot.store(s_pSlot, std::memory_order_relaxed);
+    return s_pSlot;
+}
+
+inline const CThreadSlot& PoolSlot()
+{
+    const CThreadSlot* pSlot = s_pPoolSlot.load(std::memory_order_relaxed);
+    return pSlot != NULL ? *pSlot : *NewPoolSlot();
 }
 
 } // namespace

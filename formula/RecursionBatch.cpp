@@ -16,14 +16,6 @@
 
 namespace {
 
-// The thread's installed batch (null: none), asked for at every average and
-// chain. The slot lives as long as the process.
-const CThreadSlot& BatchSlot()
-{
-    static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    return *s_pSlot;
-}
-
 const double NO_VALUE = FORMULA_NO_VALUE;
 
 typedef RecursionBatch::Job Job;
@@ -1685,9 +1677,13 @@ FormulaNode* RecursionBatch::TakenThrough(FormulaNode* pNode, Job& job)
     return pNode;
 }
 
-RecursionBatch* RecursionBatch::Current()
+std::atomic<const CThreadSlot*> RecursionBatch::s_pSlot(nullptr);
+
+const CThreadSlot* RecursionBatch::NewSlot()
 {
-    return (RecursionBatch*)BatchSlot().GetValue();
+    static const CThreadSlot* const s_pMade = new CThreadSlot;
+    s_pSlot.store(s_pMade, std::memory_order_relaxed);
+    return s_pMade;
 }
 
 const void* RecursionBatch::CallOf(const FormulaNode* pNode)
@@ -1699,12 +1695,3 @@ const void* RecursionBatch::CallOf(const FormulaNode* pNode)
     return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
 }
 
-RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(Current())
-{
-    BatchSlot().SetValue(pBatch);
-}
-
-RecursionBatch::Scope::~Scope()
-{
-    BatchSlot().SetValue(m_pPrevious);
-}

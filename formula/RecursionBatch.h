@@ -10,6 +10,8 @@
 // values are the same bit for bit.
 #pragma once
 #include "formula/FormulaCell.h"
+#include "fw/ThreadSlot.h"
+#include <atomic>
 #include <new>
 
 struct FormulaNode;
@@ -231,8 +233,9 @@ public:
     }
     bool Lent() const { return m_bLent; }
 
-    // The batch current on this thread, or null.
-    static RecursionBatch* Current();
+    // The batch current on this thread, or null. Asked for at every
+    // average, chain and arrayed operand: inline.
+    static RecursionBatch* Current() { return (RecursionBatch*)Slot().GetValue(); }
 
     // The call a batch knows a recursive average (EMA, SMA) node by (its
     // argument list); null for any other node.
@@ -242,8 +245,8 @@ public:
     class Scope
     {
     public:
-        explicit Scope(RecursionBatch* pBatch);
-        ~Scope();
+        explicit Scope(RecursionBatch* pBatch) : m_pPrevious(Current()) { Slot().SetValue(pBatch); }
+        ~Scope() { Slot().SetValue(m_pPrevious); }
 
     private:
         Scope(const Scope&) = delete;
@@ -257,6 +260,17 @@ public:
 private:
     RecursionBatch(const RecursionBatch&) = delete;
     RecursionBatch& operator=(const RecursionBatch&) = delete;
+
+    // The thread slot of the current batch: made at the first ask
+    // (NewSlot), whose pointer the asks after it read. The slot lives as
+    // long as the process.
+    static const CThreadSlot& Slot()
+    {
+        const CThreadSlot* pSlot = s_pSlot.load(std::memory_order_relaxed);
+        return pSlot != NULL ? *pSlot : *NewSlot();
+    }
+    static const CThreadSlot* NewSlot();
+    static std::atomic<const CThreadSlot*> s_pSlot;
 
     enum
     {

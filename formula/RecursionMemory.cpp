@@ -1,15 +1,28 @@
 #include "formula/RecursionMemory.h"
 #include "fw/ThreadSlot.h"
 #include "formula/FormulaCell.h"
+#include <atomic>
 
 namespace {
 
 // The thread's installed memory (null: none), asked for at every average.
 // The slot lives as long as the process.
-const CThreadSlot& MemorySlot()
+// Asked for many times in every calculation: the asks after the first
+// read the pointer the first one kept, inline, rather than pass the guard
+// of a function's static in a call of its own.
+std::atomic<const CThreadSlot*> s_pMemorySlot(nullptr);
+
+const CThreadSlot* NewMemorySlot()
 {
     static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    return *s_pSlot;
+    s_pMemorySlot.store(s_pSlot, std::memory_order_relaxed);
+    return s_pSlot;
+}
+
+inline const CThreadSlot& MemorySlot()
+{
+    const CThreadSlot* pSlot = s_pMemorySlot.load(std::memory_order_relaxed);
+    return pSlot != NULL ? *pSlot : *NewMemorySlot();
 }
 
 // Clears a call outlives without being recorded (a calculation clears the
