@@ -331,7 +331,7 @@ TEST_F(WindowsRoad, TheWindowMenuListsTheOpenPagesAndBringsOneToTheFront)
         // The menu takes a key only 20 ms or more after the one it took
         // before (a quicker one goes to the window behind it): the next key
         // goes once the highlight has stood still for longer than that.
-        ASSERT_TRUE(testsupport::WaitForSteadyPicture([&] { return (picture = R().Capture(hMenu)).pixels; }, 50,
+        ASSERT_TRUE(testsupport::WaitForSteadyPicture(hMenu, [&] { return (picture = R().Capture(hMenu)).pixels; }, 50,
                                                       "the highlight standing still"));
     }
     ASSERT_NE(dwPlain, lineColour(picture)) << "the entry highlighted (see " << R().Keep(picture, "road-windows-entry")

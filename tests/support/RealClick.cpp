@@ -1,4 +1,5 @@
 #include "RealClick.h"
+#include "InputThread.h"
 #include "Waits.h"
 #include <sstream>
 
@@ -57,7 +58,7 @@ void SendClickAt(POINT pt, bool bDouble, bool bRight)
                                                   : (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
         inputs[i].mi.time = dwTime;
     }
-    SendInput(nEvents, inputs, sizeof(INPUT));
+    SendInputOnTaker(nEvents, inputs);
 }
 
 ::testing::AssertionResult WaitForKeysIn(HWND hTop, HWND hWithin, const std::string& strWhat)

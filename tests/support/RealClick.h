@@ -75,6 +75,8 @@ INPUT AbsoluteMouseInput(POINT pt, DWORD dwFlags = 0);
 
 // Presses and releases the button (twice for a double click) at the screen
 // point, at once: the pointer moves there with the first press.
+// From a helper thread while an InputThread stands, the events go through
+// the thread that made it.
 void SendClickAt(POINT pt, bool bDouble = false, bool bRight = false);
 
 // The centre of a rectangle.

@@ -48,23 +48,80 @@ void RepaintAndWait(HWND hWnd)
     SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, WAIT_DEADLINE, &dwResult);
 }
 
-::testing::AssertionResult WaitForSteadyPicture(const std::function<std::vector<DWORD>()>& capture, DWORD dwQuiet,
+namespace {
+
+// How long a look waits for a window's thread to answer: a thread busy for
+// longer is looked at again at the next look.
+const DWORD ANSWER_WAIT = 1000;
+
+BOOL CALLBACK NoteVisibleChild(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd))
+        ((std::vector<HWND>*)lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+} // namespace
+
+bool PaintedThrough(const std::vector<HWND>& windows)
+{
+    for (HWND hWnd : windows)
+    {
+        if (!IsWindow(hWnd))
+            continue;
+        DWORD_PTR dwResult = 0;
+        if (GetWindowThreadProcessId(hWnd, NULL) != GetCurrentThreadId() &&
+            !SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, ANSWER_WAIT, &dwResult))
+            return false;
+    }
+    for (HWND hWnd : windows)
+    {
+        if (!IsWindow(hWnd))
+            continue;
+        std::vector<HWND> all(1, hWnd);
+        EnumChildWindows(hWnd, NoteVisibleChild, (LPARAM)&all);
+        for (HWND h : all)
+            if (GetUpdateRect(h, NULL, FALSE))
+                return false;
+    }
+    return true;
+}
+
+::testing::AssertionResult WaitForSteadyPicture(const std::vector<HWND>& windows,
+                                                const std::function<std::vector<DWORD>()>& capture, DWORD dwQuiet,
                                                 const std::string& strWhat, std::vector<DWORD>* pPicture)
 {
+    // Rounds of the windows' threads since the look that first saw the
+    // picture, and when that look ended.
+    const int ROUNDS = 2;
     std::vector<DWORD> last = capture();
-    DWORD dwSame = GetTickCount();
+    DWORD dwSeen = GetTickCount();
+    int nRounds = 0;
     ::testing::AssertionResult result = PumpUntil([&] {
+        if (!PaintedThrough(windows))
+            return false;
+        nRounds++;
+        const DWORD dwLook = GetTickCount();
         std::vector<DWORD> now = capture();
         if (now != last)
         {
             last.swap(now);
-            dwSame = GetTickCount();
+            dwSeen = GetTickCount();
+            nRounds = 0;
+            return false;
         }
-        return GetTickCount() - dwSame >= dwQuiet;
+        return nRounds >= ROUNDS && dwLook - dwSeen >= dwQuiet;
     }, strWhat);
     if (pPicture != NULL)
         pPicture->swap(last);
     return result;
+}
+
+::testing::AssertionResult WaitForSteadyPicture(HWND hWnd, const std::function<std::vector<DWORD>()>& capture,
+                                                DWORD dwQuiet, const std::string& strWhat,
+                                                std::vector<DWORD>* pPicture)
+{
+    return WaitForSteadyPicture(std::vector<HWND>(1, hWnd), capture, dwQuiet, strWhat, pPicture);
 }
 
 void SaveWindowPicture(HWND hWnd, const std::string& strPath)

@@ -1,12 +1,17 @@
 // Real input for the library's window tests: a second thread drives mouse
 // and keys with SendInput (the menu hooks see hardware input only), keys
 // more than 20 ms apart, while the test's UI thread pumps its messages
-// through the framework's pre-translation (so frames see their keys).
+// through the framework's pre-translation (so frames see their keys). The
+// events go through the UI thread, whose windows take them
+// (testsupport::InputThread), and a press or release carries the point of
+// the move before it: a late note of an earlier pointer place cannot send
+// it elsewhere.
 #pragma once
 #include "fw/afxwin.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <gtest/gtest.h>
+#include "support/InputThread.h"
 #include "support/RealClick.h"
 #include "support/Waits.h"
 #include <vector>
@@ -32,6 +37,15 @@ inline Step KeyUp(int vk) { return {Step::KEYUP, vk, 0}; }
 inline Step Wait(int ms) { return {Step::WAIT, ms, 0}; }
 inline Step Foreground(HWND h) { return {Step::FOREGROUND, (int)(INT_PTR)h, 0}; }
 
+// Where the driver's last move put the pointer ({-1, -1}: none yet).
+inline POINT& LastMovePlace()
+{
+    static POINT pt = {-1, -1};
+    return pt;
+}
+
+// A pointer event; a button event carries the place of the last move, when
+// the driver made one.
 inline void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
 {
     INPUT in = {};
@@ -41,8 +55,11 @@ inline void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
     {
         const POINT pt = {x, y};
         in = testsupport::AbsoluteMouseInput(pt, dwFlags);
+        LastMovePlace() = pt;
     }
-    ::SendInput(1, &in, sizeof(in));
+    else if (LastMovePlace().x >= 0)
+        in = testsupport::AbsoluteMouseInput(LastMovePlace(), dwFlags);
+    testsupport::SendInputOnTaker(1, &in);
 }
 
 inline void SendKey(int vk, bool bUp)
@@ -51,7 +68,7 @@ inline void SendKey(int vk, bool bUp)
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = (WORD)vk;
     in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &in, sizeof(in));
+    testsupport::SendInputOnTaker(1, &in);
 }
 
 inline DWORD WINAPI Driver(LPVOID pv)
@@ -116,6 +133,8 @@ inline void PumpFor(DWORD ms)
 // caused.
 inline void RunInput(const std::vector<Step>& steps)
 {
+    const testsupport::InputThread taker;
+    LastMovePlace() = POINT{-1, -1};
     HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
     ASSERT_NE(hThread, (HANDLE)NULL);
     const DWORD dwStart = ::GetTickCount();

@@ -217,7 +217,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     }
     // The menu fades in; its keys count once it is up: its picture has
     // stayed the same for a while.
-    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture(hPopup, [&] {
         int cx = 0, cy = 0;
         return testsupport::CaptureWindow(hPopup, true, cx, cy);
     }, 1000, "the menu popup past its fade"));

@@ -870,6 +870,8 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
         }
     } driver;
     driver.ptRow = ptRow;
+    // The driver's events go through this thread, whose windows take them.
+    const testsupport::InputThread taker;
     HANDLE hThread = ::CreateThread(NULL, 0, &Driver::Run, &driver, 0, NULL);
     ASSERT_NE((HANDLE)NULL, hThread);
     EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; }, "the mouse driver"));

@@ -686,7 +686,7 @@ TEST_F(ToolBarEx, CustomiseDialogRelabelsResetsAndSavesTheLayout)
     // 3b. once the dialog's loop has run again (its surface reaches the
     //     screen), pictures; then the save button's row is selected for real
     script.Then([&](HWND hDlg) {
-        EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+        EXPECT_TRUE(testsupport::WaitForSteadyPicture(hDlg, [&] {
             int cx = 0, cy = 0;
             return testsupport::CaptureWindow(hDlg, true, cx, cy);
         }, 300, "the customise dialog at rest"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "features/tools/CatchScreenDlg.h"
 #include "features/tools/ToolsRes.h"
+#include "support/InputThread.h"
 #include "support/RealClick.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
@@ -40,10 +41,12 @@ CRect Normalised(CRect r)
 // when it next reads its X events (so does the place of the pointer when a
 // window is mapped under it). On a busy machine that comes after the
 // test's next steps: the pointer jumps back to where it was a while ago,
-// then on along the same path. So a button is sent with the point it is
-// meant for, in the same input (the pointer goes there first), never left
-// to act wherever the pointer happens to be; and a step waits for what the
-// dialog made of it, not for the pointer.
+// then on along the same path. That thread passes over the motion events
+// older than its own last warp only, so the script's events are sent
+// through the dialog's thread (testsupport::InputThread). A button is sent
+// with the point it is meant for, in the same input (the pointer goes there
+// first), never left to act wherever the pointer happens to be; and a step
+// waits for what the dialog made of it, not for the pointer.
 INPUT MouseInput(int x, int y, DWORD dwFlags)
 {
     return AbsoluteMouseInput(CPoint(x, y), dwFlags);
@@ -52,7 +55,7 @@ INPUT MouseInput(int x, int y, DWORD dwFlags)
 void MouseTo(int x, int y)
 {
     INPUT input = MouseInput(x, y, 0);
-    ::SendInput(1, &input, sizeof(input));
+    SendInputOnTaker(1, &input);
     POINT pt;
     EXPECT_TRUE(WaitFor([&] { return ::GetCursorPos(&pt) && pt.x == x && pt.y == y; },
                         "the pointer at " + std::to_string(x) + "," + std::to_string(y)));
@@ -90,7 +93,7 @@ void Button(CPoint pt, DWORD dwFlags, HWND hTarget = NULL, DWORD dwTime = 0)
     }
     INPUT input = MouseInput(pt.x, pt.y, dwFlags);
     input.mi.time = dwTime;
-    ::SendInput(1, &input, sizeof(input));
+    SendInputOnTaker(1, &input);
 }
 
 void Click(CPoint pt, HWND hTarget = NULL)
@@ -107,7 +110,7 @@ void Key(WORD vk)
     inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
+    SendInputOnTaker(2, inputs);
 }
 
 // A drag whose button is let go, at its end, once the dialog has seen the
@@ -197,6 +200,9 @@ protected:
     void RunWithScript(CCatchScreenDlg& dialog, std::function<void(CCatchScreenDlg&, HWND)> script)
     {
         const DWORD dwThread = ::GetCurrentThreadId();
+        // The script's events go through this thread, whose dialog takes
+        // them (its modal loop takes the calls).
+        const InputThread taker;
         std::thread driver([&] {
             HWND hDialog = NULL;
             ASSERT_TRUE(WaitFor([&] {

@@ -436,7 +436,7 @@ TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
         return n;
     };
     m_pBar->m_codeBox.SetWindowText("");
-    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the bar painted"));
+    ASSERT_TRUE(WaitForSteadyPicture(m_pBar->m_hWnd, [&] { look(); return picture; }, 300, "the bar painted"));
     ASSERT_FALSE(picture.empty());
 
     CRect rcPane[4];
@@ -477,7 +477,8 @@ TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
     EXPECT_EQ(0, count(rcButtonInside, crHighlight));
 
     m_pBar->m_sendButton.EnableWindow(FALSE);
-    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the disabled button painted"));
+    ASSERT_TRUE(
+        WaitForSteadyPicture(m_pBar->m_hWnd, [&] { look(); return picture; }, 300, "the disabled button painted"));
     EXPECT_GT(count(rcButtonInside, crHighlight), 3) << "the caption embossed";
     m_pBar->m_sendButton.EnableWindow(TRUE);
 }

@@ -168,8 +168,8 @@ protected:
     ::testing::AssertionResult Shot(Picture& shot)
     {
         ::testing::AssertionResult painted = WaitForSteadyPicture(
-            [&] { return CaptureWindow(editor.m_hWnd, false, shot.cx, shot.cy); }, 200, "the design view painted",
-            &shot.px);
+            editor.m_hWnd, [&] { return CaptureWindow(editor.m_hWnd, false, shot.cx, shot.cy); }, 200,
+            "the design view painted", &shot.px);
         if (painted)
             SavePicture(shot, "editor-design-view.png");
         return painted;

@@ -332,7 +332,7 @@ TEST_F(EditorWindowTest, PaintsBoldTextAndCentredLines)
     ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
     int cx = 0, cy = 0;
     std::vector<DWORD> picture;
-    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(editor.m_hWnd, false, cx, cy); }, 200,
+    ASSERT_TRUE(WaitForSteadyPicture(editor.m_hWnd, [&] { return CaptureWindow(editor.m_hWnd, false, cx, cy); }, 200,
                                      "the editor painted", &picture));
     ASSERT_EQ((size_t)cx * cy, picture.size());
     // The dark pixels of the line that begins at the character.

@@ -75,7 +75,7 @@ TEST(IdleProgram, AnswersReachTheProgramWhileNothingElseHappens)
         board = CaptureChild(hMain, hGrid, cx, cy);
         return PricePixels(board) > cx * 10;
     }, "the board's prices painted"));
-    ASSERT_TRUE(testsupport::WaitForSteadyPicture([&] { return CaptureChild(hMain, hGrid, cx, cy); }, 1000,
+    ASSERT_TRUE(testsupport::WaitForSteadyPicture(hGrid, [&] { return CaptureChild(hMain, hGrid, cx, cy); }, 1000,
                                                   "the board at rest", &board));
     EXPECT_GT(PricePixels(board), cx * 10) << "the board at rest shows its prices";
     if (!board.empty())

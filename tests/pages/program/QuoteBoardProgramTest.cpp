@@ -307,7 +307,7 @@ TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
     }, "the pushed price painted")) << "the board's push registration: " << m_server.Command("REGISTERED default");
     // ...and once its flash (half a second) is over, the rise shows in red:
     // a picture that stays the same for a second is past the flash.
-    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] { return CaptureChild(m_hMain, m_hGrid, cx, cy); }, 1000,
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture(m_hGrid, [&] { return CaptureChild(m_hMain, m_hGrid, cx, cy); }, 1000,
                                                   "the board past the flash", &after));
     if (!after.empty())
         testsupport::WritePng(m_strFolder + "board-pushed.png", after.data(), cx, cy, cx * 4);

@@ -16,7 +16,7 @@ bool MenuDriver::Shown(HWND hPopup)
             "the menu's show animation over"))
         return false;
     return (bool)testsupport::WaitForSteadyPicture(
-        [&] {
+        hPopup, [&] {
             int cx = 0, cy = 0;
             return testsupport::CaptureWindow(hPopup, true, cx, cy);
         },

@@ -85,7 +85,7 @@ std::vector<DWORD> PictureOf(HWND hWnd)
 
 bool Steady(HWND hWnd, DWORD dwQuiet = 600)
 {
-    return (bool)testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+    return (bool)testsupport::WaitForSteadyPicture(hWnd, [&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
 }
 
 void Print(const std::map<std::string, MenuEntry>& entries)

@@ -49,7 +49,7 @@ inline std::vector<DWORD> PictureOf(HWND hWnd)
 // The window's picture the same for the quiet time.
 inline ::testing::AssertionResult Rest(HWND hWnd, DWORD dwQuiet = 600)
 {
-    return testsupport::WaitForSteadyPicture([&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+    return testsupport::WaitForSteadyPicture(hWnd, [&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
 }
 
 inline bool Steady(HWND hWnd, DWORD dwQuiet = 600)

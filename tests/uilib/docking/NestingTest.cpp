@@ -40,6 +40,13 @@ LRESULT CALLBACK PictureProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
+BOOL CALLBACK NoteShownWindow(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd))
+        ((std::vector<HWND>*)lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 } // namespace
 
 class NestingTest : public DockingTest
@@ -84,9 +91,15 @@ public:
     DragResult DragTo(CUxControlBar* pBar, CPoint ptPress, CPoint ptDrop, const CRect& rcArea)
     {
         DragResult r;
-        // Whatever the layout before the drag left to paint is painted now:
-        // the picture before the drag is the screen the outline is drawn on.
-        ::RedrawWindow(m_pFrame->m_hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Whatever the layout before the drag left to paint is painted now,
+        // in the frame and in the floating frames beside it (a frame just
+        // floated may not have painted yet, and a press is taken before a
+        // paint): the picture before the drag is the screen the outline is
+        // drawn on.
+        std::vector<HWND> shown;
+        ::EnumThreadWindows(::GetCurrentThreadId(), NoteShownWindow, (LPARAM)&shown);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return testsupport::PaintedThrough(shown); },
+                                           "the frames painted before the drag"));
         DockInput::Driver d;
         d.steps = {
             [&](DockInput::Driver& d) {

@@ -1,9 +1,14 @@
 // Tracking by real input: a second thread drives mouse and keys with
 // SendInput (the menu hooks see hardware input only), keys more than 20 ms
-// apart, while the test's UI thread pumps its messages.
+// apart, while the test's UI thread pumps its messages. The events go
+// through the UI thread, whose windows take them, and a click carries the
+// point of the move before it (see support/InputThread.h).
 #include "PopupMenuFixture.h"
+#include "support/InputThread.h"
+#include "support/RealClick.h"
 #include "uilib/theme/UxSoundPlayer.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,11 @@ Step Key(int vk) { return {Step::KEY, vk, 0}; }
 Step Wait(int ms) { return {Step::WAIT, ms, 0}; }
 Step Until(std::function<bool()> condition) { return {Step::UNTIL, 0, 0, condition}; }
 
+// Where the driver's last move put the pointer ({-1, -1}: none yet).
+POINT g_ptLastMove = {-1, -1};
+
+// A pointer event; a button event carries the place of the last move, when
+// the driver made one.
 void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
 {
     INPUT in = {};
@@ -31,10 +41,13 @@ void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
     in.mi.dwFlags = dwFlags;
     if (dwFlags & MOUSEEVENTF_ABSOLUTE)
     {
-        in.mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        const POINT pt = {x, y};
+        in = testsupport::AbsoluteMouseInput(pt, dwFlags);
+        g_ptLastMove = pt;
     }
-    ::SendInput(1, &in, sizeof(in));
+    else if (g_ptLastMove.x >= 0)
+        in = testsupport::AbsoluteMouseInput(g_ptLastMove, dwFlags);
+    testsupport::SendInputOnTaker(1, &in);
 }
 
 void SendKey(int vk, bool bUp)
@@ -43,7 +56,7 @@ void SendKey(int vk, bool bUp)
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = (WORD)vk;
     in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &in, sizeof(in));
+    testsupport::SendInputOnTaker(1, &in);
 }
 
 DWORD WINAPI Driver(LPVOID pv)
@@ -89,9 +102,15 @@ DWORD WINAPI Driver(LPVOID pv)
     return 0;
 }
 
+// The UI thread's window through which the driver's events go, from the
+// start of the input to its end.
+std::unique_ptr<testsupport::InputThread> g_pTaker;
+
 // Starts the steps on a second thread (they must outlive it).
 HANDLE StartInput(const std::vector<Step>& steps)
 {
+    g_pTaker.reset(new testsupport::InputThread);
+    g_ptLastMove = POINT{-1, -1};
     return ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
 }
 
@@ -104,6 +123,7 @@ void FinishInput(HANDLE hThread)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
                                        "the input driver to end"));
     ::CloseHandle(hThread);
+    g_pTaker.reset();
     EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the input taken"));
     testsupport::PumpFor(150);
 }

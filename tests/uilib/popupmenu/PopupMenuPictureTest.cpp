@@ -44,7 +44,7 @@ TEST_F(PopupMenuTest, PictureOfAnOpenMenuTree)
     rcAll.UnionRect(&rcMenu, &rcSub);
     rcAll.InflateRect(10, 10);
     // What the screen shows once both menus have painted there.
-    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture({p->m_hWnd, pSub->m_hWnd}, [&] {
         int cx = 0, cy = 0;
         std::vector<DWORD> menu = testsupport::CaptureWindow(p->m_hWnd, true, cx, cy);
         std::vector<DWORD> sub = testsupport::CaptureWindow(pSub->m_hWnd, true, cx, cy);
