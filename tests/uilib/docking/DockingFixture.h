@@ -101,13 +101,6 @@ inline PictureChange Compare(const ScreenPicture& a, const ScreenPicture& b, con
 // what it needs (a drag step done, a target shown, a bar floating).
 namespace DockInput {
 
-// Where the last input put the pointer.
-inline POINT& LastPointerPlace()
-{
-    static POINT pt = {-1, -1};
-    return pt;
-}
-
 // A window of the test thread that runs a function sent to it. A picture
 // of the screen is taken there: what that thread drew into its windows
 // reaches the screen only when the thread looks for a message and finds
@@ -145,7 +138,6 @@ inline void OnTestThread(const std::function<void()>& fn)
 // itself.
 inline void Mouse(DWORD dwFlags, int x, int y)
 {
-    LastPointerPlace() = POINT{x, y};
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
@@ -185,26 +177,13 @@ struct Driver
         if (!strFailure.empty())
             return false;   // an earlier wait ran out: the steps are void
         const DWORD dwStart = ::GetTickCount();
-        DWORD dwLastLook = dwStart;
         while (!cond())
         {
-            const DWORD dwNow = ::GetTickCount();
-            if (dwNow - dwStart > testsupport::WAIT_DEADLINE)
+            if (::GetTickCount() - dwStart > testsupport::WAIT_DEADLINE)
             {
                 if (strFailure.empty())
                     strFailure = "waited for " + strWhat;
                 return false;
-            }
-            // On a busy machine the display's late note of an earlier
-            // pointer move can put the pointer back where it was: the last
-            // place is given again (a move only; no button changes).
-            if (dwNow - dwLastLook > 500)
-            {
-                dwLastLook = dwNow;
-                POINT pt;
-                const POINT ptWanted = LastPointerPlace();
-                if (ptWanted.x >= 0 && ::GetCursorPos(&pt) && (pt.x != ptWanted.x || pt.y != ptWanted.y))
-                    Mouse(0, ptWanted.x, ptWanted.y);
             }
             ::Sleep(5);
         }
@@ -387,27 +366,11 @@ public:
         d.Wait([=] { return pBar->IsDragging() && pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep(); },
             "the drag to start");
     }
-    // On a busy machine the display can take an injected move (the pointer
-    // is at the point, the drag never hears of it: seen with the drag
-    // holding the capture and its window in front): after half a second
-    // without the step the pointer goes one pixel aside and back.
     static void MoveTo(DockInput::Driver& d, CUxControlBar* pBar, CPoint pt)
     {
         DockInput::Mouse(0, pt);
-        DWORD dwLastMove = ::GetTickCount();
-        if (!d.Wait([=, &dwLastMove] {
-                if (pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep())
-                    return true;
-                POINT ptNow;
-                if (::GetTickCount() - dwLastMove > 500 && ::GetCursorPos(&ptNow) && ptNow.x == pt.x &&
-                    ptNow.y == pt.y && pBar->IsDragging())
-                {
-                    dwLastMove = ::GetTickCount();
-                    DockInput::Mouse(0, pt.x > 0 ? pt.x - 1 : pt.x + 1, pt.y);
-                    DockInput::Mouse(0, pt);
-                }
-                return false;
-            }, "the drag step at the point"))
+        if (!d.Wait([=] { return pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep(); },
+                "the drag step at the point"))
             d.strFailure += " (" + WhereTheDragStands(pBar) + ")";
     }
     // What the drag looks like from the driver thread, for a failed wait.
