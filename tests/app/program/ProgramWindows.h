@@ -48,7 +48,8 @@ inline HWND WizardPopup(DWORD dwProcessId)
 // a blank (or, with an empty entry text, the first entry) and presses Enter.
 // The wizard's popup belongs to the window that opened it: a popup still
 // shown from an earlier choice (its Enter not yet taken) is waited out
-// first, and the choice is made once the popup has taken this Enter (it
+// first, and the first character goes once, to the window shown and
+// enabled. The choice is made once the popup has taken this Enter (it
 // hides before it hands the entry to its window).
 inline testing::AssertionResult ChooseInWizard(DWORD dwProcessId, HWND hTarget, const char* pszText,
                                               const char* pszEntry)
@@ -60,23 +61,23 @@ inline testing::AssertionResult ChooseInWizard(DWORD dwProcessId, HWND hTarget, 
     }, "the wizard's popup of an earlier choice to close");
     if (!earlier)
         return earlier;
+    const testing::AssertionResult ready = testsupport::WaitFor(
+        [&] { return IsWindowVisible(hTarget) && IsWindowEnabled(hTarget); }, "the window to type into shown and enabled");
+    if (!ready)
+        return ready;
+    PostMessageA(hTarget, WM_CHAR, (BYTE)pszText[0], 1);
+    // The popup writes the typed character into its edit before the text
+    // is replaced here.
+    const char szFirst[2] = {pszText[0], '\0'};
+    const testing::AssertionResult opened = testsupport::WaitFor([&] {
+        return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup) &&
+               ControlText(GetDlgItem(hPopup, 100)) == szFirst;
+    }, std::string("the wizard popup with the typed character ") + szFirst);
+    if (!opened)
+        return opened;
+    // The list is asked for its entries of the text until the program's
+    // market list has reached it.
     const testing::AssertionResult chosen = testsupport::WaitFor([&] {
-        hPopup = WizardPopup(dwProcessId);
-        if (hPopup == NULL || !IsWindowVisible(hPopup))
-        {
-            // The first character opens the popup; a character the window
-            // took before it was ready is typed again at the next look.
-            PostMessageA(hTarget, WM_CHAR, (BYTE)pszText[0], 1);
-            if (!testsupport::WaitFor(
-                    [&] { return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup); },
-                    "the wizard popup", 3000))
-                return false;
-            // The popup writes the typed character into its edit before the
-            // text is replaced here.
-            const char szFirst[2] = {pszText[0], '\0'};
-            testsupport::WaitFor([&] { return ControlText(GetDlgItem(hPopup, 100)) == szFirst; },
-                                 "the typed character in the wizard's edit", 3000);
-        }
         HWND hEdit = GetDlgItem(hPopup, 100);
         HWND hList = GetDlgItem(hPopup, 101);
         SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM)pszText);

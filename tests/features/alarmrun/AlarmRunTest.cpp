@@ -8,6 +8,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "features/alarm/AlarmStockRecord.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
@@ -149,33 +150,6 @@ std::vector<Seen> AlarmRequests(linktest::QuoteServer& server)
 bool StartsWith(const std::vector<std::string>& keys, const std::vector<std::string>& wanted)
 {
     return keys.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), keys.begin());
-}
-
-struct CaptionSearch
-{
-    DWORD dwProcessId;
-    const char* pszCaption;
-    HWND hWnd;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* pSearch = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
-    {
-        pSearch->hWnd = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleWindow(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, NULL};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.hWnd;
 }
 
 // A list-view row read in the program's own memory.
@@ -327,12 +301,12 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     sprintf(szRisen, "%.3f", lRisen / 100.0);
     EXPECT_EQ("OK 1", Quote("990001", lRisen, 1200, 0));
     ASSERT_TRUE(PushMarkerAndWait(server, strSetting, 1));
-    EXPECT_EQ((HWND)NULL, VisibleWindow(program.Id(), "预警列表"));
+    EXPECT_EQ((HWND)NULL, testsupport::ShownWindowCaptioned(program.Id(), "预警列表"));
 
     // "预警列表..." lists the waiting hit as new.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_LIST, 0);
     HWND hListWnd = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hListWnd = VisibleWindow(program.Id(), "预警列表")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hListWnd = testsupport::ShownWindowCaptioned(program.Id(), "预警列表")) != NULL; },
                                      "the alarm list window"));
     HWND hList = GetDlgItem(hListWnd, LIST_ID);
     ASSERT_NE((HWND)NULL, hList);
@@ -350,11 +324,11 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     // "预警设置..." opens the sheet over the alarm stocks.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_SETTINGS, 0);
     HWND hSheet = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSheet = VisibleWindow(program.Id(), "预警设置")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSheet = testsupport::ShownWindowCaptioned(program.Id(), "预警设置")) != NULL; },
                                      "the alarm settings sheet"));
     testsupport::SaveWindowPicture(hSheet, strFolder + "alarm-settings.png");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "预警设置") == NULL; },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowCaptioned(program.Id(), "预警设置") == NULL; },
                                      "the alarm settings sheet to close"));
 
     // "预警开关" stops the alarms and says so in the profile; later answers

@@ -5,6 +5,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include "support/Waits.h"
@@ -21,33 +22,6 @@ const UINT ID_SELECT_STOCK = 29878;
 const int STOCK_LIST_ID = 1037;
 const int TAB_ID = 1100;             // the selection dialog's tabs
 const int BLOCK_LIST_ID = 1038;      // the manager's blocks
-
-struct CaptionSearch
-{
-    DWORD dwProcessId;
-    const char* pszCaption;
-    HWND hWnd;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* pSearch = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
-    {
-        pSearch->hWnd = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleWindow(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, NULL};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.hWnd;
-}
 
 int ItemCount(HWND hList)
 {
@@ -75,7 +49,7 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     // 设置自选: the manager lists the user blocks and makes the watch list.
     PostMessageA(hMain, WM_COMMAND, ID_BLOCK_SETTINGS, 0);
     HWND hManager = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = testsupport::ShownWindowCaptioned(program.Id(), "自定义板块")) != NULL; },
                                      "the block manager"));
     HWND hBlocks = GetDlgItem(hManager, BLOCK_LIST_ID);
     ASSERT_NE((HWND)NULL, hBlocks);
@@ -83,14 +57,14 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     EXPECT_TRUE(testsupport::PathExists(strFolder + "Block\\自选板块.blk"));
     testsupport::SaveWindowPicture(hManager, strFolder + "block-manager.png");
     PostMessageA(hManager, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowCaptioned(program.Id(), "自定义板块") == NULL; },
                                      "the block manager to close"));
 
     // 选择股票: the dialog with its three tabs, opened on the market
     // categories the program's tables hold.
     PostMessageA(hMain, WM_COMMAND, ID_SELECT_STOCK, 0);
     HWND hSelect = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSelect = VisibleWindow(program.Id(), "选择股票")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSelect = testsupport::ShownWindowCaptioned(program.Id(), "选择股票")) != NULL; },
                                      "the stock selection dialog"));
     HWND hTabs = GetDlgItem(hSelect, TAB_ID);
     EXPECT_EQ(3, (int)SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
@@ -98,7 +72,7 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     EXPECT_NE((HWND)NULL, GetDlgItem(hSelect, STOCK_LIST_ID));
     testsupport::SaveWindowPicture(hSelect, strFolder + "select-stock.png");
     PostMessageA(hSelect, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "选择股票") == NULL; },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowCaptioned(program.Id(), "选择股票") == NULL; },
                                      "the stock selection dialog to close"));
 
     EXPECT_TRUE(program.Running());

@@ -12,6 +12,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/PngWriter.h"
 #include "support/TestFiles.h"
@@ -294,35 +295,10 @@ SavedReport ReadSaved(const std::string& strPath)
     return report;
 }
 
-struct CaptionSearch
-{
-    DWORD pid;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* p = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == p->pid && IsWindowVisible(hWnd) && WindowText(hWnd) == p->caption)
-        p->found = hWnd;
-    return p->found == NULL;
-}
-
-// The process's visible top-level window of the caption, or null.
-HWND CaptionWindow(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, NULL};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.found;
-}
-
 // Whether the process shows a top-level window of the caption.
 bool ShowsCaption(DWORD dwProcessId, const char* pszCaption)
 {
-    return CaptionWindow(dwProcessId, pszCaption) != NULL;
+    return testsupport::ShownWindowCaptioned(dwProcessId, pszCaption) != NULL;
 }
 
 // The text of another process's window.
@@ -663,7 +639,7 @@ TEST_F(HotBlocksRun, AHeldSnapshotEndsWithTheTimeoutMessage)
     PostMessageA(m_hMain, WM_COMMAND, ID_RECALCULATE, 0);
     ASSERT_GE(m_server.Wait("snapshot", 2, 35000), 2);
     HWND hBox = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hBox = CaptionWindow(m_pProgram->Id(), "报表分析提示")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hBox = testsupport::ShownWindowCaptioned(m_pProgram->Id(), "报表分析提示")) != NULL; },
                                      "the report's message after the timer", 2 * testsupport::WAIT_DEADLINE));
     EXPECT_EQ("对不起，网络等待超时。请检查网络连接状态！", TextOf(GetDlgItem(hBox, 0xFFFF)));
     EXPECT_FALSE(ShowsCaption(m_pProgram->Id(), "请等待...")) << "the wait dialog is gone";

@@ -9,6 +9,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/PngWriter.h"
 #include "support/RealClick.h"
@@ -53,33 +54,6 @@ IniSections ParseIni(const std::string& strText)
                 {strLine.substr(0, strLine.find('=')), strLine.substr(strLine.find('=') + 1)});
     }
     return sections;
-}
-
-struct CaptionSearch
-{
-    DWORD dwProcessId;
-    const char* pszCaption;
-    HWND hWnd;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* pSearch = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
-    {
-        pSearch->hWnd = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleWindow(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, NULL};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.hWnd;
 }
 
 // The text of a control of the program (WM_GETTEXT, which crosses processes).
@@ -262,7 +236,7 @@ TEST(SystemBlocksRun, ThePushedPackageBecomesTheBlocksOfTheManager)
             nLit += dw != board[0] ? 1 : 0;
         return nLit > cx * 20;
     }, "the board's rows painted"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "请等待...") == NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowCaptioned(program.Id(), "请等待...") == NULL; },
                                      "the login to end"));
     // The board paints its rows before the market-initialisation worker
     // has built the tables the members are looked up in: its report in
@@ -273,7 +247,7 @@ TEST(SystemBlocksRun, ThePushedPackageBecomesTheBlocksOfTheManager)
     }, "the market tables built"));
     PostMessageA(hMain, WM_COMMAND, ID_BLOCK_SETTINGS, 0);
     HWND hManager = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = testsupport::ShownWindowCaptioned(program.Id(), "自定义板块")) != NULL; },
                                      "the block manager"));
     RemoteList categories(program.Id(), GetDlgItem(hManager, CATEGORY_LIST_ID));
     RemoteList blocks(program.Id(), GetDlgItem(hManager, BLOCK_LIST_ID));
@@ -307,7 +281,7 @@ TEST(SystemBlocksRun, ThePushedPackageBecomesTheBlocksOfTheManager)
     }
     testsupport::SaveWindowPicture(hManager, strFolder + "system-blocks-manager.png");
     PostMessageA(hManager, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowCaptioned(program.Id(), "自定义板块") == NULL; },
                                      "the block manager to close"));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);

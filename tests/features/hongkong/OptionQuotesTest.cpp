@@ -149,6 +149,12 @@ TEST_F(OptionQuotes, ColumnSetsChosenWithMouseAndKeys)
     ::SetForegroundWindow(m_hDlg);
     // 前未平仓合约/前成交 (set 3) with the mouse and the arrow keys, then 指数期货报价.
     ASSERT_TRUE(ClickControl(m_hDlg, IDC_OPT_COLUMN_SET, "the column-set combo"));
+    // The keys go once the click has been taken: its list dropped, the
+    // combo holding the keyboard and nothing of the click left queued.
+    HWND hSets = ::GetDlgItem(m_hDlg, IDC_OPT_COLUMN_SET);
+    ASSERT_TRUE(WaitUntil([&] {
+        return ::SendMessage(hSets, CB_GETDROPPEDSTATE, 0, 0) != 0 && ::GetFocus() == hSets && testsupport::InputTaken();
+    }, "the column-set list dropped by the click, with the keyboard"));
     SendKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(WaitUntil([&] { return ::SendDlgItemMessage(m_hDlg, IDC_OPT_COLUMN_SET, CB_GETCURSEL, 0, 0) == 3; },
                           "set 3 chosen"));

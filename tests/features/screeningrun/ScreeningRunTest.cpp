@@ -9,6 +9,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -33,30 +34,6 @@ const int DESCRIPTION_ID = 10409;
 const int TREND_ID = 3;
 const int TECH_ID = 4;
 const char CAPTION[] = "系统选股";
-
-struct CaptionSearch
-{
-    DWORD dwProcessId;
-    const char* pszCaption;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* pSearch = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
-        pSearch->found.push_back(hWnd);
-    return TRUE;
-}
-
-std::vector<HWND> VisibleWindows(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, {}};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.found;
-}
 
 // Memory in the program's process for the controls' structures.
 class Remote
@@ -281,7 +258,7 @@ TEST(ScreeningRun, ConditionsAskTheServerAndTheHitsShowTheirQuotes)
     PostMessageA(hMain, WM_COMMAND, ID_SERVER_SCREENING, 0);
     HWND hDialog = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
-        std::vector<HWND> shown = VisibleWindows(program.Id(), CAPTION);
+        std::vector<HWND> shown = testsupport::ShownWindowsCaptioned(program.Id(), CAPTION);
         hDialog = shown.empty() ? NULL : shown[0];
         return hDialog != NULL;
     }, "the 系统选股 window"));
@@ -393,7 +370,7 @@ TEST(ScreeningRun, ConditionsAskTheServerAndTheHitsShowTheirQuotes)
     SendMessageTimeoutA(hDescription, WM_GETTEXT, sizeof(szDescription), (LPARAM)szDescription, SMTO_BLOCK, 5000,
                         NULL);
     EXPECT_STREQ("当日上涨且放量的股票", szDescription);
-    EXPECT_EQ(1u, VisibleWindows(program.Id(), CAPTION).size());
+    EXPECT_EQ(1u, testsupport::ShownWindowsCaptioned(program.Id(), CAPTION).size());
     EXPECT_EQ(1u, LinesOf(server, "condition").size());
     PostMessageA(hDialog, WM_COMMAND, EXPLAIN_ID, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hDescription) && IsWindowVisible(hResults); },
@@ -442,7 +419,7 @@ TEST(ScreeningRun, ConditionsAskTheServerAndTheHitsShowTheirQuotes)
     EXPECT_EQ(1, (int)SendMessageA(hConditions, LVM_GETITEMCOUNT, 0, 0));
 
     PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindows(program.Id(), CAPTION).empty(); },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowsCaptioned(program.Id(), CAPTION).empty(); },
                                      "the window to close"));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);

@@ -7,6 +7,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -23,30 +24,6 @@ namespace {
 const UINT ID_STOCK_TO_HK = 28792;
 const int LIST_ID = 1205;
 const char CAPTION[] = "HA股价差比较";
-
-struct CaptionSearch
-{
-    DWORD dwProcessId;
-    const char* pszCaption;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* pSearch = (CaptionSearch*)lParam;
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
-        pSearch->found.push_back(hWnd);
-    return TRUE;
-}
-
-std::vector<HWND> VisibleWindows(DWORD dwProcessId, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcessId, pszCaption, {}};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.found;
-}
 
 // Memory in the program's process for the list's structures.
 class Remote
@@ -195,7 +172,7 @@ TEST(StockToHongKongRun, PairsPricesPushesAndDoubleClicks)
     PostMessageA(hMain, WM_COMMAND, ID_STOCK_TO_HK, 0);
     HWND hDialog = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
-        std::vector<HWND> shown = VisibleWindows(program.Id(), CAPTION);
+        std::vector<HWND> shown = testsupport::ShownWindowsCaptioned(program.Id(), CAPTION);
         hDialog = shown.empty() ? NULL : shown[0];
         return hDialog != NULL;
     }, "the HA股价差比较 window"));
@@ -284,10 +261,10 @@ TEST(StockToHongKongRun, PairsPricesPushesAndDoubleClicks)
             EXPECT_FALSE(log[i].strNote == "1101.990002" && (log[i].nType == 0x0301 || log[i].nType == 0x0402))
                 << "公司 opened 990002";
     }
-    EXPECT_EQ(1u, VisibleWindows(program.Id(), CAPTION).size());
+    EXPECT_EQ(1u, testsupport::ShownWindowsCaptioned(program.Id(), CAPTION).size());
 
     PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindows(program.Id(), CAPTION).empty(); },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ShownWindowsCaptioned(program.Id(), CAPTION).empty(); },
                                      "the window to close"));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);

@@ -6,6 +6,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/ProcessWindows.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -256,36 +257,6 @@ bool TextScreenPoint(HANDLE hProcess, HWND hEdit, const wchar_t* pszText, POINT&
     pt.y = at.y + 4;
     MapWindowPoints(hEdit, NULL, &pt, 1);
     return true;
-}
-
-struct CaptionSearch
-{
-    DWORD dwProcess;
-    const char* pszCaption;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
-{
-    CaptionSearch* p = (CaptionSearch*)lParam;
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    char szText[256] = "";
-    GetWindowTextA(hWnd, szText, sizeof(szText));
-    if (dwProcess == p->dwProcess && IsWindowVisible(hWnd) && strcmp(szText, p->pszCaption) == 0)
-    {
-        p->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the program with that caption.
-HWND WindowCaptioned(DWORD dwProcess, const char* pszCaption)
-{
-    CaptionSearch search = {dwProcess, pszCaption, NULL};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.hFound;
 }
 
 // The files of a folder whose names start with "att" (the system keeps
@@ -601,7 +572,7 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
         HWND hButton = NULL;
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {
-                hDownload = WindowCaptioned(program.Id(), "下载附件");
+                hDownload = testsupport::ShownWindowCaptioned(program.Id(), "下载附件");
                 hButton = hDownload != NULL ? Child(hDownload, IDOK, "Button") : NULL;
                 return hButton != NULL && IsWindowEnabled(hButton);
             },

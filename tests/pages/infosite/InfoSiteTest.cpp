@@ -116,8 +116,12 @@ class InfoSite : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The component is loaded once for the process and tells the site
+        // then: its record is started anew once for the process too, not
+        // for each round of a repeated run.
+        static const bool s_bRecordStarted = ::DeleteFileA(RecordPath().c_str()) || true;
+        (void)s_bRecordStarted;
         SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", RecordPath().c_str());
-        ::DeleteFileA(RecordPath().c_str());
         if (AfxGetApp() == NULL)
             s_pApp.reset(new CWinApp("InfoSiteTest"));
     }
@@ -178,6 +182,7 @@ TEST_F(InfoSite, DownloadsFromTheResponderAreReportedToTheOwner)
     const std::string strData = (LPCSTR)GetSysPath(SYSPATH_DOWNLOADTEMP);
     const std::string strProgram = (LPCSTR)GetAppDir();
     ::DeleteFileA((strProgram + "Setup.EXE").c_str());
+    const size_t nRecordBefore = RecordLines().size();
     struct Case
     {
         std::string strAddress;
@@ -239,8 +244,9 @@ TEST_F(InfoSite, DownloadsFromTheResponderAreReportedToTheOwner)
             nQueries++;
     EXPECT_EQ(3, nQueries);
     int nFailed = 0;
-    for (const std::string& strLine : RecordLines())
-        if (strLine.rfind("failed|", 0) == 0)
+    const std::vector<std::string> lines = RecordLines();
+    for (size_t i = nRecordBefore; i < lines.size(); i++)
+        if (lines[i].rfind("failed|", 0) == 0)
             nFailed++;
     EXPECT_EQ(3, nFailed);
     AfxGetApp()->m_pMainWnd = pOldMain;

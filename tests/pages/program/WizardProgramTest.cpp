@@ -88,26 +88,26 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
     PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Escape"));
 
-    // The server's markets reach the wizard once they are initialised.
-    auto chooseTheSecurity = [&] {
+    // The server's markets reach the wizard once they are initialised: '9'
+    // opens it (typed once), and its list is asked for "990001" until they
+    // have (six digits list only securities; the list's texts do not cross
+    // the process boundary as they are): one matches.
+    auto chooseTheSecurity = [&]() -> testing::AssertionResult {
         PostMessageA(hPage, WM_CHAR, '9', 1);
-        if (!testsupport::WaitFor([&] { return IsWindowVisible(hPopup) && TextOf(hEdit) == "9"; },
-                                  "the wizard on '9'"))
-            return false;
-        SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM) "990001");
-        SendMessageA(hPopup, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)hEdit);
-        // Six digits list only securities (the list's texts do not cross
-        // the process boundary as they are): one matches.
-        if (SendMessageA(hList, LB_GETCOUNT, 0, 0) == 1 && TextOf(hEdit) == "990001")
-        {
+        const testing::AssertionResult opened = testsupport::WaitFor(
+            [&] { return IsWindowVisible(hPopup) && TextOf(hEdit) == "9"; }, "the wizard on '9'");
+        if (!opened)
+            return opened;
+        return testsupport::WaitFor([&] {
+            SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM) "990001");
+            SendMessageA(hPopup, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)hEdit);
+            if (SendMessageA(hList, LB_GETCOUNT, 0, 0) != 1 || TextOf(hEdit) != "990001")
+                return false;
             SendMessageA(hList, LB_SETCURSEL, 0, 0);
             return true;
-        }
-        PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
-        testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Escape");
-        return false;
+        }, "the server's securities in the wizard");
     };
-    ASSERT_TRUE(testsupport::WaitFor(chooseTheSecurity, "the server's securities in the wizard"));
+    ASSERT_TRUE(chooseTheSecurity());
     size_t nFramesBefore = PageFrames(hMain).size();
 
     // Ctrl+Enter, pressed for real, keeps the security in this page: no
@@ -124,7 +124,7 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
     ASSERT_TRUE(program.Running());
 
     // Enter alone opens the security's page.
-    ASSERT_TRUE(testsupport::WaitFor(chooseTheSecurity, "the server's securities in the wizard"));
+    ASSERT_TRUE(chooseTheSecurity());
     PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Enter"));
     EXPECT_TRUE(testsupport::WaitFor([&] { return PageFrames(hMain).size() > nFramesBefore; },
