@@ -15,13 +15,13 @@ std::atomic<const CThreadSlot*> s_pPoolSlot(nullptr);
 const CThreadSlot* NewPoolSlot()
 {
     static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    s_pPoolSlot.store(s_pSlot, std::memory_order_relaxed);
+    s_pPoolSlot.store(s_pSlot, std::memory_order_release);
     return s_pSlot;
 }
 
 inline const CThreadSlot& PoolSlot()
 {
-    const CThreadSlot* pSlot = s_pPoolSlot.load(std::memory_order_relaxed);
+    const CThreadSlot* pSlot = s_pPoolSlot.load(std::memory_order_acquire);
     return pSlot != NULL ? *pSlot : *NewPoolSlot();
 }
 

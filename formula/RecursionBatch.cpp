@@ -1682,7 +1682,7 @@ std::atomic<const CThreadSlot*> RecursionBatch::s_pSlot(nullptr);
 const CThreadSlot* RecursionBatch::NewSlot()
 {
     static const CThreadSlot* const s_pMade = new CThreadSlot;
-    s_pSlot.store(s_pMade, std::memory_order_relaxed);
+    s_pSlot.store(s_pMade, std::memory_order_release);
     return s_pMade;
 }
 

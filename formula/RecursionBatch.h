@@ -266,7 +266,7 @@ private:
     // long as the process.
     static const CThreadSlot& Slot()
     {
-        const CThreadSlot* pSlot = s_pSlot.load(std::memory_order_relaxed);
+        const CThreadSlot* pSlot = s_pSlot.load(std::memory_order_acquire);
         return pSlot != NULL ? *pSlot : *NewSlot();
     }
     static const CThreadSlot* NewSlot();

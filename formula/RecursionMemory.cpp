@@ -15,13 +15,13 @@ std::atomic<const CThreadSlot*> s_pMemorySlot(nullptr);
 const CThreadSlot* NewMemorySlot()
 {
     static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    s_pMemorySlot.store(s_pSlot, std::memory_order_relaxed);
+    s_pMemorySlot.store(s_pSlot, std::memory_order_release);
     return s_pSlot;
 }
 
 inline const CThreadSlot& MemorySlot()
 {
-    const CThreadSlot* pSlot = s_pMemorySlot.load(std::memory_order_relaxed);
+    const CThreadSlot* pSlot = s_pMemorySlot.load(std::memory_order_acquire);
     return pSlot != NULL ? *pSlot : *NewMemorySlot();
 }
 
