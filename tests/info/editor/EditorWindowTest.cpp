@@ -12,6 +12,8 @@
 #include <climits>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <vector>
 
 using namespace testsupport;
@@ -96,8 +98,45 @@ protected:
 
 } // namespace
 
+namespace {
+// The timer ticks the thread takes from its queue, whoever takes them (the
+// waits' own pumping dispatches a tick as soon as it is due).
+std::vector<std::pair<HWND, WPARAM>>* s_pTicks = NULL;
+
+LRESULT CALLBACK SeeTick(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pMsg = (const MSG*)lParam;
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == WM_TIMER && s_pTicks != NULL)
+        s_pTicks->emplace_back(pMsg->hwnd, pMsg->wParam);
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+class TickWatch
+{
+public:
+    explicit TickWatch(std::vector<std::pair<HWND, WPARAM>>& ticks)
+        : m_hHook(::SetWindowsHookExA(WH_GETMESSAGE, SeeTick, NULL, ::GetCurrentThreadId()))
+    {
+        s_pTicks = &ticks;
+    }
+    ~TickWatch()
+    {
+        s_pTicks = NULL;
+        if (m_hHook != NULL)
+            ::UnhookWindowsHookEx(m_hHook);
+    }
+    bool Watching() const { return m_hHook != NULL; }
+
+private:
+    HHOOK m_hHook;
+};
+} // namespace
+
 TEST_F(EditorWindowTest, WindowsAndTimersAreNumberedByEditor)
 {
+    std::vector<std::pair<HWND, WPARAM>> ticks;
+    TickWatch watch(ticks);
+    ASSERT_TRUE(watch.Watching());
     ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
     CHtmlEditor second;
     ASSERT_TRUE(second.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
@@ -114,14 +153,7 @@ TEST_F(EditorWindowTest, WindowsAndTimersAreNumberedByEditor)
         EXPECT_EQ(55555, second.GetDlgCtrlID());
     }
     // Each readiness timer ticks on its own view, numbered 5006 + the editor's number.
-    std::vector<std::pair<HWND, WPARAM>> ticks;
     ASSERT_TRUE(PumpUntil([&] {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE))
-        {
-            ticks.emplace_back(msg.hwnd, msg.wParam);
-            ::DispatchMessage(&msg);
-        }
         bool bFirst = false, bSecond = false;
         for (auto& t : ticks)
         {
