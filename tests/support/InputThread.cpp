@@ -10,18 +10,12 @@ const char INPUT_THREAD_CLASS[] = "TestInputThread";
 // The window of the InputThread that stands.
 HWND g_hTaker = NULL;
 
-struct Events
-{
-    UINT nInputs;
-    INPUT* pInputs;
-};
-
 LRESULT CALLBACK TakerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     if (nMsg == WM_APP)
     {
-        const Events* pEvents = (const Events*)lParam;
-        return (LRESULT)SendInput(pEvents->nInputs, pEvents->pInputs, sizeof(INPUT));
+        (*(const std::function<void()>*)lParam)();
+        return 1;
     }
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
@@ -49,16 +43,26 @@ InputThread::~InputThread()
     }
 }
 
+void RunOnTaker(const std::function<void()>& fn)
+{
+    const HWND hTaker = g_hTaker;
+    if (hTaker == NULL || GetWindowThreadProcessId(hTaker, NULL) == GetCurrentThreadId())
+        fn();
+    else
+        SendMessageA(hTaker, WM_APP, 0, (LPARAM)&fn);
+}
+
 UINT SendInputOnTaker(UINT nInputs, INPUT* pInputs)
 {
     const HWND hTaker = g_hTaker;
     if (hTaker == NULL || GetWindowThreadProcessId(hTaker, NULL) == GetCurrentThreadId())
         return SendInput(nInputs, pInputs, sizeof(INPUT));
-    Events events = {nInputs, pInputs};
-    DWORD_PTR dwSent = 0;
-    if (!SendMessageTimeoutA(hTaker, WM_APP, 0, (LPARAM)&events, SMTO_NORMAL, WAIT_DEADLINE, &dwSent))
+    UINT nSent = 0;
+    const std::function<void()> send = [&] { nSent = SendInput(nInputs, pInputs, sizeof(INPUT)); };
+    DWORD_PTR dwResult = 0;
+    if (!SendMessageTimeoutA(hTaker, WM_APP, 0, (LPARAM)&send, SMTO_NORMAL, WAIT_DEADLINE, &dwResult))
         return 0;
-    return (UINT)dwSent;
+    return nSent;
 }
 
 } // namespace testsupport

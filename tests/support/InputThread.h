@@ -10,6 +10,7 @@
 // whose windows take them, the events leave no such note behind them.
 #pragma once
 #include <windows.h>
+#include <functional>
 
 namespace testsupport {
 
@@ -35,5 +36,9 @@ private:
 // number of events sent (0 when that thread did not take the call within
 // the wait deadline).
 UINT SendInputOnTaker(UINT nInputs, INPUT* pInputs);
+
+// Runs the function on the thread of the InputThread that stands (here when
+// none stands or this is that thread), and returns when it has run.
+void RunOnTaker(const std::function<void()>& fn);
 
 } // namespace testsupport

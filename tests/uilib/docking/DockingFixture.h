@@ -10,6 +10,7 @@
 #include "uilib/docking/UxMiniDockFrameWnd.h"
 #include "uilib/UxGlobals.h"
 #include "support/BmpBytes.h"
+#include "support/InputThread.h"
 #include "support/Waits.h"
 #include "fw/afxwin.h"
 #include <gtest/gtest.h>
@@ -101,31 +102,14 @@ inline PictureChange Compare(const ScreenPicture& a, const ScreenPicture& b, con
 // what it needs (a drag step done, a target shown, a bar floating).
 namespace DockInput {
 
-// A window of the test thread that runs a function sent to it. A picture
-// of the screen is taken there: what that thread drew into its windows
-// reaches the screen only when the thread looks for a message and finds
-// none, which a driver step cannot wait for; a look that finds nothing is
-// made first.
-inline HWND& TestThreadWindow()
-{
-    static HWND hWnd = NULL;
-    return hWnd;
-}
-inline LRESULT CALLBACK TestThreadProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (nMsg == WM_APP)
-    {
-        (*(const std::function<void()>*)lParam)();
-        return 1;
-    }
-    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
+// A function run on the test thread (the InputThread that Run makes there).
+// A picture of the screen is taken there: what that thread drew into its
+// windows reaches the screen only when the thread looks for a message and
+// finds none, which a driver step cannot wait for; a look that finds
+// nothing is made first.
 inline void OnTestThread(const std::function<void()>& fn)
 {
-    if (TestThreadWindow() == NULL)
-        fn();
-    else
-        ::SendMessageA(TestThreadWindow(), WM_APP, 0, (LPARAM)&fn);
+    testsupport::RunOnTaker(fn);
 }
 // A pointer event is sent on the test thread, whose windows take it. Under
 // Wine a pointer moved by input also moves the display's pointer, and the
@@ -214,7 +198,7 @@ inline ScreenPicture Picture(const CRect& rc)
     ScreenPicture pic;
     OnTestThread([&] {
         MSG msg;
-        ::PeekMessageA(&msg, TestThreadWindow(), WM_APP + 1, WM_APP + 1, PM_NOREMOVE);
+        ::PeekMessageA(&msg, NULL, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);
         pic = ScreenPicture::Take(rc);
     });
     return pic;
@@ -224,22 +208,7 @@ inline ScreenPicture Picture(const CRect& rc)
 // the input starts), until the driver has ended and its input is taken.
 inline ::testing::AssertionResult Run(Driver& d)
 {
-    static const char kClass[] = "DockTestThreadCall";
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = TestThreadProc;
-    wc.hInstance = ::GetModuleHandleA(NULL);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);   // fails harmlessly once registered
-    TestThreadWindow() = ::CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
-    struct Gone
-    {
-        ~Gone()
-        {
-            if (TestThreadWindow() != NULL)
-                ::DestroyWindow(TestThreadWindow());
-            TestThreadWindow() = NULL;
-        }
-    } gone;
+    const testsupport::InputThread onTestThread;
     HANDLE hThread = ::CreateThread(NULL, 0, Driver::Run, &d, 0, NULL);
     if (hThread == NULL)
         return ::testing::AssertionFailure() << "no driver thread";
