@@ -465,7 +465,8 @@ REPORT_LINE = "%s报表资讯路径=/report/index;/report/%s;txt\r\n"
 # The information part of the login's settings text: the client builds
 # infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
 # sources cover both synthetic markets, the first with the report index) and InfoTree.ini from the others (a
-# list node and a web-link node; and the custom menu's section, whose list entry the main menu's 定制 shows).
+# list node and a web-link node; the custom menu's section, whose list entry the main menu's 定制 shows; and the
+# 网上F10 pop-up's section, whose entry opens the security's web page of the model).
 LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
                   "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
@@ -477,7 +478,9 @@ LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "今日焦点=焦点类;list\r\n"
                   "模拟网站=http://127.0.0.1/info?code=%s;url\r\n"
                   "[添加主菜单-模拟定制]\r\n"
-                  "今日焦点=焦点类;list\r\n")
+                  "今日焦点=焦点类;list\r\n"
+                  "[网上个股资料]\r\n"
+                  "公司概况=http://127.0.0.1/f10?code=%s;url\r\n")
 
 
 # The intraday information paths of the first provider (--intraday-info): the
@@ -489,10 +492,10 @@ INTRADAY_LINES = ("上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/
 
 def login_settings(intraday=False, web_port=0):
     """The information part of a login's settings text, with the intraday paths when asked;
-    with a web responder the web-link node names its port."""
+    with a web responder the web links name its port."""
     text = LOGIN_SETTINGS
     if web_port:
-        text = text.replace("http://127.0.0.1/info?", "http://127.0.0.1:%d/info?" % web_port, 1)
+        text = text.replace("http://127.0.0.1/", "http://127.0.0.1:%d/" % web_port)
     if not intraday:
         return text
     head = "[资讯路径-模拟资讯]\r\n"
