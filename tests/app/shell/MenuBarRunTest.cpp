@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "app/program/ProgramRun.h"
@@ -103,14 +104,29 @@ struct ProcessGuard
     }
 };
 
-void Key(WORD vk, bool bUp)
+// Presses and releases the keys in one call, the releases in the reverse
+// order (Alt+S: Alt down, S down, S up, Alt up). The program's thread takes
+// them one after another from its queue, each with the key state as it was
+// when it was typed, however late it comes to them.
+void Keys(std::initializer_list<WORD> keys)
 {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-    Sleep(60);
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys)
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();)
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    EXPECT_EQ(inputs.size(), SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT)));
 }
 
 }  // namespace
@@ -198,10 +214,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     };
     SetForegroundWindow(hMain);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
-    Key(VK_MENU, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_MENU, true);
+    Keys({VK_MENU, 'S'});
     testsupport::WaitFor(findPopup, "the menu popup");
     ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup (foreground " << GetForegroundWindow() << ", main " << hMain << ")";
     RECT rcPopup;
@@ -221,8 +234,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
         int cx = 0, cy = 0;
         return testsupport::CaptureWindow(hPopup, true, cx, cy);
     }, 1000, "the menu popup past its fade"));
-    Key('X', false);
-    Key('X', true);
+    Keys({'X'});
     // The exit question (option 26211 is on by default): Yes.
     programrun::AnswerExitQuestion(pi.hProcess, pi.dwProcessId, IDYES);
     EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
