@@ -61,7 +61,7 @@ TEST_F(MenuBarTest, RightAndLeftAtTheEdgesOpenTheSystemMenus)
 {
     CMDIChildWnd* pChild = NewChild();
     (void)pChild;
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     // The last title's menu, then Right: the frame's system menu.
     RunInput({KeyDown(VK_MENU), Key('W'), KeyUp(VK_MENU), UntilMenuTakesInput(), Key(VK_RIGHT),
               UntilMenuTakesInput()});
@@ -71,7 +71,7 @@ TEST_F(MenuBarTest, RightAndLeftAtTheEdgesOpenTheSystemMenus)
     EXPECT_GE(TopMenu()->FindItemByCommand(SC_CLOSE), 0);
     CancelMenuTracking();
     CUxToolControlBar::CancelAllTracking();
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     // The first title's menu, then Left: the active child's system menu.
     RunInput({KeyDown(VK_MENU), Key('F'), KeyUp(VK_MENU), UntilMenuTakesInput(), Key(VK_LEFT),
               UntilMenuTakesInput()});
@@ -97,7 +97,7 @@ TEST_F(MenuBarTest, DisplayModeThreeOpensNoMenu)
     // As the main frame does when its setting hides the menu bar.
     Bar().m_nSubclassState = 3;
     m_pFrame->ShowControlBar(&Bar(), FALSE, FALSE);
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     RunInput({Key(VK_MENU), KeyDown(VK_MENU), Key('Q'), KeyUp(VK_MENU), Key(VK_DOWN)});
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_FALSE(Bar().m_bFlatTracking);
@@ -111,14 +111,14 @@ TEST_F(MenuBarTest, TheDocumentMenuComesAtTimerFourteenAndWindowButtonsOnlyWithA
     ::SendMessage(m_pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hDoc, 0);
     EXPECT_EQ(Titles().size(), 3u) << "not rebuilt at once";
     EXPECT_EQ(::GetMenu(m_hFrame), (HMENU)NULL);
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     EXPECT_EQ(Titles(), (std::vector<CString>{"文件(&F)", "文档(&D)", "行情报价(&Q)", "窗口(&W)"}));
     EXPECT_EQ(Bar().GetCurrentMenu(), hDoc);
     ::SendMessage(m_pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)::GetSubMenu(hDoc, 99), 0);
 
     CMDIChildWnd* pChild = NewChild();
     m_pFrame->RecalcLayout();
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     std::vector<CString> titles = Titles();
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.back(), CString("[]"));
@@ -127,7 +127,7 @@ TEST_F(MenuBarTest, TheDocumentMenuComesAtTimerFourteenAndWindowButtonsOnlyWithA
     Bar().GetButtonRect(Bar().GetButtonsCount() - 1, &rcGroup);
     EXPECT_EQ(rcGroup.right, rcClient.right - 1) << "at the far right";
     pChild->DestroyWindow();
-    UxInput::PumpFor(200);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     titles = Titles();
     EXPECT_TRUE(titles.empty() || titles.back() != CString("[]"));
     ::DestroyMenu(hDoc);
