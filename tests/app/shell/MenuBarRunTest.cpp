@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <initializer_list>
 #include <string>
 #include <vector>
 #include "app/program/ProgramRun.h"
@@ -104,31 +103,6 @@ struct ProcessGuard
     }
 };
 
-// Presses and releases the keys in one call, the releases in the reverse
-// order (Alt+S: Alt down, S down, S up, Alt up). The program's thread takes
-// them one after another from its queue, each with the key state as it was
-// when it was typed, however late it comes to them.
-void Keys(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> inputs;
-    for (WORD vk : keys)
-    {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        inputs.push_back(in);
-    }
-    for (auto it = keys.end(); it != keys.begin();)
-    {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = *--it;
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    EXPECT_EQ(inputs.size(), SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT)));
-}
-
 }  // namespace
 
 TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
@@ -214,7 +188,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     };
     SetForegroundWindow(hMain);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
-    Keys({VK_MENU, 'S'});
+    EXPECT_EQ(4u, programrun::Keys({VK_MENU, 'S'}));
     testsupport::WaitFor(findPopup, "the menu popup");
     ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup (foreground " << GetForegroundWindow() << ", main " << hMain << ")";
     RECT rcPopup;
@@ -234,7 +208,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
         int cx = 0, cy = 0;
         return testsupport::CaptureWindow(hPopup, true, cx, cy);
     }, 1000, "the menu popup past its fade"));
-    Keys({'X'});
+    EXPECT_EQ(2u, programrun::Keys({'X'}));
     // The exit question (option 26211 is on by default): Yes.
     programrun::AnswerExitQuestion(pi.hProcess, pi.dwProcessId, IDYES);
     EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
