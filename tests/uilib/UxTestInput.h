@@ -103,10 +103,10 @@ inline DWORD& LastKeyTaken()
     return dw;
 }
 
-// What the driver ran into: the first wait of its that ran out.
+// A driver's way of sending, and what it ran into: the first wait of its
+// that ran out.
 struct DriverRun
 {
-    const std::vector<Step>* pSteps;
     std::string strFailure;
 
     bool Wait(const ::testing::AssertionResult& result)
@@ -132,10 +132,17 @@ struct DriverRun
     }
 };
 
+// The steps a driver thread sends, and its run.
+struct DriverSteps
+{
+    const std::vector<Step>* pSteps;
+    DriverRun run;
+};
+
 inline DWORD WINAPI Driver(LPVOID pv)
 {
-    DriverRun& run = *(DriverRun*)pv;
-    for (const Step& s : *run.pSteps)
+    DriverRun& run = ((DriverSteps*)pv)->run;
+    for (const Step& s : *((DriverSteps*)pv)->pSteps)
     {
         if (!run.Taken())
             break;
@@ -213,8 +220,8 @@ inline void RunInput(const std::vector<Step>& steps)
 {
     const testsupport::InputThread taker;
     LastMovePlace() = POINT{-1, -1};
-    DriverRun run = {&steps, std::string()};
-    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&run, 0, NULL);
+    DriverSteps driver = {&steps, DriverRun()};
+    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&driver, 0, NULL);
     ASSERT_NE(hThread, (HANDLE)NULL);
     const DWORD dwStart = ::GetTickCount();
     while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
@@ -222,7 +229,7 @@ inline void RunInput(const std::vector<Step>& steps)
         Pump();
     EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 0)) << "the input driver did not end";
     ::CloseHandle(hThread);
-    EXPECT_TRUE(run.strFailure.empty()) << run.strFailure;
+    EXPECT_TRUE(driver.run.strFailure.empty()) << driver.run.strFailure;
     EXPECT_TRUE(testsupport::WaitFor([] {
         Pump();
         return testsupport::InputTaken();

@@ -5,6 +5,7 @@
 // The events go through the UI thread, whose windows take them, and a click
 // carries the point of the move before it (see support/InputThread.h).
 #include "PopupMenuFixture.h"
+#include "uilib/UxTestInput.h"
 #include "support/InputThread.h"
 #include "support/RealClick.h"
 #include "uilib/UxGlobals.h"
@@ -30,75 +31,19 @@ Step RClick() { return {Step::RCLICK, 0, 0}; }
 Step Key(int vk) { return {Step::KEY, vk, 0}; }
 Step Until(std::function<bool()> condition) { return {Step::UNTIL, 0, 0, condition}; }
 
-// Where the driver's last move put the pointer ({-1, -1}: none yet).
-POINT g_ptLastMove = {-1, -1};
-
-// A pointer event; a button event carries the place of the last move, when
-// the driver made one.
-void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlags;
-    if (dwFlags & MOUSEEVENTF_ABSOLUTE)
-    {
-        const POINT pt = {x, y};
-        in = testsupport::AbsoluteMouseInput(pt, dwFlags);
-        g_ptLastMove = pt;
-    }
-    else if (g_ptLastMove.x >= 0)
-        in = testsupport::AbsoluteMouseInput(g_ptLastMove, dwFlags);
-    testsupport::SendInputOnTaker(1, &in);
-}
-
-void SendKey(int vk, bool bUp)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = (WORD)vk;
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    testsupport::SendInputOnTaker(1, &in);
-}
-
-// The first wait of the driver that ran out.
-std::string g_strDriverFailure;
-
-bool DriverWait(const ::testing::AssertionResult& result)
-{
-    if (!result && g_strDriverFailure.empty())
-        g_strDriverFailure = result.message();
-    return (bool)result;
-}
-
-// Each event goes once the UI thread has taken the one before.
-bool InputTaken() { return DriverWait(testsupport::WaitForInputTakenOnTaker("the UI thread to take the input")); }
-
-// When the driver's last key press was seen taken, in this run of input or
-// an earlier one (0: none yet). The menus
-// pass on a key pressed within 20 ms of the one before (a repeat, not a
-// person's key): each press goes more than that after it.
-DWORD g_dwKeyTaken = 0;
-const DWORD KEY_GAP_MS = 20;
-
-// A key press, once the time since the last one has passed; taken.
-bool PressKey(int vk)
-{
-    if (g_dwKeyTaken != 0 &&
-        !DriverWait(testsupport::WaitFor([] { return ::GetTickCount() - g_dwKeyTaken > KEY_GAP_MS; },
-                                         "the time between two key presses")))
-        return false;
-    SendKey(vk, false);
-    const bool bTaken = InputTaken();
-    g_dwKeyTaken = ::GetTickCount();
-    return bTaken;
-}
+// The driver's steps, and its run: events and key presses go as the
+// library's input driver sends them.
+const std::vector<Step>* g_pSteps = NULL;
+UxInput::DriverRun g_run;
 
 DWORD WINAPI Driver(LPVOID pv)
 {
-    const std::vector<Step>& steps = *(const std::vector<Step>*)pv;
-    for (const Step& s : steps)
+    UxInput::DriverRun& run = *(UxInput::DriverRun*)pv;
+    using UxInput::SendMouse;
+    using UxInput::SendKey;
+    for (const Step& s : *g_pSteps)
     {
-        if (!InputTaken())
+        if (!run.Taken())
             break;
         switch (s.kind)
         {
@@ -107,22 +52,22 @@ DWORD WINAPI Driver(LPVOID pv)
             break;
         case Step::LCLICK:
             SendMouse(MOUSEEVENTF_LEFTDOWN);
-            if (InputTaken())
+            if (run.Taken())
                 SendMouse(MOUSEEVENTF_LEFTUP);
             break;
         case Step::RCLICK:
             SendMouse(MOUSEEVENTF_RIGHTDOWN);
-            if (InputTaken())
+            if (run.Taken())
                 SendMouse(MOUSEEVENTF_RIGHTUP);
             break;
         case Step::KEY:
-            if (PressKey(s.x))
+            if (run.Press(s.x))
                 SendKey(s.x, true);
             break;
         case Step::UNTIL:
             // looked at on the UI thread, between two of its messages
-            DriverWait(testsupport::WaitFor([&] { return testsupport::HoldsOnTaker(s.until); },
-                                            "the driver's condition"));
+            run.Wait(testsupport::WaitFor([&] { return testsupport::HoldsOnTaker(s.until); },
+                                          "the driver's condition"));
             break;
         case Step::CANCEL:
             // a watchdog: a tracking still up is cancelled, so the test ends
@@ -130,7 +75,7 @@ DWORD WINAPI Driver(LPVOID pv)
                 ::PostMessage(pTop->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
             break;
         }
-        if (!g_strDriverFailure.empty())
+        if (!run.strFailure.empty())
             break;
     }
     return 0;
@@ -144,9 +89,10 @@ std::unique_ptr<testsupport::InputThread> g_pTaker;
 HANDLE StartInput(const std::vector<Step>& steps)
 {
     g_pTaker.reset(new testsupport::InputThread);
-    g_ptLastMove = POINT{-1, -1};
-    g_strDriverFailure.clear();
-    return ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+    UxInput::LastMovePlace() = POINT{-1, -1};
+    g_pSteps = &steps;
+    g_run.strFailure.clear();
+    return ::CreateThread(NULL, 0, Driver, (LPVOID)&g_run, 0, NULL);
 }
 
 // Waits until the menus' sound thread is idle: the sounds asked for so far
@@ -169,7 +115,7 @@ void FinishInput(HANDLE hThread)
                                        "the input driver to end"));
     ::CloseHandle(hThread);
     g_pTaker.reset();
-    EXPECT_TRUE(g_strDriverFailure.empty()) << g_strDriverFailure;
+    EXPECT_TRUE(g_run.strFailure.empty()) << g_run.strFailure;
     EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the input taken"));
     EXPECT_TRUE(testsupport::PumpThroughQueue());
     WaitSoundIdle();
