@@ -161,21 +161,21 @@ public:
     }
     CWnd* Wnd() { return &m_wnd; }
 
-    // Pumps the messages that are waiting, for at most nMilliseconds.
+    // Pumps the messages that are waiting; with a time, pumps on for it
+    // (a hold for a person's screenshot, not a wait of a test).
     static void Pump(int nMilliseconds = 0)
     {
-        const DWORD dwEnd = ::GetTickCount() + (DWORD)nMilliseconds;
-        do
+        if (nMilliseconds > 0)
         {
-            MSG msg;
-            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-            if (nMilliseconds > 0)
-                ::Sleep(5);
-        } while ((int)(::GetTickCount() - dwEnd) < 0);
+            testsupport::PumpFor((DWORD)nMilliseconds);
+            return;
+        }
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
     }
 
 private:

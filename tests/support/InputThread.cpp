@@ -52,6 +52,24 @@ void RunOnTaker(const std::function<void()>& fn)
         SendMessageA(hTaker, WM_APP, 0, (LPARAM)&fn);
 }
 
+bool HoldsOnTaker(const std::function<bool()>& condition)
+{
+    const HWND hTaker = g_hTaker;
+    if (hTaker == NULL || GetWindowThreadProcessId(hTaker, NULL) == GetCurrentThreadId())
+        return condition();
+    bool bHolds = false;
+    const std::function<void()> look = [&] { bHolds = condition(); };
+    DWORD_PTR dwResult = 0;
+    if (!SendMessageTimeoutA(hTaker, WM_APP, 0, (LPARAM)&look, SMTO_NORMAL, WAIT_DEADLINE, &dwResult))
+        return false;
+    return bHolds;
+}
+
+::testing::AssertionResult WaitForInputTakenOnTaker(const std::string& strWhat)
+{
+    return WaitFor([] { return HoldsOnTaker(InputTaken); }, strWhat);
+}
+
 UINT SendInputOnTaker(UINT nInputs, INPUT* pInputs)
 {
     const HWND hTaker = g_hTaker;

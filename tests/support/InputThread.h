@@ -11,6 +11,8 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <string>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -40,5 +42,19 @@ UINT SendInputOnTaker(UINT nInputs, INPUT* pInputs);
 // Runs the function on the thread of the InputThread that stands (here when
 // none stands or this is that thread), and returns when it has run.
 void RunOnTaker(const std::function<void()>& fn);
+
+// Whether the condition holds, looked at on the thread of the InputThread
+// that stands (here when none stands or this is that thread): for what that
+// thread's windows show, read between two of its messages. False when that
+// thread did not take the look within the wait deadline.
+bool HoldsOnTaker(const std::function<bool()>& condition);
+
+// Waits until the thread of the InputThread that stands has taken from its
+// queue all the input sent for its windows, looked at on that thread. A
+// helper thread that sends one event after another waits so before each:
+// the event before has then been taken, passed through the thread's hooks
+// and handled up to the thread's next look for messages (a menu or drag
+// loop it started is running), and the next event lands on what it left.
+::testing::AssertionResult WaitForInputTakenOnTaker(const std::string& strWhat);
 
 } // namespace testsupport

@@ -58,6 +58,44 @@ bool DispatchPending(const std::function<bool()>* pCondition)
     return Failure(strWhat, GetTickCount() - dwStart);
 }
 
+// A message-only window of this thread that counts the messages posted to
+// it: a marker posted behind what is already in the queue.
+class PostedMarker
+{
+public:
+    PostedMarker()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(NULL);
+        wc.lpszClassName = "TestPostedMarker";
+        RegisterClassA(&wc);   // fails harmlessly once registered
+        m_hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, (LONG_PTR)&m_nBack);
+    }
+    ~PostedMarker() { DestroyWindow(m_hWnd); }
+    PostedMarker(const PostedMarker&) = delete;
+    PostedMarker& operator=(const PostedMarker&) = delete;
+
+    bool Post() { return m_hWnd != NULL && PostMessageA(m_hWnd, WM_APP, 0, 0); }
+    LONG Back() const { return m_nBack; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == WM_APP)
+        {
+            if (LONG* pnBack = (LONG*)GetWindowLongPtrA(hWnd, GWLP_USERDATA))
+                ++*pnBack;
+            return 0;
+        }
+        return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+
+    HWND m_hWnd = NULL;
+    LONG m_nBack = 0;
+};
+
 } // namespace
 
 ::testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& strWhat,
@@ -75,6 +113,28 @@ bool DispatchPending(const std::function<bool()>* pCondition)
 bool InputTaken()
 {
     return HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+}
+
+::testing::AssertionResult PumpThroughQueue(const std::function<void()>& pump)
+{
+    PostedMarker marker;
+    LONG nAwaited = 0;   // the count the marker posted last brings (0: none out)
+    return WaitFor([&] {
+        if (nAwaited == 0)
+        {
+            nAwaited = marker.Back() + 1;
+            if (!marker.Post())
+                return false;
+        }
+        if (pump)
+            pump();
+        else
+            DispatchPending(NULL);
+        if (marker.Back() < nAwaited)
+            return false;
+        nAwaited = 0;   // a look that finds more waiting posts another
+        return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0;
+    }, "this thread's queue run through");
 }
 
 void PumpFor(DWORD dwMilliseconds)

@@ -29,6 +29,14 @@ const DWORD WAIT_DEADLINE = 60000;
 // has all been taken from its queue: a condition for PumpUntil.
 bool InputTaken();
 
+// Dispatches this thread's messages until what was in its queue has run,
+// and what that posted, sent or invalidated in turn: a marker posted behind
+// it has come back, and then no input, posted or sent message nor paint
+// waits. What a timer does later is for the test to wait for by its own
+// state. pump: what dispatches the messages waiting (a test whose windows
+// need them pre-translated gives its own); by default they are dispatched.
+::testing::AssertionResult PumpThroughQueue(const std::function<void()>& pump = nullptr);
+
 // Dispatches this thread's messages for the time: the time a test gives a
 // thing that should not happen to show that it does not.
 void PumpFor(DWORD dwMilliseconds);

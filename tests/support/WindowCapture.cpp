@@ -128,24 +128,13 @@ void SaveWindowPicture(HWND hWnd, const std::string& strPath)
 {
     RepaintAndWait(hWnd);
     // The screen shows the window's painting once the window's thread has
-    // handed it on; each look comes after another message came back.
+    // handed it on: the picture is taken when it is the same at two looks
+    // between which that thread came round its loop with nothing to paint.
     int nWidth = 0, nHeight = 0;
-    std::vector<DWORD> pixels = CaptureWindow(hWnd, true, nWidth, nHeight);
-    for (int nLook = 0; nLook < 20; nLook++)
-    {
-        DWORD_PTR dwResult = 0;
-        SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, WAIT_DEADLINE, &dwResult);
-        Sleep(50);
-        int nNextWidth = 0, nNextHeight = 0;
-        std::vector<DWORD> next = CaptureWindow(hWnd, true, nNextWidth, nNextHeight);
-        const bool bSettled = next == pixels;
-        pixels.swap(next);
-        nWidth = nNextWidth;
-        nHeight = nNextHeight;
-        if (bSettled)
-            break;
-    }
-    if (!pixels.empty())
+    std::vector<DWORD> pixels;
+    EXPECT_TRUE(WaitForSteadyPicture(hWnd, [&] { return CaptureWindow(hWnd, true, nWidth, nHeight); }, 0,
+                                     "the screen to show the window painted", &pixels));
+    if (!pixels.empty() && pixels.size() == (size_t)nWidth * nHeight)
         WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
 }
 

@@ -45,8 +45,8 @@ bool PaintedThrough(const std::vector<HWND>& windows);
                                                 std::vector<DWORD>* pPicture = NULL);
 
 // Repaints the window and writes what the screen shows of it as a PNG, once
-// two looks at the screen agree (or after a few tries, for a window that
-// keeps changing, such as one with a clock).
+// the picture is steady (WaitForSteadyPicture); a failure when it does not
+// become so within the wait deadline (the last picture is written then).
 void SaveWindowPicture(HWND hWnd, const std::string& strPath);
 
 } // namespace testsupport

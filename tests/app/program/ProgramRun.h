@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "support/TestFiles.h"
@@ -207,6 +208,32 @@ inline void CloseNotice(DWORD dwProcessId, HWND hNotice)
     PostMessageA(hNotice, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return FindNoticeWindow(dwProcessId) == NULL; },
                                      "the notice window to close"));
+}
+
+// Presses and releases the keys in one call, the releases in the reverse
+// order (Alt+S: Alt down, S down, S up, Alt up), for the window in front.
+// Its thread takes them one after another from its queue, each with the key
+// state as it was when it was typed, however late it comes to them. The
+// number of events sent.
+inline UINT Keys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys)
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();)
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    return SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
 }
 
 // One running copy of the program.

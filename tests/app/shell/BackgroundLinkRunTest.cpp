@@ -58,27 +58,6 @@ Search Windows(DWORD pid)
     return s;
 }
 
-void Keys(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> in;
-    for (WORD vk : keys)
-    {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        in.push_back(i);
-    }
-    for (auto it = keys.end(); it != keys.begin();)
-    {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = *--it;
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        in.push_back(i);
-    }
-    SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
-}
-
 }  // namespace
 
 TEST(TorquExeBackgroundLink, MadeOnceHiddenShownByCtrlAltShiftHAndHiddenByEsc)
@@ -120,13 +99,13 @@ TEST(TorquExeBackgroundLink, MadeOnceHiddenShownByCtrlAltShiftHAndHiddenByEsc)
     if (GetForegroundWindow() != hMain)
         SetForegroundWindow(hMain);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
-    Keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'H'});
+    programrun::Keys({VK_CONTROL, VK_MENU, VK_SHIFT, 'H'});
     EXPECT_TRUE(testsupport::WaitFor([&] { return IsWindowVisible(hLink) != 0; }, "the window shown"));
 
     // Esc in it hides it; it stays.
     SetForegroundWindow(hLink);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hLink; }, "the window in front"));
-    Keys({VK_ESCAPE});
+    programrun::Keys({VK_ESCAPE});
     EXPECT_TRUE(testsupport::WaitFor([&] { return IsWindowVisible(hLink) == 0; }, "the window hidden"));
     EXPECT_TRUE(IsWindow(hLink));
     EXPECT_EQ(Windows(pi.dwProcessId).links.size(), 1u) << "one for the process";

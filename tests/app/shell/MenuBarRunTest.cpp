@@ -103,16 +103,6 @@ struct ProcessGuard
     }
 };
 
-void Key(WORD vk, bool bUp)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-    Sleep(60);
-}
-
 }  // namespace
 
 TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
@@ -198,10 +188,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     };
     SetForegroundWindow(hMain);
     ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
-    Key(VK_MENU, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_MENU, true);
+    EXPECT_EQ(4u, programrun::Keys({VK_MENU, 'S'}));
     testsupport::WaitFor(findPopup, "the menu popup");
     ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup (foreground " << GetForegroundWindow() << ", main " << hMain << ")";
     RECT rcPopup;
@@ -221,8 +208,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
         int cx = 0, cy = 0;
         return testsupport::CaptureWindow(hPopup, true, cx, cy);
     }, 1000, "the menu popup past its fade"));
-    Key('X', false);
-    Key('X', true);
+    EXPECT_EQ(2u, programrun::Keys({'X'}));
     // The exit question (option 26211 is on by default): Yes.
     programrun::AnswerExitQuestion(pi.hProcess, pi.dwProcessId, IDYES);
     EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));

@@ -14,27 +14,6 @@
 
 namespace {
 
-void Keys(std::initializer_list<WORD> keys)
-{
-    std::vector<INPUT> in;
-    for (WORD vk : keys)
-    {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        in.push_back(i);
-    }
-    for (auto it = keys.end(); it != keys.begin();)
-    {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = *--it;
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        in.push_back(i);
-    }
-    SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
-}
-
 struct BoxSearch
 {
     DWORD dwPid;
@@ -192,7 +171,7 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
                    (info.hwndFocus == hPage || IsChild(hPage, info.hwndFocus));
         }, "the main window in front with the keyboard in its active page and no dialog over it"))
             << KeyboardHolder(hMain);
-        Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
+        programrun::Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
         const bool bShown = testsupport::WaitFor([&] {
             search.hBox = NULL;
             EnumWindows(FindBox, (LPARAM)&search);

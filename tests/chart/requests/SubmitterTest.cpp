@@ -290,6 +290,21 @@ TEST_F(RequestRoad, CycleGoesOutByKindAfterTheWaitWithItsRegistrations)
     EXPECT_EQ(s_sent[1].strBytes, Last(m_strFuturesSite));
 }
 
+namespace {
+
+// The road's window of this thread whose timers send the waiting cycles.
+BOOL CALLBACK NoteBatchWindow(HWND hWnd, LPARAM lParam)
+{
+    char szClass[32] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (lstrcmpA(szClass, "TorquRequestBatch") != 0)
+        return TRUE;
+    *(HWND*)lParam = hWnd;
+    return FALSE;
+}
+
+} // namespace
+
 TEST_F(RequestRoad, ANewerCycleReplacesTheWaitingOne)
 {
     BYTE cFirst = AdvanceRequestIndex(1);
@@ -299,7 +314,15 @@ TEST_F(RequestRoad, ANewerCycleReplacesTheWaitingOne)
     packets.Add(Heap(strFirst));
     lengths.Add((DWORD)strFirst.size());
     SubmitRequests(cFirst, &packets, &lengths, &stocks, 1);
-    Sleep(100);   // no message is taken: the first timer cannot fire
+    // The first cycle's timer comes due; no message is taken, so it cannot
+    // fire before the newer cycle replaces the waiting one.
+    HWND hBatch = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), NoteBatchWindow, (LPARAM)&hBatch);
+    ASSERT_NE((HWND)NULL, hBatch);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        MSG msg;
+        return PeekMessageA(&msg, hBatch, WM_TIMER, WM_TIMER, PM_NOREMOVE) != FALSE;
+    }, "the first cycle's timer due"));
     BYTE cSecond = AdvanceRequestIndex(1);
     packets.RemoveAll();
     lengths.RemoveAll();

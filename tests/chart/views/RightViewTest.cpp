@@ -533,15 +533,10 @@ TEST_F(RightView, AKLinePageAsksForThePanelsDataInItsOwnCycle)
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the panel's first requests sent"));
     SentComposites().clear();
     pQuote->ReloadData();
-    for (DWORD dwStart = ::GetTickCount(); IsRequestBatchWaiting() && ::GetTickCount() - dwStart < 60000;
-         ::Sleep(10))
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-            ::DispatchMessage(&msg);
-    }
+    const ::testing::AssertionResult sent =
+        testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the reload's cycle sent");
     g_pfnSendRequest = NULL;
-    ASSERT_FALSE(IsRequestBatchWaiting()) << "the cycle was sent";
+    ASSERT_TRUE(sent);
     std::vector<std::string> bars = SentParts(0x0402), days = SentParts(0x0304), quotes = SentParts(0x0201);
     ASSERT_EQ(1u, bars.size());
     EXPECT_EQ(RequesterFieldOf(pPage), RequesterOf(bars[0]));

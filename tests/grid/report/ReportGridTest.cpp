@@ -487,7 +487,7 @@ TEST_F(ReportFixture, AnswerRowsShowPriceAndChangeInTheRiseColour)
     EXPECT_STREQ("+0.50", Cell(4, 10050));
     // Painted without the sign in the rise colour.
     EXPECT_EQ((COLORREF)0x3C3CFF, GridColor(GRIDCOLOR_RISE));
-    GridHost::Pump(50);
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     GridPicture picture(host->Wnd());
     RECT rc;
     ASSERT_TRUE(grid.GetCellRect(4, grid.GetColumnIndex(10049), &rc));
@@ -862,7 +862,7 @@ TEST_F(ReportFixture, FinanceValuesKeepTheirSignInTheLevelColourAndSortLocally)
     EXPECT_STREQ("-3.500", Cell(1, 11172));
     EXPECT_STREQ("2.250", Cell(2, 11172));
     EXPECT_STREQ("0.000", Cell(4, 11172));   // no finance record
-    GridHost::Pump(50);
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     {
         GridPicture picture(host->Wnd());
         RECT rc;
@@ -1088,7 +1088,7 @@ TEST_F(ReportFixture, BarCellsScaleBetweenTheColumnBoundsAndDrawNothingWithoutAS
     ASSERT_TRUE(*pRecord->mask & COLMASK_HBAR);
     ShowShares(3, 3);
     auto RisePixels = [&](int nRow) {
-        GridHost::Pump(20);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         GridPicture picture(host->Wnd());
         RECT rc;
         grid.GetCellRect(nRow, nCol, &rc);

@@ -115,7 +115,7 @@ TEST(ReportRoad, TheServersQuotesFillTheRowsAndItsPushesFlashThem)
     EXPECT_NE(std::string::npos, strParts.find(wanted.str())) << strParts << " / " << wanted.str();
     EXPECT_STREQ("+10.50", grid.GetDisplayText(1, nPrice));
     EXPECT_STREQ("+5.00", grid.GetDisplayText(1, grid.GetColumnIndex(10057)));
-    GridHost::Pump(50);
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     {
         GridPicture picture(host.Wnd());
         RECT rc;

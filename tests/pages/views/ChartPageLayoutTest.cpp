@@ -15,6 +15,7 @@
 #include "chart/trend/CutStockTrend.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "tests/chart/trend/TrendTestSupport.h"
+#include "support/Waits.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -94,27 +95,10 @@ CRect LogicalClient(CViewCutPage* pView)
     return rc;
 }
 
-// Messages until the condition holds (a minute at most).
-template <class Condition> bool PumpUntil(Condition condition)
-{
-    for (DWORD dwStart = ::GetTickCount(); ::GetTickCount() - dwStart < 60000; ::Sleep(10))
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        if (condition())
-            return true;
-    }
-    return condition();
-}
-
 // Until the request road has sent the cycle that waits.
-bool PumpUntilSent()
+::testing::AssertionResult PumpUntilSent()
 {
-    return PumpUntil([] { return !IsRequestBatchWaiting(); });
+    return testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the waiting cycle sent");
 }
 
 class ChartPageLayout : public PageViews
@@ -213,7 +197,7 @@ TEST_F(ChartPageLayout, F5AndF8LayTheirPageOutAndAskForTheBarsThatFillIt)
     pView->m_record.lValue = 96;
     ASSERT_EQ(1, pView->ChangeStock(pStock, 0, 0, NULL));
     // The trend page asks for its day a moment after its security came.
-    ASSERT_TRUE(PumpUntil([] { return !SentParts(0x0301).empty(); })) << "the trend page's day request";
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !SentParts(0x0301).empty(); }, "the trend page's day request"));
     SentComposites().clear();
 
     // F5: from the trend to the day bars.

@@ -84,7 +84,7 @@ protected:
         m_pFrame->UpdateWindow();
         ::SetForegroundWindow(m_hFrame);
         m_pFrame->SetFocus();
-        UxInput::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     }
     void TearDown() override
     {
@@ -107,7 +107,7 @@ protected:
             m_pFrame));
         m_pFrame->MDIActivate(p);
         p->OnUpdateFrameMenu(TRUE, p, NULL);
-        UxInput::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
         return p;
     }
     CUxMenuControlBar& Bar() { return m_pFrame->m_wndMenuBar; }

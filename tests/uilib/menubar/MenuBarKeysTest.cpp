@@ -45,13 +45,13 @@ TEST_F(MenuBarTest, AltHighlightsTheFirstTitleAndAltOrEscClearsIt)
 
 TEST_F(MenuBarTest, AltQOpensTheQuoteMenuWithItsFirstItemSelected)
 {
-    RunInput({KeyDown(VK_MENU), Key('Q'), KeyUp(VK_MENU), Wait(200)});
+    RunInput({KeyDown(VK_MENU), Key('Q'), KeyUp(VK_MENU), UntilMenuTakesInput()});
     ASSERT_TRUE(IsMenuTracking());
     EXPECT_EQ(Bar().m_nBtnIdxMenuTracking, 1);
     ASSERT_NE(TopMenu(), (CUxPopupMenuWnd*)NULL);
     EXPECT_EQ(TopMenu()->GetCurrentItemIndex(), 0);
     EXPECT_EQ(TopMenu()->GetItemCommandId(0), ID_QUOTE_A);
-    RunInput({Key(VK_RETURN), Wait(200)});
+    RunInput({Key(VK_RETURN)});
     ASSERT_EQ(m_pFrame->m_records.size(), 2u);
     EXPECT_EQ(m_pFrame->m_records[0], std::make_pair(g_nMsgAllMenuMsg, (UINT)ID_QUOTE_A));
     EXPECT_EQ(m_pFrame->m_records[1], std::make_pair((UINT)WM_COMMAND, (UINT)ID_QUOTE_A));
@@ -61,18 +61,20 @@ TEST_F(MenuBarTest, RightAndLeftAtTheEdgesOpenTheSystemMenus)
 {
     CMDIChildWnd* pChild = NewChild();
     (void)pChild;
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     // The last title's menu, then Right: the frame's system menu.
-    RunInput({KeyDown(VK_MENU), Key('W'), KeyUp(VK_MENU), Wait(200), Key(VK_RIGHT), Wait(300)});
+    RunInput({KeyDown(VK_MENU), Key('W'), KeyUp(VK_MENU), UntilMenuTakesInput(), Key(VK_RIGHT),
+              UntilMenuTakesInput()});
     ASSERT_TRUE(IsMenuTracking());
     ASSERT_NE(TopMenu(), (CUxPopupMenuWnd*)NULL);
     EXPECT_EQ(TopMenu()->GetCommandTarget(), m_hFrame);
     EXPECT_GE(TopMenu()->FindItemByCommand(SC_CLOSE), 0);
     CancelMenuTracking();
     CUxToolControlBar::CancelAllTracking();
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     // The first title's menu, then Left: the active child's system menu.
-    RunInput({KeyDown(VK_MENU), Key('F'), KeyUp(VK_MENU), Wait(200), Key(VK_LEFT), Wait(300)});
+    RunInput({KeyDown(VK_MENU), Key('F'), KeyUp(VK_MENU), UntilMenuTakesInput(), Key(VK_LEFT),
+              UntilMenuTakesInput()});
     ASSERT_TRUE(IsMenuTracking());
     ASSERT_NE(TopMenu(), (CUxPopupMenuWnd*)NULL);
     EXPECT_EQ(TopMenu()->GetCommandTarget(), pChild->m_hWnd);
@@ -83,8 +85,7 @@ TEST_F(MenuBarTest, FocusAwayAndBackLeavesNoTitleHighlighted)
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "别的窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
         CRect(500, 500, 700, 600), NULL, 0));
-    RunInput({KeyDown(VK_MENU), Foreground(other.m_hWnd), Wait(200), Foreground(m_hFrame), Wait(200),
-        KeyUp(VK_MENU), Wait(100)});
+    RunInput({KeyDown(VK_MENU), Foreground(other.m_hWnd), Foreground(m_hFrame), KeyUp(VK_MENU)});
     EXPECT_FALSE(Bar().m_bFlatTracking);
     EXPECT_EQ(Bar().m_nFlatTrackingIndex, -1);
     EXPECT_FALSE(IsMenuTracking());
@@ -96,8 +97,8 @@ TEST_F(MenuBarTest, DisplayModeThreeOpensNoMenu)
     // As the main frame does when its setting hides the menu bar.
     Bar().m_nSubclassState = 3;
     m_pFrame->ShowControlBar(&Bar(), FALSE, FALSE);
-    UxInput::PumpFor(100);
-    RunInput({Key(VK_MENU), KeyDown(VK_MENU), Key('Q'), KeyUp(VK_MENU), Key(VK_DOWN), Wait(200)});
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
+    RunInput({Key(VK_MENU), KeyDown(VK_MENU), Key('Q'), KeyUp(VK_MENU), Key(VK_DOWN)});
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_FALSE(Bar().m_bFlatTracking);
     Bar().m_nSubclassState = 0;
@@ -110,14 +111,14 @@ TEST_F(MenuBarTest, TheDocumentMenuComesAtTimerFourteenAndWindowButtonsOnlyWithA
     ::SendMessage(m_pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hDoc, 0);
     EXPECT_EQ(Titles().size(), 3u) << "not rebuilt at once";
     EXPECT_EQ(::GetMenu(m_hFrame), (HMENU)NULL);
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     EXPECT_EQ(Titles(), (std::vector<CString>{"文件(&F)", "文档(&D)", "行情报价(&Q)", "窗口(&W)"}));
     EXPECT_EQ(Bar().GetCurrentMenu(), hDoc);
     ::SendMessage(m_pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)::GetSubMenu(hDoc, 99), 0);
 
     CMDIChildWnd* pChild = NewChild();
     m_pFrame->RecalcLayout();
-    UxInput::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     std::vector<CString> titles = Titles();
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.back(), CString("[]"));
@@ -126,7 +127,7 @@ TEST_F(MenuBarTest, TheDocumentMenuComesAtTimerFourteenAndWindowButtonsOnlyWithA
     Bar().GetButtonRect(Bar().GetButtonsCount() - 1, &rcGroup);
     EXPECT_EQ(rcGroup.right, rcClient.right - 1) << "at the far right";
     pChild->DestroyWindow();
-    UxInput::PumpFor(200);
+    EXPECT_TRUE(testsupport::PumpThroughQueue(UxInput::Pump));
     titles = Titles();
     EXPECT_TRUE(titles.empty() || titles.back() != CString("[]"));
     ::DestroyMenu(hDoc);

@@ -1,11 +1,14 @@
 // Tracking by real input: a second thread drives mouse and keys with
-// SendInput (the menu hooks see hardware input only), keys more than 20 ms
-// apart, while the test's UI thread pumps its messages. The events go
-// through the UI thread, whose windows take them, and a click carries the
-// point of the move before it (see support/InputThread.h).
+// SendInput (the menu hooks see hardware input only), each event sent once
+// the test's UI thread has taken the one before (and key presses more than
+// 20 ms apart, as a person types), while that thread pumps its messages.
+// The events go through the UI thread, whose windows take them, and a click
+// carries the point of the move before it (see support/InputThread.h).
 #include "PopupMenuFixture.h"
+#include "uilib/UxTestInput.h"
 #include "support/InputThread.h"
 #include "support/RealClick.h"
+#include "uilib/UxGlobals.h"
 #include "uilib/theme/UxSoundPlayer.h"
 #include <functional>
 #include <memory>
@@ -16,8 +19,8 @@ namespace {
 
 struct Step
 {
-    enum Kind { MOVE, LCLICK, RCLICK, KEY, WAIT, UNTIL, CANCEL } kind;
-    int x, y;   // MOVE: screen point; KEY: x the virtual key; WAIT: x milliseconds
+    enum Kind { MOVE, LCLICK, RCLICK, KEY, UNTIL, CANCEL } kind;
+    int x, y;   // MOVE: screen point; KEY: x the virtual key
     std::function<bool()> until = nullptr;   // UNTIL: what the driver waits for
 };
 
@@ -26,44 +29,22 @@ Step Move(int x, int y) { return {Step::MOVE, x, y}; }
 Step LClick() { return {Step::LCLICK, 0, 0}; }
 Step RClick() { return {Step::RCLICK, 0, 0}; }
 Step Key(int vk) { return {Step::KEY, vk, 0}; }
-Step Wait(int ms) { return {Step::WAIT, ms, 0}; }
 Step Until(std::function<bool()> condition) { return {Step::UNTIL, 0, 0, condition}; }
 
-// Where the driver's last move put the pointer ({-1, -1}: none yet).
-POINT g_ptLastMove = {-1, -1};
-
-// A pointer event; a button event carries the place of the last move, when
-// the driver made one.
-void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlags;
-    if (dwFlags & MOUSEEVENTF_ABSOLUTE)
-    {
-        const POINT pt = {x, y};
-        in = testsupport::AbsoluteMouseInput(pt, dwFlags);
-        g_ptLastMove = pt;
-    }
-    else if (g_ptLastMove.x >= 0)
-        in = testsupport::AbsoluteMouseInput(g_ptLastMove, dwFlags);
-    testsupport::SendInputOnTaker(1, &in);
-}
-
-void SendKey(int vk, bool bUp)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = (WORD)vk;
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    testsupport::SendInputOnTaker(1, &in);
-}
+// The driver's steps, and its run: events and key presses go as the
+// library's input driver sends them.
+const std::vector<Step>* g_pSteps = NULL;
+UxInput::DriverRun g_run;
 
 DWORD WINAPI Driver(LPVOID pv)
 {
-    const std::vector<Step>& steps = *(const std::vector<Step>*)pv;
-    for (const Step& s : steps)
+    UxInput::DriverRun& run = *(UxInput::DriverRun*)pv;
+    using UxInput::SendMouse;
+    using UxInput::SendKey;
+    for (const Step& s : *g_pSteps)
     {
+        if (!run.Taken())
+            break;
         switch (s.kind)
         {
         case Step::MOVE:
@@ -71,25 +52,22 @@ DWORD WINAPI Driver(LPVOID pv)
             break;
         case Step::LCLICK:
             SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(40);
-            SendMouse(MOUSEEVENTF_LEFTUP);
+            if (run.Taken())
+                SendMouse(MOUSEEVENTF_LEFTUP);
             break;
         case Step::RCLICK:
             SendMouse(MOUSEEVENTF_RIGHTDOWN);
-            ::Sleep(40);
-            SendMouse(MOUSEEVENTF_RIGHTUP);
+            if (run.Taken())
+                SendMouse(MOUSEEVENTF_RIGHTUP);
             break;
         case Step::KEY:
-            SendKey(s.x, false);
-            ::Sleep(40);
-            SendKey(s.x, true);
-            break;
-        case Step::WAIT:
-            ::Sleep(s.x);
+            if (run.Press(s.x))
+                SendKey(s.x, true);
             break;
         case Step::UNTIL:
-            // the UI thread pumps meanwhile; what it shows is read from here
-            testsupport::WaitFor(s.until, "the driver's condition");
+            // looked at on the UI thread, between two of its messages
+            run.Wait(testsupport::WaitFor([&] { return testsupport::HoldsOnTaker(s.until); },
+                                          "the driver's condition"));
             break;
         case Step::CANCEL:
             // a watchdog: a tracking still up is cancelled, so the test ends
@@ -97,7 +75,8 @@ DWORD WINAPI Driver(LPVOID pv)
                 ::PostMessage(pTop->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
             break;
         }
-        ::Sleep(60);
+        if (!run.strFailure.empty())
+            break;
     }
     return 0;
 }
@@ -110,13 +89,25 @@ std::unique_ptr<testsupport::InputThread> g_pTaker;
 HANDLE StartInput(const std::vector<Step>& steps)
 {
     g_pTaker.reset(new testsupport::InputThread);
-    g_ptLastMove = POINT{-1, -1};
-    return ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+    UxInput::LastMovePlace() = POINT{-1, -1};
+    g_pSteps = &steps;
+    g_run.strFailure.clear();
+    return ::CreateThread(NULL, 0, Driver, (LPVOID)&g_run, 0, NULL);
+}
+
+// Waits until the menus' sound thread is idle: the sounds asked for so far
+// have played (the idle event, which the wait takes, is given back).
+void WaitSoundIdle()
+{
+    const HANDLE hIdle = UxGlobals::SoundThreadEvent().m_hObject;
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(hIdle, testsupport::WAIT_DEADLINE))
+        << "waited for the sound thread to be idle";
+    ::SetEvent(hIdle);
 }
 
 // Pumps this thread's messages until the driver has sent its last step and
-// this thread has taken the input; then a little longer for what the last
-// step caused.
+// this thread has taken the input; then on through what it caused, and
+// until the sounds it asked for have played.
 void FinishInput(HANDLE hThread)
 {
     ASSERT_NE(hThread, (HANDLE)NULL);
@@ -124,8 +115,10 @@ void FinishInput(HANDLE hThread)
                                        "the input driver to end"));
     ::CloseHandle(hThread);
     g_pTaker.reset();
+    EXPECT_TRUE(g_run.strFailure.empty()) << g_run.strFailure;
     EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the input taken"));
-    testsupport::PumpFor(150);
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
+    WaitSoundIdle();
 }
 
 // Runs the steps on a second thread while this thread pumps.
@@ -180,12 +173,14 @@ protected:
         PopupMenuTest::TearDown();
     }
     // Shows the File menu at (100, 100) and waits until it takes input
-    // (input is swallowed while its show animation runs).
+    // (input is swallowed while its show animation runs) and its sound has
+    // played (a sound asked for while another plays is dropped).
     CUxPopupMenuWnd* TrackFileMenu(DWORD dwFlags = 0, UINT* pnResult = NULL)
     {
         CUxPopupMenuWnd* p = FileMenu();
         EXPECT_TRUE(p->TrackPopupMenu(dwFlags, 100, 100, NULL, 0, NULL, pnResult));
         WaitShown(p);
+        WaitSoundIdle();
         return p;
     }
     static void WaitShown(CUxPopupMenuWnd* p)
@@ -271,7 +266,7 @@ TEST_F(PopupMenuInputTest, EscapeClosesTheTreeAndLeftOneLevel)
     EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
     EXPECT_EQ(p->GetCurrentItemIndex(), 2);
     // again into the sub-menu by Right, then Escape ends everything
-    RunInput({Key(VK_RIGHT), Wait(100)});
+    RunInput({Key(VK_RIGHT)});
     ASSERT_TRUE(pSub->GetSafeHwnd() != NULL);
     EXPECT_EQ(pSub->GetCurrentItemIndex(), 0);
     WaitShown(pSub);
@@ -308,8 +303,21 @@ TEST_F(PopupMenuInputTest, HoveringASubMenuItemOpensItAfterAPause)
 {
     CUxPopupMenuWnd* p = TrackFileMenu();
     CUxPopupMenuWnd* pSub = p->GetItemSubMenu(2);
-    // moving on before 500 ms cancels the opening
-    RunInput({Move(ItemCentre(p, 2)), Wait(150), Move(ItemCentre(p, 3)), Wait(700)});
+    // moving on before 500 ms cancels the opening: the move onto item 3
+    // goes as soon as the one onto item 2 has selected it
+    DWORD dwOnItem = 0;   // the last look at item 2, at or after the move onto it
+    RunInput({Move(ItemCentre(p, 2)), Until([&] {
+                  dwOnItem = ::GetTickCount();
+                  return p->GetCurrentItemIndex() == 2;
+              }),
+              Move(ItemCentre(p, 3)), Until([&] { return p->GetCurrentItemIndex() == 3; })});
+    // the opening was due 500 ms after the move onto item 2: that time
+    // passes, and then every timer due has run, without it
+    const DWORD dwSince = ::GetTickCount() - dwOnItem;
+    if (dwSince < 500)
+        testsupport::PumpFor(500 - dwSince);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return HIWORD(::GetQueueStatus(QS_ALLINPUT)) == 0; },
+                                       "every due timer run"));
     EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
     EXPECT_EQ(p->GetCurrentItemIndex(), 3);
     // a pause on it opens it, not at once after the move

@@ -56,7 +56,7 @@ protected:
 TEST_F(ToolbarColorButtonTest, MainPartDeliversTheSelectedColourAndNoCommand)
 {
     CUxToolControlBar* pBar = BarWithColorButton(true);
-    RunInput({Move(MainPartPoint(pBar, 2)), Wait(100), LClick(), Wait(200)});
+    RunInput({Move(MainPartPoint(pBar, 2)), LClick()});
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_EQ(Commands(), 0u);
     ASSERT_EQ(m_pFrame->m_colors.size(), 1u);
@@ -71,13 +71,13 @@ TEST_F(ToolbarColorButtonTest, TheColourMenuChoosesACellWithTheButtonsCookie)
     {
         CUxToolControlBar* pBar = BarWithColorButton(bSeparated);
         m_pFrame->m_colors.clear();
-        RunInput({Move(bSeparated ? ArrowPoint(pBar, 2) : MainPartPoint(pBar, 2)), Wait(100), LClick(), Wait(300)});
+        RunInput({Move(bSeparated ? ArrowPoint(pBar, 2) : MainPartPoint(pBar, 2)), LClick(), UntilMenuTakesInput()});
         ASSERT_TRUE(IsMenuTracking()) << "separated " << bSeparated;
         CUxPopupColorMenuWnd* pMenu = DYNAMIC_DOWNCAST(CUxPopupColorMenuWnd, CUxPopupMenuSite::Instance().GetTopMenu());
         ASSERT_NE(pMenu, (CUxPopupColorMenuWnd*)NULL);
         EXPECT_EQ(pMenu->GetInitialIndex(), -1);   // RGB(0, 128, 0) is not among the 40
         EXPECT_EQ(pMenu->GetNotifyWindow(), m_hFrame);
-        RunInput({Move(ScreenCentre(pMenu, pMenu->GetCellRect(13))), Wait(100), LClick(), Wait(200)});
+        RunInput({Move(ScreenCentre(pMenu, pMenu->GetCellRect(13))), LClick()});
         EXPECT_FALSE(IsMenuTracking());
         EXPECT_EQ(Commands(), 0u);
         ASSERT_FALSE(m_pFrame->m_colors.empty());

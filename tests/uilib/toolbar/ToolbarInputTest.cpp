@@ -43,7 +43,7 @@ std::vector<UINT> Ids(const std::vector<TbRecord>& r, UINT nMsg)
 TEST_F(ToolbarTest, AClickPostsTheMenuMessageThenTheCommand)
 {
     CUxToolControlBar* pBar = DockedBar(IDR_TOOLBAR1);
-    RunInput({Move(Centre(pBar, 2)), Wait(100), LClick(), Wait(100)});
+    RunInput({Move(Centre(pBar, 2)), LClick()});
     ASSERT_EQ(m_pFrame->m_records.size(), 2u);
     EXPECT_EQ(m_pFrame->m_records[0].nMsg, g_nMsgAllMenuMsg);
     EXPECT_EQ(m_pFrame->m_records[0].nID, (UINT)ID_TOOL_B);
@@ -57,8 +57,7 @@ TEST_F(ToolbarTest, PressDragOutReleaseDeliversNothingAndKeepsTheStyle)
     pBar->SetButtonStyle(3, TBBS_CHECKBOX | TBBS_CHECKED);
     CRect rcFrame;
     m_pFrame->GetWindowRect(&rcFrame);
-    RunInput({Move(Centre(pBar, 3)), Wait(100), LDown(), Wait(100), Move(rcFrame.CenterPoint()), Wait(100), LUp(),
-        Wait(100)});
+    RunInput({Move(Centre(pBar, 3)), LDown(), Move(rcFrame.CenterPoint()), LUp()});
     EXPECT_TRUE(m_pFrame->m_records.empty());
     EXPECT_EQ(pBar->GetButtonStyle(3) & (TBBS_CHECKBOX | TBBS_CHECKED | TBBS_PRESSED), TBBS_CHECKBOX | TBBS_CHECKED);
 }
@@ -71,13 +70,13 @@ TEST_F(ToolbarTest, SeparatedDropDownArrowOpensTheMenuMainPartDelivers)
     pBar->OnSystemSettingsChanged();
     m_pFrame->RecalcLayout();
     Pump();
-    RunInput({Move(ArrowPoint(pBar, 2)), Wait(100), LClick(), Wait(300)});
+    RunInput({Move(ArrowPoint(pBar, 2)), LClick(), UntilMenuTakesInput()});
     EXPECT_TRUE(IsMenuTracking()) << "the arrow opens the menu";
     EXPECT_TRUE(m_pFrame->m_records.empty()) << "and delivers nothing";
     CancelMenuTracking();
     CUxToolControlBar::CancelAllTracking();
     Pump();
-    RunInput({Move(MainPartPoint(pBar, 2)), Wait(100), LClick(), Wait(200)});
+    RunInput({Move(MainPartPoint(pBar, 2)), LClick()});
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_EQ(Ids(m_pFrame->m_records, WM_COMMAND), (std::vector<UINT>{ID_TOOL_B}));
 }
@@ -91,8 +90,8 @@ TEST_F(ToolbarTest, AutoChangeDropDownShowsAndDeliversTheChosenCommand)
     pBar->OnSystemSettingsChanged();
     m_pFrame->RecalcLayout();
     Pump();
-    RunInput({Move(ArrowPoint(pBar, 2)), Wait(100), LClick(), Wait(300), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RETURN),
-        Wait(300)});
+    RunInput({Move(ArrowPoint(pBar, 2)), LClick(), UntilMenuTakesInput(), Key(VK_DOWN), Key(VK_DOWN),
+              Key(VK_RETURN)});
     EXPECT_EQ(pBar->GetButton(2)->GetCmdID(true), (UINT)ID_PICK_2);
     EXPECT_EQ(pBar->GetButton(2)->GetCmdID(false), (UINT)ID_TOOL_B);
     EXPECT_EQ(Ids(m_pFrame->m_records, WM_COMMAND), (std::vector<UINT>{ID_PICK_2}));
