@@ -406,8 +406,8 @@ void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const 
 // AVX-512, a block of bars a vector per field, the block's values kept in
 // registers from the first step to the last. A price takes y' = p x A +
 // (B - 1/2) in one fused multiply-add (nearer the real value than two
-// operations, well within the tolerance), s = y' - round(y') and t =
-// round(y'): when |s| <= 1/2 - tol, y = y' + 1/2 lies at least tol
+// operations, well within the tolerance), t = round(y') and s = y' - t
+// (exact): when |s| <= 1/2 - tol, y = y' + 1/2 lies at least tol
 // inside (t, t + 1), so t is y truncated, and so is the exact form's value
 // when t is not below zero, which the step's bounds show (POSITIVE) or the
 // block checks. The step's bounds keep the prices below 2^31 - 1. Amount
@@ -423,7 +423,6 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
     const int nPrices = FORWARD ? 5 : 4;
     const int TRUNC = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
     const int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    const int NEAREST_REST = NEAREST; // y - round(y), for _mm512_reduce_pd
     const int LARGER_SIZE = 0x0B;                                           // max(|a|, |b|)
     const __m512d amountLo = _mm512_set1_pd(-2147483648.0), amountHi = _mm512_set1_pd(2147483647.0);
     const __m512d volumeHi = _mm512_set1_pd(4294967295.0);
@@ -447,8 +446,8 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
                 for (int f = 0; f < nPrices; f++)
                 {
                     const __m512d y = _mm512_fmadd_pd(x[f], A, B);
-                    r[f] = _mm512_reduce_pd(y, NEAREST_REST);
                     t[f] = _mm512_roundscale_pd(y, NEAREST);
+                    r[f] = _mm512_sub_pd(y, t[f]);
                     if (!(c.nKind & ChunkStep::POSITIVE))
                         low = _mm512_min_pd(low, t[f]);
                 }
@@ -511,12 +510,6 @@ bool UseAvx512()
         return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX512F) && (b & bit_AVX512DQ);
     }();
     return bUse;
-}
-
-template <bool FORWARD>
-ChunkKernel KernelOf()
-{
-    return UseAvx512() ? Avx512ChunkSteps<FORWARD> : SseChunkSteps<FORWARD>;
 }
 
 inline DWORD DoubleToDword(double d)
@@ -659,30 +652,119 @@ struct ChunkBounds
     double dPrice, dLow, dAmount, dVolume;
 };
 
+// The largest and the least of n doubles (n a multiple of 8), four
+// vectors side by side.
+inline void Extremes(const double* p, int n, __m128d& hi, __m128d& lo)
+{
+    __m128d h[4] = {hi, hi, hi, hi}, l[4] = {lo, lo, lo, lo};
+    for (int i = 0; i < n; i += 8)
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; j++)
+        {
+            const __m128d x = _mm_loadu_pd(p + i + 2 * j);
+            h[j] = _mm_max_pd(h[j], x);
+            l[j] = _mm_min_pd(l[j], x);
+        }
+    hi = _mm_max_pd(_mm_max_pd(h[0], h[1]), _mm_max_pd(h[2], h[3]));
+    lo = _mm_min_pd(_mm_min_pd(l[0], l[1]), _mm_min_pd(l[2], l[3]));
+}
+
+inline double Largest(__m128d x)
+{
+    return std::max(_mm_cvtsd_f64(x), _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
+}
+
+inline double Least(__m128d x)
+{
+    return std::min(_mm_cvtsd_f64(x), _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
+}
+
 template <bool FORWARD>
 ChunkBounds BoundsOf(const double* pFields, int nBars)
 {
-    const __m128d sign = _mm_set1_pd(-0.0);
-    __m128d size = _mm_setzero_pd(), low = _mm_set1_pd(LARGEST_PRICE);
+    __m128d hi = _mm_set1_pd(-LARGEST_PRICE), lo = _mm_set1_pd(LARGEST_PRICE);
     for (int f = 0; f < (FORWARD ? 5 : 4); f++)
-        for (int i = 0; i < nBars; i += 2)
-        {
-            const __m128d p = _mm_loadu_pd(pFields + f * CHUNK_BARS + i);
-            size = _mm_max_pd(size, _mm_andnot_pd(sign, p));
-            low = _mm_min_pd(low, p);
-        }
-    __m128d amount = _mm_setzero_pd(), volume = _mm_setzero_pd();
-    for (int i = 0; i < nBars; i += 2)
-    {
-        amount = _mm_max_pd(amount, _mm_andnot_pd(sign, _mm_loadu_pd(pFields + FIELD_AMOUNT * CHUNK_BARS + i)));
-        volume = _mm_max_pd(volume, _mm_loadu_pd(pFields + FIELD_VOLUME * CHUNK_BARS + i));
-    }
-    size = _mm_max_pd(size, _mm_unpackhi_pd(size, size));
-    low = _mm_min_pd(low, _mm_unpackhi_pd(low, low));
-    amount = _mm_max_pd(amount, _mm_unpackhi_pd(amount, amount));
-    volume = _mm_max_pd(volume, _mm_unpackhi_pd(volume, volume));
-    ChunkBounds bounds = {_mm_cvtsd_f64(size), _mm_cvtsd_f64(low), _mm_cvtsd_f64(amount), _mm_cvtsd_f64(volume)};
+        Extremes(pFields + f * CHUNK_BARS, nBars, hi, lo);
+    __m128d amountHi = _mm_set1_pd(-LARGEST_PRICE), amountLo = _mm_set1_pd(LARGEST_PRICE);
+    Extremes(pFields + FIELD_AMOUNT * CHUNK_BARS, nBars, amountHi, amountLo);
+    __m128d volumeHi = _mm_setzero_pd(), volumeLo = _mm_setzero_pd();
+    Extremes(pFields + FIELD_VOLUME * CHUNK_BARS, nBars, volumeHi, volumeLo);
+    ChunkBounds bounds;
+    bounds.dLow = Least(lo);
+    bounds.dPrice = std::max(Largest(hi), -bounds.dLow);
+    bounds.dAmount = std::max(Largest(amountHi), -Least(amountLo));
+    bounds.dVolume = Largest(volumeHi);
     return bounds;
+}
+
+// The ways a chunk is laid out, bounded, stepped and written back.
+struct ChunkPath
+{
+    void (*pLoad)(double* pFields, const KLineRecord* pBars, int nCount);
+    ChunkBounds (*pBounds)(const double* pFields, int nBars);
+    ChunkKernel pSteps;
+    void (*pStore)(const double* pFields, KLineRecord* pBars, int nCount);
+};
+
+// The bars into the chunk, the last block filled up with the last bar.
+void SseLoad(double* pFields, const KLineRecord* pBars, int nCount)
+{
+    const int nFours = nCount & ~3;
+    for (int i = 0; i < nFours; i += 4)
+        ChunkOfFour(pFields, i, pBars + i);
+    const int nPadded = (nCount + BLOCK_BARS - 1) / BLOCK_BARS * BLOCK_BARS;
+    for (int i = nFours; i < nPadded; i++)
+        ChunkOfBar(pFields, i, pBars[i < nCount ? i : nCount - 1]);
+}
+
+void SseStore(const double* pFields, KLineRecord* pBars, int nCount)
+{
+    const int nFours = nCount & ~3;
+    for (int i = 0; i < nFours; i += 4)
+        FourOfChunk(pFields, i, pBars + i);
+    for (int i = nFours; i < nCount; i++)
+        BarOfChunk(pFields, i, pBars[i]);
+}
+
+template <bool FORWARD>
+__attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const double* pFields, int nBars)
+{
+    __m512d hi = _mm512_set1_pd(-LARGEST_PRICE), lo = _mm512_set1_pd(LARGEST_PRICE), hi2 = hi, lo2 = lo;
+    __m512d amountHi = hi, amountLo = lo, volume = _mm512_setzero_pd();
+    for (int i = 0; i < nBars; i += BLOCK_BARS)
+    {
+        const double* p = pFields + i;
+        const __m512d o = _mm512_loadu_pd(p + FIELD_OPEN * CHUNK_BARS), h = _mm512_loadu_pd(p + FIELD_HIGH * CHUNK_BARS);
+        const __m512d l = _mm512_loadu_pd(p + FIELD_LOW * CHUNK_BARS), c = _mm512_loadu_pd(p + FIELD_CLOSE * CHUNK_BARS);
+        hi = _mm512_max_pd(hi, _mm512_max_pd(o, h));
+        lo = _mm512_min_pd(lo, _mm512_min_pd(o, h));
+        hi2 = _mm512_max_pd(hi2, _mm512_max_pd(l, c));
+        lo2 = _mm512_min_pd(lo2, _mm512_min_pd(l, c));
+        if (FORWARD)
+        {
+            const __m512d v = _mm512_loadu_pd(p + FIELD_VALUE * CHUNK_BARS);
+            hi = _mm512_max_pd(hi, v);
+            lo = _mm512_min_pd(lo, v);
+        }
+        const __m512d a = _mm512_loadu_pd(p + FIELD_AMOUNT * CHUNK_BARS);
+        amountHi = _mm512_max_pd(amountHi, a);
+        amountLo = _mm512_min_pd(amountLo, a);
+        volume = _mm512_max_pd(volume, _mm512_loadu_pd(p + FIELD_VOLUME * CHUNK_BARS));
+    }
+    ChunkBounds bounds;
+    bounds.dLow = _mm512_reduce_min_pd(_mm512_min_pd(lo, lo2));
+    bounds.dPrice = std::max(_mm512_reduce_max_pd(_mm512_max_pd(hi, hi2)), -bounds.dLow);
+    bounds.dAmount = std::max(_mm512_reduce_max_pd(amountHi), -_mm512_reduce_min_pd(amountLo));
+    bounds.dVolume = _mm512_reduce_max_pd(volume);
+    return bounds;
+}
+
+template <bool FORWARD>
+const ChunkPath& PathOf()
+{
+    static const ChunkPath sse = {SseLoad, BoundsOf<FORWARD>, SseChunkSteps<FORWARD>, SseStore};
+    static const ChunkPath wide = {SseLoad, Avx512Bounds<FORWARD>, Avx512ChunkSteps<FORWARD>, SseStore};
+    return UseAvx512() ? wide : sse;
 }
 
 const int CHUNK_STEPS = 32; // steps prepared at a time
@@ -694,16 +776,11 @@ const int CHUNK_STEPS = 32; // steps prepared at a time
 // takes the exact form.
 template <bool FORWARD>
 void RunChunk(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, double* pFields,
-              ChunkKernel kernel)
+              const ChunkPath& path)
 {
     const int nBlocks = (nCount + BLOCK_BARS - 1) / BLOCK_BARS;
-    const int nFours = nCount & ~3;
-    for (int i = 0; i < nFours; i += 4)
-        ChunkOfFour(pFields, i, pBars + i);
-    // The last block is filled up with the last bar.
-    for (int i = nFours; i < nBlocks * BLOCK_BARS; i++)
-        ChunkOfBar(pFields, i, pBars[i < nCount ? i : nCount - 1]);
-    ChunkBounds bounds = BoundsOf<FORWARD>(pFields, nBlocks * BLOCK_BARS);
+    path.pLoad(pFields, pBars, nCount);
+    ChunkBounds bounds = path.pBounds(pFields, nBlocks * BLOCK_BARS);
     ChunkStep steps[CHUNK_STEPS];
     for (int k0 = 0; k0 < nSteps; k0 += CHUNK_STEPS)
     {
@@ -739,12 +816,9 @@ void RunChunk(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, in
             bounds.dAmount = dAmount;
             bounds.dVolume = dVolume;
         }
-        kernel(pFields, nBlocks, steps, ppSteps + k0, n);
+        path.pSteps(pFields, nBlocks, steps, ppSteps + k0, n);
     }
-    for (int i = 0; i < nFours; i += 4)
-        FourOfChunk(pFields, i, pBars + i);
-    for (int i = nFours; i < nCount; i++)
-        BarOfChunk(pFields, i, pBars[i]);
+    path.pStore(pFields, pBars, nCount);
 }
 
 template <bool FORWARD>
@@ -754,9 +828,9 @@ void RunBars(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int
     // of a 64-bit Windows thread is only 16-byte aligned).
     char buffer[CHUNK_FIELDS * CHUNK_BARS * sizeof(double) + 64];
     double* pFields = reinterpret_cast<double*>(((UINT_PTR)buffer + 63) & ~(UINT_PTR)63);
-    const ChunkKernel kernel = KernelOf<FORWARD>();
+    const ChunkPath& path = PathOf<FORWARD>();
     for (int i = 0; i < nCount; i += CHUNK_BARS)
-        RunChunk<FORWARD>(pBars + i, std::min(CHUNK_BARS, nCount - i), ppSteps, nSteps, pFields, kernel);
+        RunChunk<FORWARD>(pBars + i, std::min(CHUNK_BARS, nCount - i), ppSteps, nSteps, pFields, path);
 }
 
 // The events that move prices are prepared once, in array order. A bar
