@@ -759,12 +759,14 @@ __attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const doubl
     return bounds;
 }
 
+bool g_bAllowWide = true;
+
 template <bool FORWARD>
 const ChunkPath& PathOf()
 {
     static const ChunkPath sse = {SseLoad, BoundsOf<FORWARD>, SseChunkSteps<FORWARD>, SseStore};
     static const ChunkPath wide = {SseLoad, Avx512Bounds<FORWARD>, Avx512ChunkSteps<FORWARD>, SseStore};
-    return UseAvx512() ? wide : sse;
+    return g_bAllowWide && UseAvx512() ? wide : sse;
 }
 
 const int CHUNK_STEPS = 32; // steps prepared at a time
@@ -947,6 +949,11 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
         RunSeries<true>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
     else
         RunSeries<false>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
+}
+
+void AllowExRightsWideVectors(bool bAllow)
+{
+    g_bAllowWide = bAllow;
 }
 
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)
