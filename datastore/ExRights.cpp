@@ -458,8 +458,8 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
                 if (_mm512_cmp_pd_mask(m, _mm512_set1_pd(c.lim), _CMP_LE_OQ) == 0xFF &&
                     _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF)
                 {
-            #pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
+#pragma GCC unroll 8
+                    for (int f = 0; f < nPrices; f++)
                         x[f] = t[f];
                     const __m512d M = _mm512_set1_pd(c.M);
                     a = _mm512_roundscale_pd(_mm512_mul_pd(a, M), TRUNC);
@@ -472,14 +472,14 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
                     continue;
                 }
             }
-    #pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
                 _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
             _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
             _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
             ExactBlock<FORWARD>(pFields, b, *ppSteps[k]);
-    #pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
                 x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
             a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
             w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
