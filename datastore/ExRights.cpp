@@ -330,76 +330,96 @@ typedef void (*ChunkKernel)(double* pFields, int nBlocks, const ChunkStep* pStep
                             int nSteps);
 
 template <bool FORWARD>
-void ExactBlock(double* pFields, int nBlock, const PassStep& s);
+void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s);
 
-// One step through the shortcut, SSE2, two bars a vector; returns the mask
-// of blocks left untouched because a shortcut value was not sure. Amount is
-// clamped to the 32-bit range before it is truncated, as TruncToLong does;
-// volume, never negative, to [0, 2^32 - 1] and truncated by rounding to a
-// whole number and stepping down when that went up, as TruncToDword does. A
-// price whose shortcut value falls outside the 32-bit range converts to
-// INT_MIN, far from its value: never sure.
-template <bool FORWARD>
-unsigned SseChunkStep(double* pFields, int nBlocks, const ChunkStep& k)
-{
-    const int nPrices = FORWARD ? 5 : 4;
-    const __m128d A = _mm_set1_pd(k.A), B = _mm_set1_pd(k.B), M = _mm_set1_pd(k.M);
-    const __m128d tol = _mm_set1_pd(k.tol), top = _mm_set1_pd(k.top);
-    const __m128d amountLo = _mm_set1_pd(-2147483648.0), amountHi = _mm_set1_pd(2147483647.0);
-    const __m128d volumeHi = _mm_set1_pd(4294967295.0), big = _mm_set1_pd(4503599627370496.0); // 2^52
-    unsigned nUnsure = 0;
-    for (int b = 0; b < nBlocks; b++)
-    {
-        double* q = pFields + b * BLOCK_BARS;
-        __m128d t[5][BLOCK_BARS / 2];
-        __m128d lo = _mm_set1_pd(2.0), hi = _mm_setzero_pd();
-#pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
-#pragma GCC unroll 4
-            for (int j = 0; j < BLOCK_BARS / 2; j++)
-            {
-                const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(q + f * CHUNK_BARS + 2 * j), A), B);
-                t[f][j] = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
-                const __m128d r = _mm_sub_pd(y, t[f][j]);
-                lo = _mm_min_pd(lo, r);
-                hi = _mm_max_pd(hi, r);
-            }
-        if (_mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(tol, lo), _mm_cmplt_pd(hi, top))) != 3)
-        {
-            nUnsure |= 1u << b;
-            continue;
-        }
-#pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
-#pragma GCC unroll 4
-            for (int j = 0; j < BLOCK_BARS / 2; j++)
-                _mm_storeu_pd(q + f * CHUNK_BARS + 2 * j, t[f][j]);
-#pragma GCC unroll 4
-        for (int j = 0; j < BLOCK_BARS / 2; j++)
-        {
-            double* pa = q + FIELD_AMOUNT * CHUNK_BARS + 2 * j;
-            const __m128d a = _mm_min_pd(_mm_max_pd(_mm_mul_pd(_mm_loadu_pd(pa), M), amountLo), amountHi);
-            _mm_storeu_pd(pa, _mm_cvtepi32_pd(_mm_cvttpd_epi32(a)));
-            double* pw = q + FIELD_VOLUME * CHUNK_BARS + 2 * j;
-            const __m128d w = _mm_min_pd(_mm_max_pd(_mm_mul_pd(_mm_loadu_pd(pw), M), _mm_setzero_pd()), volumeHi);
-            const __m128d r = _mm_sub_pd(_mm_add_pd(w, big), big);
-            _mm_storeu_pd(pw, _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, w), _mm_set1_pd(1.0))));
-        }
-    }
-    return nUnsure;
-}
-
+// SSE2, two bars a vector, a pair of bars kept in registers from the first
+// step to the last. A price takes y = p x A + B and t = y truncated; y - t
+// must lie in [tol, top). A price whose shortcut value falls outside the
+// 32-bit range converts to INT_MIN, far from its value: never sure; nor is
+// one below zero. Amount is clamped to the 32-bit range before it is
+// truncated, as TruncToLong does; volume, never negative, to [0, 2^32 - 1]
+// and truncated by rounding to a whole number and stepping down when that
+// went up, as TruncToDword does; without the clamps where the bounds show
+// that none is reached (PLAIN). A pair whose values are not all sure takes
+// that step bar by bar.
 template <bool FORWARD>
 void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
 {
-    for (int k = 0; k < nSteps; k++)
+    const int nPrices = FORWARD ? 5 : 4;
+    const __m128d amountLo = _mm_set1_pd(-2147483648.0), amountHi = _mm_set1_pd(2147483647.0);
+    const __m128d volumeHi = _mm_set1_pd(4294967295.0), big = _mm_set1_pd(4503599627370496.0); // 2^52
+    for (int i = 0; i < nBlocks * BLOCK_BARS; i += 2)
     {
-        unsigned nExact = nBlocks == 32 ? 0xFFFFFFFFu : (1u << nBlocks) - 1;
-        if (pSteps[k].nKind & ChunkStep::SHORTCUT)
-            nExact = SseChunkStep<FORWARD>(pFields, nBlocks, pSteps[k]);
-        for (int b = 0; nExact != 0; b++, nExact >>= 1)
-            if (nExact & 1)
-                ExactBlock<FORWARD>(pFields, b, *ppSteps[k]);
+        double* q = pFields + i;
+        __m128d x[5], a, w;
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            x[f] = _mm_loadu_pd(q + f * CHUNK_BARS);
+        a = _mm_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+        w = _mm_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        for (int k = 0; k < nSteps; k++)
+        {
+            const ChunkStep& c = pSteps[k];
+            if (c.nKind & ChunkStep::SHORTCUT)
+            {
+                const __m128d A = _mm_set1_pd(c.A), B = _mm_set1_pd(c.B);
+                __m128d t[5], lo = _mm_set1_pd(2.0), hi = _mm_setzero_pd(), lo2 = lo, hi2 = hi;
+#pragma GCC unroll 8
+                for (int f = 0; f < nPrices; f++)
+                {
+                    const __m128d y = _mm_add_pd(_mm_mul_pd(x[f], A), B);
+                    t[f] = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+                    const __m128d r = _mm_sub_pd(y, t[f]);
+                    if (f & 1)
+                    {
+                        lo2 = _mm_min_pd(lo2, r);
+                        hi2 = _mm_max_pd(hi2, r);
+                    }
+                    else
+                    {
+                        lo = _mm_min_pd(lo, r);
+                        hi = _mm_max_pd(hi, r);
+                    }
+                }
+                lo = _mm_min_pd(lo, lo2);
+                hi = _mm_max_pd(hi, hi2);
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(_mm_set1_pd(c.tol), lo), _mm_cmplt_pd(hi, _mm_set1_pd(c.top)))) ==
+                    3)
+                {
+#pragma GCC unroll 8
+                    for (int f = 0; f < nPrices; f++)
+                        x[f] = t[f];
+                    const __m128d M = _mm_set1_pd(c.M);
+                    a = _mm_mul_pd(a, M);
+                    w = _mm_mul_pd(w, M);
+                    if (!(c.nKind & ChunkStep::PLAIN))
+                    {
+                        a = _mm_min_pd(_mm_max_pd(a, amountLo), amountHi);
+                        w = _mm_min_pd(_mm_max_pd(w, _mm_setzero_pd()), volumeHi);
+                    }
+                    a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(a));
+                    const __m128d r = _mm_sub_pd(_mm_add_pd(w, big), big);
+                    w = _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, w), _mm_set1_pd(1.0)));
+                    continue;
+                }
+            }
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                _mm_storeu_pd(q + f * CHUNK_BARS, x[f]);
+            _mm_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+            _mm_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+            ExactBars<FORWARD>(pFields, i, 2, *ppSteps[k]);
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                x[f] = _mm_loadu_pd(q + f * CHUNK_BARS);
+            a = _mm_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+            w = _mm_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        }
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            _mm_storeu_pd(q + f * CHUNK_BARS, x[f]);
+        _mm_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+        _mm_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
     }
 }
 
@@ -477,7 +497,7 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
                 _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
             _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
             _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
-            ExactBlock<FORWARD>(pFields, b, *ppSteps[k]);
+            ExactBars<FORWARD>(pFields, b * BLOCK_BARS, BLOCK_BARS, *ppSteps[k]);
 #pragma GCC unroll 8
             for (int f = 0; f < nPrices; f++)
                 x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
@@ -540,13 +560,13 @@ void ChunkOfBar(double* pFields, int i, const KLineRecord& bar)
     pFields[FIELD_VOLUME * CHUNK_BARS + i] = bar.dwVolume;
 }
 
-// A block's bars through the step one by one, as ApplyEvents takes them;
+// Bars of the chunk through the step one by one, as ApplyEvents takes them;
 // compiled for the base instruction set even where a kernel for a wider
 // one calls it, so that no operation is fused that ApplyEvents does apart.
 template <bool FORWARD>
-__attribute__((noinline)) void ExactBlock(double* pFields, int nBlock, const PassStep& s)
+__attribute__((noinline)) void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s)
 {
-    for (int i = nBlock * BLOCK_BARS; i < (nBlock + 1) * BLOCK_BARS; i++)
+    for (int i = nFirst; i < nFirst + nBars; i++)
     {
         KLineRecord bar;
         memset(&bar, 0, sizeof(bar));
@@ -751,11 +771,27 @@ __attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const doubl
         amountLo = _mm512_min_pd(amountLo, a);
         volume = _mm512_max_pd(volume, _mm512_loadu_pd(p + FIELD_VOLUME * CHUNK_BARS));
     }
-    ChunkBounds bounds;
-    bounds.dLow = _mm512_reduce_min_pd(_mm512_min_pd(lo, lo2));
-    bounds.dPrice = std::max(_mm512_reduce_max_pd(_mm512_max_pd(hi, hi2)), -bounds.dLow);
-    bounds.dAmount = std::max(_mm512_reduce_max_pd(amountHi), -_mm512_reduce_min_pd(amountLo));
-    bounds.dVolume = _mm512_reduce_max_pd(volume);
+    // The lanes' extremes: least price, largest price, least and largest
+    // amount, largest volume.
+    double lanes[5][BLOCK_BARS];
+    _mm512_storeu_pd(lanes[0], _mm512_min_pd(lo, lo2));
+    _mm512_storeu_pd(lanes[1], _mm512_max_pd(hi, hi2));
+    _mm512_storeu_pd(lanes[2], amountLo);
+    _mm512_storeu_pd(lanes[3], amountHi);
+    _mm512_storeu_pd(lanes[4], volume);
+    ChunkBounds bounds = {0, lanes[0][0], 0, 0};
+    double dHigh = lanes[1][0], dAmountLow = lanes[2][0], dAmountHigh = lanes[3][0];
+    bounds.dVolume = lanes[4][0];
+    for (int i = 1; i < BLOCK_BARS; i++)
+    {
+        bounds.dLow = std::min(bounds.dLow, lanes[0][i]);
+        dHigh = std::max(dHigh, lanes[1][i]);
+        dAmountLow = std::min(dAmountLow, lanes[2][i]);
+        dAmountHigh = std::max(dAmountHigh, lanes[3][i]);
+        bounds.dVolume = std::max(bounds.dVolume, lanes[4][i]);
+    }
+    bounds.dPrice = std::max(dHigh, -bounds.dLow);
+    bounds.dAmount = std::max(dAmountHigh, -dAmountLow);
     return bounds;
 }
 
