@@ -423,6 +423,12 @@ void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const 
     }
 }
 
+// The compiler's AVX-512 intrinsics start their results from an undefined
+// vector, which the 32-bit build takes for one used uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
 // AVX-512, a block of bars a vector per field, the block's values kept in
 // registers from the first step to the last. A price takes y' = p x A +
 // (B - 1/2) in one fused multiply-add (nearer the real value than two
@@ -511,6 +517,8 @@ __attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pField
         _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
     }
 }
+
+#pragma GCC diagnostic pop
 
 // The kernel this processor runs: AVX-512 where the processor and the
 // system keep its registers, SSE2 elsewhere.
@@ -746,6 +754,9 @@ void SseStore(const double* pFields, KLineRecord* pBars, int nCount)
         BarOfChunk(pFields, i, pBars[i]);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 template <bool FORWARD>
 __attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const double* pFields, int nBars)
 {
@@ -794,6 +805,7 @@ __attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const doubl
     bounds.dAmount = std::max(dAmountHigh, -dAmountLow);
     return bounds;
 }
+#pragma GCC diagnostic pop
 
 bool g_bAllowWide = true;
 
