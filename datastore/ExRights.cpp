@@ -286,7 +286,7 @@ PassStep MakePassStep(const ExRightsRecord& e, double u, bool bForward)
 }
 
 const int BLOCK_BARS = 8;
-const int CHUNK_BARS = 64; // at most 32 blocks: the kernels' block mask
+const int CHUNK_BARS = 64; // bars laid out at a time, whole blocks
 
 // The fields of a chunk, each CHUNK_BARS doubles: the prices first (value
 // among them, which only the forward steps move), then amount and volume.
@@ -592,8 +592,7 @@ inline double Above(double d)
     return d * (1.0 + 1.0 / 1099511627776.0); // 2^-40 above, past any rounding of d
 }
 
-// Four bars' fields into the chunk at i: open..close and amount, volume,
-// value as two 4 x 4 transposes, converted to doubles (volume unsigned).
+// Four rows of four 32-bit values into four columns (and back).
 inline void Transpose4(__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3)
 {
     const __m128i t0 = _mm_unpacklo_epi32(x0, x1), t1 = _mm_unpacklo_epi32(x2, x3);
@@ -615,6 +614,8 @@ inline __m128i LoadField(const double* p)
     return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_loadu_pd(p)), _mm_cvttpd_epi32(_mm_loadu_pd(p + 2)));
 }
 
+// Four bars' fields into the chunk at i: open..close and amount, volume,
+// value as two 4 x 4 transposes, converted to doubles (volume unsigned).
 void ChunkOfFour(double* pFields, int i, const KLineRecord* pBars)
 {
     __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[0].lOpen));
