@@ -1,7 +1,9 @@
 #include "datastore/ExRights.h"
 #include "datastore/ExRightsMap.h"
 #include "market/StockRules.h"
+#include <cpuid.h>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <limits.h>
 #include <string.h>
 #include <algorithm>
@@ -152,57 +154,6 @@ FastStep BackwardFastStep(double u, double M, double dRights, double dDividend)
     return s;
 }
 
-// Two prices through the shortcut; the truncated values, and in ok all
-// ones in each lane whose value is sure.
-inline __m128i FastPair(const FastStep& s, __m128d p, __m128i& ok)
-{
-    const __m128d y = _mm_add_pd(_mm_mul_pd(p, s.vA), s.vB);
-    const __m128i lo = _mm_cvttpd_epi32(_mm_sub_pd(y, s.vTol)), hi = _mm_cvttpd_epi32(_mm_add_pd(y, s.vTol));
-    ok = _mm_andnot_si128(_mm_cmpeq_epi32(lo, _mm_set1_epi32(INT_MIN)), _mm_and_si128(ok, _mm_cmpeq_epi32(lo, hi)));
-    return lo;
-}
-
-// Open, high, low and close through the shortcut: the two pairs as
-// doubles, and their truncated values back into the bar.
-inline __m128i FastPrices(const FastStep& s, const KLineRecord& bar, __m128i& ok)
-{
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bar.lOpen));
-    const __m128i oh = FastPair(s, _mm_cvtepi32_pd(x), ok);
-    const __m128i lc = FastPair(s, _mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)), ok);
-    return _mm_unpacklo_epi64(oh, lc);
-}
-
-inline void TakePrices(KLineRecord& bar, __m128i ohlc, double M)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar.lOpen), ohlc);
-    bar.lAmount = TruncToLong(bar.lAmount * M);
-    bar.dwVolume = TruncToDword(bar.dwVolume * M);
-}
-
-// The forward step through the shortcut; false (the bar untouched) when a
-// price needs the exact form.
-inline bool FastForward(KLineRecord& bar, const FastStep& s, double M)
-{
-    __m128i ok = _mm_set1_epi32(-1);
-    const __m128i ohlc = FastPrices(s, bar, ok);
-    const __m128i vv = FastPair(s, _mm_set1_pd((double)bar.lValue), ok);
-    if (_mm_movemask_epi8(ok) != 0xFFFF)
-        return false;
-    bar.lValue = _mm_cvtsi128_si32(vv);
-    TakePrices(bar, ohlc, M);
-    return true;
-}
-
-inline bool FastBackward(KLineRecord& bar, const FastStep& s, double M)
-{
-    __m128i ok = _mm_set1_epi32(-1);
-    const __m128i ohlc = FastPrices(s, bar, ok);
-    if (_mm_movemask_epi8(ok) != 0xFFFF)
-        return false;
-    TakePrices(bar, ohlc, M);
-    return true;
-}
-
 // Node 1 of the bar's link, making the link (and any node it lacks) first.
 CNodeList* EventNode(KLineRecord& bar, CNodeListArray& links)
 {
@@ -281,18 +232,25 @@ int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, i
     return 1;
 }
 
-// The series in one pass: each bar is read once, takes every event that
-// applies to it in array order, each step with the same truncation as the
-// bar on its own (ApplyEvents), and is written once. A few bars go side by
-// side, so that their chains of dependent steps overlap.
+// The series chunk by chunk. A run's bars (consecutive bars that take the
+// same events) go in chunks of up to CHUNK_BARS; a chunk is laid out field
+// by field as doubles, whole numbers all, and each step runs over the whole
+// chunk as one tight loop, a block of BLOCK_BARS bars at a time: every
+// price through the shortcut (one multiplication and one addition in place
+// of the exact form's divisions), amount and volume times M, each result
+// truncated as the bar on its own truncates it. A block whose shortcut
+// values are not all sure takes the step bar by bar through the exact form
+// (AdjustForward, AdjustBackward), as ApplyEvents does; so does every block
+// of a step whose factors are extreme or whose prices could leave the
+// 32-bit range. Each bar thus takes every step, in array order, with the
+// same truncation per step as the bar on its own.
 
-// One event prepared for the pass.
+// One event prepared for the series.
 struct PassStep
 {
     long lDate;
     bool bFast;              // the shortcut holds for it (FastStep::bUsable)
-    double A[2], B[2], Tol[2];
-    double M[2];
+    double A, B;             // the shortcut: p x A + B
     double u, C, dM, dRights, dDividend;
     // The size of a step's terms for prices of at most P in size:
     // P x dSize1 + dSize0.
@@ -311,10 +269,8 @@ PassStep MakePassStep(const ExRightsRecord& e, double u, bool bForward)
     const FastStep fast =
         bForward ? ForwardFastStep(u, s.C, s.dM) : BackwardFastStep(u, s.dM, s.dRights, s.dDividend);
     s.bFast = fast.bUsable;
-    _mm_storeu_pd(s.A, fast.vA);
-    _mm_storeu_pd(s.B, fast.vB);
-    _mm_storeu_pd(s.Tol, fast.vTol);
-    s.M[0] = s.M[1] = s.dM;
+    s.A = _mm_cvtsd_f64(fast.vA);
+    s.B = _mm_cvtsd_f64(fast.vB);
     const double au = u < 0 ? -u : u, aM = s.dM < 0 ? -s.dM : s.dM;
     if (bForward)
     {
@@ -329,290 +285,305 @@ PassStep MakePassStep(const ExRightsRecord& e, double u, bool bForward)
     return s;
 }
 
-FastStep FastOf(const PassStep& s)
-{
-    FastStep f;
-    f.bUsable = s.bFast;
-    f.vA = _mm_loadu_pd(s.A);
-    f.vB = _mm_loadu_pd(s.B);
-    f.vTol = _mm_loadu_pd(s.Tol);
-    return f;
-}
+const int BLOCK_BARS = 8;
+const int CHUNK_BARS = 64; // bars laid out at a time, whole blocks
 
-// One bar through one step on its own, as ApplyEvents takes it.
-template <bool FORWARD>
-void SlowStep(KLineRecord& bar, const PassStep& s)
+// The fields of a chunk, each CHUNK_BARS doubles: the prices first (value
+// among them, which only the forward steps move), then amount and volume.
+enum ChunkField
 {
-    const FastStep fast = FastOf(s);
-    if (FORWARD)
-    {
-        if (!(fast.bUsable && FastForward(bar, fast, s.dM)))
-            AdjustForward(bar, s.u, s.C, s.dM);
-    }
-    else if (!(fast.bUsable && FastBackward(bar, fast, s.dM)))
-        AdjustBackward(bar, s.u, s.dM, s.dRights, s.dDividend);
-}
-
-// Two bars as doubles, whole numbers all: open/high and low/close of each
-// bar in a pair; value (forward only), amount and volume one pair each,
-// the first bar in the low lane.
-struct TwoBars
-{
-    __m128d p0, p1, p2, p3, v, a, w;
+    FIELD_OPEN,
+    FIELD_HIGH,
+    FIELD_LOW,
+    FIELD_CLOSE,
+    FIELD_VALUE,
+    FIELD_AMOUNT,
+    FIELD_VOLUME,
+    CHUNK_FIELDS
 };
+
+// One step as a chunk takes it: the shortcut, M, and the tolerance of
+// FastStep with a bound on the size of the chunk's prices in place of the
+// largest price there is (the bound on both forms' rounding scales with
+// the size of the terms, so the same argument holds). A price's shortcut
+// value y is sure when y - trunc(y) lies in [tol, top), top = 1 - 2 tol
+// (room for the rounding of 1 - tol): y is then at least tol inside the
+// unit interval above a whole number, and the exact form's value, within
+// tol of y, truncates to the same. Below zero y - trunc(y) is not above 0,
+// so only values above zero are ever sure; the others take the exact form.
+struct ChunkStep
+{
+    enum
+    {
+        SHORTCUT = 1, // the shortcut may be taken
+        PLAIN = 2,    // amount and volume stay clear of their clamps
+        POSITIVE = 4, // every price stays above zero
+    };
+    int nKind;
+    double A, B, M, tol, top;
+    double BHalf, lim; // B - 1/2, 1/2 - tol: see Avx512ChunkSteps
+};
+
+// Runs the steps over nBlocks blocks of a chunk in place, each step on every
+// bar as ApplyEvents takes it.
+typedef void (*ChunkKernel)(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps,
+                            int nSteps);
+
+template <bool FORWARD>
+void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s);
+
+// SSE2, two bars a vector, a pair of bars kept in registers from the first
+// step to the last. A price takes y = p x A + B and t = y truncated; y - t
+// must lie in [tol, top). A price whose shortcut value falls outside the
+// 32-bit range converts to INT_MIN, far from its value: never sure; nor is
+// one below zero. Amount is clamped to the 32-bit range before it is
+// truncated, as TruncToLong does; volume, never negative, to [0, 2^32 - 1]
+// and truncated by rounding to a whole number and stepping down when that
+// went up, as TruncToDword does; without the clamps where the bounds show
+// that none is reached (PLAIN). A pair whose values are not all sure takes
+// that step bar by bar.
+template <bool FORWARD>
+void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
+{
+    const int nPrices = FORWARD ? 5 : 4;
+    const __m128d amountLo = _mm_set1_pd(-2147483648.0), amountHi = _mm_set1_pd(2147483647.0);
+    const __m128d volumeHi = _mm_set1_pd(4294967295.0), big = _mm_set1_pd(4503599627370496.0); // 2^52
+    for (int i = 0; i < nBlocks * BLOCK_BARS; i += 2)
+    {
+        double* q = pFields + i;
+        __m128d x[5], a, w;
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            x[f] = _mm_loadu_pd(q + f * CHUNK_BARS);
+        a = _mm_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+        w = _mm_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        for (int k = 0; k < nSteps; k++)
+        {
+            const ChunkStep& c = pSteps[k];
+            if (c.nKind & ChunkStep::SHORTCUT)
+            {
+                const __m128d A = _mm_set1_pd(c.A), B = _mm_set1_pd(c.B);
+                __m128d t[5], lo = _mm_set1_pd(2.0), hi = _mm_setzero_pd(), lo2 = lo, hi2 = hi;
+#pragma GCC unroll 8
+                for (int f = 0; f < nPrices; f++)
+                {
+                    const __m128d y = _mm_add_pd(_mm_mul_pd(x[f], A), B);
+                    t[f] = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+                    const __m128d r = _mm_sub_pd(y, t[f]);
+                    if (f & 1)
+                    {
+                        lo2 = _mm_min_pd(lo2, r);
+                        hi2 = _mm_max_pd(hi2, r);
+                    }
+                    else
+                    {
+                        lo = _mm_min_pd(lo, r);
+                        hi = _mm_max_pd(hi, r);
+                    }
+                }
+                lo = _mm_min_pd(lo, lo2);
+                hi = _mm_max_pd(hi, hi2);
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(_mm_set1_pd(c.tol), lo), _mm_cmplt_pd(hi, _mm_set1_pd(c.top)))) ==
+                    3)
+                {
+#pragma GCC unroll 8
+                    for (int f = 0; f < nPrices; f++)
+                        x[f] = t[f];
+                    const __m128d M = _mm_set1_pd(c.M);
+                    a = _mm_mul_pd(a, M);
+                    w = _mm_mul_pd(w, M);
+                    if (!(c.nKind & ChunkStep::PLAIN))
+                    {
+                        a = _mm_min_pd(_mm_max_pd(a, amountLo), amountHi);
+                        w = _mm_min_pd(_mm_max_pd(w, _mm_setzero_pd()), volumeHi);
+                    }
+                    a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(a));
+                    const __m128d r = _mm_sub_pd(_mm_add_pd(w, big), big);
+                    w = _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, w), _mm_set1_pd(1.0)));
+                    continue;
+                }
+            }
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                _mm_storeu_pd(q + f * CHUNK_BARS, x[f]);
+            _mm_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+            _mm_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+            ExactBars<FORWARD>(pFields, i, 2, *ppSteps[k]);
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                x[f] = _mm_loadu_pd(q + f * CHUNK_BARS);
+            a = _mm_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+            w = _mm_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        }
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            _mm_storeu_pd(q + f * CHUNK_BARS, x[f]);
+        _mm_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+        _mm_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+    }
+}
+
+// The compiler's AVX-512 intrinsics start their results from an undefined
+// vector, which the 32-bit build takes for one used uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// AVX-512, a block of bars a vector per field, the block's values kept in
+// registers from the first step to the last. A price takes y' = p x A +
+// (B - 1/2) in one fused multiply-add (nearer the real value than two
+// operations, well within the tolerance), t = round(y') and s = y' - t
+// (exact): when |s| <= 1/2 - tol, y = y' + 1/2 lies at least tol
+// inside (t, t + 1), so t is y truncated, and so is the exact form's value
+// when t is not below zero, which the step's bounds show (POSITIVE) or the
+// block checks. The step's bounds keep the prices below 2^31 - 1. Amount
+// and volume are truncated and then clamped (for whole-number bounds the
+// same as the other way round), unless the bounds show that no clamp is
+// reached (PLAIN). A block whose values are not all sure takes that step
+// bar by bar.
+template <bool FORWARD>
+__attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pFields, int nBlocks,
+                                                                  const ChunkStep* pSteps,
+                                                                  const PassStep* const* ppSteps, int nSteps)
+{
+    const int nPrices = FORWARD ? 5 : 4;
+    const int TRUNC = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    const int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    const int LARGER_SIZE = 0x0B;                                           // max(|a|, |b|)
+    const __m512d amountLo = _mm512_set1_pd(-2147483648.0), amountHi = _mm512_set1_pd(2147483647.0);
+    const __m512d volumeHi = _mm512_set1_pd(4294967295.0);
+    for (int b = 0; b < nBlocks; b++)
+    {
+        double* q = pFields + b * BLOCK_BARS;
+        __m512d x[5], a, w;
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
+        a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+        w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        for (int k = 0; k < nSteps; k++)
+        {
+            const ChunkStep& c = pSteps[k];
+            if (c.nKind & ChunkStep::SHORTCUT)
+            {
+                const __m512d A = _mm512_set1_pd(c.A), B = _mm512_set1_pd(c.BHalf);
+                __m512d t[5], r[5], low = _mm512_setzero_pd();
+#pragma GCC unroll 8
+                for (int f = 0; f < nPrices; f++)
+                {
+                    const __m512d y = _mm512_fmadd_pd(x[f], A, B);
+                    t[f] = _mm512_roundscale_pd(y, NEAREST);
+                    r[f] = _mm512_sub_pd(y, t[f]);
+                    if (!(c.nKind & ChunkStep::POSITIVE))
+                        low = _mm512_min_pd(low, t[f]);
+                }
+                __m512d m = _mm512_range_pd(_mm512_range_pd(r[0], r[1], LARGER_SIZE),
+                                            _mm512_range_pd(r[2], r[3], LARGER_SIZE), LARGER_SIZE);
+                if (FORWARD)
+                    m = _mm512_range_pd(m, r[4], LARGER_SIZE);
+                if (_mm512_cmp_pd_mask(m, _mm512_set1_pd(c.lim), _CMP_LE_OQ) == 0xFF &&
+                    _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF)
+                {
+#pragma GCC unroll 8
+                    for (int f = 0; f < nPrices; f++)
+                        x[f] = t[f];
+                    const __m512d M = _mm512_set1_pd(c.M);
+                    a = _mm512_roundscale_pd(_mm512_mul_pd(a, M), TRUNC);
+                    w = _mm512_roundscale_pd(_mm512_mul_pd(w, M), TRUNC);
+                    if (!(c.nKind & ChunkStep::PLAIN))
+                    {
+                        a = _mm512_min_pd(_mm512_max_pd(a, amountLo), amountHi);
+                        w = _mm512_min_pd(_mm512_max_pd(w, _mm512_setzero_pd()), volumeHi);
+                    }
+                    continue;
+                }
+            }
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
+            _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+            _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+            ExactBars<FORWARD>(pFields, b * BLOCK_BARS, BLOCK_BARS, *ppSteps[k]);
+#pragma GCC unroll 8
+            for (int f = 0; f < nPrices; f++)
+                x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
+            a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+            w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        }
+#pragma GCC unroll 8
+        for (int f = 0; f < nPrices; f++)
+            _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
+        _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+        _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// The kernel this processor runs: AVX-512 where the processor and the
+// system keep its registers, SSE2 elsewhere.
+bool UseAvx512()
+{
+    static const bool bUse = [] {
+        unsigned a, b, c, d;
+        // The system saves the registers (OSXSAVE) ...
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE))
+            return false;
+        // ... and keeps the vector, mask and upper register state.
+        unsigned nLow, nHigh;
+        __asm__("xgetbv" : "=a"(nLow), "=d"(nHigh) : "c"(0));
+        if ((nLow & 0xE6) != 0xE6)
+            return false;
+        // The processor has AVX-512 F and DQ.
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX512F) && (b & bit_AVX512DQ);
+    }();
+    return bUse;
+}
 
 inline DWORD DoubleToDword(double d)
 {
     return d >= 2147483648.0 ? (DWORD)(long)(d - 2147483648.0) + 0x80000000u : (DWORD)(long)d;
 }
 
-template <bool FORWARD>
-inline void LoadTwo(TwoBars& t, const KLineRecord* pBars)
+// A chunk's bar back as a record and into the chunk again.
+void BarOfChunk(const double* pFields, int i, KLineRecord& bar)
 {
-    const KLineRecord &r0 = pBars[0], &r1 = pBars[1];
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r0.lOpen));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r1.lOpen));
-    t.p0 = _mm_cvtepi32_pd(x0);
-    t.p1 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(x0, x0));
-    t.p2 = _mm_cvtepi32_pd(x1);
-    t.p3 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(x1, x1));
-    t.v = FORWARD ? _mm_set_pd((double)r1.lValue, (double)r0.lValue) : _mm_setzero_pd();
-    t.a = _mm_set_pd((double)r1.lAmount, (double)r0.lAmount);
-    t.w = _mm_set_pd((double)r1.dwVolume, (double)r0.dwVolume);
+    bar.lOpen = (long)pFields[FIELD_OPEN * CHUNK_BARS + i];
+    bar.lHigh = (long)pFields[FIELD_HIGH * CHUNK_BARS + i];
+    bar.lLow = (long)pFields[FIELD_LOW * CHUNK_BARS + i];
+    bar.lClose = (long)pFields[FIELD_CLOSE * CHUNK_BARS + i];
+    bar.lValue = (long)pFields[FIELD_VALUE * CHUNK_BARS + i];
+    bar.lAmount = (long)pFields[FIELD_AMOUNT * CHUNK_BARS + i];
+    bar.dwVolume = DoubleToDword(pFields[FIELD_VOLUME * CHUNK_BARS + i]);
 }
 
-template <bool FORWARD>
-inline void StoreTwo(const TwoBars& t, KLineRecord* pBars)
+void ChunkOfBar(double* pFields, int i, const KLineRecord& bar)
 {
-    KLineRecord &r0 = pBars[0], &r1 = pBars[1];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r0.lOpen),
-                     _mm_unpacklo_epi64(_mm_cvttpd_epi32(t.p0), _mm_cvttpd_epi32(t.p1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r1.lOpen),
-                     _mm_unpacklo_epi64(_mm_cvttpd_epi32(t.p2), _mm_cvttpd_epi32(t.p3)));
-    if (FORWARD)
+    pFields[FIELD_OPEN * CHUNK_BARS + i] = bar.lOpen;
+    pFields[FIELD_HIGH * CHUNK_BARS + i] = bar.lHigh;
+    pFields[FIELD_LOW * CHUNK_BARS + i] = bar.lLow;
+    pFields[FIELD_CLOSE * CHUNK_BARS + i] = bar.lClose;
+    pFields[FIELD_VALUE * CHUNK_BARS + i] = bar.lValue;
+    pFields[FIELD_AMOUNT * CHUNK_BARS + i] = bar.lAmount;
+    pFields[FIELD_VOLUME * CHUNK_BARS + i] = bar.dwVolume;
+}
+
+// Bars of the chunk through the step one by one, as ApplyEvents takes them;
+// compiled for the base instruction set even where a kernel for a wider
+// one calls it, so that no operation is fused that ApplyEvents does apart.
+template <bool FORWARD>
+__attribute__((noinline)) void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s)
+{
+    for (int i = nFirst; i < nFirst + nBars; i++)
     {
-        const __m128i x = _mm_cvttpd_epi32(t.v);
-        r0.lValue = _mm_cvtsi128_si32(x);
-        r1.lValue = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
-    }
-    const __m128i x = _mm_cvttpd_epi32(t.a);
-    r0.lAmount = _mm_cvtsi128_si32(x);
-    r1.lAmount = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
-    r0.dwVolume = DoubleToDword(_mm_cvtsd_f64(t.w));
-    r1.dwVolume = DoubleToDword(_mm_cvtsd_f64(_mm_unpackhi_pd(t.w, t.w)));
-}
-
-// One step as a run of bars takes it: the tolerance is that of FastStep
-// with a bound on the size of the run's prices in place of the largest
-// price there is (the bound on both forms' rounding scales with the size of
-// the terms, so the same argument holds).
-struct RunStep
-{
-    const PassStep* pStep;
-    double Tol[2], Top[2];
-};
-
-// The constants of one step through the shortcut.
-struct PassConstants
-{
-    __m128d A, B, tol, top;
-    explicit PassConstants(const RunStep& r)
-        : A(_mm_loadu_pd(r.pStep->A)), B(_mm_loadu_pd(r.pStep->B)), tol(_mm_loadu_pd(r.Tol)),
-          top(_mm_loadu_pd(r.Top))
-    {
-    }
-};
-
-// The distances of shortcut values to their truncated values (lane by
-// lane, the least and the largest so far).
-struct Spread
-{
-    __m128d lo, hi;
-    Spread() : lo(_mm_set1_pd(2.0)), hi(_mm_setzero_pd()) {}
-    // All ones in each lane whose values are sure: the shortcut's value lies
-    // at least its tolerance inside the unit interval that truncates to the
-    // result (1 - 2 tol leaves room for the rounding of 1 - tol), so that the
-    // exact form's value truncates to the same.
-    __m128d Sure(const PassConstants& c) const
-    {
-        return _mm_and_pd(_mm_cmple_pd(c.tol, lo), _mm_cmplt_pd(hi, c.top));
-    }
-};
-
-// A pair of prices through the shortcut, truncated.
-inline __m128d Shortcut(__m128d x, const PassConstants& c, Spread& d)
-{
-    const __m128d y = _mm_add_pd(_mm_mul_pd(x, c.A), c.B);
-    const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
-    // y - t is exact: t is y truncated (or far from it when y is out of
-    // range). Below zero y - t is not above 0, so only values above zero
-    // are ever sure; the others take the exact form.
-    const __m128d r = _mm_sub_pd(y, t);
-    d.lo = _mm_min_pd(d.lo, r);
-    d.hi = _mm_max_pd(d.hi, r);
-    return t;
-}
-
-// The prices of a step through its exact form, as AdjustForward and
-// AdjustBackward take them when all are within the 32-bit range.
-template <bool FORWARD>
-inline __m128d ExactForm(__m128d x, const PassStep& s)
-{
-    const __m128d u = _mm_set1_pd(s.u), M = _mm_set1_pd(s.dM);
-    if (FORWARD)
-        return _mm_mul_pd(u, _mm_div_pd(_mm_add_pd(_mm_div_pd(x, u), _mm_set1_pd(s.C)), M));
-    return _mm_mul_pd(u, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_div_pd(x, u), M), _mm_set1_pd(s.dRights)),
-                                    _mm_set1_pd(s.dDividend)));
-}
-
-// A pair through the shortcut again, and where it is not sure of a lane,
-// the exact form's value in its place; false when that value is outside
-// the 32-bit range (or its lowest value), which the bar on its own clamps.
-template <bool FORWARD>
-inline bool SettlePair(__m128d x, __m128d& t, const PassConstants& c, const PassStep& s)
-{
-    Spread d;
-    t = Shortcut(x, c, d);
-    const __m128d ok = d.Sure(c);
-    if (_mm_movemask_pd(ok) == 3)
-        return true;
-    const __m128i e = _mm_cvttpd_epi32(ExactForm<FORWARD>(x, s));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(e, _mm_set1_epi32(INT_MIN))) != 0)
-        return false;
-    t = _mm_or_pd(_mm_and_pd(ok, t), _mm_andnot_pd(ok, _mm_cvtepi32_pd(e)));
-    return true;
-}
-
-// The prices of two bars through the shortcut, into n.
-template <bool FORWARD>
-inline void ShortcutTwo(const TwoBars& t, TwoBars& n, const PassConstants& c, Spread& d)
-{
-    n.p0 = Shortcut(t.p0, c, d);
-    n.p1 = Shortcut(t.p1, c, d);
-    n.p2 = Shortcut(t.p2, c, d);
-    n.p3 = Shortcut(t.p3, c, d);
-    n.v = FORWARD ? Shortcut(t.v, c, d) : t.v;
-}
-
-// The prices of two bars through the step where the shortcut was not sure
-// of them all; false when a bar needs the step on its own.
-template <bool FORWARD>
-bool SettleTwo(const TwoBars& t, TwoBars& n, const PassConstants& c, const PassStep& s)
-{
-    return SettlePair<FORWARD>(t.p0, n.p0, c, s) && SettlePair<FORWARD>(t.p1, n.p1, c, s) &&
-           SettlePair<FORWARD>(t.p2, n.p2, c, s) && SettlePair<FORWARD>(t.p3, n.p3, c, s) &&
-           (!FORWARD || SettlePair<FORWARD>(t.v, n.v, c, s));
-}
-
-// Amount and volume times M, truncated within their ranges as TruncToLong
-// and TruncToDword do; the volume, never negative, is truncated by
-// rounding to a whole number and stepping down when that went up. PLAIN:
-// the run's bounds show that no clamp is reached and that the volume stays
-// below 2^31 and not negative.
-template <bool PLAIN>
-inline void AmountVolumeTwo(const TwoBars& t, TwoBars& n, __m128d M)
-{
-    if (PLAIN)
-    {
-        n.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.a, M)));
-        n.w = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(t.w, M)));
-        return;
-    }
-    const __m128d big = _mm_set1_pd(4503599627370496.0); // 2^52
-    n.a = _mm_cvtepi32_pd(_mm_cvttpd_epi32(
-        _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.a, M), _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0))));
-    const __m128d y = _mm_min_pd(_mm_max_pd(_mm_mul_pd(t.w, M), _mm_setzero_pd()), _mm_set1_pd(4294967295.0));
-    const __m128d r = _mm_sub_pd(_mm_add_pd(y, big), big);
-    n.w = _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, y), _mm_set1_pd(1.0)));
-}
-
-// The step two bars at a time, each bar as on its own.
-template <bool FORWARD>
-void SlowTwo(TwoBars& t, const PassStep& s)
-{
-    KLineRecord bars[2];
-    memset(bars, 0, sizeof(bars));
-    StoreTwo<FORWARD>(t, bars);
-    SlowStep<FORWARD>(bars[0], s);
-    SlowStep<FORWARD>(bars[1], s);
-    LoadTwo<FORWARD>(t, bars);
-}
-
-const int PASS_BARS = 4; // bars side by side
-
-// The rare way of SettleTwo, for both pairs of bars, apart so that the
-// common way stays short.
-template <bool FORWARD>
-__attribute__((noinline)) bool SettleCopies(const TwoBars* pOld, TwoBars* pNew, const PassConstants& c,
-                                            const PassStep& s)
-{
-    return SettleTwo<FORWARD>(pOld[0], pNew[0], c, s) && SettleTwo<FORWARD>(pOld[1], pNew[1], c, s);
-}
-
-// The step bar by bar for both pairs of bars, in place, apart like
-// SettleCopies.
-template <bool FORWARD>
-__attribute__((noinline)) void SlowCopies(TwoBars* pBars, const PassStep& s)
-{
-    SlowTwo<FORWARD>(pBars[0], s);
-    SlowTwo<FORWARD>(pBars[1], s);
-}
-
-// PASS_BARS bars through the steps: read once, written once. The values
-// before a step and after it are two sides of one array: a step reads one
-// side and writes the other, which the next step reads (a step taken bar
-// by bar works on its side in place). So the values go from step to step
-// without being copied; the 32-bit build, with eight registers, keeps them
-// in memory either way.
-template <bool FORWARD, bool PLAIN>
-void ApplyGroup(KLineRecord* pBars, const RunStep* pSteps, int nSteps)
-{
-    TwoBars sides[2][2];
-    int nSide = 0;
-    LoadTwo<FORWARD>(sides[0][0], pBars);
-    LoadTwo<FORWARD>(sides[0][1], pBars + 2);
-    for (int k = 0; k < nSteps; k++)
-    {
-        const PassStep& s = *pSteps[k].pStep;
-        TwoBars* g = sides[nSide];
-        if (s.bFast)
-        {
-            TwoBars* n = sides[nSide ^ 1];
-            const PassConstants c(pSteps[k]);
-            Spread d;
-            ShortcutTwo<FORWARD>(g[0], n[0], c, d);
-            ShortcutTwo<FORWARD>(g[1], n[1], c, d);
-            if (_mm_movemask_pd(d.Sure(c)) == 3 || SettleCopies<FORWARD>(g, n, c, s))
-            {
-                const __m128d M = _mm_loadu_pd(s.M);
-                AmountVolumeTwo<PLAIN>(g[0], n[0], M);
-                AmountVolumeTwo<PLAIN>(g[1], n[1], M);
-                nSide ^= 1;
-                continue;
-            }
-        }
-        SlowCopies<FORWARD>(g, s);
-    }
-    StoreTwo<FORWARD>(sides[nSide][0], pBars);
-    StoreTwo<FORWARD>(sides[nSide][1], pBars + 2);
-}
-
-template <bool FORWARD, bool PLAIN>
-void ApplyGroups(KLineRecord* pBars, int nCount, const RunStep* pSteps, int nSteps)
-{
-    int i = 0;
-    for (; i + PASS_BARS <= nCount; i += PASS_BARS)
-        ApplyGroup<FORWARD, PLAIN>(pBars + i, pSteps, nSteps);
-    if (i < nCount)
-    {
-        // The last few (fewer than PASS_BARS) through a copy filled up with
-        // the last of them.
-        KLineRecord rest[PASS_BARS];
-        for (int j = 0; j < PASS_BARS; j++)
-            rest[j] = pBars[i + j < nCount ? i + j : nCount - 1];
-        ApplyGroup<FORWARD, PLAIN>(rest, pSteps, nSteps);
-        for (int j = 0; i + j < nCount; j++)
-            pBars[i + j] = rest[j];
+        KLineRecord bar;
+        memset(&bar, 0, sizeof(bar));
+        BarOfChunk(pFields, i, bar);
+        if (FORWARD)
+            AdjustForward(bar, s.u, s.C, s.dM);
+        else
+            AdjustBackward(bar, s.u, s.dM, s.dRights, s.dDividend);
+        ChunkOfBar(pFields, i, bar);
     }
 }
 
@@ -621,52 +592,296 @@ inline double Above(double d)
     return d * (1.0 + 1.0 / 1099511627776.0); // 2^-40 above, past any rounding of d
 }
 
-// Bars that take the same steps. Bounds on the size of their prices,
-// amounts and volumes go along the steps (a step's results are no larger
-// than the size of its terms, rounding aside; prices at most 2^31) and
-// give each step its tolerance, and tell whether amount and volume stay
-// clear of their clamps.
-template <bool FORWARD>
-void RunBars(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, std::vector<RunStep>& run)
+// Four rows of four 32-bit values into four columns (and back).
+inline void Transpose4(__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3)
 {
-    double dPrice = 0, dAmount = 0, dVolume = 0;
-    for (int i = 0; i < nCount; i++)
-    {
-        const KLineRecord& r = pBars[i];
-        const long prices[] = {r.lOpen, r.lHigh, r.lLow, r.lClose, FORWARD ? r.lValue : 0};
-        for (long p : prices)
-            dPrice = std::max(dPrice, p < 0 ? -(double)p : (double)p);
-        dAmount = std::max(dAmount, r.lAmount < 0 ? -(double)r.lAmount : (double)r.lAmount);
-        dVolume = std::max(dVolume, (double)r.dwVolume);
-    }
-    run.resize((size_t)nSteps);
-    bool bPlain = true;
-    for (int k = 0; k < nSteps; k++)
-    {
-        const PassStep& s = *ppSteps[k];
-        RunStep& r = run[k];
-        r.pStep = &s;
-        r.Tol[0] = r.Tol[1] = 0;
-        r.Top[0] = r.Top[1] = 0;
-        if (!s.bFast)
+    const __m128i t0 = _mm_unpacklo_epi32(x0, x1), t1 = _mm_unpacklo_epi32(x2, x3);
+    const __m128i t2 = _mm_unpackhi_epi32(x0, x1), t3 = _mm_unpackhi_epi32(x2, x3);
+    x0 = _mm_unpacklo_epi64(t0, t1);
+    x1 = _mm_unpackhi_epi64(t0, t1);
+    x2 = _mm_unpacklo_epi64(t2, t3);
+    x3 = _mm_unpackhi_epi64(t2, t3);
+}
+
+inline void StoreField(double* p, __m128i x)
+{
+    _mm_storeu_pd(p, _mm_cvtepi32_pd(x));
+    _mm_storeu_pd(p + 2, _mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)));
+}
+
+inline __m128i LoadField(const double* p)
+{
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_loadu_pd(p)), _mm_cvttpd_epi32(_mm_loadu_pd(p + 2)));
+}
+
+// Four bars' fields into the chunk at i: open..close and amount, volume,
+// value as two 4 x 4 transposes, converted to doubles (volume unsigned).
+void ChunkOfFour(double* pFields, int i, const KLineRecord* pBars)
+{
+    __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[0].lOpen));
+    __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[1].lOpen));
+    __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[2].lOpen));
+    __m128i x3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[3].lOpen));
+    Transpose4(x0, x1, x2, x3);
+    StoreField(pFields + FIELD_OPEN * CHUNK_BARS + i, x0);
+    StoreField(pFields + FIELD_HIGH * CHUNK_BARS + i, x1);
+    StoreField(pFields + FIELD_LOW * CHUNK_BARS + i, x2);
+    StoreField(pFields + FIELD_CLOSE * CHUNK_BARS + i, x3);
+    // Amount, volume, value and the flags of each bar.
+    x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[0].lAmount));
+    x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[1].lAmount));
+    x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[2].lAmount));
+    x3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pBars[3].lAmount));
+    Transpose4(x0, x1, x2, x3);
+    StoreField(pFields + FIELD_AMOUNT * CHUNK_BARS + i, x0);
+    StoreField(pFields + FIELD_VALUE * CHUNK_BARS + i, x2);
+    double* pw = pFields + FIELD_VOLUME * CHUNK_BARS + i;
+    const __m128d two32 = _mm_set1_pd(4294967296.0);
+    const __m128d w0 = _mm_cvtepi32_pd(x1), w1 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(x1, x1));
+    _mm_storeu_pd(pw, _mm_add_pd(w0, _mm_and_pd(_mm_cmplt_pd(w0, _mm_setzero_pd()), two32)));
+    _mm_storeu_pd(pw + 2, _mm_add_pd(w1, _mm_and_pd(_mm_cmplt_pd(w1, _mm_setzero_pd()), two32)));
+}
+
+void FourOfChunk(const double* pFields, int i, KLineRecord* pBars)
+{
+    __m128i x0 = LoadField(pFields + FIELD_OPEN * CHUNK_BARS + i);
+    __m128i x1 = LoadField(pFields + FIELD_HIGH * CHUNK_BARS + i);
+    __m128i x2 = LoadField(pFields + FIELD_LOW * CHUNK_BARS + i);
+    __m128i x3 = LoadField(pFields + FIELD_CLOSE * CHUNK_BARS + i);
+    Transpose4(x0, x1, x2, x3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[0].lOpen), x0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[1].lOpen), x1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[2].lOpen), x2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[3].lOpen), x3);
+    // Volume at or above 2^31 goes through its 32-bit pattern less 2^32.
+    const double* pw = pFields + FIELD_VOLUME * CHUNK_BARS + i;
+    const __m128d two31 = _mm_set1_pd(2147483648.0), two32 = _mm_set1_pd(4294967296.0);
+    const __m128d w0 = _mm_loadu_pd(pw), w1 = _mm_loadu_pd(pw + 2);
+    x1 = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_sub_pd(w0, _mm_and_pd(_mm_cmpge_pd(w0, two31), two32))),
+                            _mm_cvttpd_epi32(_mm_sub_pd(w1, _mm_and_pd(_mm_cmpge_pd(w1, two31), two32))));
+    x0 = LoadField(pFields + FIELD_AMOUNT * CHUNK_BARS + i);
+    x2 = LoadField(pFields + FIELD_VALUE * CHUNK_BARS + i);
+    // Amount and volume of each bar side by side, then the value: the flags
+    // after them stay as they are.
+    const __m128i av01 = _mm_unpacklo_epi32(x0, x1), av23 = _mm_unpackhi_epi32(x0, x1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pBars[0].lAmount), av01);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pBars[1].lAmount), _mm_unpackhi_epi64(av01, av01));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pBars[2].lAmount), av23);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pBars[3].lAmount), _mm_unpackhi_epi64(av23, av23));
+    pBars[0].lValue = _mm_cvtsi128_si32(x2);
+    pBars[1].lValue = _mm_cvtsi128_si32(_mm_shuffle_epi32(x2, 1));
+    pBars[2].lValue = _mm_cvtsi128_si32(_mm_shuffle_epi32(x2, 2));
+    pBars[3].lValue = _mm_cvtsi128_si32(_mm_shuffle_epi32(x2, 3));
+}
+
+// Bounds on a chunk's values: the largest size of its prices (value only
+// forward), the least of them, the largest size of its amounts and volumes.
+struct ChunkBounds
+{
+    double dPrice, dLow, dAmount, dVolume;
+};
+
+// The largest and the least of n doubles (n a multiple of 8), four
+// vectors side by side.
+inline void Extremes(const double* p, int n, __m128d& hi, __m128d& lo)
+{
+    __m128d h[4] = {hi, hi, hi, hi}, l[4] = {lo, lo, lo, lo};
+    for (int i = 0; i < n; i += 8)
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; j++)
         {
-            dPrice = LARGEST_PRICE;
-            bPlain = false;
-            continue;
+            const __m128d x = _mm_loadu_pd(p + i + 2 * j);
+            h[j] = _mm_max_pd(h[j], x);
+            l[j] = _mm_min_pd(l[j], x);
         }
-        const double dSize = dPrice * s.dSize1 + s.dSize0;
-        r.Tol[0] = r.Tol[1] = FAST_TOLERANCE * dSize;
-        r.Top[0] = r.Top[1] = 1.0 - 2.0 * FAST_TOLERANCE * dSize;
-        dPrice = std::min(Above(dSize), LARGEST_PRICE);
-        dAmount = Above(dAmount * (s.dM < 0 ? -s.dM : s.dM));
-        dVolume = Above(dVolume * s.dM);
-        if (!(s.dM > 0 && dAmount < 2147483647.0 && dVolume < 2147483647.0))
-            bPlain = false;
+    hi = _mm_max_pd(_mm_max_pd(h[0], h[1]), _mm_max_pd(h[2], h[3]));
+    lo = _mm_min_pd(_mm_min_pd(l[0], l[1]), _mm_min_pd(l[2], l[3]));
+}
+
+inline double Largest(__m128d x)
+{
+    return std::max(_mm_cvtsd_f64(x), _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
+}
+
+inline double Least(__m128d x)
+{
+    return std::min(_mm_cvtsd_f64(x), _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
+}
+
+template <bool FORWARD>
+ChunkBounds BoundsOf(const double* pFields, int nBars)
+{
+    __m128d hi = _mm_set1_pd(-LARGEST_PRICE), lo = _mm_set1_pd(LARGEST_PRICE);
+    for (int f = 0; f < (FORWARD ? 5 : 4); f++)
+        Extremes(pFields + f * CHUNK_BARS, nBars, hi, lo);
+    __m128d amountHi = _mm_set1_pd(-LARGEST_PRICE), amountLo = _mm_set1_pd(LARGEST_PRICE);
+    Extremes(pFields + FIELD_AMOUNT * CHUNK_BARS, nBars, amountHi, amountLo);
+    __m128d volumeHi = _mm_setzero_pd(), volumeLo = _mm_setzero_pd();
+    Extremes(pFields + FIELD_VOLUME * CHUNK_BARS, nBars, volumeHi, volumeLo);
+    ChunkBounds bounds;
+    bounds.dLow = Least(lo);
+    bounds.dPrice = std::max(Largest(hi), -bounds.dLow);
+    bounds.dAmount = std::max(Largest(amountHi), -Least(amountLo));
+    bounds.dVolume = Largest(volumeHi);
+    return bounds;
+}
+
+// The ways a chunk is laid out, bounded, stepped and written back.
+struct ChunkPath
+{
+    void (*pLoad)(double* pFields, const KLineRecord* pBars, int nCount);
+    ChunkBounds (*pBounds)(const double* pFields, int nBars);
+    ChunkKernel pSteps;
+    void (*pStore)(const double* pFields, KLineRecord* pBars, int nCount);
+};
+
+// The bars into the chunk, the last block filled up with the last bar.
+void SseLoad(double* pFields, const KLineRecord* pBars, int nCount)
+{
+    const int nFours = nCount & ~3;
+    for (int i = 0; i < nFours; i += 4)
+        ChunkOfFour(pFields, i, pBars + i);
+    const int nPadded = (nCount + BLOCK_BARS - 1) / BLOCK_BARS * BLOCK_BARS;
+    for (int i = nFours; i < nPadded; i++)
+        ChunkOfBar(pFields, i, pBars[i < nCount ? i : nCount - 1]);
+}
+
+void SseStore(const double* pFields, KLineRecord* pBars, int nCount)
+{
+    const int nFours = nCount & ~3;
+    for (int i = 0; i < nFours; i += 4)
+        FourOfChunk(pFields, i, pBars + i);
+    for (int i = nFours; i < nCount; i++)
+        BarOfChunk(pFields, i, pBars[i]);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+template <bool FORWARD>
+__attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const double* pFields, int nBars)
+{
+    __m512d hi = _mm512_set1_pd(-LARGEST_PRICE), lo = _mm512_set1_pd(LARGEST_PRICE), hi2 = hi, lo2 = lo;
+    __m512d amountHi = hi, amountLo = lo, volume = _mm512_setzero_pd();
+    for (int i = 0; i < nBars; i += BLOCK_BARS)
+    {
+        const double* p = pFields + i;
+        const __m512d o = _mm512_loadu_pd(p + FIELD_OPEN * CHUNK_BARS), h = _mm512_loadu_pd(p + FIELD_HIGH * CHUNK_BARS);
+        const __m512d l = _mm512_loadu_pd(p + FIELD_LOW * CHUNK_BARS), c = _mm512_loadu_pd(p + FIELD_CLOSE * CHUNK_BARS);
+        hi = _mm512_max_pd(hi, _mm512_max_pd(o, h));
+        lo = _mm512_min_pd(lo, _mm512_min_pd(o, h));
+        hi2 = _mm512_max_pd(hi2, _mm512_max_pd(l, c));
+        lo2 = _mm512_min_pd(lo2, _mm512_min_pd(l, c));
+        if (FORWARD)
+        {
+            const __m512d v = _mm512_loadu_pd(p + FIELD_VALUE * CHUNK_BARS);
+            hi = _mm512_max_pd(hi, v);
+            lo = _mm512_min_pd(lo, v);
+        }
+        const __m512d a = _mm512_loadu_pd(p + FIELD_AMOUNT * CHUNK_BARS);
+        amountHi = _mm512_max_pd(amountHi, a);
+        amountLo = _mm512_min_pd(amountLo, a);
+        volume = _mm512_max_pd(volume, _mm512_loadu_pd(p + FIELD_VOLUME * CHUNK_BARS));
     }
-    if (bPlain)
-        ApplyGroups<FORWARD, true>(pBars, nCount, run.data(), nSteps);
-    else
-        ApplyGroups<FORWARD, false>(pBars, nCount, run.data(), nSteps);
+    // The lanes' extremes: least price, largest price, least and largest
+    // amount, largest volume.
+    double lanes[5][BLOCK_BARS];
+    _mm512_storeu_pd(lanes[0], _mm512_min_pd(lo, lo2));
+    _mm512_storeu_pd(lanes[1], _mm512_max_pd(hi, hi2));
+    _mm512_storeu_pd(lanes[2], amountLo);
+    _mm512_storeu_pd(lanes[3], amountHi);
+    _mm512_storeu_pd(lanes[4], volume);
+    ChunkBounds bounds = {0, lanes[0][0], 0, 0};
+    double dHigh = lanes[1][0], dAmountLow = lanes[2][0], dAmountHigh = lanes[3][0];
+    bounds.dVolume = lanes[4][0];
+    for (int i = 1; i < BLOCK_BARS; i++)
+    {
+        bounds.dLow = std::min(bounds.dLow, lanes[0][i]);
+        dHigh = std::max(dHigh, lanes[1][i]);
+        dAmountLow = std::min(dAmountLow, lanes[2][i]);
+        dAmountHigh = std::max(dAmountHigh, lanes[3][i]);
+        bounds.dVolume = std::max(bounds.dVolume, lanes[4][i]);
+    }
+    bounds.dPrice = std::max(dHigh, -bounds.dLow);
+    bounds.dAmount = std::max(dAmountHigh, -dAmountLow);
+    return bounds;
+}
+#pragma GCC diagnostic pop
+
+bool g_bAllowWide = true;
+
+template <bool FORWARD>
+const ChunkPath& PathOf()
+{
+    static const ChunkPath sse = {SseLoad, BoundsOf<FORWARD>, SseChunkSteps<FORWARD>, SseStore};
+    static const ChunkPath wide = {SseLoad, Avx512Bounds<FORWARD>, Avx512ChunkSteps<FORWARD>, SseStore};
+    return g_bAllowWide && UseAvx512() ? wide : sse;
+}
+
+const int CHUNK_STEPS = 32; // steps prepared at a time
+
+// Bars (at most CHUNK_BARS) that take the same steps. Bounds on their
+// values go along the steps (a step's results are no larger than the size
+// of its terms, nor below the least of them less one, rounding aside) and
+// give each step its tolerance; a step whose prices could reach 2^31 - 1
+// takes the exact form.
+template <bool FORWARD>
+void RunChunk(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, double* pFields,
+              const ChunkPath& path)
+{
+    const int nBlocks = (nCount + BLOCK_BARS - 1) / BLOCK_BARS;
+    path.pLoad(pFields, pBars, nCount);
+    ChunkBounds bounds = path.pBounds(pFields, nBlocks * BLOCK_BARS);
+    ChunkStep steps[CHUNK_STEPS];
+    for (int k0 = 0; k0 < nSteps; k0 += CHUNK_STEPS)
+    {
+        const int n = std::min(CHUNK_STEPS, nSteps - k0);
+        for (int k = 0; k < n; k++)
+        {
+            const PassStep& s = *ppSteps[k0 + k];
+            ChunkStep& c = steps[k];
+            const double dSize = bounds.dPrice * s.dSize1 + s.dSize0;
+            const double dLow = s.A * bounds.dLow + s.B; // the least shortcut value, when A > 0
+            c.nKind = 0;
+            c.A = s.A;
+            c.B = s.B;
+            c.M = s.dM;
+            c.tol = FAST_TOLERANCE * dSize;
+            c.top = 1.0 - 2.0 * c.tol;
+            c.BHalf = s.B - 0.5;
+            c.lim = 0.5 - c.tol;
+            const double dAmount = Above(bounds.dAmount * (s.dM < 0 ? -s.dM : s.dM));
+            const double dVolume = Above(bounds.dVolume * s.dM);
+            if (s.bFast && dSize < 2147483000.0)
+            {
+                c.nKind = ChunkStep::SHORTCUT;
+                if (s.dM > 0 && dAmount < 2147483647.0 && dVolume < 4294967295.0)
+                    c.nKind |= ChunkStep::PLAIN;
+                if (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0)
+                    c.nKind |= ChunkStep::POSITIVE;
+            }
+            // Truncation takes off less than one; the rounding of the bounds
+            // is far below 2^-40 of them.
+            bounds.dLow = (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0) ? dLow - 1.0 - Above(dSize) / 1099511627776.0 : -1;
+            bounds.dPrice = dSize < LARGEST_PRICE ? std::min(Above(dSize), LARGEST_PRICE) : LARGEST_PRICE;
+            bounds.dAmount = dAmount;
+            bounds.dVolume = dVolume;
+        }
+        path.pSteps(pFields, nBlocks, steps, ppSteps + k0, n);
+    }
+    path.pStore(pFields, pBars, nCount);
+}
+
+template <bool FORWARD>
+void RunBars(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps)
+{
+    // The chunk's fields on the stack, 64-byte aligned by hand (the stack
+    // of a 64-bit Windows thread is only 16-byte aligned).
+    char buffer[CHUNK_FIELDS * CHUNK_BARS * sizeof(double) + 64];
+    double* pFields = reinterpret_cast<double*>(((UINT_PTR)buffer + 63) & ~(UINT_PTR)63);
+    const ChunkPath& path = PathOf<FORWARD>();
+    for (int i = 0; i < nCount; i += CHUNK_BARS)
+        RunChunk<FORWARD>(pBars + i, std::min(CHUNK_BARS, nCount - i), ppSteps, nSteps, pFields, path);
 }
 
 // The events that move prices are prepared once, in array order. A bar
@@ -699,8 +914,6 @@ void RunSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEv
 
     std::vector<const PassStep*> list;
     list.reserve(steps.size());
-    std::vector<RunStep> run;
-    run.reserve(steps.size());
     int nListPlace = -1;
     int i = 0;
     while (i < nCount)
@@ -727,7 +940,7 @@ void RunSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEv
             nListPlace = nPlace;
         }
         if (!list.empty())
-            RunBars<FORWARD>(pBars + i, j - i, list.data(), (int)list.size(), run);
+            RunBars<FORWARD>(pBars + i, j - i, list.data(), (int)list.size());
         i = j;
     }
 }
@@ -785,6 +998,11 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
         RunSeries<true>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
     else
         RunSeries<false>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
+}
+
+void AllowExRightsWideVectors(bool bAllow)
+{
+    g_bAllowWide = bAllow;
 }
 
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)

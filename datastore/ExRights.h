@@ -75,11 +75,16 @@ int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, i
                               int nPriceUnit, CNodeListArray* pLinks);
 
 // Adjusts a series of bars for the events as ApplyExRightsToBar does each
-// bar, without marking. Every bar takes the events in array order, in one
-// pass: each bar is read once, takes all its events and is written once;
-// a few bars go side by side, so that their computations overlap.
+// bar, without marking: every bar takes its events in array order, each
+// with the same truncation. Consecutive bars that take the same events go
+// chunk by chunk, each event over a whole chunk at a time.
 void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
                            DWORD dwFlags, int nPriceUnit);
+
+// Whether ApplyExRightsToSeries may take the processor's wider vector
+// instructions (AVX-512) where the processor and the system have them; on
+// at start. Off, it keeps to SSE2. The bars come out the same either way.
+void AllowExRightsWideVectors(bool bAllow);
 
 // Adjusts bars for the security's events of the program-wide ex-rights
 // table: nMode 1 means forward (0x20000), other non-zero values are the
