@@ -38,6 +38,9 @@ BEGIN_MESSAGE_MAP(CPimCoolTab, CWnd)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_WM_SIZE()
     ON_WM_TIMER()
+    ON_MESSAGE(TCM_GETITEMCOUNT, OnGetItemCount)
+    ON_MESSAGE(TCM_GETITEMA, OnGetItem)
+    ON_MESSAGE(TCM_GETITEMRECT, OnGetItemRect)
 END_MESSAGE_MAP()
 
 CPimCoolTab::CPimCoolTab(DWORD dwStyle)
@@ -836,6 +839,37 @@ int CPimCoolTab::HitTest(const CPtrArray& list, int x, int y, BOOL bTabs) const
             break;
     }
     return -1;
+}
+
+BOOL CPimCoolTab::GetItemRect(int n, RECT* pRect) const
+{
+    CoolTabItem* p = GetTabItem(n);
+    if (pRect == NULL || p == NULL || m_hWnd == NULL || m_nFirstVisible < 0 || n < m_nFirstVisible ||
+        ::IsRectEmpty(&p->m_rect))
+        return FALSE;
+    if (m_nLastVisible != -1 && n > m_nLastVisible)
+        return FALSE;
+    CRect rcClient;
+    ::GetClientRect(m_hWnd, &rcClient);
+    if ((m_dwStyle & COOLTAB_MULTI_ROW) == 0 && p->m_rect.left > rcClient.right)
+        return FALSE;
+    *pRect = p->m_rect;
+    return TRUE;
+}
+
+LRESULT CPimCoolTab::OnGetItemCount(WPARAM, LPARAM)
+{
+    return GetItemCount();
+}
+
+LRESULT CPimCoolTab::OnGetItem(WPARAM wParam, LPARAM lParam)
+{
+    return GetItem((int)wParam, (TCITEMA*)lParam);
+}
+
+LRESULT CPimCoolTab::OnGetItemRect(WPARAM wParam, LPARAM lParam)
+{
+    return GetItemRect((int)wParam, (RECT*)lParam);
 }
 
 int CPimCoolTab::HitTestArrows(int x, int y) const

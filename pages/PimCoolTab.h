@@ -150,6 +150,11 @@ public:
     void LayoutButtons();
     // The entry of the list under the point (client coordinates): -1 none.
     int HitTest(const CPtrArray& list, int x, int y, BOOL bTabs) const;
+    // The rectangle (client coordinates) that a click on tab n falls into,
+    // as the strip last drew it; FALSE for a tab the strip does not show
+    // (before the first shown one, past the strip's right edge, not drawn
+    // yet, or in list-box mode).
+    BOOL GetItemRect(int n, RECT* pRect) const;
     int HitTestArrows(int x, int y) const;
 
     DWORD GetStyleFlags() const { return m_dwStyle; }
@@ -205,6 +210,12 @@ protected:
     afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The tab control's item queries, so that another window (of another
+    // program too) finds a tab as in a tab control: TCM_GETITEMCOUNT,
+    // TCM_GETITEMA (the query of GetItem) and TCM_GETITEMRECT.
+    afx_msg LRESULT OnGetItemCount(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetItem(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetItemRect(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

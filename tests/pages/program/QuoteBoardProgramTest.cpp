@@ -5,6 +5,7 @@
 // next tab asks for the other exchange in a composite.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/WindowCapture.h"
@@ -108,16 +109,77 @@ protected:
     HWND m_hMain = NULL, m_hGrid = NULL, m_hStrip = NULL;
 };
 
+// Where the program's tab strip shows the tab of the name, read from the
+// strip with the tab control's queries (TCM_GETITEMCOUNT, TCM_GETITEMA,
+// TCM_GETITEMRECT) through a block of the program's memory that holds the
+// query, its text and the rectangle: the centre of the rectangle a click on
+// the tab falls into, in the strip's client area. False, with what was
+// found, when the strip has no such tab or does not show it.
+bool TabCentre(HWND hStrip, const std::string& strName, POINT& pt, std::string& strFound)
+{
+    strFound.clear();
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hStrip, &dwProcess);
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, dwProcess);
+    if (hProcess == NULL)
+    {
+        strFound = "the program's process cannot be opened";
+        return false;
+    }
+    const SIZE_T TEXT_SIZE = 256;
+    BYTE* pRemote =
+        (BYTE*)VirtualAllocEx(hProcess, NULL, sizeof(TCITEMA) + TEXT_SIZE + sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    bool bFound = false;
+    const int nCount = pRemote != NULL ? (int)SendMessageA(hStrip, TCM_GETITEMCOUNT, 0, 0) : 0;
+    for (int i = 0; i < nCount && !bFound; i++)
+    {
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = (LPSTR)(pRemote + sizeof(TCITEMA));
+        item.cchTextMax = (int)TEXT_SIZE;
+        char szText[TEXT_SIZE + 1] = "";
+        SIZE_T nDone = 0;
+        if (!WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &nDone) ||
+            !SendMessageA(hStrip, TCM_GETITEMA, i, (LPARAM)pRemote) ||
+            !ReadProcessMemory(hProcess, pRemote + sizeof(TCITEMA), szText, TEXT_SIZE, &nDone))
+            continue;
+        strFound += std::string(strFound.empty() ? "" : ",") + szText;
+        RECT rc = {};
+        if (szText == strName &&
+            SendMessageA(hStrip, TCM_GETITEMRECT, i, (LPARAM)(pRemote + sizeof(TCITEMA) + TEXT_SIZE)) &&
+            ReadProcessMemory(hProcess, pRemote + sizeof(TCITEMA) + TEXT_SIZE, &rc, sizeof(rc), &nDone))
+        {
+            pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            bFound = true;
+        }
+    }
+    if (pRemote != NULL)
+        VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    CloseHandle(hProcess);
+    return bFound;
+}
+
+// Clicks the tab once, once the strip shows it.
+::testing::AssertionResult ClickTab(HWND hStrip, const char* pszName)
+{
+    POINT pt = {0, 0};
+    std::string strFound;
+    if (!testsupport::WaitFor([&] { return TabCentre(hStrip, pszName, pt, strFound); },
+                              std::string("the tab ") + pszName + " shown on the strip"))
+        return ::testing::AssertionFailure() << "the strip's tabs: " << strFound;
+    PostMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PostMessageA(hStrip, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOtherExchange)
 {
     StartBoard("quote-board");
     // A click on the second tab asks for the other exchange in a composite.
-    RECT rcStrip;
-    GetClientRect(m_hStrip, &rcStrip);
     // Every sorted page the server received (PARTS: a 0203 part names its
-    // market), so the request is seen however soon a later click's follows.
+    // market), so the request is seen however soon another follows it.
     auto askedOther = [&] {
         int n = 0;
         for (const auto& part : m_server.Parts("default"))
@@ -125,16 +187,8 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
         return n;
     };
     const int nOtherBefore = askedOther();
-    auto otherExchange = [&] { return askedOther() > nOtherBefore; };
-    // Clicks from the left until one hits that tab.
-    bool bOther = false;
-    for (int x = 8; x < rcStrip.right && !bOther; x += 16)
-    {
-        PostMessageA(m_hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rcStrip.bottom / 2));
-        PostMessageA(m_hStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, rcStrip.bottom / 2));
-        bOther = testsupport::WaitFor(otherExchange, "the other exchange asked for", 1500);
-    }
-    EXPECT_TRUE(bOther || testsupport::WaitFor(otherExchange, "the other exchange asked for"))
+    ASSERT_TRUE(ClickTab(m_hStrip, "深圳A股"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return askedOther() > nOtherBefore; }, "the other exchange asked for"))
         << m_server.Command("LAST default");
 }
 
@@ -143,8 +197,6 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
 TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
 {
     StartBoard("quote-board-groups", true);
-    RECT rcStrip;
-    GetClientRect(m_hStrip, &rcStrip);
     // Every sorted page the server received (PARTS: a 0203 part names its
     // market), so a request is seen however soon another follows it.
     std::vector<int> seen;
@@ -157,12 +209,19 @@ TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
         }
         return std::find(seen.begin(), seen.end(), nKind) != seen.end();
     };
-    // Clicks along the strip from the left: every tab in turn becomes current.
-    for (int x = 8; x < rcStrip.right && !(asked(0x1301) && asked(0x1300)); x += 12)
+    // Each tab whose group was not asked for yet (the first tab is current
+    // from the start) is clicked once.
+    const struct
     {
-        PostMessageA(m_hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rcStrip.bottom / 2));
-        PostMessageA(m_hStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, rcStrip.bottom / 2));
-        testsupport::WaitFor([&] { return asked(0x1301) && asked(0x1300); }, "a tab's request", 1000);
+        const char* pszName;
+        int nKind;
+    } tabs[] = {{"沪深A股", 0x1301}, {"沪深指数", 0x1300}};
+    for (const auto& tab : tabs)
+    {
+        if (asked(tab.nKind))
+            continue;
+        ASSERT_TRUE(ClickTab(m_hStrip, tab.pszName));
+        testsupport::WaitFor([&] { return asked(tab.nKind); }, std::string("the request of ") + tab.pszName);
     }
     std::string strSeen;
     for (int nKind : seen)

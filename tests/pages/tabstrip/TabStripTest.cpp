@@ -424,6 +424,49 @@ TEST_F(TabStrip, FlatCaptionsAreReadableOnTheirStrip)
     }
 }
 
+// Another window finds a tab as in a tab control: the count, an item's text
+// and the rectangle a click on it falls into (none for a tab not drawn yet,
+// scrolled off to the left or past the right edge).
+TEST_F(TabStrip, TheTabControlsQueriesFindATab)
+{
+    MakeStrip(0, {9, 9, 9});
+    EXPECT_EQ(3, (int)m_pStrip->SendMessage(TCM_GETITEMCOUNT));
+    char szText[32] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = szText;
+    item.cchTextMax = sizeof(szText);
+    ASSERT_TRUE(m_pStrip->SendMessage(TCM_GETITEMA, 1, (LPARAM)&item));
+    EXPECT_STREQ("页面2", szText);
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMA, 3, (LPARAM)&item));
+    RECT rc = {};
+    ASSERT_TRUE(m_pStrip->SendMessage(TCM_GETITEMRECT, 1, (LPARAM)&rc));
+    EXPECT_TRUE(::EqualRect(&rc, &m_pStrip->GetTabItem(1)->m_rect));
+    Click(WM_LBUTTONDOWN, CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    EXPECT_EQ(1, m_pStrip->GetCurSel()) << "the click at the rectangle's centre takes that tab";
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMRECT, 3, (LPARAM)&rc));
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMRECT, 1, 0));
+    // Not drawn yet.
+    m_pStrip->InsertItem(9, 3, "页面4", 3, NULL, 0);
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMRECT, 3, (LPARAM)&rc));
+    // Many tabs on a narrow strip scrolled to the last: the first is off
+    // to the left, the last is shown.
+    for (int i = 4; i < 30; ++i)
+        m_pStrip->InsertItem(9, i, "页面", i, NULL, 0);
+    m_pStrip->MoveWindow(0, 0, 300, 30);
+    m_pStrip->EnsureVisible(29);
+    Repaint();
+    ASSERT_GT(m_pStrip->GetFirstVisible(), 0);
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMRECT, 0, (LPARAM)&rc));
+    ASSERT_TRUE(m_pStrip->SendMessage(TCM_GETITEMRECT, 29, (LPARAM)&rc));
+    EXPECT_LT(rc.left, 300);
+    // Scrolled back to the first: the last is past the right edge.
+    m_pStrip->EnsureVisible(0);
+    Repaint();
+    EXPECT_TRUE(m_pStrip->SendMessage(TCM_GETITEMRECT, 0, (LPARAM)&rc));
+    EXPECT_FALSE(m_pStrip->SendMessage(TCM_GETITEMRECT, 29, (LPARAM)&rc));
+}
+
 TEST_F(TabStrip, FixedButtonsOfAMultiRowStripKeepTheirTextsWidth)
 {
     for (DWORD dwStyle : {(DWORD)COOLTAB_DEFAULT_STYLE, (DWORD)(COOLTAB_DEFAULT_STYLE | COOLTAB_MULTI_ROW)})

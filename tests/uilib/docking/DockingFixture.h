@@ -140,6 +140,48 @@ inline void Key(int vk, bool bUp)
     ::SendInput(1, &in, sizeof(in));
 }
 
+// Under Wine a pointer moved by input also moves the display's pointer, and
+// the display then notes the pointer's entry into the window under it
+// together with the state of the display's own keys, which the thread of
+// that window takes as the keys' state when it next reads the display's
+// events: a modifier key sent as input, which the display knows nothing of,
+// goes up then, whenever that is (before or after the thread takes the
+// move). MoveNotingKey makes that moment known. On the test thread, before
+// the thread can take any of it, the key goes down and the pointer moves;
+// the thread then reads the display's events (looks at its queue that take
+// no input) until the key reads up: the note has been taken. With bHold the
+// key's press stays queued before the move, and the thread takes it (which
+// sets the key down for it) with no note left to take it back up: the move
+// reaches the thread's window with the key held. Without, the key goes up
+// again. False when no note came within the wait deadline.
+inline bool MoveNotingKey(int vk, int x, int y, bool bHold)
+{
+    bool bNoted = false;
+    OnTestThread([&] {
+        INPUT in[3] = {};
+        in[0].type = INPUT_KEYBOARD;
+        in[0].ki.wVk = (WORD)vk;
+        in[1].type = INPUT_MOUSE;
+        in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+        in[1].mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in[1].mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        in[2] = in[0];
+        in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, in, sizeof(INPUT));
+        const DWORD dwStart = ::GetTickCount();
+        while (::GetAsyncKeyState(vk) < 0 && ::GetTickCount() - dwStart <= testsupport::WAIT_DEADLINE)
+        {
+            MSG msg;
+            ::PeekMessageA(&msg, NULL, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+        }
+        bNoted = ::GetAsyncKeyState(vk) >= 0;
+        if (!bHold)
+            ::SendInput(1, &in[2], sizeof(INPUT));
+    });
+    return bNoted;
+}
+
 // The window that holds the mouse capture on the window's thread.
 inline HWND CaptureOnThreadOf(HWND hWnd)
 {

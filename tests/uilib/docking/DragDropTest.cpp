@@ -204,19 +204,17 @@ TEST_F(DropTest, CtrlShowsTheFloatingOutline)
     d.steps = {
         [&](DockInput::Driver& d) {
             // Moved over a docking place with Ctrl held, then Ctrl up and
-            // down again without moving.
+            // down again without moving. The display's note of a move takes
+            // a held Ctrl back up (see MoveNotingKey): the note of the move
+            // to the press point is taken before the drag starts, and the
+            // move over D is made with Ctrl held through its note.
+            if (!DockInput::MoveNotingKey(VK_CONTROL, ptPress.x, ptPress.y, false))
+                d.strFailure = "waited for the display's note of the move to the press point";
             Press(d, B, ptPress);
-            DockInput::Key(VK_CONTROL, false);
-            MoveTo(d, B, ptOverD);
-            // The display's note that the pointer entered the frame can come
-            // in late on a busy machine and take the key back up with it; a
-            // key seen up here is pressed again (its press alone must also
-            // show the floating target, as below).
-            d.Wait([] {
-                if (::GetAsyncKeyState(VK_CONTROL) >= 0)
-                    DockInput::Key(VK_CONTROL, false);
-                return UxGlobals::DockTargetShown().nKind == UXDT_FLOAT;
-            }, "the floating target");
+            if (!DockInput::MoveNotingKey(VK_CONTROL, ptOverD.x, ptOverD.y, true))
+                d.strFailure = "waited for the display's note of the move over D with Ctrl held";
+            d.Wait([&] { return B->m_ptLastDrag == ptOverD && !CUxControlBar::IsInDragStep(); },
+                "the drag step over D");
             nCtrlHeld = UxGlobals::DockTargetShown().nKind;
             DockInput::Key(VK_CONTROL, true);
             d.Wait([] { return UxGlobals::DockTargetShown().nKind == UXDT_ABOVE; }, "the target above D");
