@@ -31,8 +31,9 @@ const FormulaResultCache* SeriesOf(CObject* pValue)
     return pCache->cacheData != NULL && pCache->cacheCount > 0 ? pCache : NULL;
 }
 
-// Names and literals (nodes without a handler).
-double EvaluateName(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
+// Names and literals (nodes without a handler). Apart from the walk's own
+// function, as the handled nodes are (see EvaluateHandledNode).
+__attribute__((noinline)) double EvaluateName(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
 {
     if (!pNode->HasText() || pNode->code == FNODE_OPERATOR_ERROR)
     {
@@ -386,6 +387,33 @@ void ReportEvaluationError(FormulaOperand* pContext, int nCode)
     ReportFormulaError(nCode);
 }
 
+namespace {
+
+// A node with a handler other than a number or a call (operators and the
+// formula's structure), which takes operand contexts. Apart from
+// EvaluateFormulaNode, so that a number, a call or a name (most nodes of a
+// walk) neither makes room for the contexts nor saves the registers this
+// part needs.
+__attribute__((noinline)) double EvaluateHandledNode(CExpression* pExpr, FormulaNode* pNode,
+                                                     FormulaOperand* pContext, FormulaNodeHandler pfnHandler)
+{
+    // Copies of an operator in one statement share their series.
+    FormulaCallMemo* pMemo = FormulaCallMemo::Current();
+    if (pMemo != NULL && pMemo->SharesOperator(pNode))
+        return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
+    // The operands' contexts, for the handlers alone.
+    FormulaOperand leftContext(pContext);
+    FormulaOperand rightContext(pContext);
+    double dLeft = NO_VALUE;
+    double dRight = NO_VALUE;
+    FormulaNodeValue pfnValue = Handlers().values[pNode->code];
+    if (pfnValue != NULL)
+        return pfnValue(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+    return (double)pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+}
+
+} // namespace
+
 double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
 {
     if (pNode == NULL || pNode->code == FNODE_NONE)
@@ -405,19 +433,7 @@ double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperan
         FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
         if (pfnHandler == NULL)
             return EvaluateName(pExpr, pNode, pContext);
-        // Copies of an operator in one statement share their series.
-        FormulaCallMemo* pMemo = FormulaCallMemo::Current();
-        if (pMemo != NULL && pMemo->SharesOperator(pNode))
-            return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
-        // The operands' contexts, for the handlers alone.
-        FormulaOperand leftContext(pContext);
-        FormulaOperand rightContext(pContext);
-        double dLeft = NO_VALUE;
-        double dRight = NO_VALUE;
-        FormulaNodeValue pfnValue = Handlers().values[pNode->code];
-        if (pfnValue != NULL)
-            return pfnValue(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
-        return (double)pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+        return EvaluateHandledNode(pExpr, pNode, pContext, pfnHandler);
     }
     catch (...)
     {
