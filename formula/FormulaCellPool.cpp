@@ -14,10 +14,12 @@ FormulaCell* FormulaCellPool::Take(int n)
 {
     for (int i = m_nHeld - 1; i >= 0; i--)
     {
-        FormulaCell* pCells = m_held[i];
-        if (FormulaCellArrayCount(pCells) != n)
+        if (m_counts[i] != n)
             continue;
-        m_held[i] = m_held[--m_nHeld];
+        FormulaCell* pCells = m_held[i];
+        m_nHeld--;
+        m_held[i] = m_held[m_nHeld];
+        m_counts[i] = m_counts[m_nHeld];
         m_nHeldCells -= n;
         // Side data go now, not when the array came back; and only while
         // any exist at all, else no cell can hold any. (The caller writes
@@ -38,7 +40,9 @@ bool FormulaCellPool::Give(FormulaCell* pCells)
     const long n = FormulaCellArrayCount(pCells);
     if (n <= 0 || m_nHeld >= MAX_ARRAYS || n > m_nMaxCells - m_nHeldCells)
         return false;
-    m_held[m_nHeld++] = pCells;
+    m_held[m_nHeld] = pCells;
+    m_counts[m_nHeld] = n;
+    m_nHeld++;
     m_nHeldCells += n;
     return true;
 }

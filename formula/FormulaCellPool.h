@@ -57,6 +57,9 @@ private:
         MAX_CELLS = 2 * 1024 * 1024, // all held arrays together (24 MB; 32 MB in the 64-bit build)
     };
     FormulaCell* m_held[MAX_ARRAYS];
+    // The held arrays' cell counts, side by side: a search for a size
+    // reads them here, not in the header of every array.
+    long m_counts[MAX_ARRAYS];
     int m_nHeld;
     long m_nHeldCells;
     long m_nMaxCells;
