@@ -377,7 +377,7 @@ double EvaluateNodeValue(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOper
 {
     if (pExpr->GetRuntimeClass() == RUNTIME_CLASS(CExpression))
         return EvaluateFormulaNode(static_cast<CExpression*>(pExpr), pNode, pContext);
-    return EvaluateNodeValue(pExpr, pNode, pContext);
+    return (double)pExpr->Evaluate(pNode, pContext);
 }
 
 void ReportEvaluationError(FormulaOperand* pContext, int nCode)
