@@ -2,6 +2,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "formula/FormulaCallSupport.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/FormulaParamList.h"
 #include "formula/SeriesArgument.h"
 #include <math.h>
@@ -152,8 +153,8 @@ FORMULA_BUILTIN(FnMod)
     double d = 0.0;
     if (pContext->TestFlags(FORMULA_OPERAND_PER_BAR))
     {
-        const double va = (double)pExpr->Evaluate(apNodes[0], pContext);
-        const double vb = (double)pExpr->Evaluate(apNodes[1], pContext);
+        const double va = EvaluateNodeValue(pExpr, apNodes[0], pContext);
+        const double vb = EvaluateNodeValue(pExpr, apNodes[1], pContext);
         return HasValue(va) && HasValue(vb) && IntRemainder(va, vb, &d) ? FormulaCell(d) : NoResult();
     }
     if (!a.IsSeries() && !b.IsSeries())
@@ -211,7 +212,7 @@ FORMULA_BUILTIN(FnPow)
     FormulaNode* pN = pParams->GetAt(1);
     if (pX == NULL || pN == NULL || pContext == NULL || pExpr == NULL)
         return NoResult();
-    const double dN = (double)pExpr->Evaluate(pN, pContext);
+    const double dN = EvaluateNodeValue(pExpr, pN, pContext);
     if (pContext->array != NULL)
         pContext->ReleaseArray();
     const int k = (int)trunc(ClampToInt(dN));

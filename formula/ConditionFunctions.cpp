@@ -6,6 +6,7 @@
 #include "formula/ElementLanes.h"
 #include "formula/ElementMaxMin.h"
 #include "formula/FormulaCallSupport.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/KqDataSource.h"
 #include "formula/SeriesArgument.h"
 #include <emmintrin.h>
@@ -146,8 +147,8 @@ FormulaCell Larger(bool bLarger, CExpressionBase* pExpr, FormulaParamList* pPara
     b.Evaluate(pExpr, apNodes[1]);
     if (PerBar(pContext))
     {
-        const double va = (double)pExpr->Evaluate(apNodes[0], pContext);
-        const double vb = (double)pExpr->Evaluate(apNodes[1], pContext);
+        const double va = EvaluateNodeValue(pExpr, apNodes[0], pContext);
+        const double vb = EvaluateNodeValue(pExpr, apNodes[1], pContext);
         if (!HasValue(va) || !HasValue(vb))
             return NoResult();
         return FormulaCell(Pick(bLarger, va, vb));
@@ -239,9 +240,9 @@ FORMULA_BUILTIN(FnIf)
     b.Evaluate(pExpr, apNodes[2]);
     if (PerBar(pContext))
     {
-        const double vc = (double)pExpr->Evaluate(apNodes[0], pContext);
-        const double va = (double)pExpr->Evaluate(apNodes[1], pContext);
-        const double vb = (double)pExpr->Evaluate(apNodes[2], pContext);
+        const double vc = EvaluateNodeValue(pExpr, apNodes[0], pContext);
+        const double va = EvaluateNodeValue(pExpr, apNodes[1], pContext);
+        const double vb = EvaluateNodeValue(pExpr, apNodes[2], pContext);
         return FormulaCell(Holds(vc) ? va : vb);
     }
     if (!c.IsSeries() && !a.IsSeries() && !b.IsSeries())
@@ -292,7 +293,7 @@ FORMULA_BUILTIN(FnAbs)
         return NoResult();
     if (PerBar(pContext))
     {
-        const double v = (double)pExpr->Evaluate(pNode, pContext);
+        const double v = EvaluateNodeValue(pExpr, pNode, pContext);
         return HasValue(v) ? FormulaCell(fabs(v)) : NoResult();
     }
     SeriesArgument x(pContext);

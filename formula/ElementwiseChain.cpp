@@ -243,7 +243,7 @@ public:
         return m_nSlots++;
     }
 
-    long double Evaluate(FormulaOperand* pContext, CExpression* pExpr)
+    double Evaluate(FormulaOperand* pContext, CExpression* pExpr)
     {
         int nBars = 0;
         bool bSameLength = true;
@@ -494,7 +494,7 @@ private:
     }
 
     // The operator of a slot over whole series, into pResult.
-    long double Apply(Slot& op, FormulaOperand* pResult)
+    double Apply(Slot& op, FormulaOperand* pResult)
     {
         Slot& a = m_slots[op.a];
         if (op.b < 0)
@@ -505,7 +505,7 @@ private:
 
     // Every operator in turn over whole series (the handlers' way), the
     // last one into the context.
-    long double RunOneByOne(FormulaOperand* pContext)
+    double RunOneByOne(FormulaOperand* pContext)
     {
         const int nLast = m_nSlots - 1;
         for (int i = 0; i < m_nSlots; i++)
@@ -665,7 +665,7 @@ bool ElementwiseChain::WholeOfNames(const FormulaNode* pNode)
     return nOperators > 0 && nOperators <= MAX_OPERATORS;
 }
 
-long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
+double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
 {
     Chain chain;
     chain.Take(pNode);

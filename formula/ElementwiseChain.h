@@ -38,5 +38,5 @@ public:
     static bool WholeOfNames(const FormulaNode* pNode);
     // Evaluates the chain the node heads in the context (not null): a
     // scalar, or FORMULA_ARRAY_MARK with the series in the context.
-    static long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr);
+    static double Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr);
 };

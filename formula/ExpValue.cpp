@@ -478,9 +478,9 @@ PairPlan PlanPair(CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird)
     return plan;
 }
 
-template <class Keep>
-int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird,
-                CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines, Keep& keep, INT_PTR i)
+template <class NewFor, class Keep>
+int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CExpValue* pThird, int nBars,
+                FormulaLineSet& lines, NewFor& newLine, Keep& keep, INT_PTR i)
 {
     FormulaNode* const pRootA = plan.pRootA;
     FormulaNode* const pRootB = plan.pRootB;
@@ -488,8 +488,7 @@ int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CEx
         return 0;
     const bool bCombined = plan.bCombined;
     const bool bIndependent = plan.bIndependent;
-    FormulaLine* pLineA = lines.NewLine();
-    pLineA->owner = pDataSource;
+    FormulaLine* pLineA = newLine(pFirst, i);
     FormulaOperand a((DWORD)0), b((DWORD)0);
     double dA = FORMULA_NO_VALUE, dB = FORMULA_NO_VALUE;
     RecursionBatch batch;
@@ -511,8 +510,7 @@ int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CEx
     }
     if (!bIndependent)
         pFirst->EndEntryLines(&pLineA, nBars, &a, dA);
-    FormulaLine* pLineB = lines.NewLine();
-    pLineB->owner = pDataSource;
+    FormulaLine* pLineB = newLine(pSecond, i + 1);
     batch.Arm(&b, RecursionBatch::CallOf(pRootB));
     pSecond->BeginEntryLines(pLineB, nBars, &b, &dB);
     batch.Arm(NULL, NULL);
@@ -535,8 +533,7 @@ int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CEx
     if (!bLends)
         return 2;
     batch.LendTo(pRootC);
-    FormulaLine* pLineC = lines.NewLine();
-    pLineC->owner = pDataSource;
+    FormulaLine* pLineC = newLine(pThird, i + 2);
     FormulaLine* pTarget = pLineC;
     pThird->GetEntryLines(&pTarget, 0, nBars);
     if (!batch.Lent())
@@ -545,8 +542,7 @@ int ComputePair(const PairPlan& plan, CExpValue* pFirst, CExpValue* pSecond, CEx
         // series not yet computed, and is computed again after them.
         batch.Run();
         lines.ReleaseLine(pLineC);
-        pLineC = lines.NewLine();
-        pLineC->owner = pDataSource;
+        pLineC = newLine(pThird, i + 2);
         pTarget = pLineC;
         pThird->GetEntryLines(&pTarget, 0, nBars);
     }
@@ -918,12 +914,22 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     walked.clear();
     scratch.clear();
     int nAdded = 0;
-    // A computed line goes to the set (a wanted output) or stays until the
-    // walk is done.
+    // A wanted output goes to the set under its name; the other lines stay
+    // until the walk is done.
+    auto goesToSet = [&](CExpValue* pEntry, INT_PTR i) {
+        return marks[(size_t)i] == ENTRY_WANTED &&
+               (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0;
+    };
+    // The line of the entry at i, named as it goes to the set (a line the
+    // set kept with that name serves, its name unchanged).
+    auto newLine = [&](CExpValue* pEntry, INT_PTR i) {
+        FormulaLine* pLine = goesToSet(pEntry, i) ? lines.NewLine(names[(size_t)i]) : lines.NewLine();
+        pLine->owner = pDataSource;
+        return pLine;
+    };
     auto keep = [&](CExpValue* pEntry, FormulaLine* pLine, INT_PTR i) {
         walked.push_back(pEntry);
-        if (marks[(size_t)i] == ENTRY_WANTED &&
-            (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
+        if (goesToSet(pEntry, i))
         {
             pLine->name = names[(size_t)i];
             lines.Add(pLine);
@@ -942,14 +948,13 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         PairPlan plan;
         memcpy(&plan, &plans[(size_t)i * sizeof(PairPlan)], sizeof(plan));
         const int nPaired =
-            nBars > 0 ? ComputePair(plan, pEntry, pNext, pAfter, pDataSource, nBars, lines, keep, i) : 0;
+            nBars > 0 ? ComputePair(plan, pEntry, pNext, pAfter, nBars, lines, newLine, keep, i) : 0;
         if (nPaired > 0)
         {
             i += nPaired - 1;
             continue;
         }
-        FormulaLine* pLine = lines.NewLine();
-        pLine->owner = pDataSource;
+        FormulaLine* pLine = newLine(pEntry, i);
         FormulaLine* pTarget = pLine;
         pEntry->GetEntryLines(&pTarget, 0, nBars);
         keep(pEntry, pLine, i);

@@ -311,15 +311,15 @@ void FormulaCallMemo::Prepare(const std::vector<void*>& entries)
     m_found.clear();
 }
 
-long double FormulaCallMemo::EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
-                                              FormulaNodeHandler pfnHandler)
+double FormulaCallMemo::EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
+                                         FormulaNodeHandler pfnHandler)
 {
     return Share(pNode, pContext, [&]() {
         FormulaOperand leftContext(pContext);
         FormulaOperand rightContext(pContext);
         double dLeft = FORMULA_NO_VALUE;
         double dRight = FORMULA_NO_VALUE;
-        return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+        return (double)pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
     });
 }
 
@@ -340,7 +340,7 @@ void FormulaCallMemo::Release()
     m_held.clear();
 }
 
-long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr)
+double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr)
 {
     auto evaluate = [&]() { return EvaluateCallNode(pCall, pExpr, pContext); };
     // An average whose deviation is wanted and not held yet gives it too.
@@ -367,7 +367,7 @@ long double FormulaCallMemo::Evaluate(FormulaNode* pCall, FormulaOperand* pConte
         ~Asking() { params = NULL; }
     };
     m_pDeviation = NULL;
-    long double dValue;
+    double dValue;
     {
         Asking asking(m_pDeviationParams, ((const FormulaCallRecord*)pCall->data)->params);
         dValue = Share(pCall, pContext, evaluate);
@@ -396,7 +396,7 @@ void FormulaCallMemo::GiveDeviation(FormulaCell* pCells, long nCount)
 }
 
 template <class F>
-long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext, F&& evaluate)
+double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext, F&& evaluate)
 {
     int nGroup = -1;
     if (pContext != NULL && !pContext->TestFlags(FORMULA_OPERAND_PER_BAR))
@@ -423,8 +423,8 @@ long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext,
         return held.value;
     }
     const DWORD dwBefore = pContext->flags;
-    const long double dValue = evaluate();
-    if ((double)dValue != FORMULA_ARRAY_MARK || pContext->array == NULL || pContext->count <= 0 ||
+    const double dValue = evaluate();
+    if (dValue != FORMULA_ARRAY_MARK || pContext->array == NULL || pContext->count <= 0 ||
         pContext->TestFlags(FORMULA_OPERAND_BORROWED))
         return dValue;
     // The series goes to the memo and comes back lent.
@@ -434,7 +434,7 @@ long double FormulaCallMemo::Share(FormulaNode* pCall, FormulaOperand* pContext,
     held.cells = pContext->array;
     held.count = pContext->count;
     held.flags = pContext->flags & ~dwBefore & ~(DWORD)FORMULA_OPERAND_BORROWED;
-    held.value = (double)dValue;
+    held.value = dValue;
     m_held.push_back(held);
     pContext->AddFlags(FORMULA_OPERAND_BORROWED);
     return dValue;

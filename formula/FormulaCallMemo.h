@@ -53,7 +53,7 @@ public:
     // before over the same data source lends that one's series; the first
     // of its copies keeps its series and lends it back to the context.
     // Any other call is evaluated as ever.
-    long double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
+    double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
 
     // Whether Evaluate does more for the call node than evaluate it: it
     // has a copy among the calls found, or a deviation to give (asked for
@@ -90,8 +90,8 @@ public:
     // Evaluates such an operator node in the context as Evaluate does a
     // call: the first copy with its handler, lending its series to the
     // later ones.
-    long double EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
-                                 FormulaNodeHandler pfnHandler);
+    double EvaluateOperator(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
+                            FormulaNodeHandler pfnHandler);
 
     // Whether the call over these arguments (an MA whose window a call of
     // STD over the same arguments measures too, see Prepare) is asked to
@@ -153,7 +153,7 @@ private:
     FormulaCallMemo& operator=(const FormulaCallMemo&) = delete;
 
     template <class F>
-    long double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
+    double Share(FormulaNode* pNode, FormulaOperand* pContext, F&& evaluate);
     CObject* FindName(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);
     // The name of the node looked up as ever (no memo).
     static CObject* FindUnkept(CExpression* pExpr, const FormulaNode* pNode, short* pnKind);

@@ -1,40 +1,25 @@
 #include "formula/FormulaCellPool.h"
 #include "base/MemHookPointers.h"
-#include "fw/ThreadSlot.h"
-#include <atomic>
 
-namespace {
+std::atomic<const CThreadSlot*> FormulaCellPool::s_pSlot(nullptr);
 
-// The thread's installed pool (null: none), asked for at every array the
-// engine takes or gives back. The slot lives as long as the process.
-// Asked for many times in every calculation: the asks after the first
-// read the pointer the first one kept, inline, rather than pass the guard
-// of a function's static in a call of its own.
-std::atomic<const CThreadSlot*> s_pPoolSlot(nullptr);
-
-const CThreadSlot* NewPoolSlot()
+const CThreadSlot* FormulaCellPool::NewSlot()
 {
-    static const CThreadSlot* const s_pSlot = new CThreadSlot;
-    s_pPoolSlot.store(s_pSlot, std::memory_order_release);
-    return s_pSlot;
+    static const CThreadSlot* const s_pMade = new CThreadSlot;
+    s_pSlot.store(s_pMade, std::memory_order_release);
+    return s_pMade;
 }
-
-inline const CThreadSlot& PoolSlot()
-{
-    const CThreadSlot* pSlot = s_pPoolSlot.load(std::memory_order_acquire);
-    return pSlot != NULL ? *pSlot : *NewPoolSlot();
-}
-
-} // namespace
 
 FormulaCell* FormulaCellPool::Take(int n)
 {
     for (int i = m_nHeld - 1; i >= 0; i--)
     {
-        FormulaCell* pCells = m_held[i];
-        if (FormulaCellArrayCount(pCells) != n)
+        if (m_counts[i] != n)
             continue;
-        m_held[i] = m_held[--m_nHeld];
+        FormulaCell* pCells = m_held[i];
+        m_nHeld--;
+        m_held[i] = m_held[m_nHeld];
+        m_counts[i] = m_counts[m_nHeld];
         m_nHeldCells -= n;
         // Side data go now, not when the array came back; and only while
         // any exist at all, else no cell can hold any. (The caller writes
@@ -55,7 +40,9 @@ bool FormulaCellPool::Give(FormulaCell* pCells)
     const long n = FormulaCellArrayCount(pCells);
     if (n <= 0 || m_nHeld >= MAX_ARRAYS || n > m_nMaxCells - m_nHeldCells)
         return false;
-    m_held[m_nHeld++] = pCells;
+    m_held[m_nHeld] = pCells;
+    m_counts[m_nHeld] = n;
+    m_nHeld++;
     m_nHeldCells += n;
     return true;
 }
@@ -67,19 +54,14 @@ void FormulaCellPool::Clear()
     m_nHeldCells = 0;
 }
 
-FormulaCellPool* FormulaCellPool::Current()
-{
-    return (FormulaCellPool*)PoolSlot().GetValue();
-}
-
 FormulaCellPoolScope::FormulaCellPoolScope(FormulaCellPool* pPool) : m_pOld(FormulaCellPool::Current())
 {
-    PoolSlot().SetValue(pPool);
+    FormulaCellPool::Slot().SetValue(pPool);
 }
 
 FormulaCellPoolScope::~FormulaCellPoolScope()
 {
-    PoolSlot().SetValue(m_pOld);
+    FormulaCellPool::Slot().SetValue(m_pOld);
 }
 
 FormulaCell* AllocCellArray(int n)

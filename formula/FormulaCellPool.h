@@ -6,6 +6,8 @@
 // program-wide allocator pair as ever.
 #pragma once
 #include "formula/FormulaCell.h"
+#include "fw/ThreadSlot.h"
+#include <atomic>
 
 class FormulaCellPool
 {
@@ -30,11 +32,22 @@ public:
     void Clear();
     int GetHeldCount() const { return m_nHeld; }
 
-    // The pool installed on this thread, or null.
-    static FormulaCellPool* Current();
+    // The pool installed on this thread, or null. Asked for at every array
+    // the engine takes or gives back: inline.
+    static FormulaCellPool* Current() { return (FormulaCellPool*)Slot().GetValue(); }
 
 private:
     friend class FormulaCellPoolScope;
+    // The thread slot of the installed pool: made at the first ask
+    // (NewSlot), whose pointer the asks after it read. The slot lives as
+    // long as the process.
+    static const CThreadSlot& Slot()
+    {
+        const CThreadSlot* pSlot = s_pSlot.load(std::memory_order_acquire);
+        return pSlot != NULL ? *pSlot : *NewSlot();
+    }
+    static const CThreadSlot* NewSlot();
+    static std::atomic<const CThreadSlot*> s_pSlot;
     FormulaCellPool(const FormulaCellPool&) = delete;
     FormulaCellPool& operator=(const FormulaCellPool&) = delete;
 
@@ -44,6 +57,9 @@ private:
         MAX_CELLS = 2 * 1024 * 1024, // all held arrays together (24 MB; 32 MB in the 64-bit build)
     };
     FormulaCell* m_held[MAX_ARRAYS];
+    // The held arrays' cell counts, side by side: a search for a size
+    // reads them here, not in the header of every array.
+    long m_counts[MAX_ARRAYS];
     int m_nHeld;
     long m_nHeldCells;
     long m_nMaxCells;

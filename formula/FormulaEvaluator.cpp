@@ -31,8 +31,9 @@ const FormulaResultCache* SeriesOf(CObject* pValue)
     return pCache->cacheData != NULL && pCache->cacheCount > 0 ? pCache : NULL;
 }
 
-// Names and literals (nodes without a handler).
-long double EvaluateName(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
+// Names and literals (nodes without a handler). Apart from the walk's own
+// function, as the handled nodes are (see EvaluateHandledNode).
+__attribute__((noinline)) double EvaluateName(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
 {
     if (!pNode->HasText() || pNode->code == FNODE_OPERATOR_ERROR)
     {
@@ -164,7 +165,7 @@ long double EvaluateLineDefinition(FormulaNode* pNode, FormulaOperand*, CExpress
 
 // Calls the function of a call node; reports a missing function or
 // implementation in every mode.
-long double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
+double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
 {
     FormulaCallRecord* pRecord = (FormulaCallRecord*)pCallNode->data;
     CFunExpresion* pFunction = pRecord != NULL ? pRecord->function : NULL;
@@ -186,7 +187,7 @@ long double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOper
 }
 
 // A call node in the context.
-inline long double EvaluateCallIn(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
+inline double EvaluateCallIn(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
 {
     // A calculation's copies of one call share their series.
     FormulaCallMemo* pMemo = FormulaCallMemo::Current();
@@ -325,12 +326,18 @@ long double EvaluateReference(FormulaNode* pNode, FormulaOperand* pContext, CExp
 struct HandlerTable
 {
     FormulaNodeHandler handlers[256];
+    // The value functions the handlers of some codes are made of (null for
+    // the others), which the walk calls in their place.
+    FormulaNodeValue values[256];
 
     HandlerTable()
     {
         for (FormulaNodeHandler& handler : handlers)
             handler = NULL;
+        for (FormulaNodeValue& value : values)
+            value = NULL;
         RegisterOperatorHandlers(handlers);
+        RegisterOperatorValues(values);
         handlers[FNODE_LIST] = EvaluateList;
         handlers[FNODE_ASSIGN] = EvaluateVariableDefinition;
         handlers[FNODE_OUTPUT] = EvaluateLineDefinition;
@@ -343,10 +350,15 @@ struct HandlerTable
 // The handler of a node code; asked for at every node of every
 // evaluation, so that the evaluation takes it inline. The table is built on
 // first use; the initialisation of a local static is safe across threads.
-inline FormulaNodeHandler HandlerOf(int nCode)
+inline const HandlerTable& Handlers()
 {
     static const HandlerTable s_table;
-    return nCode >= 0 && nCode < 255 ? s_table.handlers[nCode] : NULL;
+    return s_table;
+}
+
+inline FormulaNodeHandler HandlerOf(int nCode)
+{
+    return nCode >= 0 && nCode < 255 ? Handlers().handlers[nCode] : NULL;
 }
 
 } // namespace
@@ -356,9 +368,16 @@ FormulaNodeHandler GetOperatorHandler(int nCode)
     return HandlerOf(nCode);
 }
 
-long double EvaluateCallNode(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
+double EvaluateCallNode(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
 {
     return CallFunction(pCallNode, pExpr, pContext);
+}
+
+double EvaluateNodeValue(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
+{
+    if (pExpr->GetRuntimeClass() == RUNTIME_CLASS(CExpression))
+        return EvaluateFormulaNode(static_cast<CExpression*>(pExpr), pNode, pContext);
+    return (double)pExpr->Evaluate(pNode, pContext);
 }
 
 void ReportEvaluationError(FormulaOperand* pContext, int nCode)
@@ -368,7 +387,34 @@ void ReportEvaluationError(FormulaOperand* pContext, int nCode)
     ReportFormulaError(nCode);
 }
 
-long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
+namespace {
+
+// A node with a handler other than a number or a call (operators and the
+// formula's structure), which takes operand contexts. Apart from
+// EvaluateFormulaNode, so that a number, a call or a name (most nodes of a
+// walk) neither makes room for the contexts nor saves the registers this
+// part needs.
+__attribute__((noinline)) double EvaluateHandledNode(CExpression* pExpr, FormulaNode* pNode,
+                                                     FormulaOperand* pContext, FormulaNodeHandler pfnHandler)
+{
+    // Copies of an operator in one statement share their series.
+    FormulaCallMemo* pMemo = FormulaCallMemo::Current();
+    if (pMemo != NULL && pMemo->SharesOperator(pNode))
+        return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
+    // The operands' contexts, for the handlers alone.
+    FormulaOperand leftContext(pContext);
+    FormulaOperand rightContext(pContext);
+    double dLeft = NO_VALUE;
+    double dRight = NO_VALUE;
+    FormulaNodeValue pfnValue = Handlers().values[pNode->code];
+    if (pfnValue != NULL)
+        return pfnValue(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+    return (double)pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+}
+
+} // namespace
+
+double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
 {
     if (pNode == NULL || pNode->code == FNODE_NONE)
     {
@@ -387,16 +433,7 @@ long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaO
         FormulaNodeHandler pfnHandler = HandlerOf(pNode->code);
         if (pfnHandler == NULL)
             return EvaluateName(pExpr, pNode, pContext);
-        // Copies of an operator in one statement share their series.
-        FormulaCallMemo* pMemo = FormulaCallMemo::Current();
-        if (pMemo != NULL && pMemo->SharesOperator(pNode))
-            return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
-        // The operands' contexts, for the handlers alone.
-        FormulaOperand leftContext(pContext);
-        FormulaOperand rightContext(pContext);
-        double dLeft = NO_VALUE;
-        double dRight = NO_VALUE;
-        return pfnHandler(pNode, pContext, pExpr, &dLeft, &dRight, &leftContext, &rightContext);
+        return EvaluateHandledNode(pExpr, pNode, pContext, pfnHandler);
     }
     catch (...)
     {

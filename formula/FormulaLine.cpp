@@ -117,6 +117,12 @@ FormulaLine::~FormulaLine()
 
 void FormulaLine::Reset()
 {
+    ResetKeepingName();
+    name.Empty();
+}
+
+void FormulaLine::ResetKeepingName()
+{
     FreeData();
     if (formatText != NULL)
     {
@@ -126,7 +132,6 @@ void FormulaLine::Reset()
     minLimit.Free();
     maxLimit.Free();
     minLimit.value = maxLimit.value = FORMULA_NO_VALUE;
-    name.Empty();
     reserved0 = 0;
     reserved1 = 0;
     styleFlags = 0;

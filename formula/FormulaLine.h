@@ -23,6 +23,10 @@ public:
     // Back to a new line's state: the cells go (to the thread's cell pool
     // when one is installed), and the format text, limits and name.
     void Reset();
+    // The same, but the name stays (a set keeps its emptied lines with
+    // their names, so that the next calculation's line of the same name is
+    // named without touching the text's reference count).
+    void ResetKeepingName();
     // n <= 0 frees the cells (count and capacity 0). Nothing changes when n
     // equals nCurrentCount and cells exist; a capacity of at least n only
     // sets count. Else the cells are replaced by n + 1000 new ones, all no

@@ -101,13 +101,42 @@ FormulaLine* FormulaLineSet::Find(LPCSTR lpszName) const
 
 FormulaLine* FormulaLineSet::NewLine()
 {
-    if (!m_spare.empty())
+    FormulaLine* pLine = TakeSpare(NULL);
+    if (pLine == NULL)
+        return new FormulaLine;
+    pLine->name.Empty();
+    return pLine;
+}
+
+FormulaLine* FormulaLineSet::NewLine(const CString& strName)
+{
+    FormulaLine* pLine = TakeSpare(&strName);
+    if (pLine == NULL)
+        pLine = new FormulaLine;
+    pLine->name = strName;
+    return pLine;
+}
+
+FormulaLine* FormulaLineSet::TakeSpare(const CString* pName)
+{
+    if (m_spare.empty())
+        return NULL;
+    // The newest kept line of the same name text (without a name, of none),
+    // else the newest one.
+    size_t nTaken = m_spare.size() - 1;
+    for (size_t i = m_spare.size(); i-- > 0;)
     {
-        FormulaLine* pLine = m_spare.back();
-        m_spare.pop_back();
-        return pLine;
+        const CString& strKept = m_spare[i]->name;
+        if (pName != NULL ? (LPCSTR)strKept == (LPCSTR)*pName : strKept.IsEmpty())
+        {
+            nTaken = i;
+            break;
+        }
     }
-    return new FormulaLine;
+    FormulaLine* pLine = m_spare[nTaken];
+    m_spare[nTaken] = m_spare.back();
+    m_spare.pop_back();
+    return pLine;
 }
 
 void FormulaLineSet::ReleaseLine(FormulaLine* pLine)
@@ -119,7 +148,7 @@ void FormulaLineSet::ReleaseLine(FormulaLine* pLine)
         delete pLine;
         return;
     }
-    pLine->Reset();
+    pLine->ResetKeepingName();
     if (m_spare.capacity() == 0)
         m_spare.reserve(MAX_SPARE_LINES);
     m_spare.push_back(pLine);

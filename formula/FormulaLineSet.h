@@ -39,11 +39,16 @@ public:
     // The calculation's shared calls (made on first use, kept).
     FormulaCallMemo* GetCallMemo();
 
-    // The calculation's side. A new empty line: a kept one when the set
-    // holds one, else a new one.
+    // The calculation's side. A new empty line without a name: a kept one
+    // when the set holds one, else a new one.
     FormulaLine* NewLine();
+    // The same, named strName: a kept line that had the same name text
+    // (the same shared text: the name is not copied again) when there is
+    // one.
+    FormulaLine* NewLine(const CString& strName);
     // Takes back a line NewLine gave that did not go into the set: kept
-    // for the next calculation once the set keeps lines, else deleted.
+    // (with its name) for the next calculation once the set keeps lines,
+    // else deleted.
     void ReleaseLine(FormulaLine* pLine);
     // The pool the calculation's cell arrays come from and go to, or null
     // while the set has never been emptied (a set computed once frees
@@ -83,6 +88,9 @@ public:
 
 private:
     FormulaLineSet(const FormulaLineSet&) = delete;
+    // A kept line out of the spare ones (see NewLine; null: for a line
+    // without a name), or null.
+    FormulaLine* TakeSpare(const CString* pName);
     FormulaLineSet& operator=(const FormulaLineSet&) = delete;
 
     std::vector<FormulaLine*> m_lines;

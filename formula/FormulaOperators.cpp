@@ -59,8 +59,8 @@ FormulaCell* ResultArray(FormulaOperand* pResult, int n, FormulaOperand* pFirst,
 // Two operands evaluated. Op::Apply(x, y, &out) returns false when the
 // cell is not computed (division by zero).
 template <class Op>
-long double CombineWith(double x, FormulaOperand* pLeftContext, double y, FormulaOperand* pRightContext,
-                        FormulaOperand* pResult)
+double CombineWith(double x, FormulaOperand* pLeftContext, double y, FormulaOperand* pRightContext,
+                   FormulaOperand* pResult)
 {
     const bool bLeftSeries = IsSeries(x, pLeftContext);
     const bool bRightSeries = IsSeries(y, pRightContext);
@@ -106,7 +106,7 @@ long double CombineWith(double x, FormulaOperand* pLeftContext, double y, Formul
 // operation's domain; for a single value that reports nDomainError (unless
 // 0).
 template <class Op>
-long double TransformWith(double x, FormulaOperand* pContext, FormulaOperand* pResult, int nDomainError)
+double TransformWith(double x, FormulaOperand* pContext, FormulaOperand* pResult, int nDomainError)
 {
     if (!IsSeries(x, pContext))
     {
@@ -139,10 +139,10 @@ long double TransformWith(double x, FormulaOperand* pContext, FormulaOperand* pR
     return ARRAY_MARK;
 }
 
-// The handler of every binary code: a chain of operators is evaluated as
+// The value of every binary code: a chain of operators is evaluated as
 // one; a single operator evaluates its two children, then combines them.
-long double BinaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
-                          double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)
+double BinaryValue(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
+                   double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)
 {
     if (pContext != NULL && ElementwiseChain::Heads(pNode))
         return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
@@ -153,16 +153,28 @@ long double BinaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpress
     return CombineOperands(pNode->code, x, pLeftContext, y, pRightContext, pContext);
 }
 
-// The handler of every unary code (NOT reads the right child, the others
+// The value of every unary code (NOT reads the right child, the others
 // the left one).
-long double UnaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
-                         double*, FormulaOperand* pLeftContext, FormulaOperand*)
+double UnaryValue(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue, double*,
+                  FormulaOperand* pLeftContext, FormulaOperand*)
 {
     if (pContext != NULL && ElementwiseChain::Heads(pNode))
         return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
     const double x = (double)EvaluateFormulaNode(pExpr, UnaryOperandNode(pNode), pLeftContext);
     *pLeftValue = x;
     return TransformOperand(pNode->code, x, pLeftContext, pContext);
+}
+
+long double BinaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
+                          double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)
+{
+    return BinaryValue(pNode, pContext, pExpr, pLeftValue, pRightValue, pLeftContext, pRightContext);
+}
+
+long double UnaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
+                         double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)
+{
+    return UnaryValue(pNode, pContext, pExpr, pLeftValue, pRightValue, pLeftContext, pRightContext);
 }
 
 long double NumberHandler(FormulaNode* pNode, FormulaOperand*, CExpression*, double*, double*, FormulaOperand*,
@@ -179,19 +191,19 @@ long double SeparatorHandler(FormulaNode*, FormulaOperand*, CExpression*, double
 
 } // namespace
 
-long double CombineOperands(int nCode, double x, FormulaOperand* pLeftContext, double y,
-                            FormulaOperand* pRightContext, FormulaOperand* pResult)
+double CombineOperands(int nCode, double x, FormulaOperand* pLeftContext, double y,
+                       FormulaOperand* pRightContext, FormulaOperand* pResult)
 {
-    long double dValue = 0.0;
+    double dValue = 0.0;
     WithBinaryOp(nCode, [&](auto op) {
         dValue = CombineWith<decltype(op)>(x, pLeftContext, y, pRightContext, pResult);
     });
     return dValue;
 }
 
-long double TransformOperand(int nCode, double x, FormulaOperand* pContext, FormulaOperand* pResult)
+double TransformOperand(int nCode, double x, FormulaOperand* pContext, FormulaOperand* pResult)
 {
-    long double dValue = 0.0;
+    double dValue = 0.0;
     WithUnaryOp(nCode, [&](auto op) {
         dValue = TransformWith<decltype(op)>(x, pContext, pResult, UnaryDomainError(nCode));
     });
@@ -214,4 +226,15 @@ void RegisterOperatorHandlers(FormulaNodeHandler* pTable)
     }
     pTable[FNODE_NUMBER] = NumberHandler;
     pTable[FNODE_STATEMENTS] = SeparatorHandler;
+}
+
+void RegisterOperatorValues(FormulaNodeValue* pTable)
+{
+    for (int nCode = 0; nCode < 255; nCode++)
+    {
+        if (IsBinaryCode(nCode))
+            pTable[nCode] = BinaryValue;
+        else if (IsUnaryCode(nCode))
+            pTable[nCode] = UnaryValue;
+    }
 }

@@ -6,6 +6,9 @@
 
 // Registers the handlers of this module into a 256-entry table.
 void RegisterOperatorHandlers(FormulaNodeHandler* pTable);
+// Registers the value functions the operators' handlers are made of (the
+// binary and unary codes) into a 256-entry table.
+void RegisterOperatorValues(FormulaNodeValue* pTable);
 
 // The operation of a binary node code on its two evaluated operands (a
 // scalar value, or FORMULA_ARRAY_MARK with the series in the context) into
@@ -13,10 +16,10 @@ void RegisterOperatorHandlers(FormulaNodeHandler* pTable);
 // pResult (which may take over an operand's own array). Series cells
 // before the first computed one have no value, later ones that are not
 // computed hold 0; a result computed nowhere is 0 throughout.
-long double CombineOperands(int nCode, double x, FormulaOperand* pLeftContext, double y,
-                            FormulaOperand* pRightContext, FormulaOperand* pResult);
+double CombineOperands(int nCode, double x, FormulaOperand* pLeftContext, double y,
+                       FormulaOperand* pRightContext, FormulaOperand* pResult);
 // The same for a unary node code and its one operand.
-long double TransformOperand(int nCode, double x, FormulaOperand* pContext, FormulaOperand* pResult);
+double TransformOperand(int nCode, double x, FormulaOperand* pContext, FormulaOperand* pResult);
 // The child a unary node takes its operand from (NOT the right one, the
 // others the left one).
 FormulaNode* UnaryOperandNode(FormulaNode* pNode);

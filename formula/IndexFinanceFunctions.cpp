@@ -8,6 +8,7 @@
 #include "base/ExpressionBase.h"
 #include "base/StockInfoRecord.h"
 #include "formula/FormulaCallSupport.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaOperand.h"
 #include "formula/FormulaParamList.h"
@@ -63,7 +64,7 @@ double NumberOf(CExpressionBase* pExpr, FormulaParamList* pParams, int n, const 
     if (pNode == NULL || (pNode->HasText() && (pNode->flags & FNODE_LITERAL) != 0))
         return 0.0;
     FormulaOperand child(pContext);
-    const double d = (double)pExpr->Evaluate(pNode, &child);
+    const double d = EvaluateNodeValue(pExpr, pNode, &child);
     return d == FORMULA_NO_VALUE || d == FORMULA_ARRAY_MARK ? 0.0 : d;
 }
 
@@ -140,7 +141,7 @@ FORMULA_BUILTIN(FnFinance)
     if (pNode == NULL || pSource == NULL || pExpr == NULL)
         return FormulaCell(FORMULA_NO_VALUE);
     FormulaOperand child(pContext);
-    return pSource->GetFinanceFieldByIndex(TruncBars((double)pExpr->Evaluate(pNode, &child)));
+    return pSource->GetFinanceFieldByIndex(TruncBars(EvaluateNodeValue(pExpr, pNode, &child)));
 }
 
 FORMULA_BUILTIN(FnProfFinOn)

@@ -5,6 +5,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "formula/FormulaCallSupport.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/FormulaOperand.h"
 #include "formula/FormulaParamList.h"
 #include "formula/KqDataSource.h"
@@ -50,7 +51,7 @@ bool QuoteArgument(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOpe
     if (pSource == NULL || pNode == NULL || pExpr == NULL)
         return false;
     FormulaOperand child(pContext);
-    *pnArgument = TruncField((double)pExpr->Evaluate(pNode, &child));
+    *pnArgument = TruncField(EvaluateNodeValue(pExpr, pNode, &child));
     *ppSource = pSource;
     return true;
 }

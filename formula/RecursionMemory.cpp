@@ -33,6 +33,21 @@ const int MAX_AGE = 3;
 
 RecursionMemory::RecursionMemory() : m_nOffset(-1) {}
 
+RecursionMemory::Call* RecursionMemory::Find(const void* pCall)
+{
+    for (auto& entry : m_calls)
+    {
+        if (entry.first == pCall)
+            return &entry.second;
+    }
+    return NULL;
+}
+
+const RecursionMemory::Call* RecursionMemory::Find(const void* pCall) const
+{
+    return const_cast<RecursionMemory*>(this)->Find(pCall);
+}
+
 void RecursionMemory::Clear()
 {
     for (auto it = m_calls.begin(); it != m_calls.end();)
@@ -58,10 +73,10 @@ void RecursionMemory::BeginCarry(int nOffset)
 
 bool RecursionMemory::Carry(const void* pCall, double p, double q, double d, int nFrom)
 {
-    auto found = m_calls.find(pCall);
-    if (m_nOffset < 0 || nFrom < 0 || found == m_calls.end() || found->second.age != 0)
+    Call* pFound = Find(pCall);
+    if (m_nOffset < 0 || nFrom < 0 || pFound == NULL || pFound->age != 0)
         return false;
-    Call& call = found->second;
+    Call& call = *pFound;
     // The accumulator before the call's bar must be one kept.
     if (call.p != p || call.q != q || call.d != d || (long long)m_nOffset + nFrom > (long long)call.acc.size() ||
         m_nOffset + nFrom == 0 || m_nOffset + nFrom - 1 < call.nKeptFrom)
@@ -84,10 +99,10 @@ void RecursionMemory::Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* 
     *pbStarted = false;
     if (m_nOffset < 0)
         return;
-    auto found = m_calls.find(pCall);
-    if (found == m_calls.end() || found->second.nFrom < 0)
+    const Call* pFound = Find(pCall);
+    if (pFound == NULL || pFound->nFrom < 0)
         return;
-    const Call& call = found->second;
+    const Call& call = *pFound;
     *pnFrom = call.nFrom;
     *pdAcc = call.acc[(size_t)(m_nOffset + call.nFrom - 1)];
     *pbStarted = *pdAcc != FORMULA_NO_VALUE;
@@ -100,7 +115,13 @@ double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, i
     *pnFrom = 0;
     if (m_nOffset < 0)
     {
-        Call& call = m_calls[pCall];
+        Call* pFound = Find(pCall);
+        if (pFound == NULL)
+        {
+            m_calls.emplace_back(pCall, Call());
+            pFound = &m_calls.back().second;
+        }
+        Call& call = *pFound;
         call.p = p;
         call.q = q;
         call.d = d;
@@ -115,10 +136,10 @@ double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, i
         *pnFrom = call.nKeptFrom;
         return call.acc.data();
     }
-    auto found = m_calls.find(pCall);
-    if (found == m_calls.end() || found->second.nFrom < 0)
+    Call* pFound = Find(pCall);
+    if (pFound == NULL || pFound->nFrom < 0)
         return NULL;
-    Call& call = found->second;
+    Call& call = *pFound;
     call.acc.resize((size_t)m_nOffset + (size_t)nBars, FORMULA_NO_VALUE);
     return call.acc.data() + m_nOffset;
 }

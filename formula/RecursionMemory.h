@@ -6,7 +6,7 @@
 // (recording) or take theirs from it (carrying). A call of an average is
 // known by its argument list.
 #pragma once
-#include <map>
+#include <utility>
 #include <vector>
 
 class RecursionMemory
@@ -82,6 +82,12 @@ private:
     RecursionMemory(const RecursionMemory&) = delete;
     RecursionMemory& operator=(const RecursionMemory&) = delete;
 
-    std::map<const void*, Call> m_calls;
+    // The call's record, or null.
+    Call* Find(const void* pCall);
+    const Call* Find(const void* pCall) const;
+
+    // The calls by their argument lists: a formula's lines hold a few
+    // averages, so a search along them costs less than a tree's.
+    std::vector<std::pair<const void*, Call>> m_calls;
     int m_nOffset;   // carrying: the series bar of window bar 0; -1 recording
 };

@@ -3,6 +3,7 @@
 // and SMA also keep it bar by bar in the current recursion memory.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
 #include "formula/SeriesArgument.h"
@@ -13,7 +14,7 @@ namespace {
 // back as a series (the series is dropped: such periods give no value).
 int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pContext)
 {
-    const double d = (double)pExpr->Evaluate(pNode, pContext);
+    const double d = EvaluateNodeValue(pExpr, pNode, pContext);
     if (pContext->array != NULL)
     {
         pContext->ReleaseArray();

@@ -1,6 +1,7 @@
 #include "formula/SeriesArgument.h"
 #include "base/ExpressionBase.h"
 #include "formula/FormulaCallSupport.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/FormulaParamList.h"
 #include "formula/KqDataSource.h"
 #include <math.h>
@@ -39,7 +40,7 @@ int TruncBars(double d)
 
 void SeriesArgument::Evaluate(CExpressionBase* pExpr, FormulaNode* pNode)
 {
-    value = (double)pExpr->Evaluate(pNode, &context);
+    value = EvaluateNodeValue(pExpr, pNode, &context);
     if (context.array != NULL && context.count <= 0)
         context.ReleaseArray();
 }

@@ -3,6 +3,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "formula/ElementLanes.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowSums.h"
 #include <emmintrin.h>
@@ -135,7 +136,7 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
     FormulaNode* apNodes[2];
     if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
         return NoResult();
-    const double dPeriod = (double)pExpr->Evaluate(apNodes[1], pContext);
+    const double dPeriod = EvaluateNodeValue(pExpr, apNodes[1], pContext);
     if (pContext->array != NULL)
     {
         pContext->ReleaseArray();

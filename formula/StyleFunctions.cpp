@@ -3,6 +3,7 @@
 // ignore their arguments and never write the status.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/FormulaEvaluator.h"
 #include "formula/FormulaParamList.h"
 #include <math.h>
 
@@ -67,8 +68,8 @@ FORMULA_BUILTIN(FnRgb)
     FormulaNode* pBlue = pParams->GetAt(2);
     if (pRed == NULL || pGreen == NULL || pBlue == NULL || pExpr == NULL || pContext == NULL)
         return FormulaCell(0.0);
-    const unsigned int b = ColourPart((double)pExpr->Evaluate(pBlue, pContext));
-    const unsigned int g = ColourPart((double)pExpr->Evaluate(pGreen, pContext));
-    const unsigned int r = ColourPart((double)pExpr->Evaluate(pRed, pContext));
+    const unsigned int b = ColourPart(EvaluateNodeValue(pExpr, pBlue, pContext));
+    const unsigned int g = ColourPart(EvaluateNodeValue(pExpr, pGreen, pContext));
+    const unsigned int r = ColourPart(EvaluateNodeValue(pExpr, pRed, pContext));
     return FormulaCell((double)(r + 256u * g + 65536u * b));
 }

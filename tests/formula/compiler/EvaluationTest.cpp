@@ -2,6 +2,7 @@
 // language (full-width characters, comments, word operators), trees,
 // lists, calls and the lines of a formula over a data source.
 #include "CompilerFixture.h"
+#include "base/ExpressionBase.h"
 #include "formula/FormulaEvaluator.h"
 #include <cmath>
 #include <thread>
@@ -221,6 +222,20 @@ TEST_F(CompilerTest, CopiedTreesShareCallRecords)
     FormulaParamList arguments;
     CollectArguments(pRoot->left, &arguments);
     EXPECT_EQ(2, arguments.GetCount());
+}
+
+// The built-ins' arguments are evaluated as the formula's Evaluate gives
+// them: a compiled formula's node by its evaluator, any other formula
+// object by its own Evaluate (the base object's gives no value).
+TEST_F(CompilerTest, ArgumentValuesAreWhatTheFormulasEvaluateGives)
+{
+    ASSERT_EQ(0, m_expr.CompileText("3+4*2"));
+    FormulaNode* pRoot = m_expr.GetRoot();
+    FormulaOperand context((DWORD)0);
+    EXPECT_EQ(11.0, EvaluateNodeValue(&m_expr, pRoot, &context));
+    EXPECT_EQ((double)m_expr.Evaluate(pRoot, &context), EvaluateNodeValue(&m_expr, pRoot, &context));
+    CExpressionBase base;
+    EXPECT_EQ(FORMULA_NO_VALUE, EvaluateNodeValue(&base, pRoot, &context));
 }
 
 TEST_F(CompilerTest, LinesOverADataSource)

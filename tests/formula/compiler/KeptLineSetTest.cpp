@@ -736,3 +736,50 @@ TEST_F(KeptLineSetTest, NamesFindWhatTheTablesHoldNowAfterTheyChange)
         InstallNameTables(&tables);
     }
 }
+
+// The lines a kept set holds between calculations keep their names: a line
+// asked for under a name comes back as the kept line of that name text (the
+// same shared text, so naming it copies nothing), one asked for without a
+// name has none, and a kept line given another name takes that one.
+TEST(KeptLineSetSpareLines, KeptLinesComeBackByTheirNames)
+{
+    FormulaLineSet lines;
+    lines.RemoveAll();   // from here on the set keeps the lines it takes back
+    const CString strK("K"), strD("D");
+    FormulaLine* pK = lines.NewLine(strK);
+    FormulaLine* pD = lines.NewLine(strD);
+    FormulaLine* pScratch = lines.NewLine();
+    EXPECT_STREQ("K", (LPCSTR)pK->name);
+    EXPECT_STREQ("D", (LPCSTR)pD->name);
+    EXPECT_TRUE(pScratch->name.IsEmpty());
+    lines.ReleaseLine(pScratch);
+    lines.ReleaseLine(pD);
+    lines.ReleaseLine(pK);
+
+    // Asked for in another order than they went back.
+    FormulaLine* pUnnamed = lines.NewLine();
+    EXPECT_EQ(pScratch, pUnnamed);
+    EXPECT_TRUE(pUnnamed->name.IsEmpty());
+    FormulaLine* pAgainD = lines.NewLine(strD);
+    EXPECT_EQ(pD, pAgainD);
+    EXPECT_EQ((LPCSTR)strD, (LPCSTR)pAgainD->name);
+    FormulaLine* pAgainK = lines.NewLine(strK);
+    EXPECT_EQ(pK, pAgainK);
+    EXPECT_EQ((LPCSTR)strK, (LPCSTR)pAgainK->name);
+    lines.ReleaseLine(pAgainK);
+    lines.ReleaseLine(pAgainD);
+    lines.ReleaseLine(pUnnamed);
+
+    // Names no kept line has: a kept line serves under the new name, and a
+    // named kept line asked for without a name loses its name.
+    FormulaLine* pJ = lines.NewLine(CString("J"));
+    EXPECT_STREQ("J", (LPCSTR)pJ->name);
+    FormulaLine* pFirst = lines.NewLine();
+    FormulaLine* pSecond = lines.NewLine();
+    EXPECT_TRUE(pFirst->name.IsEmpty());
+    EXPECT_TRUE(pSecond->name.IsEmpty());
+    EXPECT_TRUE(pJ != pFirst && pJ != pSecond && pFirst != pSecond);
+    lines.ReleaseLine(pJ);
+    lines.ReleaseLine(pFirst);
+    lines.ReleaseLine(pSecond);
+}
