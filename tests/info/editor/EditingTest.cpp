@@ -351,8 +351,9 @@ TEST_F(EditingTest, TableMenuInsertsTheTableTheDialogAsksFor)
         ASSERT_TRUE(Load("<html><body><p>before</p></body></html>"));
         ASSERT_TRUE(PlaceCaret(2));
         bool bMenu = false, bDialog = false;
+        MenuIdleWatch idle;
         CUser user([&] {
-            AnswerMenu({VK_DOWN, VK_RETURN}, bMenu);   // 插入表格
+            AnswerMenu({VK_DOWN, VK_RETURN}, bMenu, idle);   // 插入表格
             HWND hDlg = NULL;
             bDialog = WaitFor([&] { return (hDlg = FindDialog("表格属性")) != NULL; }, "the table dialog");
             if (!bDialog)
@@ -404,7 +405,8 @@ TEST_F(EditingTest, BrowseModeGoesBackAndForward)
     for (const Case& c : cases)
     {
         bool bMenu = false;
-        CUser user([&] { AnswerMenu(c.keys, bMenu); });
+        MenuIdleWatch idle;
+        CUser user([&] { AnswerMenu(c.keys, bMenu, idle); });
         ASSERT_TRUE(ClickButton(CHyperToolBar::ID_DOCUMENT_MENU));
         ASSERT_TRUE(PumpUntil([&] {
             CString s;

@@ -36,10 +36,10 @@ struct DialogAnswer
     std::map<int, std::string> read;
     std::string message;
 
-    void Run()
+    void Run(const MenuIdleWatch& idle)
     {
         bool bMenu = false;
-        AnswerMenu(menuKeys, bMenu);
+        AnswerMenu(menuKeys, bMenu, idle);
         if (!bMenu)
             return;
         HWND hDlg = NULL;
@@ -76,7 +76,8 @@ TEST_F(PropertyMenusTest, TablePropertiesShowTheTableAndWriteWhatIsTyped)
     answer.pszTitle = "表格属性";
     answer.readIds = {1008, 1009, 1002, 1003, 1006, 1004, 1005, 1012};
     answer.typed = {{1006, "red"}, {1012, "50%"}, {1007, "80"}, {1002, "3"}};
-    CUser user([&] { answer.Run(); });
+    MenuIdleWatch idle;
+    CUser user([&] { answer.Run(idle); });
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_TABLE_MENU));
     ASSERT_TRUE(PumpUntil([&] { return answer.bShown && FindDialog("表格属性") == NULL; }, "the dialog answered"));
     user.Join();
@@ -109,7 +110,8 @@ TEST_F(PropertyMenusTest, RulePropertiesKeepTheShadeTheEntriesName)
     answer.typed = {{1014, "#FF0000"}, {1013, "4"}};
     answer.nComboId = 1010;
     answer.nComboChoice = 1;   // 无阴影
-    CUser user([&] { answer.Run(); });
+    MenuIdleWatch idle;
+    CUser user([&] { answer.Run(idle); });
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_RULE_MENU));
     ASSERT_TRUE(PumpUntil([&] { return answer.bShown && FindDialog("分隔符属性") == NULL; }, "the dialog answered"));
     user.Join();
@@ -136,7 +138,8 @@ TEST_F(PropertyMenusTest, ParagraphPropertiesSetTheStyle)
     answer.typed = {{10044, "2"}, {10040, "32px"}};
     answer.nComboId = 10042;
     answer.nComboChoice = 3;   // 居中对齐
-    CUser user([&] { answer.Run(); });
+    MenuIdleWatch idle;
+    CUser user([&] { answer.Run(idle); });
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_PARAGRAPH_MENU));
     ASSERT_TRUE(PumpUntil([&] { return answer.bShown && FindDialog("段落属性") == NULL; }, "the dialog answered"));
     user.Join();
@@ -179,7 +182,8 @@ TEST_F(PropertyMenusTest, MessagesWhereTheCaretIsNotInPlace)
         DialogAnswer answer;
         answer.menuKeys = c.keys;
         answer.pszTitle = "Error";
-        CUser user([&] { answer.Run(); });
+        MenuIdleWatch idle;
+        CUser user([&] { answer.Run(idle); });
         ASSERT_TRUE(ClickButton(c.nButton));
         ASSERT_TRUE(PumpUntil([&] { return answer.bShown && FindDialog("Error") == NULL; }, "the message answered"));
         user.Join();

@@ -93,11 +93,15 @@ private:
     std::thread m_thread;
 };
 
-// Answers the next popup menu with keys (for example Down, Down, Return).
-inline void AnswerMenu(const std::vector<WORD>& keys, bool& bShown)
+// Answers the next popup menu with keys (for example Down, Down, Return),
+// sent once when the menu's loop has gone idle: it has then taken the
+// keyboard and what came before, and the keys land on the menu as shown.
+// The watch is made on the menu's thread before the menu opens.
+inline void AnswerMenu(const std::vector<WORD>& keys, bool& bShown, const testsupport::MenuIdleWatch& idle)
 {
     HWND hMenu = NULL;
-    bShown = testsupport::WaitFor([&] { return (hMenu = FindMenuWindow()) != NULL; }, "the popup menu");
+    bShown = testsupport::WaitFor([&] { return (hMenu = FindMenuWindow()) != NULL && idle.Idles() > 0; },
+                                  "the popup menu shown and its loop idle");
     if (!bShown)
         return;
     SendKeys(keys);

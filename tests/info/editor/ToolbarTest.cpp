@@ -194,7 +194,8 @@ TEST_F(ToolbarTest, TableBackgroundOpensThePaletteUnderButtonFifteen)
     ASSERT_TRUE(PlaceCaret(3));   // after "c" (the row's start takes two positions)
     // The table menu; its last entry is 表格背景色.
     bool bMenu = false;
-    CUser user([&] { AnswerMenu({VK_UP, VK_RETURN}, bMenu); });
+    MenuIdleWatch idle;
+    CUser user([&] { AnswerMenu({VK_UP, VK_RETURN}, bMenu, idle); });
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_TABLE_MENU));
     ASSERT_TRUE(PumpUntil([&] {
         return toolbar.GetColourDropDown() != nullptr && toolbar.GetColourDropDown()->IsWindowVisible();
