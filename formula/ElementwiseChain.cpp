@@ -98,11 +98,34 @@ struct Slot
     bool series;
     int row;           // an inner series operator's cells of a block; -1 for none
     const void* call;  // a leaf's recursive average (its argument list), or null
-    FormulaOperand context;
+    // The operand context: made for every leaf as it is evaluated, for an
+    // operator only where it is run over whole series or over scalars
+    // (most chains run their operators block by block and never need it).
+    bool made;
+    alignas(FormulaOperand) unsigned char room[sizeof(FormulaOperand)];
 
     Slot()
-        : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1), call(NULL)
+        : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1), call(NULL),
+          made(false)
     {
+    }
+    ~Slot()
+    {
+        if (made)
+            Context().~FormulaOperand();
+    }
+    // The context once made (a leaf's from its evaluation on).
+    FormulaOperand& Context() { return *reinterpret_cast<FormulaOperand*>(room); }
+    const FormulaOperand& Context() const { return *reinterpret_cast<const FormulaOperand*>(room); }
+    // The context, made now (a child of pParent) if it is not yet.
+    FormulaOperand& MakeContext(const FormulaOperand* pParent)
+    {
+        if (!made)
+        {
+            new (room) FormulaOperand(pParent);
+            made = true;
+        }
+        return Context();
     }
 };
 
@@ -138,9 +161,11 @@ public:
             m_nKept = 0;
             m_nReleases = nReleases;
         }
+        // The heads side by side: a search reads a line or two, not a
+        // shape's each.
         for (int i = 0; i < m_nKept; i++)
         {
-            if (m_shapes[i].head == pHead)
+            if (m_heads[i] == pHead)
                 return &m_shapes[i];
         }
         return NULL;
@@ -149,9 +174,10 @@ public:
     // oldest one when all are taken), its head set.
     ChainShape& Add(const FormulaNode* pHead)
     {
-        ChainShape& shape = m_shapes[m_nKept < KEPT ? m_nKept++ : m_nNext++ % KEPT];
-        shape.head = pHead;
-        return shape;
+        const int i = m_nKept < KEPT ? m_nKept++ : m_nNext++ % KEPT;
+        m_heads[i] = pHead;
+        m_shapes[i].head = pHead;
+        return m_shapes[i];
     }
 
 private:
@@ -159,6 +185,7 @@ private:
     {
         KEPT = 32,
     };
+    const FormulaNode* m_heads[KEPT];   // each kept shape's head
     ChainShape m_shapes[KEPT];
     int m_nKept = 0;
     int m_nNext = 0;
@@ -175,8 +202,8 @@ class Chain
 {
 public:
     // The slots are made as Collect takes them (a chain takes few of the
-    // MAX_SLOTS it can hold, and each holds an operand context).
-    Chain() : m_slots(reinterpret_cast<Slot*>(m_storage)), m_nSlots(0), m_nOperators(0) {}
+    // MAX_SLOTS it can hold, and each holds room for an operand context).
+    Chain() : m_slots(reinterpret_cast<Slot*>(m_storage)), m_nSlots(0), m_nOperators(0), m_pParent(NULL) {}
     ~Chain()
     {
         for (int i = 0; i < m_nSlots; i++)
@@ -245,6 +272,26 @@ public:
 
     double Evaluate(FormulaOperand* pContext, CExpression* pExpr)
     {
+        // The recursive averages among the leaves run together once every
+        // leaf is evaluated. A chain without such a leaf has no batch of
+        // its own (none would take anything): none is current while its
+        // leaves are evaluated, as an empty one would be.
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            if (m_slots[i].call != NULL)
+            {
+                RecursionBatch batch;
+                return Evaluate(pContext, pExpr, &batch);
+            }
+        }
+        return Evaluate(pContext, pExpr, NULL);
+    }
+
+private:
+    // Evaluate with the batch of the leaves' averages (null: the chain has
+    // none).
+    double Evaluate(FormulaOperand* pContext, CExpression* pExpr, RecursionBatch* pBatch)
+    {
         int nBars = 0;
         bool bSameLength = true;
         // Recursions lent to this chain (its leaves name their series):
@@ -252,23 +299,23 @@ public:
         RecursionBatch* pLender = RecursionBatch::Current();
         if (pLender != NULL && !pLender->Lends(m_slots[m_nSlots - 1].node))
             pLender = NULL;
-        // The recursive averages among the leaves run together once every
-        // leaf is evaluated.
-        RecursionBatch batch;
+        m_pParent = pContext;
         {
-            RecursionBatch::Scope scope(&batch);
+            RecursionBatch::Scope scope(pBatch);
             for (int i = 0; i < m_nSlots; i++)
             {
                 Slot& slot = m_slots[i];
-                slot.context.Inherit(pContext);
                 if (slot.code != 0)
                     continue;
-                batch.Arm(&slot.context, slot.call);
-                slot.value = (double)EvaluateFormulaNode(pExpr, slot.node, &slot.context);
-                batch.Arm(NULL, NULL);
+                FormulaOperand& context = slot.MakeContext(pContext);
+                if (pBatch != NULL)
+                    pBatch->Arm(&context, slot.call);
+                slot.value = (double)EvaluateFormulaNode(pExpr, slot.node, &context);
+                if (pBatch != NULL)
+                    pBatch->Arm(NULL, NULL);
             }
         }
-        if (HandOver(batch, pContext))
+        if (pBatch != NULL && HandOver(*pBatch, pContext))
             return ARRAY_MARK;
         // The averages have sized their series: the slots are known before
         // they run.
@@ -280,18 +327,18 @@ public:
                 slot.series = m_slots[slot.a].series || (slot.b >= 0 && m_slots[slot.b].series);
                 continue;
             }
-            slot.series = IsSeries(slot.value, slot.context);
+            slot.series = IsSeries(slot.value, slot.Context());
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
             if (!slot.series)
                 continue;
             if (nBars == 0)
-                nBars = (int)slot.context.count;
-            bSameLength &= slot.context.count == nBars;
+                nBars = (int)slot.Context().count;
+            bSameLength &= slot.Context().count == nBars;
         }
         const bool bBlocks = nBars > 0 && bSameLength;
         if (pLender != NULL)
         {
-            if (bBlocks && batch.Waiting() == 0 && pLender->RunsInBlocks(nBars))
+            if (bBlocks && (pBatch == NULL || pBatch->Waiting() == 0) && pLender->RunsInBlocks(nBars))
             {
                 const int nWith = RunWithLender(*pLender, pContext, nBars);
                 if (nWith == RecursionBatch::OPERATOR_DONE)
@@ -304,6 +351,13 @@ public:
             }
             pLender->Run();
         }
+        if (pBatch == NULL)
+        {
+            if (bBlocks && RunBlocks(pContext, nBars, NULL))
+                return ARRAY_MARK;
+            return RunOneByOne(pContext);
+        }
+        RecursionBatch& batch = *pBatch;
         if (bBlocks && RunWithAverages(batch, pContext, nBars))
             return ARRAY_MARK;
         if (bBlocks && batch.RunsInBlocks(nBars))
@@ -326,7 +380,6 @@ public:
         return RunOneByOne(pContext);
     }
 
-private:
     // An operator of two recursive averages alone, whose node the batch
     // current around the chain is armed with (two lines of averages run
     // together, see CExpValue::ComputeLines): its averages' steps and its
@@ -341,13 +394,14 @@ private:
             return false;
         Slot& a = m_slots[0];
         Slot& b = m_slots[1];
-        if (!IsSeries(a.value, a.context) || !IsSeries(b.value, b.context) || a.context.count != b.context.count)
+        if (!IsSeries(a.value, a.Context()) || !IsSeries(b.value, b.Context()) ||
+            a.Context().count != b.Context().count)
             return false;
-        const int nBars = (int)a.context.count;
+        const int nBars = (int)a.Context().count;
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
             return false;
-        if (!pOuter->Combine(leaves, &a.context, &b.context, pContext, m_slots[2].node, m_slots[2].code, pOut, nBars))
+        if (!pOuter->Combine(leaves, &a.Context(), &b.Context(), pContext, m_slots[2].node, m_slots[2].code, pOut, nBars))
         {
             FreeCellArray(pOut);
             return false;
@@ -374,7 +428,7 @@ private:
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
             return false;
-        if (!batch.RunOperated(&x.context, &y.context, pPair->code, nTail, c, bNumberFirst, pOut, nBars))
+        if (!batch.RunOperated(&x.Context(), &y.Context(), pPair->code, nTail, c, bNumberFirst, pOut, nBars))
         {
             FreeCellArray(pOut);
             return false;
@@ -444,7 +498,7 @@ private:
             {
                 if (!slot.series)
                     return false;
-                term.series = slot.context.array;
+                term.series = slot.Context().array;
                 continue;
             }
             if (slot.b < 0)
@@ -454,7 +508,7 @@ private:
             if (a.code != 0 || b.code != 0 || a.series == b.series)
                 return false;
             term.bNumberFirst = !a.series;
-            term.series = a.series ? a.context.array : b.context.array;
+            term.series = a.series ? a.Context().array : b.Context().array;
             term.c = a.series ? b.scalar : a.scalar;
         }
         return true;
@@ -481,7 +535,7 @@ private:
         if (pOut == NULL)
             return RecursionBatch::OPERATOR_NOT_TAKEN;
         const int nDone =
-            bPair ? lender.RunWithOperator(m_slots[pPair->a].context.array, m_slots[pPair->b].context.array,
+            bPair ? lender.RunWithOperator(m_slots[pPair->a].Context().array, m_slots[pPair->b].Context().array,
                                            pPair->code, nTail, c, bNumberFirst, pOut, nBars)
                   : lender.RunWithTerms(terms[0], terms[1], m_slots[m_nSlots - 1].code, pOut, nBars);
         if (nDone != RecursionBatch::OPERATOR_DONE)
@@ -498,9 +552,10 @@ private:
     {
         Slot& a = m_slots[op.a];
         if (op.b < 0)
-            return TransformOperand(op.code, a.value, &a.context, pResult);
+            return TransformOperand(op.code, a.value, &a.MakeContext(m_pParent), pResult);
         Slot& b = m_slots[op.b];
-        return CombineOperands(op.code, a.value, &a.context, b.value, &b.context, pResult);
+        return CombineOperands(op.code, a.value, &a.MakeContext(m_pParent), b.value, &b.MakeContext(m_pParent),
+                               pResult);
     }
 
     // Every operator in turn over whole series (the handlers' way), the
@@ -513,7 +568,7 @@ private:
             Slot& slot = m_slots[i];
             if (slot.code == 0)
                 continue;
-            slot.value = (double)Apply(slot, i == nLast ? pContext : &slot.context);
+            slot.value = (double)Apply(slot, i == nLast ? pContext : &slot.MakeContext(m_pParent));
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
         }
         return m_slots[nLast].value;
@@ -537,7 +592,7 @@ private:
             if (slot.code == 0 || slot.series)
                 continue;
             // Operators of scalars alone give one value for every bar.
-            slot.value = (double)Apply(slot, &slot.context);
+            slot.value = (double)Apply(slot, &slot.MakeContext(m_pParent));
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
         }
         // Cells of a block for every inner series operator.
@@ -566,8 +621,8 @@ private:
                 BlockOperand o = {NULL, slot.scalar};
                 if (slot.series)
                     o.cells = slot.code != 0                ? pRows + (size_t)slot.row * BLOCK
-                              : pBatch != NULL ? pBatch->BlockOf(slot.context.array, i0)
-                                               : slot.context.array + i0;
+                              : pBatch != NULL ? pBatch->BlockOf(slot.Context().array, i0)
+                                               : slot.Context().array + i0;
                 return o;
             };
             for (int i = 0; i < m_nSlots; i++)
@@ -612,6 +667,7 @@ private:
     Slot* const m_slots;
     int m_nSlots;
     int m_nOperators;
+    const FormulaOperand* m_pParent;   // the context the chain is evaluated in
 };
 
 } // namespace
