@@ -1,6 +1,7 @@
 #include "formula/FormulaEvaluator.h"
 #include "base/Expression.h"
 #include "base/FormulaLineMap.h"
+#include "formula/ElementwiseChain.h"
 #include "formula/ExpValue.h"
 #include "formula/FormulaCallMemo.h"
 #include "formula/FormulaCallRecord.h"
@@ -401,6 +402,10 @@ __attribute__((noinline)) double EvaluateHandledNode(CExpression* pExpr, Formula
     FormulaCallMemo* pMemo = FormulaCallMemo::Current();
     if (pMemo != NULL && pMemo->SharesOperator(pNode))
         return pMemo->EvaluateOperator(pNode, pContext, pExpr, pfnHandler);
+    // A chain of operators is evaluated as one (as the operators' value
+    // functions take it), with no operand contexts of the head's.
+    if (pContext != NULL && ElementwiseChain::Heads(pNode))
+        return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
     // The operands' contexts, for the handlers alone.
     FormulaOperand leftContext(pContext);
     FormulaOperand rightContext(pContext);
