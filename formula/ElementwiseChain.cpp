@@ -109,6 +109,12 @@ struct Slot
           made(false)
     {
     }
+    // A slot as a kept shape has it (see ShapePart).
+    Slot(FormulaNode* pNode, int nCode, int nA, int nB, const void* pCall)
+        : node(pNode), code(nCode), a(nA), b(nB), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1),
+          call(pCall), made(false)
+    {
+    }
     ~Slot()
     {
         if (made)
@@ -220,12 +226,7 @@ public:
             for (int i = 0; i < pShape->nSlots; i++)
             {
                 const ShapePart& part = pShape->parts[i];
-                Slot& slot = *new (&m_slots[i]) Slot;
-                slot.node = part.node;
-                slot.code = part.code;
-                slot.a = part.a;
-                slot.b = part.b;
-                slot.call = part.call;
+                new (&m_slots[i]) Slot(part.node, part.code, part.a, part.b, part.call);
             }
             m_nSlots = pShape->nSlots;
             m_nOperators = pShape->nOperators;
@@ -279,15 +280,20 @@ public:
         for (int i = 0; i < m_nSlots; i++)
         {
             if (m_slots[i].call != NULL)
-            {
-                RecursionBatch batch;
-                return Evaluate(pContext, pExpr, &batch);
-            }
+                return EvaluateWithBatch(pContext, pExpr);
         }
         return Evaluate(pContext, pExpr, NULL);
     }
 
 private:
+    // Apart, so that the batch's room is on the stack only where a chain
+    // has one (the others' frame then needs no probe of its pages).
+    __attribute__((noinline)) double EvaluateWithBatch(FormulaOperand* pContext, CExpression* pExpr)
+    {
+        RecursionBatch batch;
+        return Evaluate(pContext, pExpr, &batch);
+    }
+
     // Evaluate with the batch of the leaves' averages (null: the chain has
     // none).
     double Evaluate(FormulaOperand* pContext, CExpression* pExpr, RecursionBatch* pBatch)
@@ -306,6 +312,11 @@ private:
             {
                 Slot& slot = m_slots[i];
                 if (slot.code != 0)
+                    continue;
+                // A number is its value and reads no context: one is made
+                // only for a number that reads as a series' mark.
+                if (slot.node != NULL && slot.node->code == FNODE_NUMBER &&
+                    (slot.value = slot.node->value.number) != ARRAY_MARK)
                     continue;
                 FormulaOperand& context = slot.MakeContext(pContext);
                 if (pBatch != NULL)
@@ -327,7 +338,7 @@ private:
                 slot.series = m_slots[slot.a].series || (slot.b >= 0 && m_slots[slot.b].series);
                 continue;
             }
-            slot.series = IsSeries(slot.value, slot.Context());
+            slot.series = slot.made && IsSeries(slot.value, slot.Context());
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
             if (!slot.series)
                 continue;
@@ -394,14 +405,15 @@ private:
             return false;
         Slot& a = m_slots[0];
         Slot& b = m_slots[1];
-        if (!IsSeries(a.value, a.Context()) || !IsSeries(b.value, b.Context()) ||
+        if (!a.made || !b.made || !IsSeries(a.value, a.Context()) || !IsSeries(b.value, b.Context()) ||
             a.Context().count != b.Context().count)
             return false;
         const int nBars = (int)a.Context().count;
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
             return false;
-        if (!pOuter->Combine(leaves, &a.Context(), &b.Context(), pContext, m_slots[2].node, m_slots[2].code, pOut, nBars))
+        if (!pOuter->Combine(leaves, &a.Context(), &b.Context(), pContext, m_slots[2].node, m_slots[2].code, pOut,
+                             nBars))
         {
             FreeCellArray(pOut);
             return false;
