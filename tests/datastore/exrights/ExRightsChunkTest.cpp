@@ -247,7 +247,7 @@ TEST(ExRightsChunks, DayAndMinuteTimesInOneSeries)
             {
                 // The same date as a minute time, or a minute time of the
                 // last minutes there are.
-                dwTime = (DWORD)((lDate / 10000 - 1990) * 100000000L + lDate % 10000 * 10000L + 930 + gen() % 500);
+                dwTime = (DWORD)((long long)(lDate / 10000 - 1990) * 100000000LL + lDate % 10000 * 10000LL + 930 + gen() % 500);
             }
             else if (gen() % 4 == 0)
                 dwTime = 0xFFFFFFFFu - (DWORD)(gen() % 1000);
