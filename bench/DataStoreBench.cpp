@@ -382,6 +382,15 @@ int BenchExRights(const std::vector<DWORD>& days)
     printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "memory pass over the closes",
            dMemory * 1e9 / dBars, dMemoryCpu * 1e9 / dBars);
 
+    // The series adjustment once to warm up, as the memory pass: the first
+    // timing after the memory passes ran slow in wall time alone.
+    double dWarm = 0, dWarmCpu = 0;
+    TimeExRights(source, bars,
+                 [&](KLineRecord* p, int n) {
+                     ApplyExRightsToSeries(p, n, pointers.data(), (int)pointers.size(), EXRIGHTS_FORWARD, 1000);
+                 },
+                 dWarm, dWarmCpu);
+
     const DWORD flags[] = {EXRIGHTS_FORWARD, EXRIGHTS_BACKWARD};
     const char* names[] = {"ex-rights forward, 5000 x 4000, 20 events", "ex-rights backward, 5000 x 4000, 20 events"};
     int nDiffer = 0;
