@@ -343,8 +343,9 @@ void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s);
 // went up, as TruncToDword does; without the clamps where the bounds show
 // that none is reached (PLAIN). A pair whose values are not all sure takes
 // that step bar by bar.
+// (Kept out of its caller: inlined there, it ran about a tenth slower.)
 template <bool FORWARD>
-void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
+__attribute__((noinline)) void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
 {
     const int nPrices = FORWARD ? 5 : 4;
     const __m128d amountLo = _mm_set1_pd(-2147483648.0), amountHi = _mm_set1_pd(2147483647.0);
