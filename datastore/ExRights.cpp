@@ -1076,82 +1076,126 @@ EXR_AVX512 __attribute__((noinline)) void Avx512StepByStep(double* pFields, int 
 }
 
 template <bool FORWARD>
+EXR_AVX512 __attribute__((always_inline)) inline void LoadBlock512(const double* q, __m512d& o, __m512d& h,
+                                                                   __m512d& l, __m512d& e, __m512d& v, __m512d& a,
+                                                                   __m512d& w)
+{
+    o = _mm512_loadu_pd(q + FIELD_OPEN * CHUNK_BARS);
+    h = _mm512_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+    l = _mm512_loadu_pd(q + FIELD_LOW * CHUNK_BARS);
+    e = _mm512_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+    v = FORWARD ? _mm512_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm512_setzero_pd();
+    a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+    w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+}
+
+// One step of a block through the shortcut, its checks gathered (the
+// largest |s| in m0 and m1, the least price in low unless every step keeps
+// the prices above zero).
+template <bool FORWARD>
+EXR_AVX512 __attribute__((always_inline)) inline void StepBlock512(const ChunkStep& c, __m512d A, __m512d B,
+                                                                   bool bPositive, __m512d& o, __m512d& h,
+                                                                   __m512d& l, __m512d& e, __m512d& v, __m512d& a,
+                                                                   __m512d& w, __m512d& m0, __m512d& m1,
+                                                                   __m512d& low)
+{
+    m0 = _mm512_range_pd(m0, _mm512_range_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B), LARGER_SIZE), LARGER_SIZE);
+    m1 = _mm512_range_pd(m1, _mm512_range_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B), LARGER_SIZE), LARGER_SIZE);
+    if (FORWARD)
+        m0 = _mm512_range_pd(m0, ShortcutOf(v, A, B), LARGER_SIZE);
+    if (!bPositive)
+    {
+        low = _mm512_min_pd(low, _mm512_min_pd(_mm512_min_pd(o, h), _mm512_min_pd(l, e)));
+        if (FORWARD)
+            low = _mm512_min_pd(low, v);
+    }
+    ScaleOf(a, w, c);
+}
+
+EXR_AVX512 __attribute__((always_inline)) inline bool SureBlock512(__m512d m0, __m512d m1, __m512d low, double dLim)
+{
+    return _mm512_cmp_pd_mask(_mm512_range_pd(m0, m1, LARGER_SIZE), _mm512_set1_pd(dLim), _CMP_LE_OQ) == 0xFF &&
+           _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF;
+}
+
+// A block's results: over its bars with pBars, else back into the chunk;
+// a block whose checks failed (bSure false) takes its steps one at a time
+// first.
+template <bool FORWARD>
+EXR_AVX512 __attribute__((always_inline)) inline void EndBlock512(const ChunkSpace& space, int i, int nCount,
+                                                                  bool bSure, const ChunkStep* pSteps,
+                                                                  const PassStep* const* ppSteps, int nSteps,
+                                                                  KLineRecord* pBars, __m512d o, __m512d h,
+                                                                  __m512d l, __m512d e, __m512d v, __m512d a,
+                                                                  __m512d w)
+{
+    double* q = space.pFields + i;
+    if (!bSure)
+    {
+        Avx512StepByStep<FORWARD>(space.pFields, i, pSteps, ppSteps, nSteps);
+        if (pBars == NULL)
+            return;
+        LoadBlock512<FORWARD>(q, o, h, l, e, v, a, w);
+    }
+    if (pBars != NULL)
+    {
+        // Every value is a whole number in its field's range.
+        __m256i c[8];
+        c[COLUMN_TIME] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pTimes + i));
+        c[COLUMN_OPEN] = _mm512_cvttpd_epi32(o);
+        c[COLUMN_HIGH] = _mm512_cvttpd_epi32(h);
+        c[COLUMN_LOW] = _mm512_cvttpd_epi32(l);
+        c[COLUMN_CLOSE] = _mm512_cvttpd_epi32(e);
+        c[COLUMN_AMOUNT] = _mm512_cvttpd_epi32(a);
+        c[COLUMN_VOLUME] = _mm512_cvttpd_epu32(w);
+        c[COLUMN_VALUE] = FORWARD ? _mm512_cvttpd_epi32(v)
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pValues + i));
+        RowsOfBlock(c, pBars, i, nCount);
+        return;
+    }
+    _mm512_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
+    _mm512_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
+    _mm512_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
+    _mm512_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
+    if (FORWARD)
+        _mm512_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
+    _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+    _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+}
+
+template <bool FORWARD>
 EXR_AVX512 void Avx512Steps(const ChunkSpace& space, int nCount, const ChunkStep* pSteps,
                             const PassStep* const* ppSteps, int nSteps, KLineRecord* pBars)
 {
     double* pFields = space.pFields;
     const GroupKind group = GroupKindOf(pSteps, nSteps);
-    for (int i = 0; i < nCount; i += BLOCK_BARS)
+    // Two blocks at a time (the last block of an odd number twice): a
+    // block's steps wait each on the last, two blocks' steps do not.
+    const int nBlocks = (nCount + BLOCK_BARS - 1) / BLOCK_BARS;
+    for (int b = 0; b < nBlocks; b += 2)
     {
-        double* q = pFields + i;
-        __m512d o = _mm512_loadu_pd(q + FIELD_OPEN * CHUNK_BARS), h = _mm512_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
-        __m512d l = _mm512_loadu_pd(q + FIELD_LOW * CHUNK_BARS), e = _mm512_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
-        __m512d v = FORWARD ? _mm512_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm512_setzero_pd();
-        __m512d a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
-        __m512d w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
-        bool bSure = false;
+        const int i0 = b * BLOCK_BARS, i1 = std::min(b + 1, nBlocks - 1) * BLOCK_BARS;
+        __m512d o0, h0, l0, e0, v0, a0, w0, o1, h1, l1, e1, v1, a1, w1;
+        LoadBlock512<FORWARD>(pFields + i0, o0, h0, l0, e0, v0, a0, w0);
+        LoadBlock512<FORWARD>(pFields + i1, o1, h1, l1, e1, v1, a1, w1);
+        bool bSure0 = false, bSure1 = false;
         if (group.bShortcut)
         {
-            __m512d m0 = _mm512_setzero_pd(), m1 = m0, low = m0;
+            __m512d m00 = _mm512_setzero_pd(), m10 = m00, low0 = m00, m01 = m00, m11 = m00, low1 = m00;
             for (int k = 0; k < nSteps; k++)
             {
                 const ChunkStep& c = pSteps[k];
                 const __m512d A = _mm512_set1_pd(c.A), B = _mm512_set1_pd(c.BHalf);
-                m0 = _mm512_range_pd(m0, _mm512_range_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B), LARGER_SIZE),
-                                     LARGER_SIZE);
-                m1 = _mm512_range_pd(m1, _mm512_range_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B), LARGER_SIZE),
-                                     LARGER_SIZE);
-                if (FORWARD)
-                    m0 = _mm512_range_pd(m0, ShortcutOf(v, A, B), LARGER_SIZE);
-                if (!group.bPositive)
-                {
-                    low = _mm512_min_pd(low, _mm512_min_pd(_mm512_min_pd(o, h), _mm512_min_pd(l, e)));
-                    if (FORWARD)
-                        low = _mm512_min_pd(low, v);
-                }
-                ScaleOf(a, w, c);
+                StepBlock512<FORWARD>(c, A, B, group.bPositive, o0, h0, l0, e0, v0, a0, w0, m00, m10, low0);
+                StepBlock512<FORWARD>(c, A, B, group.bPositive, o1, h1, l1, e1, v1, a1, w1, m01, m11, low1);
             }
-            bSure = _mm512_cmp_pd_mask(_mm512_range_pd(m0, m1, LARGER_SIZE), _mm512_set1_pd(group.dLim), _CMP_LE_OQ) ==
-                        0xFF &&
-                    _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF;
+            bSure0 = SureBlock512(m00, m10, low0, group.dLim);
+            bSure1 = SureBlock512(m01, m11, low1, group.dLim);
         }
-        if (!bSure)
-        {
-            Avx512StepByStep<FORWARD>(pFields, i, pSteps, ppSteps, nSteps);
-            o = _mm512_loadu_pd(q + FIELD_OPEN * CHUNK_BARS);
-            h = _mm512_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
-            l = _mm512_loadu_pd(q + FIELD_LOW * CHUNK_BARS);
-            e = _mm512_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
-            v = FORWARD ? _mm512_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : v;
-            a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
-            w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
-        }
-        if (pBars != NULL)
-        {
-            // Every value is a whole number in its field's range.
-            __m256i c[8];
-            c[COLUMN_TIME] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pTimes + i));
-            c[COLUMN_OPEN] = _mm512_cvttpd_epi32(o);
-            c[COLUMN_HIGH] = _mm512_cvttpd_epi32(h);
-            c[COLUMN_LOW] = _mm512_cvttpd_epi32(l);
-            c[COLUMN_CLOSE] = _mm512_cvttpd_epi32(e);
-            c[COLUMN_AMOUNT] = _mm512_cvttpd_epi32(a);
-            c[COLUMN_VOLUME] = _mm512_cvttpd_epu32(w);
-            c[COLUMN_VALUE] = FORWARD ? _mm512_cvttpd_epi32(v)
-                                      : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pValues + i));
-            RowsOfBlock(c, pBars, i, nCount);
-        }
-        else if (bSure)
-        {
-            _mm512_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
-            _mm512_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
-            _mm512_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
-            _mm512_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
-            if (FORWARD)
-                _mm512_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
-            _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
-            _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
-        }
+        EndBlock512<FORWARD>(space, i0, nCount, bSure0, pSteps, ppSteps, nSteps, pBars, o0, h0, l0, e0, v0, a0, w0);
+        if (i1 != i0)
+            EndBlock512<FORWARD>(space, i1, nCount, bSure1, pSteps, ppSteps, nSteps, pBars, o1, h1, l1, e1, v1, a1,
+                                 w1);
     }
 }
 
