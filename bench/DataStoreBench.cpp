@@ -298,29 +298,38 @@ void PlainExRights(KLineRecord* pBars, int nCount, const std::vector<PlainEvent>
     }
 }
 
-// The bars that the series adjustment (with the wider vectors where the
-// processor has them, and with SSE2 alone), the plain loop and each bar on
-// its own give, compared field by field: the number of bars that differ.
+// The bars that the series adjustment (with each kernel the processor
+// has: SSE2, AVX2, AVX-512), the plain loop and each bar on its own give,
+// compared field by field: the number of bars that differ.
 int CompareExRights(const std::vector<KLineRecord>& source, const std::vector<ExRightsRecord>& events, DWORD dwFlags)
 {
     std::vector<const ExRightsRecord*> pointers;
     for (const ExRightsRecord& e : events)
         pointers.push_back(&e);
-    std::vector<KLineRecord> series = source, narrow = source, plain = source, single = source;
+    std::vector<KLineRecord> series = source, plain = source, single = source;
+    std::vector<std::vector<KLineRecord>> kernels;
+    for (int nKernel = EXRIGHTS_SSE2; nKernel <= ExRightsVectorsAvailable(); nKernel++)
+    {
+        LimitExRightsVectors((ExRightsVectors)nKernel);
+        kernels.push_back(source);
+        ApplyExRightsToSeries(kernels.back().data(), (int)source.size(), pointers.data(), (int)pointers.size(),
+                              dwFlags, 1000);
+    }
+    LimitExRightsVectors(EXRIGHTS_AVX512);
     ApplyExRightsToSeries(series.data(), (int)series.size(), pointers.data(), (int)pointers.size(), dwFlags, 1000);
-    AllowExRightsWideVectors(false);
-    ApplyExRightsToSeries(narrow.data(), (int)narrow.size(), pointers.data(), (int)pointers.size(), dwFlags, 1000);
-    AllowExRightsWideVectors(true);
     PlainExRights(plain.data(), (int)plain.size(), PlainEvents(events, dwFlags == EXRIGHTS_FORWARD),
                   dwFlags == EXRIGHTS_FORWARD, 1000.0);
     for (KLineRecord& bar : single)
         ApplyExRightsToBar(bar, pointers.data(), (int)pointers.size(), dwFlags, 1000, NULL);
     int nDiffer = 0;
     for (size_t i = 0; i < source.size(); i++)
-        if (memcmp(&series[i], &plain[i], sizeof(KLineRecord)) != 0 ||
-            memcmp(&series[i], &single[i], sizeof(KLineRecord)) != 0 ||
-            memcmp(&narrow[i], &single[i], sizeof(KLineRecord)) != 0)
-            nDiffer++;
+    {
+        bool bDiffer = memcmp(&series[i], &plain[i], sizeof(KLineRecord)) != 0 ||
+                       memcmp(&series[i], &single[i], sizeof(KLineRecord)) != 0;
+        for (const std::vector<KLineRecord>& k : kernels)
+            bDiffer = bDiffer || memcmp(&k[i], &single[i], sizeof(KLineRecord)) != 0;
+        nDiffer += bDiffer ? 1 : 0;
+    }
     return nDiffer;
 }
 
@@ -373,6 +382,15 @@ int BenchExRights(const std::vector<DWORD>& days)
     printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "memory pass over the closes",
            dMemory * 1e9 / dBars, dMemoryCpu * 1e9 / dBars);
 
+    // The series adjustment once to warm up, as the memory pass: the first
+    // timing after the memory passes ran slow in wall time alone.
+    double dWarm = 0, dWarmCpu = 0;
+    TimeExRights(source, bars,
+                 [&](KLineRecord* p, int n) {
+                     ApplyExRightsToSeries(p, n, pointers.data(), (int)pointers.size(), EXRIGHTS_FORWARD, 1000);
+                 },
+                 dWarm, dWarmCpu);
+
     const DWORD flags[] = {EXRIGHTS_FORWARD, EXRIGHTS_BACKWARD};
     const char* names[] = {"ex-rights forward, 5000 x 4000, 20 events", "ex-rights backward, 5000 x 4000, 20 events"};
     int nDiffer = 0;
@@ -388,22 +406,31 @@ int BenchExRights(const std::vector<DWORD>& days)
                      d, dCpu);
         TimeExRights(source, bars, [&](KLineRecord* p, int n) { PlainExRights(p, n, plain, bForward, 1000.0); },
                      dPlain, dPlainCpu);
-        // The same with SSE2 alone, as on a processor without the wider vectors.
-        double dSse = 0, dSseCpu = 0;
-        AllowExRightsWideVectors(false);
-        TimeExRights(source, bars,
-                     [&](KLineRecord* p, int n) {
-                         ApplyExRightsToSeries(p, n, pointers.data(), (int)pointers.size(), flags[f], 1000);
-                     },
-                     dSse, dSseCpu);
-        AllowExRightsWideVectors(true);
+        // The same with each narrower kernel, as on a processor without the
+        // wider vectors.
+        static const char* const kNarrower[] = {"  the same with SSE2 alone", "  the same with AVX2 (no AVX-512)"};
+        double dNarrow[2] = {0, 0}, dNarrowCpu[2] = {0, 0};
+        const int nAvailable = ExRightsVectorsAvailable();
+        for (int nKernel = EXRIGHTS_SSE2; nKernel < nAvailable; nKernel++)
+        {
+            LimitExRightsVectors((ExRightsVectors)nKernel);
+            TimeExRights(source, bars,
+                         [&](KLineRecord* p, int n) {
+                             ApplyExRightsToSeries(p, n, pointers.data(), (int)pointers.size(), flags[f], 1000);
+                         },
+                         dNarrow[nKernel], dNarrowCpu[nKernel]);
+        }
+        LimitExRightsVectors(EXRIGHTS_AVX512);
+        static const char* const kKernels[] = {"SSE2", "AVX2", "AVX-512"};
         Report(names[f], dBars, d);
-        printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  the same", d * 1e9 / dBars,
-               dCpu * 1e9 / dBars);
+        printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time (%s, %.1f x the memory pass)\n",
+               "  the same", d * 1e9 / dBars, dCpu * 1e9 / dBars, kKernels[nAvailable], d / dMemory);
         printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n",
                "  reference: the plain loop, same values", dPlain * 1e9 / dBars, dPlainCpu * 1e9 / dBars);
-        printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time (%.1f x the memory pass)\n",
-               "  the same with SSE2 alone", dSse * 1e9 / dBars, dSseCpu * 1e9 / dBars, dSse / dMemory);
+        for (int nKernel = EXRIGHTS_SSE2; nKernel < nAvailable; nKernel++)
+            printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time (%.1f x the memory pass)\n",
+                   kNarrower[nKernel], dNarrow[nKernel] * 1e9 / dBars, dNarrowCpu[nKernel] * 1e9 / dBars,
+                   dNarrow[nKernel] / dMemory);
         printf("  ratio to the plain loop %.2f (processor time %.2f); to the memory pass %.1f (%.1f), goal 15: %s\n",
                d / dPlain, dCpu / dPlainCpu, d / dMemory, dCpu / dMemoryCpu,
                d / dMemory <= 15.0 ? "met" : "NOT MET");

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 #include <limits.h>
+#include <stddef.h>
 #include <string.h>
 #include <algorithm>
 #include <vector>
@@ -286,7 +287,7 @@ PassStep MakePassStep(const ExRightsRecord& e, double u, bool bForward)
 }
 
 const int BLOCK_BARS = 8;
-const int CHUNK_BARS = 64; // bars laid out at a time, whole blocks
+const int CHUNK_BARS = 256; // bars laid out at a time, whole blocks
 
 // The fields of a chunk, each CHUNK_BARS doubles: the prices first (value
 // among them, which only the forward steps move), then amount and volume.
@@ -342,8 +343,9 @@ void ExactBars(double* pFields, int nFirst, int nBars, const PassStep& s);
 // went up, as TruncToDword does; without the clamps where the bounds show
 // that none is reached (PLAIN). A pair whose values are not all sure takes
 // that step bar by bar.
+// (Kept out of its caller: inlined there, it ran about a tenth slower.)
 template <bool FORWARD>
-void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
+__attribute__((noinline)) void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const PassStep* const* ppSteps, int nSteps)
 {
     const int nPrices = FORWARD ? 5 : 4;
     const __m128d amountLo = _mm_set1_pd(-2147483648.0), amountHi = _mm_set1_pd(2147483647.0);
@@ -423,122 +425,6 @@ void SseChunkSteps(double* pFields, int nBlocks, const ChunkStep* pSteps, const 
     }
 }
 
-// The compiler's AVX-512 intrinsics start their results from an undefined
-// vector, which the 32-bit build takes for one used uninitialized.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-
-// AVX-512, a block of bars a vector per field, the block's values kept in
-// registers from the first step to the last. A price takes y' = p x A +
-// (B - 1/2) in one fused multiply-add (nearer the real value than two
-// operations, well within the tolerance), t = round(y') and s = y' - t
-// (exact): when |s| <= 1/2 - tol, y = y' + 1/2 lies at least tol
-// inside (t, t + 1), so t is y truncated, and so is the exact form's value
-// when t is not below zero, which the step's bounds show (POSITIVE) or the
-// block checks. The step's bounds keep the prices below 2^31 - 1. Amount
-// and volume are truncated and then clamped (for whole-number bounds the
-// same as the other way round), unless the bounds show that no clamp is
-// reached (PLAIN). A block whose values are not all sure takes that step
-// bar by bar.
-template <bool FORWARD>
-__attribute__((target("avx512f,avx512dq"))) void Avx512ChunkSteps(double* pFields, int nBlocks,
-                                                                  const ChunkStep* pSteps,
-                                                                  const PassStep* const* ppSteps, int nSteps)
-{
-    const int nPrices = FORWARD ? 5 : 4;
-    const int TRUNC = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
-    const int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    const int LARGER_SIZE = 0x0B;                                           // max(|a|, |b|)
-    const __m512d amountLo = _mm512_set1_pd(-2147483648.0), amountHi = _mm512_set1_pd(2147483647.0);
-    const __m512d volumeHi = _mm512_set1_pd(4294967295.0);
-    for (int b = 0; b < nBlocks; b++)
-    {
-        double* q = pFields + b * BLOCK_BARS;
-        __m512d x[5], a, w;
-#pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
-            x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
-        a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
-        w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
-        for (int k = 0; k < nSteps; k++)
-        {
-            const ChunkStep& c = pSteps[k];
-            if (c.nKind & ChunkStep::SHORTCUT)
-            {
-                const __m512d A = _mm512_set1_pd(c.A), B = _mm512_set1_pd(c.BHalf);
-                __m512d t[5], r[5], low = _mm512_setzero_pd();
-#pragma GCC unroll 8
-                for (int f = 0; f < nPrices; f++)
-                {
-                    const __m512d y = _mm512_fmadd_pd(x[f], A, B);
-                    t[f] = _mm512_roundscale_pd(y, NEAREST);
-                    r[f] = _mm512_sub_pd(y, t[f]);
-                    if (!(c.nKind & ChunkStep::POSITIVE))
-                        low = _mm512_min_pd(low, t[f]);
-                }
-                __m512d m = _mm512_range_pd(_mm512_range_pd(r[0], r[1], LARGER_SIZE),
-                                            _mm512_range_pd(r[2], r[3], LARGER_SIZE), LARGER_SIZE);
-                if (FORWARD)
-                    m = _mm512_range_pd(m, r[4], LARGER_SIZE);
-                if (_mm512_cmp_pd_mask(m, _mm512_set1_pd(c.lim), _CMP_LE_OQ) == 0xFF &&
-                    _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF)
-                {
-#pragma GCC unroll 8
-                    for (int f = 0; f < nPrices; f++)
-                        x[f] = t[f];
-                    const __m512d M = _mm512_set1_pd(c.M);
-                    a = _mm512_roundscale_pd(_mm512_mul_pd(a, M), TRUNC);
-                    w = _mm512_roundscale_pd(_mm512_mul_pd(w, M), TRUNC);
-                    if (!(c.nKind & ChunkStep::PLAIN))
-                    {
-                        a = _mm512_min_pd(_mm512_max_pd(a, amountLo), amountHi);
-                        w = _mm512_min_pd(_mm512_max_pd(w, _mm512_setzero_pd()), volumeHi);
-                    }
-                    continue;
-                }
-            }
-#pragma GCC unroll 8
-            for (int f = 0; f < nPrices; f++)
-                _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
-            _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
-            _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
-            ExactBars<FORWARD>(pFields, b * BLOCK_BARS, BLOCK_BARS, *ppSteps[k]);
-#pragma GCC unroll 8
-            for (int f = 0; f < nPrices; f++)
-                x[f] = _mm512_loadu_pd(q + f * CHUNK_BARS);
-            a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
-            w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
-        }
-#pragma GCC unroll 8
-        for (int f = 0; f < nPrices; f++)
-            _mm512_storeu_pd(q + f * CHUNK_BARS, x[f]);
-        _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
-        _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
-    }
-}
-
-#pragma GCC diagnostic pop
-
-// The kernel this processor runs: AVX-512 where the processor and the
-// system keep its registers, SSE2 elsewhere.
-bool UseAvx512()
-{
-    static const bool bUse = [] {
-        unsigned a, b, c, d;
-        // The system saves the registers (OSXSAVE) ...
-        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE))
-            return false;
-        // ... and keeps the vector, mask and upper register state.
-        unsigned nLow, nHigh;
-        __asm__("xgetbv" : "=a"(nLow), "=d"(nHigh) : "c"(0));
-        if ((nLow & 0xE6) != 0xE6)
-            return false;
-        // The processor has AVX-512 F and DQ.
-        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX512F) && (b & bit_AVX512DQ);
-    }();
-    return bUse;
-}
 
 inline DWORD DoubleToDword(double d)
 {
@@ -726,14 +612,6 @@ ChunkBounds BoundsOf(const double* pFields, int nBars)
     return bounds;
 }
 
-// The ways a chunk is laid out, bounded, stepped and written back.
-struct ChunkPath
-{
-    void (*pLoad)(double* pFields, const KLineRecord* pBars, int nCount);
-    ChunkBounds (*pBounds)(const double* pFields, int nBars);
-    ChunkKernel pSteps;
-    void (*pStore)(const double* pFields, KLineRecord* pBars, int nCount);
-};
 
 // The bars into the chunk, the last block filled up with the last bar.
 void SseLoad(double* pFields, const KLineRecord* pBars, int nCount)
@@ -755,134 +633,829 @@ void SseStore(const double* pFields, KLineRecord* pBars, int nCount)
         BarOfChunk(pFields, i, pBars[i]);
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-template <bool FORWARD>
-__attribute__((target("avx512f,avx512dq"))) ChunkBounds Avx512Bounds(const double* pFields, int nBars)
-{
-    __m512d hi = _mm512_set1_pd(-LARGEST_PRICE), lo = _mm512_set1_pd(LARGEST_PRICE), hi2 = hi, lo2 = lo;
-    __m512d amountHi = hi, amountLo = lo, volume = _mm512_setzero_pd();
-    for (int i = 0; i < nBars; i += BLOCK_BARS)
-    {
-        const double* p = pFields + i;
-        const __m512d o = _mm512_loadu_pd(p + FIELD_OPEN * CHUNK_BARS), h = _mm512_loadu_pd(p + FIELD_HIGH * CHUNK_BARS);
-        const __m512d l = _mm512_loadu_pd(p + FIELD_LOW * CHUNK_BARS), c = _mm512_loadu_pd(p + FIELD_CLOSE * CHUNK_BARS);
-        hi = _mm512_max_pd(hi, _mm512_max_pd(o, h));
-        lo = _mm512_min_pd(lo, _mm512_min_pd(o, h));
-        hi2 = _mm512_max_pd(hi2, _mm512_max_pd(l, c));
-        lo2 = _mm512_min_pd(lo2, _mm512_min_pd(l, c));
-        if (FORWARD)
-        {
-            const __m512d v = _mm512_loadu_pd(p + FIELD_VALUE * CHUNK_BARS);
-            hi = _mm512_max_pd(hi, v);
-            lo = _mm512_min_pd(lo, v);
-        }
-        const __m512d a = _mm512_loadu_pd(p + FIELD_AMOUNT * CHUNK_BARS);
-        amountHi = _mm512_max_pd(amountHi, a);
-        amountLo = _mm512_min_pd(amountLo, a);
-        volume = _mm512_max_pd(volume, _mm512_loadu_pd(p + FIELD_VOLUME * CHUNK_BARS));
-    }
-    // The lanes' extremes: least price, largest price, least and largest
-    // amount, largest volume.
-    double lanes[5][BLOCK_BARS];
-    _mm512_storeu_pd(lanes[0], _mm512_min_pd(lo, lo2));
-    _mm512_storeu_pd(lanes[1], _mm512_max_pd(hi, hi2));
-    _mm512_storeu_pd(lanes[2], amountLo);
-    _mm512_storeu_pd(lanes[3], amountHi);
-    _mm512_storeu_pd(lanes[4], volume);
-    ChunkBounds bounds = {0, lanes[0][0], 0, 0};
-    double dHigh = lanes[1][0], dAmountLow = lanes[2][0], dAmountHigh = lanes[3][0];
-    bounds.dVolume = lanes[4][0];
-    for (int i = 1; i < BLOCK_BARS; i++)
-    {
-        bounds.dLow = std::min(bounds.dLow, lanes[0][i]);
-        dHigh = std::max(dHigh, lanes[1][i]);
-        dAmountLow = std::min(dAmountLow, lanes[2][i]);
-        dAmountHigh = std::max(dAmountHigh, lanes[3][i]);
-        bounds.dVolume = std::max(bounds.dVolume, lanes[4][i]);
-    }
-    bounds.dPrice = std::max(dHigh, -bounds.dLow);
-    bounds.dAmount = std::max(dAmountHigh, -dAmountLow);
-    return bounds;
-}
-#pragma GCC diagnostic pop
-
-bool g_bAllowWide = true;
-
-template <bool FORWARD>
-const ChunkPath& PathOf()
-{
-    static const ChunkPath sse = {SseLoad, BoundsOf<FORWARD>, SseChunkSteps<FORWARD>, SseStore};
-    static const ChunkPath wide = {SseLoad, Avx512Bounds<FORWARD>, Avx512ChunkSteps<FORWARD>, SseStore};
-    return g_bAllowWide && UseAvx512() ? wide : sse;
-}
 
 const int CHUNK_STEPS = 32; // steps prepared at a time
 
-// Bars (at most CHUNK_BARS) that take the same steps. Bounds on their
-// values go along the steps (a step's results are no larger than the size
-// of its terms, nor below the least of them less one, rounding aside) and
-// give each step its tolerance; a step whose prices could reach 2^31 - 1
-// takes the exact form.
-template <bool FORWARD>
-void RunChunk(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, double* pFields,
-              const ChunkPath& path)
+// The steps as a chunk takes them. Bounds on the chunk's values go along
+// the steps (a step's results are no larger than the size of its terms,
+// nor below the least of them less one, rounding aside) and give each step
+// its tolerance; a step whose prices could reach 2^31 - 1 takes the exact
+// form.
+void PrepareSteps(ChunkBounds& bounds, const PassStep* const* ppSteps, int nSteps, ChunkStep* pSteps)
 {
+    for (int k = 0; k < nSteps; k++)
+    {
+        const PassStep& s = *ppSteps[k];
+        ChunkStep& c = pSteps[k];
+        const double dSize = bounds.dPrice * s.dSize1 + s.dSize0;
+        const double dLow = s.A * bounds.dLow + s.B; // the least shortcut value, when A > 0
+        c.nKind = 0;
+        c.A = s.A;
+        c.B = s.B;
+        c.M = s.dM;
+        c.tol = FAST_TOLERANCE * dSize;
+        c.top = 1.0 - 2.0 * c.tol;
+        c.BHalf = s.B - 0.5;
+        c.lim = 0.5 - c.tol;
+        const double dAmount = Above(bounds.dAmount * (s.dM < 0 ? -s.dM : s.dM));
+        const double dVolume = Above(bounds.dVolume * s.dM);
+        if (s.bFast && dSize < 2147483000.0)
+        {
+            c.nKind = ChunkStep::SHORTCUT;
+            if (s.dM > 0 && dAmount < 2147483647.0 && dVolume < 4294967295.0)
+                c.nKind |= ChunkStep::PLAIN;
+            if (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0)
+                c.nKind |= ChunkStep::POSITIVE;
+        }
+        // Truncation takes off less than one; the rounding of the bounds
+        // is far below 2^-40 of them.
+        bounds.dLow = (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0) ? dLow - 1.0 - Above(dSize) / 1099511627776.0 : -1;
+        bounds.dPrice = dSize < LARGEST_PRICE ? std::min(Above(dSize), LARGEST_PRICE) : LARGEST_PRICE;
+        bounds.dAmount = dAmount;
+        bounds.dVolume = dVolume;
+    }
+}
+
+// The working space of a chunk: its fields as doubles, and the times and
+// values of its bars as they came (the wider kernels write each bar's
+// first eight fields back whole; backward steps leave the value alone).
+struct ChunkSpace
+{
+    double* pFields;
+    long* pTimes;
+    long* pValues;
+};
+
+// SSE2: bars (at most CHUNK_BARS) that take the same steps, laid out,
+// bounded, stepped and written back one after the other.
+template <bool FORWARD>
+void SseChunk(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps, const ChunkSpace& space)
+{
+    double* pFields = space.pFields;
     const int nBlocks = (nCount + BLOCK_BARS - 1) / BLOCK_BARS;
-    path.pLoad(pFields, pBars, nCount);
-    ChunkBounds bounds = path.pBounds(pFields, nBlocks * BLOCK_BARS);
+    SseLoad(pFields, pBars, nCount);
+    ChunkBounds bounds = BoundsOf<FORWARD>(pFields, nBlocks * BLOCK_BARS);
     ChunkStep steps[CHUNK_STEPS];
     for (int k0 = 0; k0 < nSteps; k0 += CHUNK_STEPS)
     {
         const int n = std::min(CHUNK_STEPS, nSteps - k0);
-        for (int k = 0; k < n; k++)
-        {
-            const PassStep& s = *ppSteps[k0 + k];
-            ChunkStep& c = steps[k];
-            const double dSize = bounds.dPrice * s.dSize1 + s.dSize0;
-            const double dLow = s.A * bounds.dLow + s.B; // the least shortcut value, when A > 0
-            c.nKind = 0;
-            c.A = s.A;
-            c.B = s.B;
-            c.M = s.dM;
-            c.tol = FAST_TOLERANCE * dSize;
-            c.top = 1.0 - 2.0 * c.tol;
-            c.BHalf = s.B - 0.5;
-            c.lim = 0.5 - c.tol;
-            const double dAmount = Above(bounds.dAmount * (s.dM < 0 ? -s.dM : s.dM));
-            const double dVolume = Above(bounds.dVolume * s.dM);
-            if (s.bFast && dSize < 2147483000.0)
-            {
-                c.nKind = ChunkStep::SHORTCUT;
-                if (s.dM > 0 && dAmount < 2147483647.0 && dVolume < 4294967295.0)
-                    c.nKind |= ChunkStep::PLAIN;
-                if (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0)
-                    c.nKind |= ChunkStep::POSITIVE;
-            }
-            // Truncation takes off less than one; the rounding of the bounds
-            // is far below 2^-40 of them.
-            bounds.dLow = (s.A > 0 && bounds.dLow >= 0 && dLow > 1.0) ? dLow - 1.0 - Above(dSize) / 1099511627776.0 : -1;
-            bounds.dPrice = dSize < LARGEST_PRICE ? std::min(Above(dSize), LARGEST_PRICE) : LARGEST_PRICE;
-            bounds.dAmount = dAmount;
-            bounds.dVolume = dVolume;
-        }
-        path.pSteps(pFields, nBlocks, steps, ppSteps + k0, n);
+        PrepareSteps(bounds, ppSteps + k0, n, steps);
+        SseChunkSteps<FORWARD>(pFields, nBlocks, steps, ppSteps + k0, n);
     }
-    path.pStore(pFields, pBars, nCount);
+    SseStore(pFields, pBars, nCount);
+}
+
+// The bar times whose dates lie in [lFrom, lBefore): day times (up to
+// 99999999, their own dates) in one range, minute times in another. A
+// minute time's date grows with it (year, month and day are its leading
+// digits), so the minute times on or after a date begin at one time.
+struct TimeRanges
+{
+    DWORD dwDayFrom, dwDayLength, dwMinuteFrom, dwMinuteLength;
+
+    bool Holds(DWORD dwTime) const
+    {
+        return (DWORD)(dwTime - dwDayFrom) < dwDayLength || (DWORD)(dwTime - dwMinuteFrom) < dwMinuteLength;
+    }
+};
+
+const long long FIRST_MINUTE_TIME = 100000000;
+const long long TIME_END = 4294967296LL;
+
+// The first minute time whose date is on or after lDate (TIME_END for none).
+long long FirstMinuteOn(long lDate)
+{
+    // The first minute time, 100000000, is dated 19910000.
+    if (lDate <= 19910000)
+        return FIRST_MINUTE_TIME;
+    const long long llTime = ((long long)(lDate / 10000) - 1990) * 100000000LL + (long long)(lDate % 10000) * 10000;
+    return std::min(llTime, TIME_END);
+}
+
+// Dates from lFrom (bFrom) and before lBefore (bBefore); without the
+// flag, no bound on that side.
+TimeRanges RangesOf(bool bFrom, long lFrom, bool bBefore, long lBefore)
+{
+    const long long llDayFrom = bFrom ? std::max((long long)lFrom, 0LL) : 0;
+    const long long llDayBefore = bBefore ? std::min((long long)lBefore, FIRST_MINUTE_TIME) : FIRST_MINUTE_TIME;
+    const long long llMinuteFrom = bFrom ? FirstMinuteOn(lFrom) : FIRST_MINUTE_TIME;
+    const long long llMinuteBefore = bBefore ? FirstMinuteOn(lBefore) : TIME_END;
+    TimeRanges r;
+    r.dwDayFrom = (DWORD)llDayFrom;
+    r.dwDayLength = (DWORD)std::max(llDayBefore - llDayFrom, 0LL);
+    r.dwMinuteFrom = (DWORD)llMinuteFrom;
+    r.dwMinuteLength = (DWORD)std::max(llMinuteBefore - llMinuteFrom, 0LL);
+    return r;
+}
+
+// The bars from pBars on (at most nCount) whose times the ranges hold.
+int BarsHeld(const KLineRecord* pBars, int nCount, const TimeRanges& ranges)
+{
+    int j = 0;
+    while (j + 4 <= nCount && (ranges.Holds(pBars[j].dwTime) & ranges.Holds(pBars[j + 1].dwTime) &
+                               ranges.Holds(pBars[j + 2].dwTime) & ranges.Holds(pBars[j + 3].dwTime)))
+        j += 4;
+    while (j < nCount && ranges.Holds(pBars[j].dwTime))
+        j++;
+    return j;
+}
+
+// A group of steps as the wider kernels take it: whether every step may
+// take the shortcut, and keeps every price above zero; the least of the
+// steps' limits on |s| (see Avx512Steps).
+struct GroupKind
+{
+    bool bShortcut, bPositive;
+    double dLim;
+};
+
+GroupKind GroupKindOf(const ChunkStep* pSteps, int nSteps)
+{
+    GroupKind group = {true, true, 0.5};
+    for (int k = 0; k < nSteps; k++)
+    {
+        group.bShortcut = group.bShortcut && (pSteps[k].nKind & ChunkStep::SHORTCUT) != 0;
+        group.bPositive = group.bPositive && (pSteps[k].nKind & ChunkStep::POSITIVE) != 0;
+        group.dLim = std::min(group.dLim, pSteps[k].lim);
+    }
+    return group;
+}
+
+// The wider kernels (AVX2, AVX-512) take a chunk in two passes over its
+// bars. The first reads eight bars at a time, each bar's first eight
+// fields (time to value) as one row, turns the eight rows into eight
+// columns, ends the chunk at the first bar whose time lies outside the
+// run's ranges, keeps the bounds of the columns as whole numbers (of the
+// whole last block: bounds of more bars hold for fewer), and stores them
+// as doubles; the chunk's steps are prepared from those bounds. The
+// second takes a block through every step in registers, turns its columns
+// back into rows and writes the rows over the bars (their times as they
+// were, flags and link untouched). Over CHUNK_STEPS steps, the blocks go
+// back to the chunk between groups of steps.
+
+// The bounds of a chunk's whole-number columns, lane by lane.
+struct LaneBounds
+{
+    long lLow[8], lHigh[8], lAmountLow[8], lAmountHigh[8];
+    DWORD dwVolume[8];
+};
+
+ChunkBounds BoundsOfLanes(const LaneBounds& lanes)
+{
+    long lLow = lanes.lLow[0], lHigh = lanes.lHigh[0], lAmountLow = lanes.lAmountLow[0];
+    long lAmountHigh = lanes.lAmountHigh[0];
+    DWORD dwVolume = lanes.dwVolume[0];
+    for (int i = 1; i < 8; i++)
+    {
+        lLow = std::min(lLow, lanes.lLow[i]);
+        lHigh = std::max(lHigh, lanes.lHigh[i]);
+        lAmountLow = std::min(lAmountLow, lanes.lAmountLow[i]);
+        lAmountHigh = std::max(lAmountHigh, lanes.lAmountHigh[i]);
+        dwVolume = std::max(dwVolume, lanes.dwVolume[i]);
+    }
+    ChunkBounds bounds;
+    bounds.dLow = (double)lLow;
+    bounds.dPrice = std::max((double)lHigh, -(double)lLow);
+    bounds.dAmount = std::max((double)lAmountHigh, -(double)lAmountLow);
+    bounds.dVolume = (double)dwVolume;
+    return bounds;
+}
+
+#define EXR_AVX2 __attribute__((target("avx2,fma")))
+#define EXR_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
+
+// Eight rows of eight 32-bit values into eight columns; the same turns the
+// columns back into rows.
+EXR_AVX2 __attribute__((always_inline)) inline void Transpose8(__m256i* r)
+{
+    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+    const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+    const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]), t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+    const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]), t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+    r[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+    r[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+    r[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+    r[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+    r[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+    r[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+    r[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+    r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+}
+
+// The columns of a row: the bar's first eight fields.
+enum RowColumn
+{
+    COLUMN_TIME,
+    COLUMN_OPEN,
+    COLUMN_HIGH,
+    COLUMN_LOW,
+    COLUMN_CLOSE,
+    COLUMN_AMOUNT,
+    COLUMN_VOLUME,
+    COLUMN_VALUE,
+};
+static_assert(offsetof(KLineRecord, lValue) == 28, "a row is the first eight fields of a bar");
+
+// The lanes (bits 0 to 7) whose times the ranges hold.
+EXR_AVX2 __attribute__((always_inline)) inline int LanesHeld(__m256i t, const TimeRanges& ranges)
+{
+    // Unsigned a < b as signed (a - 2^31) < (b - 2^31).
+    const __m256i bias = _mm256_set1_epi32((int)0x80000000u);
+    const __m256i day = _mm256_xor_si256(_mm256_sub_epi32(t, _mm256_set1_epi32((int)ranges.dwDayFrom)), bias);
+    const __m256i minute = _mm256_xor_si256(_mm256_sub_epi32(t, _mm256_set1_epi32((int)ranges.dwMinuteFrom)), bias);
+    const __m256i held =
+        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32((int)(ranges.dwDayLength ^ 0x80000000u)), day),
+                        _mm256_cmpgt_epi32(_mm256_set1_epi32((int)(ranges.dwMinuteLength ^ 0x80000000u)), minute));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(held));
+}
+
+// Eight bars' rows from bar nFirst on (the chunk's last bar standing in for
+// those past its end) as columns; the columns' bounds go into the lanes.
+// Returns the bars of the block, from the first, up to the first whose time
+// the ranges do not hold or the chunk's end.
+template <bool FORWARD>
+EXR_AVX2 __attribute__((always_inline)) inline int ColumnsOfBlock(const KLineRecord* pBars, int nFirst, int nCount,
+                                                                   const TimeRanges& ranges, const ChunkSpace& space,
+                                                                   __m256i* r, __m256i* pBounds)
+{
+    if (nFirst + BLOCK_BARS <= nCount)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            r[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&pBars[nFirst + j].dwTime));
+    }
+    else
+        for (int j = 0; j < 8; j++)
+            r[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&pBars[std::min(nFirst + j, nCount - 1)].dwTime));
+    Transpose8(r);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(space.pTimes + nFirst), r[COLUMN_TIME]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(space.pValues + nFirst), r[COLUMN_VALUE]);
+    __m256i lo = _mm256_min_epi32(_mm256_min_epi32(r[COLUMN_OPEN], r[COLUMN_HIGH]),
+                                  _mm256_min_epi32(r[COLUMN_LOW], r[COLUMN_CLOSE]));
+    __m256i hi = _mm256_max_epi32(_mm256_max_epi32(r[COLUMN_OPEN], r[COLUMN_HIGH]),
+                                  _mm256_max_epi32(r[COLUMN_LOW], r[COLUMN_CLOSE]));
+    if (FORWARD)
+    {
+        lo = _mm256_min_epi32(lo, r[COLUMN_VALUE]);
+        hi = _mm256_max_epi32(hi, r[COLUMN_VALUE]);
+    }
+    pBounds[0] = _mm256_min_epi32(pBounds[0], lo);
+    pBounds[1] = _mm256_max_epi32(pBounds[1], hi);
+    pBounds[2] = _mm256_min_epi32(pBounds[2], r[COLUMN_AMOUNT]);
+    pBounds[3] = _mm256_max_epi32(pBounds[3], r[COLUMN_AMOUNT]);
+    pBounds[4] = _mm256_max_epu32(pBounds[4], r[COLUMN_VOLUME]);
+    // The chunk's first bar gave the ranges: it is held.
+    const int nHeld = __builtin_ctz(~((unsigned)LanesHeld(r[COLUMN_TIME], ranges) | (nFirst == 0 ? 1u : 0u)));
+    return std::min(nHeld, nCount - nFirst);
+}
+
+EXR_AVX2 __attribute__((always_inline)) inline void StartBounds(__m256i* pBounds)
+{
+    pBounds[0] = pBounds[2] = _mm256_set1_epi32(INT_MAX);
+    pBounds[1] = pBounds[3] = _mm256_set1_epi32(INT_MIN);
+    pBounds[4] = _mm256_setzero_si256();
+}
+
+EXR_AVX2 __attribute__((always_inline)) inline ChunkBounds EndBounds(const __m256i* pBounds)
+{
+    LaneBounds lanes;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lLow), pBounds[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lHigh), pBounds[1]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lAmountLow), pBounds[2]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lAmountHigh), pBounds[3]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.dwVolume), pBounds[4]);
+    return BoundsOfLanes(lanes);
+}
+
+// A block's columns back over its bars (those within the chunk).
+EXR_AVX2 __attribute__((always_inline)) inline void RowsOfBlock(__m256i* c, KLineRecord* pBars, int nFirst,
+                                                                 int nCount)
+{
+    Transpose8(c);
+    if (nFirst + BLOCK_BARS <= nCount)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&pBars[nFirst + j].dwTime), c[j]);
+    }
+    else
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            if (nFirst + j < nCount)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(&pBars[nFirst + j].dwTime), c[j]);
+    }
+}
+
+// The compiler's AVX-512 intrinsics start their results from an undefined
+// vector, which the 32-bit build takes for one used uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// AVX-512: the chunk's bars (those the ranges hold, at most nCount) as
+// columns of doubles, their bounds. Returns the number of bars.
+template <bool FORWARD>
+EXR_AVX512 int Avx512Load(const KLineRecord* pBars, int nCount, const TimeRanges& ranges, const ChunkSpace& space,
+                          ChunkBounds& chunkBounds)
+{
+    __m256i bounds[5];
+    StartBounds(bounds);
+    int nHeld = 0;
+    for (int i = 0; i < nCount; i += BLOCK_BARS)
+    {
+        __m256i r[8];
+        const int n = ColumnsOfBlock<FORWARD>(pBars, i, nCount, ranges, space, r, bounds);
+        double* q = space.pFields + i;
+        _mm512_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_OPEN]));
+        _mm512_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_HIGH]));
+        _mm512_storeu_pd(q + FIELD_LOW * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_LOW]));
+        _mm512_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_CLOSE]));
+        _mm512_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_VALUE]));
+        _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, _mm512_cvtepi32_pd(r[COLUMN_AMOUNT]));
+        _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, _mm512_cvtepu32_pd(r[COLUMN_VOLUME]));
+        nHeld = i + n;
+        if (n < BLOCK_BARS)
+            break;
+    }
+    chunkBounds = EndBounds(bounds);
+    return nHeld;
+}
+
+// AVX-512, a block of bars a vector per field, the block's values kept in
+// registers from the first step to the last. A price takes y' = p x A +
+// (B - 1/2) in one fused multiply-add (nearer the real value than two
+// operations, well within the tolerance), t = round(y') and s = y' - t
+// (exact): when |s| <= 1/2 - tol, y = y' + 1/2 lies at least tol
+// inside (t, t + 1), so t is y truncated, and so is the exact form's value
+// when t is not below zero, which the step's bounds show (POSITIVE) or the
+// block checks. The step's bounds keep the prices below 2^31 - 1. Amount
+// and volume are truncated and then clamped (for whole-number bounds the
+// same as the other way round), unless the bounds show that no clamp is
+// reached (PLAIN). Where every step of the group may take the shortcut,
+// the block takes them all in registers and gathers the checks (the
+// largest |s| against the least of the steps' limits, the least price),
+// made once at the end; a block that fails them, and every block of a
+// group with a step that may not, takes the steps one at a time in the
+// chunk (Avx512StepByStep), each step bar by bar where its values are not
+// all sure. With pBars, the block's results go over its bars; else back
+// into the chunk.
+
+const int AVX_TRUNC = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+const int AVX_NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+const int LARGER_SIZE = 0x0B; // vrangepd: max(|a|, |b|)
+
+// One price through the shortcut: p becomes t, and s is returned.
+EXR_AVX512 __attribute__((always_inline)) inline __m512d ShortcutOf(__m512d& p, __m512d A, __m512d B)
+{
+    const __m512d y = _mm512_fmadd_pd(p, A, B);
+    p = _mm512_roundscale_pd(y, AVX_NEAREST);
+    return _mm512_sub_pd(y, p);
+}
+
+// Amount and volume through a step.
+EXR_AVX512 __attribute__((always_inline)) inline void ScaleOf(__m512d& a, __m512d& w, const ChunkStep& c)
+{
+    const __m512d M = _mm512_set1_pd(c.M);
+    a = _mm512_roundscale_pd(_mm512_mul_pd(a, M), AVX_TRUNC);
+    w = _mm512_roundscale_pd(_mm512_mul_pd(w, M), AVX_TRUNC);
+    if (!(c.nKind & ChunkStep::PLAIN))
+    {
+        a = _mm512_min_pd(_mm512_max_pd(a, _mm512_set1_pd(-2147483648.0)), _mm512_set1_pd(2147483647.0));
+        w = _mm512_min_pd(_mm512_max_pd(w, _mm512_setzero_pd()), _mm512_set1_pd(4294967295.0));
+    }
+}
+
+// The block at q through the steps one at a time, in the chunk.
+template <bool FORWARD>
+EXR_AVX512 __attribute__((noinline)) void Avx512StepByStep(double* pFields, int nFirst, const ChunkStep* pSteps,
+                                                           const PassStep* const* ppSteps, int nSteps)
+{
+    double* q = pFields + nFirst;
+    for (int k = 0; k < nSteps; k++)
+    {
+        const ChunkStep& c = pSteps[k];
+        if (c.nKind & ChunkStep::SHORTCUT)
+        {
+            const __m512d A = _mm512_set1_pd(c.A), B = _mm512_set1_pd(c.BHalf);
+            __m512d o = _mm512_loadu_pd(q + FIELD_OPEN * CHUNK_BARS), h = _mm512_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+            __m512d l = _mm512_loadu_pd(q + FIELD_LOW * CHUNK_BARS), e = _mm512_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+            __m512d v = FORWARD ? _mm512_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm512_setzero_pd();
+            __m512d m = _mm512_range_pd(_mm512_range_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B), LARGER_SIZE),
+                                        _mm512_range_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B), LARGER_SIZE),
+                                        LARGER_SIZE);
+            __m512d low = _mm512_min_pd(_mm512_min_pd(o, h), _mm512_min_pd(l, e));
+            if (FORWARD)
+            {
+                m = _mm512_range_pd(m, ShortcutOf(v, A, B), LARGER_SIZE);
+                low = _mm512_min_pd(low, v);
+            }
+            if (_mm512_cmp_pd_mask(m, _mm512_set1_pd(c.lim), _CMP_LE_OQ) == 0xFF &&
+                ((c.nKind & ChunkStep::POSITIVE) || _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF))
+            {
+                __m512d a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+                __m512d w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+                ScaleOf(a, w, c);
+                _mm512_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
+                _mm512_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
+                _mm512_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
+                _mm512_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
+                if (FORWARD)
+                    _mm512_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
+                _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+                _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+                continue;
+            }
+        }
+        ExactBars<FORWARD>(pFields, nFirst, BLOCK_BARS, *ppSteps[k]);
+    }
 }
 
 template <bool FORWARD>
-void RunBars(KLineRecord* pBars, int nCount, const PassStep* const* ppSteps, int nSteps)
+EXR_AVX512 __attribute__((always_inline)) inline void LoadBlock512(const double* q, __m512d& o, __m512d& h,
+                                                                   __m512d& l, __m512d& e, __m512d& v, __m512d& a,
+                                                                   __m512d& w)
 {
-    // The chunk's fields on the stack, 64-byte aligned by hand (the stack
-    // of a 64-bit Windows thread is only 16-byte aligned).
-    char buffer[CHUNK_FIELDS * CHUNK_BARS * sizeof(double) + 64];
-    double* pFields = reinterpret_cast<double*>(((UINT_PTR)buffer + 63) & ~(UINT_PTR)63);
-    const ChunkPath& path = PathOf<FORWARD>();
-    for (int i = 0; i < nCount; i += CHUNK_BARS)
-        RunChunk<FORWARD>(pBars + i, std::min(CHUNK_BARS, nCount - i), ppSteps, nSteps, pFields, path);
+    o = _mm512_loadu_pd(q + FIELD_OPEN * CHUNK_BARS);
+    h = _mm512_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+    l = _mm512_loadu_pd(q + FIELD_LOW * CHUNK_BARS);
+    e = _mm512_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+    v = FORWARD ? _mm512_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm512_setzero_pd();
+    a = _mm512_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+    w = _mm512_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
 }
+
+// One step of a block through the shortcut, its checks gathered (the
+// largest |s| in m0 and m1, the least price in low unless every step keeps
+// the prices above zero).
+template <bool FORWARD>
+EXR_AVX512 __attribute__((always_inline)) inline void StepBlock512(const ChunkStep& c, __m512d A, __m512d B,
+                                                                   bool bPositive, __m512d& o, __m512d& h,
+                                                                   __m512d& l, __m512d& e, __m512d& v, __m512d& a,
+                                                                   __m512d& w, __m512d& m0, __m512d& m1,
+                                                                   __m512d& low)
+{
+    m0 = _mm512_range_pd(m0, _mm512_range_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B), LARGER_SIZE), LARGER_SIZE);
+    m1 = _mm512_range_pd(m1, _mm512_range_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B), LARGER_SIZE), LARGER_SIZE);
+    if (FORWARD)
+        m0 = _mm512_range_pd(m0, ShortcutOf(v, A, B), LARGER_SIZE);
+    if (!bPositive)
+    {
+        low = _mm512_min_pd(low, _mm512_min_pd(_mm512_min_pd(o, h), _mm512_min_pd(l, e)));
+        if (FORWARD)
+            low = _mm512_min_pd(low, v);
+    }
+    ScaleOf(a, w, c);
+}
+
+EXR_AVX512 __attribute__((always_inline)) inline bool SureBlock512(__m512d m0, __m512d m1, __m512d low, double dLim)
+{
+    return _mm512_cmp_pd_mask(_mm512_range_pd(m0, m1, LARGER_SIZE), _mm512_set1_pd(dLim), _CMP_LE_OQ) == 0xFF &&
+           _mm512_cmp_pd_mask(low, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF;
+}
+
+// A block's results: over its bars with pBars, else back into the chunk;
+// a block whose checks failed (bSure false) takes its steps one at a time
+// first.
+template <bool FORWARD>
+EXR_AVX512 __attribute__((always_inline)) inline void EndBlock512(const ChunkSpace& space, int i, int nCount,
+                                                                  bool bSure, const ChunkStep* pSteps,
+                                                                  const PassStep* const* ppSteps, int nSteps,
+                                                                  KLineRecord* pBars, __m512d o, __m512d h,
+                                                                  __m512d l, __m512d e, __m512d v, __m512d a,
+                                                                  __m512d w)
+{
+    double* q = space.pFields + i;
+    if (!bSure)
+    {
+        Avx512StepByStep<FORWARD>(space.pFields, i, pSteps, ppSteps, nSteps);
+        if (pBars == NULL)
+            return;
+        LoadBlock512<FORWARD>(q, o, h, l, e, v, a, w);
+    }
+    if (pBars != NULL)
+    {
+        // Every value is a whole number in its field's range.
+        __m256i c[8];
+        c[COLUMN_TIME] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pTimes + i));
+        c[COLUMN_OPEN] = _mm512_cvttpd_epi32(o);
+        c[COLUMN_HIGH] = _mm512_cvttpd_epi32(h);
+        c[COLUMN_LOW] = _mm512_cvttpd_epi32(l);
+        c[COLUMN_CLOSE] = _mm512_cvttpd_epi32(e);
+        c[COLUMN_AMOUNT] = _mm512_cvttpd_epi32(a);
+        c[COLUMN_VOLUME] = _mm512_cvttpd_epu32(w);
+        c[COLUMN_VALUE] = FORWARD ? _mm512_cvttpd_epi32(v)
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(space.pValues + i));
+        RowsOfBlock(c, pBars, i, nCount);
+        return;
+    }
+    _mm512_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
+    _mm512_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
+    _mm512_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
+    _mm512_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
+    if (FORWARD)
+        _mm512_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
+    _mm512_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+    _mm512_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+}
+
+template <bool FORWARD>
+EXR_AVX512 void Avx512Steps(const ChunkSpace& space, int nCount, const ChunkStep* pSteps,
+                            const PassStep* const* ppSteps, int nSteps, KLineRecord* pBars)
+{
+    double* pFields = space.pFields;
+    const GroupKind group = GroupKindOf(pSteps, nSteps);
+    // Two blocks at a time (the last block of an odd number twice): a
+    // block's steps wait each on the last, two blocks' steps do not.
+    const int nBlocks = (nCount + BLOCK_BARS - 1) / BLOCK_BARS;
+    for (int b = 0; b < nBlocks; b += 2)
+    {
+        const int i0 = b * BLOCK_BARS, i1 = std::min(b + 1, nBlocks - 1) * BLOCK_BARS;
+        __m512d o0, h0, l0, e0, v0, a0, w0, o1, h1, l1, e1, v1, a1, w1;
+        LoadBlock512<FORWARD>(pFields + i0, o0, h0, l0, e0, v0, a0, w0);
+        LoadBlock512<FORWARD>(pFields + i1, o1, h1, l1, e1, v1, a1, w1);
+        bool bSure0 = false, bSure1 = false;
+        if (group.bShortcut)
+        {
+            __m512d m00 = _mm512_setzero_pd(), m10 = m00, low0 = m00, m01 = m00, m11 = m00, low1 = m00;
+            for (int k = 0; k < nSteps; k++)
+            {
+                const ChunkStep& c = pSteps[k];
+                const __m512d A = _mm512_set1_pd(c.A), B = _mm512_set1_pd(c.BHalf);
+                StepBlock512<FORWARD>(c, A, B, group.bPositive, o0, h0, l0, e0, v0, a0, w0, m00, m10, low0);
+                StepBlock512<FORWARD>(c, A, B, group.bPositive, o1, h1, l1, e1, v1, a1, w1, m01, m11, low1);
+            }
+            bSure0 = SureBlock512(m00, m10, low0, group.dLim);
+            bSure1 = SureBlock512(m01, m11, low1, group.dLim);
+        }
+        EndBlock512<FORWARD>(space, i0, nCount, bSure0, pSteps, ppSteps, nSteps, pBars, o0, h0, l0, e0, v0, a0, w0);
+        if (i1 != i0)
+            EndBlock512<FORWARD>(space, i1, nCount, bSure1, pSteps, ppSteps, nSteps, pBars, o1, h1, l1, e1, v1, a1,
+                                 w1);
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// AVX2: the same.
+template <bool FORWARD>
+EXR_AVX2 int Avx2Load(const KLineRecord* pBars, int nCount, const TimeRanges& ranges, const ChunkSpace& space,
+                      ChunkBounds& chunkBounds)
+{
+    __m256i bounds[5];
+    StartBounds(bounds);
+    int nHeld = 0;
+    const __m256d two32 = _mm256_set1_pd(4294967296.0);
+    for (int i = 0; i < nCount; i += BLOCK_BARS)
+    {
+        __m256i r[8];
+        const int n = ColumnsOfBlock<FORWARD>(pBars, i, nCount, ranges, space, r, bounds);
+        double* q = space.pFields + i;
+        const int kFields[] = {COLUMN_OPEN, COLUMN_HIGH, COLUMN_LOW, COLUMN_CLOSE, COLUMN_VALUE, COLUMN_AMOUNT};
+#pragma GCC unroll 8
+        for (int f = 0; f < 6; f++)
+        {
+            const __m256i x = r[kFields[f]];
+            _mm256_storeu_pd(q + f * CHUNK_BARS, _mm256_cvtepi32_pd(_mm256_castsi256_si128(x)));
+            _mm256_storeu_pd(q + f * CHUNK_BARS + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)));
+        }
+        // Volume is unsigned: a pattern below zero is 2^32 more.
+        const __m256d w0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(r[COLUMN_VOLUME]));
+        const __m256d w1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(r[COLUMN_VOLUME], 1));
+        _mm256_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS,
+                         _mm256_add_pd(w0, _mm256_and_pd(_mm256_cmp_pd(w0, _mm256_setzero_pd(), _CMP_LT_OQ), two32)));
+        _mm256_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS + 4,
+                         _mm256_add_pd(w1, _mm256_and_pd(_mm256_cmp_pd(w1, _mm256_setzero_pd(), _CMP_LT_OQ), two32)));
+        nHeld = i + n;
+        if (n < BLOCK_BARS)
+            break;
+    }
+    chunkBounds = EndBounds(bounds);
+    return nHeld;
+}
+static_assert(FIELD_OPEN == 0 && FIELD_HIGH == 1 && FIELD_LOW == 2 && FIELD_CLOSE == 3 && FIELD_VALUE == 4 &&
+                  FIELD_AMOUNT == 5,
+              "the fields in the order Avx2Load stores them");
+
+// AVX2, four bars a vector: half a block at a time, kept in registers from
+// the first step to the last as the AVX-512 kernel keeps a block, with the
+// same shortcut (the shortcut value alone through a fused multiply-add),
+// checks and truncations; a half that fails the checks takes the steps
+// one at a time in the chunk (Avx2StepByStep). With pBars, the halves'
+// results are turned into rows four bars at a time and go over the bars;
+// else back into the chunk.
+
+// One price through the shortcut: p becomes t, and |s| is returned.
+EXR_AVX2 __attribute__((always_inline)) inline __m256d ShortcutOf(__m256d& p, __m256d A, __m256d B)
+{
+    const __m256d y = _mm256_fmadd_pd(p, A, B);
+    p = _mm256_round_pd(y, AVX_NEAREST);
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(y, p));
+}
+
+EXR_AVX2 __attribute__((always_inline)) inline void ScaleOf(__m256d& a, __m256d& w, const ChunkStep& c)
+{
+    const __m256d M = _mm256_set1_pd(c.M);
+    a = _mm256_round_pd(_mm256_mul_pd(a, M), AVX_TRUNC);
+    w = _mm256_round_pd(_mm256_mul_pd(w, M), AVX_TRUNC);
+    if (!(c.nKind & ChunkStep::PLAIN))
+    {
+        a = _mm256_min_pd(_mm256_max_pd(a, _mm256_set1_pd(-2147483648.0)), _mm256_set1_pd(2147483647.0));
+        w = _mm256_min_pd(_mm256_max_pd(w, _mm256_setzero_pd()), _mm256_set1_pd(4294967295.0));
+    }
+}
+
+template <bool FORWARD>
+EXR_AVX2 __attribute__((noinline)) void Avx2StepByStep(double* pFields, int nFirst, const ChunkStep* pSteps,
+                                                       const PassStep* const* ppSteps, int nSteps)
+{
+    double* q = pFields + nFirst;
+    for (int k = 0; k < nSteps; k++)
+    {
+        const ChunkStep& c = pSteps[k];
+        if (c.nKind & ChunkStep::SHORTCUT)
+        {
+            const __m256d A = _mm256_set1_pd(c.A), B = _mm256_set1_pd(c.BHalf);
+            __m256d o = _mm256_loadu_pd(q + FIELD_OPEN * CHUNK_BARS), h = _mm256_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+            __m256d l = _mm256_loadu_pd(q + FIELD_LOW * CHUNK_BARS), e = _mm256_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+            __m256d v = FORWARD ? _mm256_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm256_setzero_pd();
+            __m256d m = _mm256_max_pd(_mm256_max_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B)),
+                                      _mm256_max_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B)));
+            __m256d low = _mm256_min_pd(_mm256_min_pd(o, h), _mm256_min_pd(l, e));
+            if (FORWARD)
+            {
+                m = _mm256_max_pd(m, ShortcutOf(v, A, B));
+                low = _mm256_min_pd(low, v);
+            }
+            if (_mm256_movemask_pd(_mm256_cmp_pd(m, _mm256_set1_pd(c.lim), _CMP_LE_OQ)) == 0xF &&
+                ((c.nKind & ChunkStep::POSITIVE) ||
+                 _mm256_movemask_pd(_mm256_cmp_pd(low, _mm256_setzero_pd(), _CMP_GE_OQ)) == 0xF))
+            {
+                __m256d a = _mm256_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+                __m256d w = _mm256_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+                ScaleOf(a, w, c);
+                _mm256_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
+                _mm256_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
+                _mm256_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
+                _mm256_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
+                if (FORWARD)
+                    _mm256_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
+                _mm256_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+                _mm256_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+                continue;
+            }
+        }
+        ExactBars<FORWARD>(pFields, nFirst, 4, *ppSteps[k]);
+    }
+}
+
+template <bool FORWARD>
+EXR_AVX2 void Avx2Steps(const ChunkSpace& space, int nCount, const ChunkStep* pSteps,
+                        const PassStep* const* ppSteps, int nSteps, KLineRecord* pBars)
+{
+    double* pFields = space.pFields;
+    const GroupKind group = GroupKindOf(pSteps, nSteps);
+    const int nHalves = (nCount + BLOCK_BARS - 1) / BLOCK_BARS * 2;
+    for (int half = 0; half < nHalves; half++)
+    {
+        const int i = half * 4;
+        double* q = pFields + i;
+        __m256d o = _mm256_loadu_pd(q + FIELD_OPEN * CHUNK_BARS), h = _mm256_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+        __m256d l = _mm256_loadu_pd(q + FIELD_LOW * CHUNK_BARS), e = _mm256_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+        __m256d v = FORWARD ? _mm256_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : _mm256_setzero_pd();
+        __m256d a = _mm256_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+        __m256d w = _mm256_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        bool bSure = false;
+        if (group.bShortcut)
+        {
+            __m256d m0 = _mm256_setzero_pd(), m1 = m0, low = m0;
+            for (int k = 0; k < nSteps; k++)
+            {
+                const ChunkStep& c = pSteps[k];
+                const __m256d A = _mm256_set1_pd(c.A), B = _mm256_set1_pd(c.BHalf);
+                m0 = _mm256_max_pd(m0, _mm256_max_pd(ShortcutOf(o, A, B), ShortcutOf(h, A, B)));
+                m1 = _mm256_max_pd(m1, _mm256_max_pd(ShortcutOf(l, A, B), ShortcutOf(e, A, B)));
+                if (FORWARD)
+                    m0 = _mm256_max_pd(m0, ShortcutOf(v, A, B));
+                if (!group.bPositive)
+                {
+                    low = _mm256_min_pd(low, _mm256_min_pd(_mm256_min_pd(o, h), _mm256_min_pd(l, e)));
+                    if (FORWARD)
+                        low = _mm256_min_pd(low, v);
+                }
+                ScaleOf(a, w, c);
+            }
+            bSure = _mm256_movemask_pd(
+                        _mm256_and_pd(_mm256_cmp_pd(_mm256_max_pd(m0, m1), _mm256_set1_pd(group.dLim), _CMP_LE_OQ),
+                                      _mm256_cmp_pd(low, _mm256_setzero_pd(), _CMP_GE_OQ))) == 0xF;
+        }
+        if (!bSure)
+        {
+            Avx2StepByStep<FORWARD>(pFields, i, pSteps, ppSteps, nSteps);
+            o = _mm256_loadu_pd(q + FIELD_OPEN * CHUNK_BARS);
+            h = _mm256_loadu_pd(q + FIELD_HIGH * CHUNK_BARS);
+            l = _mm256_loadu_pd(q + FIELD_LOW * CHUNK_BARS);
+            e = _mm256_loadu_pd(q + FIELD_CLOSE * CHUNK_BARS);
+            v = FORWARD ? _mm256_loadu_pd(q + FIELD_VALUE * CHUNK_BARS) : v;
+            a = _mm256_loadu_pd(q + FIELD_AMOUNT * CHUNK_BARS);
+            w = _mm256_loadu_pd(q + FIELD_VOLUME * CHUNK_BARS);
+        }
+        if (pBars != NULL)
+        {
+            // Four rows: time, open, high, low in their first half, close,
+            // amount, volume (unsigned: at or above 2^31 through its
+            // pattern less 2^32) and value in the second.
+            const __m256d two31 = _mm256_set1_pd(2147483648.0), two32 = _mm256_set1_pd(4294967296.0);
+            __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(space.pTimes + i));
+            __m128i c1 = _mm256_cvttpd_epi32(o), c2 = _mm256_cvttpd_epi32(h), c3 = _mm256_cvttpd_epi32(l);
+            __m128i c4 = _mm256_cvttpd_epi32(e), c5 = _mm256_cvttpd_epi32(a);
+            __m128i c6 = _mm256_cvttpd_epi32(_mm256_sub_pd(w, _mm256_and_pd(_mm256_cmp_pd(w, two31, _CMP_GE_OQ), two32)));
+            __m128i c7 = FORWARD ? _mm256_cvttpd_epi32(v)
+                                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(space.pValues + i));
+            Transpose4(c0, c1, c2, c3);
+            Transpose4(c4, c5, c6, c7);
+            const __m128i rows[8] = {c0, c1, c2, c3, c4, c5, c6, c7};
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; j++)
+                if (i + j < nCount)
+                {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[i + j].dwTime), rows[j]);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pBars[i + j].lClose), rows[4 + j]);
+                }
+        }
+        else if (bSure)
+        {
+            _mm256_storeu_pd(q + FIELD_OPEN * CHUNK_BARS, o);
+            _mm256_storeu_pd(q + FIELD_HIGH * CHUNK_BARS, h);
+            _mm256_storeu_pd(q + FIELD_LOW * CHUNK_BARS, l);
+            _mm256_storeu_pd(q + FIELD_CLOSE * CHUNK_BARS, e);
+            if (FORWARD)
+                _mm256_storeu_pd(q + FIELD_VALUE * CHUNK_BARS, v);
+            _mm256_storeu_pd(q + FIELD_AMOUNT * CHUNK_BARS, a);
+            _mm256_storeu_pd(q + FIELD_VOLUME * CHUNK_BARS, w);
+        }
+    }
+}
+
+// A wider kernel over the bars from pBars on (at most CHUNK_BARS) whose
+// times the run's ranges hold. Returns the number of bars (at least the
+// first, which the ranges hold).
+template <bool FORWARD, bool AVX512>
+int WideChunk(KLineRecord* pBars, int nMax, const TimeRanges& ranges, const PassStep* const* ppSteps, int nSteps,
+              const ChunkSpace& space)
+{
+    ChunkBounds bounds;
+    const int nCount = AVX512 ? Avx512Load<FORWARD>(pBars, nMax, ranges, space, bounds)
+                              : Avx2Load<FORWARD>(pBars, nMax, ranges, space, bounds);
+    ChunkStep steps[CHUNK_STEPS];
+    for (int k0 = 0; k0 < nSteps; k0 += CHUNK_STEPS)
+    {
+        const int n = std::min(CHUNK_STEPS, nSteps - k0);
+        PrepareSteps(bounds, ppSteps + k0, n, steps);
+        KLineRecord* pOut = k0 + n == nSteps ? pBars : NULL;
+        if (AVX512)
+            Avx512Steps<FORWARD>(space, nCount, steps, ppSteps + k0, n, pOut);
+        else
+            Avx2Steps<FORWARD>(space, nCount, steps, ppSteps + k0, n, pOut);
+    }
+    return nCount;
+}
+
+ExRightsVectors DetectVectors()
+{
+    unsigned a, b, c, d;
+    // The processor has AVX and FMA, the system saves the registers
+    // (OSXSAVE) ...
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX) || !(c & bit_FMA))
+        return EXRIGHTS_SSE2;
+    // ... and keeps the vector and upper register state; AVX2.
+    unsigned nLow, nHigh;
+    __asm__("xgetbv" : "=a"(nLow), "=d"(nHigh) : "c"(0));
+    if ((nLow & 0x06) != 0x06 || !__get_cpuid_count(7, 0, &a, &b, &c, &d) || !(b & bit_AVX2))
+        return EXRIGHTS_SSE2;
+    // AVX-512 F and DQ, with the mask and upper register state kept.
+    if ((nLow & 0xE6) == 0xE6 && (b & bit_AVX512F) && (b & bit_AVX512DQ))
+        return EXRIGHTS_AVX512;
+    return EXRIGHTS_AVX2;
+}
+
+ExRightsVectors AvailableVectors()
+{
+    static const ExRightsVectors eAvailable = DetectVectors();
+    return eAvailable;
+}
+
+ExRightsVectors g_eWidest = EXRIGHTS_AVX512;
+
+ExRightsVectors VectorsTaken()
+{
+    return std::min(AvailableVectors(), g_eWidest);
+}
+
 
 // The events that move prices are prepared once, in array order. A bar
 // dated d takes forward those dated after d, backward those dated on or
@@ -912,9 +1485,17 @@ void RunSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEv
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     const int nDates = (int)dates.size();
 
-    std::vector<const PassStep*> list;
-    list.reserve(steps.size());
-    int nListPlace = -1;
+    // The chunk's working space on the stack, 64-byte aligned by hand (the
+    // stack of a Windows thread is only 16-byte aligned, or 4 on 32-bit).
+    char buffer[CHUNK_FIELDS * CHUNK_BARS * sizeof(double) + 2 * CHUNK_BARS * sizeof(long) + 64];
+    ChunkSpace space;
+    space.pFields = reinterpret_cast<double*>(((UINT_PTR)buffer + 63) & ~(UINT_PTR)63);
+    space.pTimes = reinterpret_cast<long*>(space.pFields + CHUNK_FIELDS * CHUNK_BARS);
+    space.pValues = space.pTimes + CHUNK_BARS;
+    const ExRightsVectors eVectors = VectorsTaken();
+
+    std::vector<const PassStep*> list(steps.size());
+    int nList = 0, nListPlace = -1;
     int i = 0;
     while (i < nCount)
     {
@@ -922,26 +1503,31 @@ void RunSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEv
         // of bars with the same number.
         const long d = BarDateOf(pBars[i].dwTime);
         const int nPlace = (int)(std::upper_bound(dates.begin(), dates.end(), d) - dates.begin());
-        const bool bFirst = nPlace == 0, bLast = nPlace == nDates;
-        const long lFrom = bFirst ? 0 : dates[nPlace - 1], lBefore = bLast ? 0 : dates[nPlace];
-        int j = i + 1;
-        for (; j < nCount; j++)
-        {
-            const long dj = BarDateOf(pBars[j].dwTime);
-            if ((!bFirst && dj < lFrom) || (!bLast && dj >= lBefore))
-                break;
-        }
+        const TimeRanges ranges = RangesOf(nPlace > 0, nPlace > 0 ? dates[nPlace - 1] : 0, nPlace < nDates,
+                                           nPlace < nDates ? dates[nPlace] : 0);
         if (nPlace != nListPlace)
         {
-            list.clear();
+            nList = 0;
             for (const PassStep& s : steps)
                 if (FORWARD ? s.lDate > d : s.lDate <= d)
-                    list.push_back(&s);
+                    list[nList++] = &s;
             nListPlace = nPlace;
         }
-        if (!list.empty())
-            RunBars<FORWARD>(pBars + i, j - i, list.data(), (int)list.size());
-        i = j;
+        // A chunk of the run at a time; the wider kernels find its end as
+        // they read it.
+        const int nMax = std::min(CHUNK_BARS, nCount - i);
+        if (nList == 0)
+            i += 1 + BarsHeld(pBars + i + 1, nCount - i - 1, ranges);
+        else if (eVectors == EXRIGHTS_AVX512)
+            i += WideChunk<FORWARD, true>(pBars + i, nMax, ranges, list.data(), nList, space);
+        else if (eVectors == EXRIGHTS_AVX2)
+            i += WideChunk<FORWARD, false>(pBars + i, nMax, ranges, list.data(), nList, space);
+        else
+        {
+            const int n = 1 + BarsHeld(pBars + i + 1, nMax - 1, ranges);
+            SseChunk<FORWARD>(pBars + i, n, list.data(), nList, space);
+            i += n;
+        }
     }
 }
 
@@ -1000,9 +1586,15 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
         RunSeries<false>(pBars, nCount, ppEvents, nEvents, nPriceUnit);
 }
 
-void AllowExRightsWideVectors(bool bAllow)
+ExRightsVectors ExRightsVectorsAvailable()
 {
-    g_bAllowWide = bAllow;
+    return AvailableVectors();
+}
+
+ExRightsVectors LimitExRightsVectors(ExRightsVectors eWidest)
+{
+    g_eWidest = eWidest;
+    return VectorsTaken();
 }
 
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)

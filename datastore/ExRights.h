@@ -81,10 +81,21 @@ int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, i
 void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
                            DWORD dwFlags, int nPriceUnit);
 
-// Whether ApplyExRightsToSeries may take the processor's wider vector
-// instructions (AVX-512) where the processor and the system have them; on
-// at start. Off, it keeps to SSE2. The bars come out the same either way.
-void AllowExRightsWideVectors(bool bAllow);
+// The vector instructions ApplyExRightsToSeries runs on: SSE2 everywhere;
+// AVX2 (with FMA) and AVX-512 (F and DQ) where the processor has them and
+// the system keeps their registers. The bars come out the same on each.
+enum ExRightsVectors
+{
+    EXRIGHTS_SSE2,
+    EXRIGHTS_AVX2,
+    EXRIGHTS_AVX512,
+};
+// The widest this processor and system have.
+ExRightsVectors ExRightsVectorsAvailable();
+// The widest ApplyExRightsToSeries may take (EXRIGHTS_AVX512 at start: the
+// widest there is); it takes the widest available up to that. Returns the
+// one it now takes.
+ExRightsVectors LimitExRightsVectors(ExRightsVectors eWidest);
 
 // Adjusts bars for the security's events of the program-wide ex-rights
 // table: nMode 1 means forward (0x20000), other non-zero values are the

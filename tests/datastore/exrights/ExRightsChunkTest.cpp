@@ -1,5 +1,6 @@
 #include "datastore/ExRights.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <math.h>
 #include <string.h>
 #include <limits>
@@ -9,9 +10,9 @@
 
 namespace {
 
-// The series adjustment, chunk by chunk (with the wider vectors where this
-// processor has them, and with SSE2 alone), against ApplyExRightsToBar on
-// each bar: the same bars to the bit.
+// The series adjustment, chunk by chunk with every kernel this processor
+// has (SSE2, AVX2, AVX-512), against ApplyExRightsToBar on each bar: the
+// same bars to the bit.
 
 struct Case
 {
@@ -21,7 +22,7 @@ struct Case
 };
 
 // The first bar that differs between the series and each bar on its own,
-// as text; empty when none does. Both kernels are run.
+// as text; empty when none does. Every kernel this processor has is run.
 std::string FirstDifference(const Case& c, DWORD dwFlags, int nUnit)
 {
     std::vector<const ExRightsRecord*> pointers;
@@ -30,13 +31,14 @@ std::string FirstDifference(const Case& c, DWORD dwFlags, int nUnit)
     std::vector<KLineRecord> single = c.bars;
     for (KLineRecord& bar : single)
         ApplyExRightsToBar(bar, pointers.data(), (int)pointers.size(), dwFlags, nUnit, NULL);
-    for (bool bWide : {true, false})
+    static const char* const kKernels[] = {"SSE2", "AVX2", "AVX-512"};
+    for (int nKernel = EXRIGHTS_SSE2; nKernel <= ExRightsVectorsAvailable(); nKernel++)
     {
-        AllowExRightsWideVectors(bWide);
+        EXPECT_EQ(nKernel, LimitExRightsVectors((ExRightsVectors)nKernel));
         std::vector<KLineRecord> series = c.bars;
         ApplyExRightsToSeries(series.data(), (int)series.size(), pointers.data(), (int)pointers.size(), dwFlags,
                               nUnit);
-        AllowExRightsWideVectors(true);
+        LimitExRightsVectors(EXRIGHTS_AVX512);
         for (size_t i = 0; i < series.size(); i++)
             if (memcmp(&series[i], &single[i], sizeof(KLineRecord)) != 0)
             {
@@ -45,7 +47,7 @@ std::string FirstDifference(const Case& c, DWORD dwFlags, int nUnit)
                 snprintf(sz, sizeof(sz),
                          "%s kernel, bar %d of %d (time %lu, from o%ld h%ld l%ld c%ld a%ld w%lu v%ld): series "
                          "o%ld h%ld l%ld c%ld a%ld w%lu v%ld, bar on its own o%ld h%ld l%ld c%ld a%ld w%lu v%ld",
-                         bWide ? "wide" : "SSE2", (int)i, (int)series.size(), (unsigned long)o.dwTime, o.lOpen,
+                         kKernels[nKernel], (int)i, (int)series.size(), (unsigned long)o.dwTime, o.lOpen,
                          o.lHigh, o.lLow, o.lClose, o.lAmount, (unsigned long)o.dwVolume, o.lValue, s.lOpen, s.lHigh,
                          s.lLow, s.lClose, s.lAmount, (unsigned long)s.dwVolume, s.lValue, b.lOpen, b.lHigh, b.lLow,
                          b.lClose, b.lAmount, (unsigned long)b.dwVolume, b.lValue);
@@ -223,6 +225,48 @@ TEST(ExRightsChunks, BarsOutOfOrder)
         std::swap(c.bars[(size_t)i].dwTime, c.bars[gen() % 500].dwTime);
     for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD})
         ASSERT_EQ("", FirstDifference(c, dwFlags, 1000));
+}
+
+// Day and minute times in one series, in and out of date order, with
+// events on, between and around their dates, at the first minute time's
+// date and past the last minute time there is: each bar takes the events
+// its own date calls for, whichever form its time has.
+TEST(ExRightsChunks, DayAndMinuteTimesInOneSeries)
+{
+    std::mt19937 gen(1991);
+    const long kDates[] = {19900101, 19901231, 19910000, 19910101, 19910102, 20011231, 20020102, 20020103,
+                           20321231, 20330101, 20420101, 99991231, 0, -5};
+    for (int nRound = 0; nRound < 20; nRound++)
+    {
+        Case c = Market(gen, 200 + (int)(gen() % 100), 0, false);
+        for (size_t i = 0; i < c.bars.size(); i++)
+        {
+            DWORD& dwTime = c.bars[i].dwTime;
+            const long lDate = kDates[gen() % (sizeof(kDates) / sizeof(kDates[0]))];
+            if (gen() % 3 == 0 && lDate > 19910000 && lDate < 20330000)
+            {
+                // The same date as a minute time, or a minute time of the
+                // last minutes there are.
+                dwTime = (DWORD)((long long)(lDate / 10000 - 1990) * 100000000LL + lDate % 10000 * 10000LL + 930 + gen() % 500);
+            }
+            else if (gen() % 4 == 0)
+                dwTime = 0xFFFFFFFFu - (DWORD)(gen() % 1000);
+            else if (gen() % 2 == 0 && lDate > 0)
+                dwTime = (DWORD)lDate;
+        }
+        if (nRound % 2 == 0)
+            std::sort(c.bars.begin(), c.bars.end(),
+                      [](const KLineRecord& a, const KLineRecord& b) { return BarDateOf(a.dwTime) < BarDateOf(b.dwTime); });
+        for (int k = 0; k < 6; k++)
+        {
+            ExRightsRecord e;
+            const long lDate = kDates[gen() % (sizeof(kDates) / sizeof(kDates[0]))] + (long)(gen() % 3) - 1;
+            MakeExRightsRecord(e, lDate, 0.1f * (float)(gen() % 5), 0.0f, 0.0f, 0.01f * (float)(gen() % 50));
+            c.events.push_back(e);
+        }
+        for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD})
+            ASSERT_EQ("", FirstDifference(c, dwFlags, 1000)) << "round " << nRound;
+    }
 }
 
 } // namespace
