@@ -16,7 +16,8 @@
 // window's sum over N (and how far, and how fast, a compensated running sum
 // would be). --text TEXT times one formula
 // text alone the same way (the engine only), to see what one part of an
-// indicator costs. --workers 1 times the whole market on 1, 2, 4 and 8
+// indicator costs, and its fixed cost at 10 bars. --workers 1 times the
+// whole market on 1, 2, 4 and 8
 // threads: the screening step from day files and from memory, the
 // engine's lines and the fused loops (the host's own scaling), to see how
 // ours scales with cores.
@@ -944,6 +945,10 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
     double dBest = 1e300;
     long long nHeapCalls = 0;
     double dSink = 0.0;
+    // Every line's count and values of the first round, folded into one
+    // digest: two builds give the same one only for the same lines bit for
+    // bit.
+    unsigned long long nDigest = 1469598103934665603ull;
     for (int nRound = 0; nRound < nRounds; nRound++)
     {
         double dRound = 0.0;
@@ -959,13 +964,40 @@ int TimeText(const char* pszText, int nSecurities, int nBars, int nRounds)
             if (nRound == 0 && s >= WARM_UP)
                 nHeapCalls += HeapCallCount() - nCallsBefore;
             for (int j = 0; j < lines.GetCount(); j++)
-                dSink += lines.GetAt(j)->count > 0 ? lines.GetAt(j)->data[lines.GetAt(j)->count - 1].value : 0.0;
+            {
+                const FormulaLine* pLine = lines.GetAt(j);
+                dSink += pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+                if (nRound == 0)
+                    nDigest = (nDigest ^ Digest(pLine)) * 1099511628211ull;
+            }
         }
         dBest = dRound < dBest ? dRound : dBest;
     }
-    printf("%s\n  %d lines, %.2f ns/bar, %.1f heap calls/security (checksum %.3f)\n", pszText, lines.GetCount(),
-           dBest * 1e9 / ((double)nSecurities * nBars),
-           nSecurities > WARM_UP ? (double)nHeapCalls / (nSecurities - WARM_UP) : 0.0, dSink);
+    printf("%s\n  %d lines, %.2f ns/bar, %.1f heap calls/security (checksum %.3f, digest %016llx)\n", pszText,
+           lines.GetCount(), dBest * 1e9 / ((double)nSecurities * nBars),
+           nSecurities > WARM_UP ? (double)nHeapCalls / (nSecurities - WARM_UP) : 0.0, dSink, nDigest);
+
+    // The same text's fixed cost, as the indicators' row above: one
+    // security of FIXED_BARS bars evaluated s_nFixedRuns times in one timed
+    // stretch, the smallest of the rounds.
+    MakeRandomWalk(0, FIXED_BARS, bars);
+    source.LoadData(bars.data(), FIXED_BARS, 1, 1, 0, 100, 2, 0, 0);
+    double dFixed = 1e300;
+    for (int nRound = 0; nRound < nRounds; nRound++)
+    {
+        const double t0 = BenchSeconds();
+        for (int r = 0; r < s_nFixedRuns; r++)
+        {
+            lines.RemoveAll();
+            value.ComputeLines(&source, lines);
+        }
+        const double dRound = BenchSeconds() - t0;
+        dFixed = dRound < dFixed ? dRound : dFixed;
+        const FormulaLine* pLine = lines.GetCount() > 0 ? lines.GetAt(0) : NULL;
+        dSink += pLine != NULL && pLine->count > 0 ? pLine->data[pLine->count - 1].value : 0.0;
+    }
+    printf("  fixed cost of one evaluation %.3f us (%d bars, %d evaluations timed at once; checksum %.3f)\n",
+           dFixed * 1e6 / s_nFixedRuns, FIXED_BARS, s_nFixedRuns, dSink);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "base/FormulaTable.h"
 #include "base/Value.h"
 #include "formula/ExpValue.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/FormulaLine.h"
@@ -360,6 +361,27 @@ int CExpression::PutIntoLine(FormulaLine** ppLine, int nFirst, int nLast, Formul
             pLine->SetSize(nSeries, 0);
             if (pLine->data != NULL)
                 CopyCells(pLine->data, context.array, 0, nSeries);
+        }
+    }
+    else if (pLine->data == NULL && nFirst == 0 && nLast > 0)
+    {
+        // An empty line takes a series it does not own (a price, another
+        // line) or a constant: cells of its own, as many as it holds, from
+        // the thread's cell pool (a line set kept from one security to the
+        // next hands them back), not the spare of a line grown by SetSize.
+        FormulaCell* pCells = AllocCellArray(nLast);
+        if (pCells != NULL)
+        {
+            const int nCopied = nLast < nSeries ? nLast : nSeries;
+            const double dFill = bSeries || dValue == FORMULA_NO_VALUE || dValue == FORMULA_ARRAY_MARK
+                                     ? FORMULA_NO_VALUE
+                                     : dValue;
+            CopyCells(pCells, context.array, 0, nCopied);
+            for (int i = nCopied; i < nLast; i++)
+                pCells[i].value = dFill;
+            pLine->data = pCells;
+            pLine->count = nLast;
+            pLine->capacity = nLast;
         }
     }
     else
