@@ -54,6 +54,28 @@ inline void PumpFor(DWORD dwMilliseconds)
     PumpUntil([] { return false; }, dwMilliseconds);
 }
 
+// Dispatches what waits in this thread's queue through the framework's
+// pre-translation.
+inline void PumpWaiting()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+}
+
+// Dispatches so until what this thread's queue held has run, and what that
+// caused in turn (testsupport::PumpThroughQueue).
+inline ::testing::AssertionResult PumpThrough()
+{
+    return testsupport::PumpThroughQueue(PumpWaiting);
+}
+
 // A click at (x, y) of a window's client area, as the mouse would send it.
 inline void ClickAt(HWND hWnd, int x, int y)
 {

@@ -1,4 +1,5 @@
 #include "ProcessWindows.h"
+#include <tlhelp32.h>
 #include <string.h>
 
 namespace testsupport {
@@ -41,6 +42,21 @@ HWND ShownWindowCaptioned(DWORD dwProcessId, const char* pszCaption)
     CaptionSearch search = {dwProcessId, pszCaption, true, {}};
     ::EnumWindows(&Visit, (LPARAM)&search);
     return search.found.empty() ? NULL : search.found[0];
+}
+
+int RunningChildProcesses()
+{
+    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    const DWORD dwSelf = ::GetCurrentProcessId();
+    int nChildren = 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore; bMore = ::Process32Next(hSnapshot, &entry))
+        nChildren += entry.th32ParentProcessID == dwSelf && entry.th32ProcessID != dwSelf ? 1 : 0;
+    ::CloseHandle(hSnapshot);
+    return nChildren;
 }
 
 } // namespace testsupport

@@ -1,5 +1,5 @@
 // Finding the top-level windows of another process (the program a test
-// started) by their caption.
+// started) by their caption, and the processes this one started.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -12,5 +12,11 @@ std::vector<HWND> ShownWindowsCaptioned(DWORD dwProcessId, const char* pszCaptio
 
 // The first of them, or NULL.
 HWND ShownWindowCaptioned(DWORD dwProcessId, const char* pszCaption);
+
+// The number of processes that this process started and that still run
+// (-1 when the system's list of processes cannot be read). A program is
+// started within the call that starts it: right after a call that must not
+// start one, none runs, and none has run and ended unless it left a trace.
+int RunningChildProcesses();
 
 } // namespace testsupport

@@ -78,12 +78,16 @@ public:
     PostedMarker& operator=(const PostedMarker&) = delete;
 
     bool Post() { return m_hWnd != NULL && PostMessageA(m_hWnd, WM_APP, 0, 0); }
+    // A timer of the window instead: it comes back when the timer fires.
+    bool SetTimer(DWORD dwPeriod) { return m_hWnd != NULL && ::SetTimer(m_hWnd, 1, dwPeriod, NULL) != 0; }
     LONG Back() const { return m_nBack; }
 
 private:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
-        if (nMsg == WM_APP)
+        if (nMsg == WM_TIMER)
+            KillTimer(hWnd, wParam);
+        if (nMsg == WM_APP || nMsg == WM_TIMER)
         {
             if (LONG* pnBack = (LONG*)GetWindowLongPtrA(hWnd, GWLP_USERDATA))
                 ++*pnBack;
@@ -135,6 +139,28 @@ bool InputTaken()
         nAwaited = 0;   // a look that finds more waiting posts another
         return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0;
     }, "this thread's queue run through");
+}
+
+::testing::AssertionResult PumpPastTimer(DWORD dwPeriod, const std::function<void()>& pump)
+{
+    const ::testing::AssertionResult through = PumpThroughQueue(pump);
+    if (!through)
+        return through;
+    PostedMarker timer;
+    if (!timer.SetTimer(dwPeriod))
+        return ::testing::AssertionFailure() << "cannot set a timer of " << dwPeriod << " ms";
+    const ::testing::AssertionResult fired = WaitFor([&] {
+        if (pump)
+            pump();
+        else
+            DispatchPending(NULL);
+        if (timer.Back() == 0)
+            MsgWaitForMultipleObjects(0, NULL, FALSE, WAIT_STEP_PUMPING, QS_ALLINPUT);
+        return timer.Back() > 0;
+    }, "a timer of " + std::to_string(dwPeriod) + " ms to fire");
+    if (!fired)
+        return fired;
+    return PumpThroughQueue(pump);
 }
 
 void PumpFor(DWORD dwMilliseconds)

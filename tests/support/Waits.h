@@ -37,6 +37,15 @@ bool InputTaken();
 // need them pre-translated gives its own); by default they are dispatched.
 ::testing::AssertionResult PumpThroughQueue(const std::function<void()>& pump = nullptr);
 
+// Dispatches this thread's messages through the queue (PumpThroughQueue),
+// then until a timer of the period, set on this thread then, has come due
+// and run, then through the queue again: a timer of this thread of at most
+// that period set before, or by what was waiting, has come due by then (the
+// timers of a thread come due in the order of their times), and what it did
+// has run. For a test that shows a timer set earlier was killed, or what
+// firing it did not do.
+::testing::AssertionResult PumpPastTimer(DWORD dwPeriod, const std::function<void()>& pump = nullptr);
+
 // Dispatches this thread's messages for the time: the time a test gives a
 // thing that should not happen to show that it does not.
 void PumpFor(DWORD dwMilliseconds);

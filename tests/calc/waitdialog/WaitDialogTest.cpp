@@ -85,7 +85,7 @@ TEST_F(WaitDialogTest, WithoutStopTheButtonIsHiddenAndEscDoesNothing)
     m_pDlg->SetStopEnabled(FALSE);
     EXPECT_FALSE(::IsWindowVisible(GetDlgItem(hDlg, IDCANCEL)));
     SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-    testsupport::PumpFor(20);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // a close it posted has run
     ASSERT_TRUE(::IsWindow(hDlg));
     EXPECT_TRUE(m_pDlg != NULL);
     m_pDlg->SetStopEnabled(TRUE);
@@ -111,7 +111,7 @@ TEST_F(WaitDialogTest, StoppingARunningCalculationAsksFirst)
     m_pDlg->ShowMessage("正在计算...");
     m_pDlg->SetPos(0.5f);
     m_pDlg->UpdateWindow();
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     HWND hDlg = m_pDlg->m_hWnd;
     {
         // A picture of the dialog during the run.
@@ -127,7 +127,7 @@ TEST_F(WaitDialogTest, StoppingARunningCalculationAsksFirst)
         answer.thread.join();
         EXPECT_EQ("这将导致计算结果不完整甚至错误!\n确实要停止吗?", answer.text);
     }
-    testsupport::PumpFor(20);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // a close the answer posted has run
     EXPECT_TRUE(::IsWindow(hDlg));
     EXPECT_EQ(CALC_STATE_RUNNING, GetCalcLibrary().state);
     {

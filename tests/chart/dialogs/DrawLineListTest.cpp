@@ -245,7 +245,7 @@ TEST_F(DrawLineList, TheFiguresListCommandOpensItOverThePageView)
     EXPECT_EQ(2u, nRows);
     EXPECT_EQ(pFrame->m_hWnd, hOwner) << "owned by the view's top window";
     pFrame->DestroyWindow();
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
 }
 
 TEST(SetLineStyle, OpensWithTheItemsWidthAndStyleAndOkWritesTheChoiceBack)

@@ -360,7 +360,7 @@ TEST_F(FinanceView, EndShowsTheLastItemAndTwoEmptyChartsAndHomeComesBack)
     {
         TypeKey(s.wVk);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return testsupport::InputTaken(); }, "the key taken"));
-        testsupport::PumpFor(0);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
         EXPECT_EQ(s.nFirst, m_pView->GetFirstItem()) << s.wVk;
     }
 }

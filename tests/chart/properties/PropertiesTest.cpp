@@ -111,7 +111,7 @@ protected:
         m_pView->m_pCurrentPage = NULL;
         if (m_pFrame->m_hWnd != NULL)
             m_pFrame->DestroyWindow();
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     CFrameWnd* m_pFrame = NULL;
     RecordingView* m_pView = NULL;
@@ -352,7 +352,7 @@ TEST(LineStyleCombo, DrawsTheSampleOfTheSelection)
     widths.SetMode(LINE_COMBO_WIDTHS);
     widths.FillStandardItems();
     widths.SelectByValue(7);
-    PumpFor(50);
+    ASSERT_TRUE(PumpThrough());
     CRect rc;
     colours.GetClientRect(&rc);
     const int y = rc.Height() / 2;

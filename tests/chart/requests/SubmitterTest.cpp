@@ -333,7 +333,8 @@ TEST_F(RequestRoad, ANewerCycleReplacesTheWaitingOne)
     EXPECT_EQ(2u, s_sent.size());   // both reset composites at once
     ASSERT_TRUE(testsupport::PumpUntil([] { return s_sent.size() == 3; }, "the newest batch sent"));
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "no batch waiting"));
-    testsupport::PumpFor(400);
+    // The first cycle's timer, had it stayed, comes due before one of its period set now.
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
     ASSERT_EQ(3u, s_sent.size());
     EXPECT_EQ((BYTE)cSecond, (BYTE)s_sent[2].strBytes[18 + 2 * 3 + 2]);
     ASSERT_TRUE(ServerGot(3));
@@ -425,7 +426,8 @@ TEST_F(RequestRoad, StocksWithoutPacketsRegisterWithEveryServerKind)
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28 + 8}}), PartsOf(s_sent[0].strBytes));
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28 + 8}}), PartsOf(s_sent[1].strBytes));
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28}}), PartsOf(s_sent[2].strBytes));
-    testsupport::PumpFor(300);
+    // A batch timer set by the submission comes due before one of its period set now.
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
     EXPECT_EQ(5u, s_sent.size());
     EXPECT_FALSE(IsRequestBatchWaiting());
     ASSERT_TRUE(ServerGot(4));   // kinds 4, 5 and 6 have no link here: the quote link takes them
@@ -680,8 +682,9 @@ TEST(RequestGather, PagesCyclesJoinTheGatheringCycle)
         }
         EXPECT_EQ(2, gather.GetCount());
     }
-    // Nothing went out; the frame's index is the newest again.
-    testsupport::PumpFor(300);
+    // Nothing went out, nor does when a batch timer set meanwhile would
+    // have come due; the frame's index is the newest again.
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
     EXPECT_TRUE(s_sent.empty());
     EXPECT_EQ(cFrame, AdvanceRequestIndex(0));
     ASSERT_EQ(2, gathered.GetSize());

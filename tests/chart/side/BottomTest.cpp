@@ -136,7 +136,7 @@ TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
     // Choosing the same figure again sends nothing.
     SentComposites().clear();
     EXPECT_EQ(pPage->ShowFigure(40001), 0);
-    testsupport::PumpFor(300);
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));   // a request would wait for the batch's timer
     EXPECT_TRUE(SentParts(0x0603).empty());
     pPage->RemoveAll();
 }

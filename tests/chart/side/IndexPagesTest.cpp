@@ -186,7 +186,9 @@ TEST(IndexPane, PageATitleFullModeAndStock)
     ASSERT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the first batch out"));
     s_nSent = 0;
     pManager->SetStock(Index());
-    testsupport::PumpFor(300);
+    // A request would wait for the trend page's timer, then for the batch's.
+    ASSERT_TRUE(testsupport::PumpPastTimer(TREND_REQUEST_DELAY_MS));
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
     EXPECT_EQ(s_nSent, 0);
     pManager->SetStock(Stock(0x1200, "399001") != NULL ? Stock(0x1200, "399001") : Stock(0x1201, "000002"));
     EXPECT_TRUE(testsupport::PumpUntil([] { return s_nSent > 0 && !IsRequestBatchWaiting(); }, "a request for the new stock"));

@@ -21,9 +21,11 @@ using namespace linktest;
 namespace {
 
 CCommConnection* s_pLink = NULL;
+int s_nSends = 0;   // the composites handed to the link
 
 int SendOverTheLink(const void* pPacket, int nLength, int, int)
 {
+    ++s_nSends;
     return s_pLink != NULL ? s_pLink->SendData(pPacket, nLength) : 0;
 }
 
@@ -201,8 +203,11 @@ TEST_F(SideRoad, TheTickListAsksOnceTakesTheServersTicksAndItsPushes)
 
     // Choosing the list again sends nothing.
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
+    const int nSends = s_nSends;
     EXPECT_EQ(0, m_pPage->ShowFigure(40001));
-    testsupport::PumpFor(500);
+    // A request would wait for the batch's timer, then go to the link.
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
+    EXPECT_EQ(nSends, s_nSends);
     EXPECT_EQ(2, PartCount("0603"));
 
     // The server's next tick arrives as a pushed block and adds one row.

@@ -166,7 +166,10 @@ TEST(TrendRequests, DestroyedPageKillsItsTimer)
     s_composites.clear();
     pPage->ScheduleRequest();
     delete pPage;
-    testsupport::PumpFor(400);
+    // The page's timer, had it stayed, comes due with one of its period set
+    // now, and the batch it started with one of the batch's period after it.
+    ASSERT_TRUE(testsupport::PumpPastTimer(TREND_REQUEST_DELAY_MS));
+    ASSERT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));
     EXPECT_TRUE(TrendBatches().empty());
 }
 

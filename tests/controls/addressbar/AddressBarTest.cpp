@@ -137,7 +137,7 @@ TEST_F(AddressBarTest, EnterAndTheGoControlShowTheAddressInTheView)
 TEST_F(AddressBarTest, AnEmptyBoxOrAParentThatIsNoWebViewShowsNothing)
 {
     TypeAndEnter({});
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(PumpThrough());   // the Enter has been taken: what it posted has run too
     EXPECT_TRUE(g_shown.empty());
     m_pBar->SendMessage(WM_COMMAND, ADDRESS_GO_ID);
     EXPECT_TRUE(g_shown.empty());

@@ -52,7 +52,7 @@ protected:
         ::SetForegroundWindow(m_dlg.m_hWnd);
         m_hApply = ::GetDlgItem(m_dlg.m_hWnd, IDC_APPLY);
         ::GetWindowRect(m_hApply, &m_rcApply);
-        PumpFor(30);
+        ASSERT_TRUE(PumpThrough());
     }
     void TearDown() override
     {
@@ -61,7 +61,7 @@ protected:
         theApp.m_pMainWnd = NULL;
         if (m_dlg.m_hWnd != NULL)
             m_dlg.DestroyWindow();
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     // A mouse move over the Apply button with the cursor at (dx, dy) in it.
     void HoverApply(int dx, int dy)
@@ -110,7 +110,7 @@ TEST_F(DataTipTest, MovingDuringTheDelayCancelsTheTip)
     ::GetWindowRect(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT), &rcEdit);
     ::SetCursorPos(rcEdit.left + 6, rcEdit.top + 6);
     EXPECT_TRUE(PumpUntil([&] { return !pTip->IsShowPending(); }));
-    PumpFor(50);
+    ASSERT_TRUE(PumpThrough());   // a show would follow the timer's end at once
     EXPECT_FALSE(pTip->IsWindowVisible());
 }
 
@@ -175,11 +175,14 @@ TEST_F(DataTipTest, PinnedTipStaysUntilAKeyOtherThanF1OrShift)
     CRect rcDlg;
     m_dlg.GetWindowRect(&rcDlg);
     SendClickAt(rcDlg.right - 20, rcDlg.bottom - 10);   // moves and clicks elsewhere
-    PumpFor(100);
+    // the tip's hooks see the input as this thread takes it
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+    ASSERT_TRUE(PumpThrough());
     EXPECT_TRUE(pTip->IsWindowVisible());
     SendKey(VK_F1);
     SendKey(VK_SHIFT);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+    ASSERT_TRUE(PumpThrough());
     EXPECT_TRUE(pTip->IsWindowVisible());
     // The key goes once the dialog's field has the keyboard.
     ::SetForegroundWindow(m_dlg.m_hWnd);

@@ -22,7 +22,7 @@ protected:
     {
         if (CKqDataTip* pTip = GetDataTip())
             pTip->Hide();
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(DialogBaseTest, ShowDialogRunsANestedLoopThatACloseCommandEnds)
     });
     EXPECT_EQ(dlg.ShowDialog(SW_SHOW), 0);
     EXPECT_TRUE(PumpUntil([&] { return script.Done(); }));
-    PumpFor(30);
+    ASSERT_TRUE(PumpThrough());
     EXPECT_TRUE(bInLoop);
     EXPECT_EQ(dlg.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL), 0u);
     EXPECT_EQ(dlg.GetShowMode(), PIMDLG_SHOW_CLOSED);

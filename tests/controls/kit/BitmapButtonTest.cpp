@@ -23,7 +23,7 @@ protected:
     {
         m_button.DestroyWindow();
         m_parent.DestroyWindow();
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
 };
 

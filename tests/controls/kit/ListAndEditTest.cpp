@@ -32,7 +32,7 @@ protected:
         SetKeys(false, false);
         m_list.DestroyWindow();
         m_parent.DestroyWindow();
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     static void SetKeys(bool bCtrl, bool bShift)
     {
@@ -230,7 +230,7 @@ TEST_F(ListTest, DragOutOfAKindEightListReportsOverAndDrop)
             EXPECT_EQ(reports.back().pt.x, c.ptEnd.x);
             EXPECT_EQ(reports.back().pt.y, c.ptEnd.y);
         }
-        PumpFor(20);
+        ASSERT_TRUE(PumpThrough());   // what the drag's loop left queued
     }
 }
 

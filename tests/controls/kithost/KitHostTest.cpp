@@ -12,6 +12,7 @@
 #include "controls/HlsColor.h"
 #include "support/PngWriter.h"
 #include "support/TestFiles.h"
+#include "support/WindowCapture.h"
 #include "fw/View.h"
 #include "fw/FrameWnd.h"
 
@@ -90,13 +91,7 @@ public:
 
 void SaveWindow(HWND hWnd, const char* pszName)
 {
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(200);
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    HDC hScreen = ::GetDC(NULL);
-    testsupport::SaveDCAreaAsPng(hScreen, rc, testsupport::ModuleFolder() + pszName);
-    ::ReleaseDC(NULL, hScreen);
+    testsupport::SaveWindowPicture(hWnd, testsupport::ModuleFolder() + pszName);
 }
 
 HWND g_hMenuOwner = NULL;

@@ -36,7 +36,7 @@ protected:
             pTip->Hide();
         if (m_sheet.m_hWnd != NULL)
             m_sheet.DestroyWindow();
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
 };
 
@@ -131,5 +131,5 @@ TEST(SheetKey, SheetWithoutActivePageAsksForTheCaptionAlone)
     ASSERT_EQ(sheet.GetPageCount(), 0);
     EXPECT_EQ(std::string((LPCSTR)sheet.GetHelpKey()), "[报警设置]");
     sheet.DestroyWindow();
-    PumpFor(30);
+    EXPECT_TRUE(PumpThrough());
 }

@@ -253,7 +253,7 @@ TEST_F(KqSplitter, BarsTakeTheStylesColours)
     m_split.SetSplitterStyle(KQSPLIT_PAGE_FRAME, &crPanel);
     m_split.SetColumnInfo(0, 200, 10);
     m_split.RecalcLayout();
-    PumpFor(50);
+    ASSERT_TRUE(PumpThrough());
     EXPECT_EQ(ClientPixel(m_split.m_hWnd, 200, 100), crPanel);
 
     // Other styles fill with the split-border colour.

@@ -458,7 +458,9 @@ TEST_F(SocketTest, QueuedNotificationsDieWithTheirSocket)
     CRecordingSocket second;
     ASSERT_TRUE(second.Create());
     // Wine hands the freed handle value to the new socket.
-    testsupport::PumpFor(300);   // dispatch whatever is queued
+    // Dispatch whatever is queued: a closed socket's notifications are all
+    // posted by the time its close returns.
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_EQ(0, second.m_nCloses);
     EXPECT_EQ(0, first.m_nCloses);
 }

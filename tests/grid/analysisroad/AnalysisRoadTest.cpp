@@ -307,7 +307,7 @@ TEST_F(AnalysisRoad, TheChosenIndicatorRanksTheRangeByItsLine)
 TEST_F(AnalysisRoad, WithoutAScriptedChoiceTheChooserSendsNothing)
 {
     m_pReport->SendMessage(WM_USER + 10, 10228, 0);
-    testsupport::PumpFor(300);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // a choice would arrive posted
     EXPECT_EQ(0, m_pReport->GetIndicatorCount());
     EXPECT_FALSE(m_pReport->IsCalculating());
 }

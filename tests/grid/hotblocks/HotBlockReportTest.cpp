@@ -456,7 +456,12 @@ TEST_F(HotBlocks, ACategoryTheListLacksShowsAnEmptyReport)
     m_pReport->SetCurrentCategory("全部板块股");
     GridInitInfo info;
     m_pReport->InitGrid(&info);
-    testsupport::PumpFor(200);
+    // A refresh would be asked in a posted command and run on a worker: the
+    // queue run through, no work going on, and what its end posted run.
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return InterlockedCompareExchange(&g_nBusyWorkFlag, 0, 0) == 0 &&
+                                                   GetPickingProgressWindow() == NULL; }, "no refresh at work"));
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_TRUE(RowNames().empty());
     EXPECT_EQ(nRefreshes, m_pReport->GetRefreshCount());
     m_pReport->SetCurrentCategory("行业板块");

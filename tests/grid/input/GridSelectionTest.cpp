@@ -172,6 +172,6 @@ TEST_F(InputTest, HoldingTheButtonBelowTheGridScrollsTheFocusDownOnTheAutoScroll
     ASSERT_TRUE(Input().Up(pt.x, rcClient.bottom + 20).Send("the release"));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return m_pGrid->m_nAutoScrollTimer == 0; }, "the timer killed"));
     const int nRow = m_pGrid->GetFocusCell().row;
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // a tick queued before the kill has run
     EXPECT_EQ(nRow, m_pGrid->GetFocusCell().row) << "nothing scrolls after the release";
 }

@@ -358,7 +358,7 @@ protected:
         m_pMain = NULL;
         delete m_pView;
         m_pView = NULL;
-        testsupport::PumpFor(0);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
     }
     // A new grid of nRows rows (one heading row) in place of the old one.
     void MakeGrid(int nRows, DWORD dwStyle)

@@ -139,7 +139,7 @@ TEST_F(SmallTableWindows, TheSelectionResultsOpenARowsStockOnEnterAndStayOpenOnE
     // Esc is taken and the dialog stays.
     msg.wParam = VK_ESCAPE;
     EXPECT_TRUE(pDialog->PreTranslateMessage(&msg));
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // a close it posted has run
     EXPECT_TRUE(::IsWindow(pDialog->m_hWnd));
 
     // 加入到板块... hands the grid to the block manager.

@@ -181,7 +181,8 @@ TEST_F(LinkAgainstServer, LogsInSendsReceivesAndDisconnectsWithItsEventsInOrder)
         EXPECT_EQ(COMM_EVENT_IDLE_PUMP, sink.m_events[i].lEvent);
     EXPECT_EQ(1, s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, "order"));
     size_t nAfter = sink.m_events.size();
-    testsupport::PumpFor(300);
+    // The library's thread ended within Disconnect: what it posted is all queued.
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_EQ(nAfter, sink.m_events.size());
 }
 

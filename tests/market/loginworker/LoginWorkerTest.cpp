@@ -334,6 +334,8 @@ TEST_F(LoginWorkerInClient, RefusedAnswersTouchNothing)
     LoginAnswerJob emptyJob = Job(empty);
     StartLoginAnswerThread(&emptyJob);
     EXPECT_EQ(LOGIN_JOB_COPIED, emptyJob.nState);
+    // The worker's message would follow its copy at once (an empty text to
+    // apply) and the worker leaves no other trace: the time that takes.
     testsupport::PumpFor(100);
     EXPECT_EQ(0, g_notice.nCount);
 

@@ -329,7 +329,12 @@ TEST_F(WireLinkTest, AHugeFrameAfterTheLoginHoldsOnlyWhatArrived)
                                        "the peer's partial packet sent"));
     // Part of it arrived, and no more is coming.
     ASSERT_TRUE(testsupport::PumpUntil([&] { return m_events.lMostReceived > 0; }, "the packet's first part"));
-    testsupport::PumpFor(500);
+    // Every whole chunk of what the peer sent has been taken in (a data
+    // event per chunk); the rest of the claimed length never comes.
+    const long lSent = 20 + 100 * 1024;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_events.lMostReceived == lSent / WIRE_RECEIVE_CHUNK * WIRE_RECEIVE_CHUNK; },
+                                       "every whole chunk the peer sent"))
+        << m_events.lMostReceived;
     EXPECT_LT(CommittedBytes(), nBefore + 16 * 1024 * 1024);
     EXPECT_EQ(PIM_STATUS_CONNECTED, m_pfnStatus(m_lHandle, 0));
     EXPECT_TRUE(m_events.completeLengths.empty());

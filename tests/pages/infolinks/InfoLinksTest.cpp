@@ -18,6 +18,7 @@
 #include "market/InfoRequests.h"
 #include "pages/PageFrames.h"
 #include "support/OwnWindows.h"
+#include "support/ProcessWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "datastore/DataPaths.h"
@@ -278,6 +279,8 @@ TEST_F(InfoLinks, ProgramsOfLinksRunOnlyFromInsideTheClientFolder)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszLink);
+        // The program an earlier case started has ended, its record closed.
+        ASSERT_TRUE(WaitFor([] { return RunningChildProcesses() == 0; }, "the programs started before to end"));
         ::DeleteFileA(m_strRecord.c_str());
         m_pFrame->m_sent.clear();
         m_pFrame->OpenInfoLink(c.pszLink, "A", "a1");
@@ -291,7 +294,8 @@ TEST_F(InfoLinks, ProgramsOfLinksRunOnlyFromInsideTheClientFolder)
         }
         else
         {
-            PumpFor(300);
+            // A program starts within the call: none runs now, nor ran and left its record.
+            EXPECT_EQ(0, RunningChildProcesses());
             EXPECT_FALSE(PathExists(m_strRecord));
         }
         // Then the entry's request goes to the information server.
@@ -648,8 +652,11 @@ TEST_F(InfoLinks, DownloadMessagesRunTheDeclaredSetupAndTheUpdateCheck)
     ProgressRecord record = { 9, 0, 0, "" };
     strcpy(record.szText, std::string(64, '0').c_str());
     pFrame->m_commands.clear();
+    ASSERT_TRUE(WaitFor([] { return RunningChildProcesses() == 0; }, "the programs started before to end"));
     pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
-    PumpFor(300);
+    // A program starts within the message: none runs now; what the message posted has run.
+    EXPECT_EQ(0, RunningChildProcesses());
+    ASSERT_TRUE(PumpThroughQueue());
     EXPECT_TRUE(pFrame->m_commands.empty());
     EXPECT_FALSE(PathExists(m_strRecord));
     ASSERT_EQ(1u, g_downloadPrompts.size());

@@ -8,6 +8,7 @@
 #include "base/FileSha256.h"
 #include "base/SysPath.h"
 #include "fw/afxres.h"
+#include "support/ProcessWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <string>
@@ -122,6 +123,7 @@ TEST(DownloadedSetup, RunsOnlyTheDeclaredFileAndThenExits)
     strOther[0] = strOther[0] == '0' ? '1' : '0';
 
     // Refused: nothing starts, no exit, the prompt and the run log say why.
+    ASSERT_TRUE(WaitFor([] { return RunningChildProcesses() == 0; }, "the programs started before to end"));
     const char* apszRefused[] = { strOther.c_str(), "", "not a digest", NULL };
     for (const char* pszDigest : apszRefused)
     {
@@ -133,7 +135,9 @@ TEST(DownloadedSetup, RunsOnlyTheDeclaredFileAndThenExits)
     }
     const std::string strLog = ReadWholeFile(std::string(GetSysPath(4)) + "runlog.dat");
     EXPECT_NE(std::string::npos, strLog.find(SETUP_REFUSED_TEXT));
-    PumpFor(300);
+    // A program starts within the call: none runs now; an exit command posted has run.
+    EXPECT_EQ(0, RunningChildProcesses());
+    ASSERT_TRUE(PumpThroughQueue());
     EXPECT_EQ(0, g_nExitCommands);
     EXPECT_FALSE(PathExists(strRecord));
 

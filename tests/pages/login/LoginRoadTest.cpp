@@ -251,6 +251,8 @@ TEST_F(LoginRoad, RequestsTakeTheLinkOfTheirKindTheLocalLinkOrBoth)
     // The server took the three requests the live link carried.
     EXPECT_TRUE(testsupport::PumpUntil([&] { return s_pServer->CountLog("packet", "route") >= 3; },
                                        "the three requests at the server"));
+    // Every request went out before the wait; a fourth would follow the
+    // third on the same link within the server's next read.
     testsupport::PumpFor(300);
     EXPECT_EQ(3, s_pServer->CountLog("packet", "route"));
 }
@@ -332,6 +334,8 @@ TEST_F(LoginRoad, ALoginRefusedInItsAnswerPromptsTheServersText)
     ASSERT_TRUE(Connect(nPort, "行情拒绝") != NULL);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pFrame->m_prompts.empty(); }, "the server's refusal text"));
     EXPECT_EQ((std::vector<std::string>{ "密码错误" }), m_pFrame->m_prompts);
+    // A part request would go out as the answer that brought the prompt is
+    // handled, and reach the server over the loopback link within this time.
     testsupport::PumpFor(500);
     EXPECT_EQ(0, s_pServer->CountLog("part", "refusing"));
     for (const std::string& strText : m_pFrame->m_waitTexts)
@@ -354,6 +358,8 @@ TEST_F(LoginRoad, WithoutASettingsTextNothingRunsAfterTheLogin)
     ASSERT_TRUE(Connect(nPort, "行情空") != NULL);
     ASSERT_TRUE(
         testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "bare") == 1; }, "the login at bare"));
+    // What runs after a login runs once its answer is in and within the
+    // link's first 1 s tick after it; a part request then reaches the server.
     testsupport::PumpFor(1500);
     EXPECT_EQ(0, s_pServer->CountLog("part", "bare"));
     for (const std::string& strText : m_pFrame->m_waitTexts)
@@ -395,9 +401,11 @@ TEST_F(LoginRoad, AServerMoveNoticeMovesTheLinkOnlyToAServerOfTheSite)
     EXPECT_TRUE(testsupport::PumpUntil([&] {
         return !::PeekMessageA(&pending, m_pFrame->m_hWnd, g_nMsgGetPimMain, g_nMsgGetPimMain, PM_NOREMOVE);
     }, "the frame to take the notice"));
-    testsupport::PumpFor(1500);
-    EXPECT_EQ(0, s_pServer->CountLog("login-ok", "moveto"));
+    // The frame switches the link as it takes the notice: the server's name
+    // in the link's block shows it, once what the notice posted has run.
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_STREQ("行情甲", pEntry->m_pLink->GetBlock().szServerName);
+    EXPECT_EQ(0, s_pServer->CountLog("login-ok", "moveto"));
     // The site's second server takes the link.
     notice(nSecond);
     EXPECT_TRUE(

@@ -52,7 +52,7 @@ protected:
         LastCreatedPageFrame = NULL;
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
 
     void StorePage(const char* pszName, const char* pszType, const char* pszGroup = NULL)

@@ -556,7 +556,8 @@ TEST_F(TabStrip, APushButtonClickedByTheMouseActsOnce)
         return true;
     }, "the button 1203"));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !m_parent.m_notes.empty(); }, "the strip's note"));
-    testsupport::PumpFor(200);
+    // the rest of the click taken and what it posted run: a second note would have come
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     ASSERT_EQ(1u, m_parent.m_notes.size());
     EXPECT_EQ(-8, m_parent.m_notes[0].nCode);
     EXPECT_EQ(1u, m_parent.m_notes[0].wParam);
@@ -572,6 +573,6 @@ TEST_F(TabStrip, APushButtonClickedByTheMouseActsOnce)
         return true;
     }, "the mobile button"));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !s_runs.empty(); }, "the program run"));
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());   // as above: a second run would have come
     EXPECT_EQ((std::vector<std::string>{"C:\\tools\\mobile.exe"}), s_runs);
 }

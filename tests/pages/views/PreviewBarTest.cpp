@@ -187,7 +187,7 @@ protected:
             m_pMain->DestroyWindow();   // the view and its preview go with it
         m_app->m_pMainWnd = NULL;
         m_app.reset();
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         *GetPrintMargins() = PrintMargins();
     }
 
@@ -399,7 +399,8 @@ TEST_F(PreviewBar, EscapeInTheViewOrTheFrameClosesBothAndTellsTheViewOnce)
         ASSERT_TRUE(WaitClosed()) << (bInFrame ? "Escape in the frame" : "Escape in the view");
         EXPECT_FALSE(::IsWindow(hPreview));
         EXPECT_EQ(nullptr, m_pView->m_pPreviewFrame) << "the view's pointer cleared";
-        testsupport::PumpFor(100);
+        // what the closing posted has run: a second print message would have come
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
         EXPECT_EQ(1, m_pView->m_nPrintMessages) << (bInFrame ? "frame" : "view");
         HWND hFocus = ::GetFocus();
         EXPECT_TRUE(hFocus == m_pMain->m_hWnd || ::IsChild(m_pMain->m_hWnd, hFocus))

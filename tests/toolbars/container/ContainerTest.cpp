@@ -161,7 +161,8 @@ TEST_F(Container, TheIndexQuestionIsAnsweredToTheListenerAfterTheQuestionReturns
         }
         else
         {
-            testsupport::PumpFor(300);
+            // the answer follows in a message the container posted to itself
+            ASSERT_TRUE(testsupport::PumpThroughQueue());
             EXPECT_TRUE(listener.m_seen.empty());
         }
     }

@@ -423,14 +423,14 @@ protected:
         return record;
     }
     // Runs a code-list command and waits for the bar's batch (or, with
-    // bNone, gives the road its time and finds none).
+    // bNone, waits until a batch would have gone and finds none).
     std::vector<std::vector<WORD>> RunList(const std::vector<BYTE>& record, bool bNone = false)
     {
         s_composites.clear();
         ::DeleteFileA(RecordPath().c_str());
         EXPECT_EQ(0, Command(record));
         if (bNone)
-            testsupport::PumpFor(REQUEST_BATCH_DELAY_MS * 3);
+            EXPECT_TRUE(testsupport::PumpPastTimer(REQUEST_BATCH_DELAY_MS));   // a batch would have gone
         else
             EXPECT_TRUE(testsupport::PumpUntil([] { return !Batches().empty() && !IsRequestBatchWaiting(); },
                                                "the bar's batch"));

@@ -311,7 +311,9 @@ TEST_F(HoverTitle, TheTopOfAViewShowsTheTitleAtItsTopRight)
     CPoint ptTouch;
     ASSERT_TRUE(TouchPoint(ptTouch));
     MoveMouseTo(ptTouch);
-    PumpFor(300);
+    // the title's mouse hook sees the move as this thread takes it
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+    ASSERT_TRUE(PumpThrough());
     EXPECT_FALSE(m_pTitle->IsWindowVisible());
 }
 

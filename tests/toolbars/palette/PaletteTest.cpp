@@ -154,7 +154,7 @@ TEST_F(PaletteTest, EachWayOutTellsTheOwnerOnce)
         case MORE_HALF: RunInput({Move(ScreenCentre(p, CRect(ptRightHalf, CSize(0, 0)))), LClick()}); break;
         }
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !m_owner.m_records.empty(); }, c.pszWhat));
-        testsupport::PumpFor(150);   // nothing more follows
+        ASSERT_TRUE(testsupport::PumpThroughQueue(Pump));   // nothing more follows
         ASSERT_EQ(m_owner.m_records.size(), 1u) << c.pszWhat;
         EXPECT_EQ(m_owner.m_records[0].nMsg, c.nMsg) << c.pszWhat;
         EXPECT_EQ(m_owner.m_records[0].clr, c.clr) << c.pszWhat;

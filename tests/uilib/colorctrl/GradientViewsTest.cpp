@@ -115,7 +115,7 @@ TEST_F(GradientViewsTest, PlaneDragWithCtrlOrShiftKeepsOneCoordinate)
             Key(c.vkKey, true);
         ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
         ASSERT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the drag taken"));
-        PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpThroughQueue(Pump));
         const COLORREF clr = m_ctrl.m_clrCurrent;
         EXPECT_EQ(GetRValue(clr), 50) << c.vkKey << ": red is the bar's channel";
         EXPECT_EQ(GetGValue(clr) == 100, c.bGreenKept) << c.vkKey << " green " << (int)GetGValue(clr);

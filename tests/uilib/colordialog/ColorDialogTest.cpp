@@ -26,6 +26,7 @@ struct BoxWatcher
     std::atomic<bool> bStop{false};
     std::string strText;
     int nBoxes = 0;
+    std::atomic<HWND> hAnswered{NULL};   // the box last answered: counted once while it closes
     HANDLE hThread = NULL;
 
     static BOOL CALLBACK FindText(HWND h, LPARAM lParam)
@@ -41,8 +42,10 @@ struct BoxWatcher
         BoxWatcher* p = (BoxWatcher*)lParam;
         char szClass[32] = "";
         ::GetClassNameA(h, szClass, sizeof(szClass));
-        if (lstrcmpA(szClass, "#32770") == 0 && ::IsWindowVisible(h) && ::GetDlgItem(h, IDC_UX_RED) == NULL)
+        if (lstrcmpA(szClass, "#32770") == 0 && ::IsWindowVisible(h) && ::GetDlgItem(h, IDC_UX_RED) == NULL &&
+            h != p->hAnswered.load())
         {
+            p->hAnswered = h;
             std::string str;
             ::EnumChildWindows(h, FindText, (LPARAM)&str);
             p->strText = str;
@@ -140,7 +143,9 @@ TEST_F(ColorDialogTest, AValueOutOfRangeIsRefusedAndKeepsTheFocus)
     watcher.Start();
     Type(IDC_UX_GREEN, "256");
     EXPECT_TRUE(testsupport::PumpUntil([&] { return watcher.nBoxes > 0; }, "the range message"));
-    PumpFor(200);
+    // The box has been answered: what its closing caused has run, so a second box would have shown.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(watcher.hAnswered.load()); }, "the box closed"));
+    EXPECT_TRUE(testsupport::PumpThroughQueue(Pump));
     watcher.Stop();
     EXPECT_EQ(watcher.nBoxes, 1);
     EXPECT_NE(watcher.strText.find("Value must be in range 0..255"), std::string::npos) << watcher.strText;

@@ -309,7 +309,7 @@ public:
         ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == m_pFrame->m_hWnd; },
                                            "the frame in front"));
         m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
     }
     void TearDown() override
     {

@@ -305,7 +305,7 @@ TEST_F(DropTest, CancellingInputsLeaveTheLayout)
             EXPECT_EQ(erased.nInBand + erased.nElsewhere, 0) << "the outline erased";
         else   // the bars' captions turn inactive (a few text pixels may be exact inverses)
             EXPECT_LT(erased.nInverted * 20, drawn.nInverted) << "the outline erased";
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
         EXPECT_EQ(Entries(Side(UX_DOCKBAR_TOP)), topBefore);
         EXPECT_EQ(WindowRect(B), rcB);
         EXPECT_FALSE(B->IsFloating());

@@ -32,7 +32,7 @@ public:
     CUxMiniDockFrameWnd* FloatB(int x, int y)
     {
         B->FloatControlBar(x, y, CBRS_ALIGN_TOP);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         return DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, B->GetParentFrame());
     }
     static CRect WorkArea(CWnd* p)
@@ -228,7 +228,7 @@ TEST_F(FloatingTest, CloseButtonOfAForeignBarActsOnRelease)
     m_pFrame->FloatControlBar(&foreign, CPoint(400, 250));
     CUxMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, foreign.GetParentFrame());
     ASSERT_NE(pMini, nullptr) << "the library's floating frame";
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     const CRect rc = WindowRect(pMini);
     const CPoint ptClose = rc.TopLeft() + pMini->m_rcCloseButton.CenterPoint();
     const CPoint ptAway(rc.left + 30, rc.bottom - 10);

@@ -35,7 +35,7 @@ public:
         ASSERT_NE(T, nullptr);
         Side(UX_DOCKBAR_TOP)->DockControlBar(T);   // a second row at the top
         m_pFrame->RecalcLayout();
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
     }
     // Presses at the centre of the splitter rectangle (window coordinates of
     // the bar), moves by delta, then ends with the given step.
@@ -94,7 +94,7 @@ public:
             },
         };
         EXPECT_TRUE(DockInput::Run(d));
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         return res;
     }
     static void Release(DockInput::Driver&, CPoint pt) { DockInput::Mouse(MOUSEEVENTF_LEFTUP, pt); }
@@ -148,7 +148,7 @@ TEST_F(SplitterTest, InRowSplitterStopsTheNextBarAtItsMinimum)
     B->m_sizeDockedH.cx = nRow - (nMinN + 10);
     N->m_sizeDockedH.cx = nMinN + 10;
     m_pFrame->RecalcLayout();
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpThroughQueue());
     ASSERT_EQ(N->m_sizeDockedH.cx, nMinN + 10);
     ASSERT_EQ(WindowRect(N).Width(), nMinN + 10);
     const int nB = B->m_sizeDockedH.cx;
@@ -253,7 +253,7 @@ TEST_F(SplitterTest, OtherCancellingInputsChangeNothing)
         EXPECT_EQ(N->m_sizeDockedH, hN);
         EXPECT_EQ(T->m_sizeDockedH, hT);
         EXPECT_EQ(WindowRect(B), rcB);
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());   // the frame's repaints done
         const ScreenPicture after = ScreenPicture::Take(WindowRect(m_pFrame));
         // Only the tracker's rectangle is looked at for what is left.
         const int nDrawn = Compare(r.before, r.during, r.rcTracker, 1000, 1000).nInverted;

@@ -33,7 +33,7 @@ public:
         Side(UX_DOCKBAR_TOP)->DockControlBar(T);
         m_pFrame->RecalcLayout();
         m_pFrame->RecalcLayout();
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
     }
 
     Bytes Save()
@@ -149,7 +149,7 @@ TEST_F(StateRestoreTest, ReadingTheFileAfterTheLayoutChangedGivesTheSavedLayout)
         const Bytes b = Save();
         c.change(*this);
         m_pFrame->RecalcLayout();
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
         ASSERT_FALSE(Now() == saved) << "the change changed the layout";
 
         Load(b);

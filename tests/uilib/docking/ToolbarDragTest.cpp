@@ -34,7 +34,7 @@ public:
         m_pFrame->SetForegroundWindow();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == m_pFrame->m_hWnd; },
                                            "the frame in front"));
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PumpThroughQueue());
     }
     void TearDown() override
     {

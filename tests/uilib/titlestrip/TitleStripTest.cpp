@@ -296,7 +296,7 @@ TEST_F(TitleStrip, KeystrokesGoToTheActivePageView)
     // Without an active page view the strip keeps the key.
     m_link.pView = nullptr;
     title.PostMessage(WM_KEYDOWN, 'B', 0);
-    PumpFor(100);
+    ASSERT_TRUE(PumpThrough());   // the key posted before the queue's marker has been handled
     EXPECT_EQ(2u, pView->keys.size());
     m_link.pFrame = nullptr;
     frame.m_hWnd = NULL;
