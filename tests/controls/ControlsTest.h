@@ -54,6 +54,22 @@ inline void PumpFor(DWORD dwMilliseconds)
     PumpUntil([] { return false; }, dwMilliseconds);
 }
 
+// Dispatches what waits in this thread's queue through the framework's
+// pre-translation, as PumpUntil does: the pump to give
+// testsupport::PumpThroughQueue where dialogs take their keys so.
+inline void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+}
+
 // A click at (x, y) of a window's client area, as the mouse would send it.
 inline void ClickAt(HWND hWnd, int x, int y)
 {
