@@ -55,8 +55,8 @@ inline void PumpFor(DWORD dwMilliseconds)
 }
 
 // Dispatches what waits in this thread's queue through the framework's
-// pre-translation.
-inline void PumpWaiting()
+// pre-translation, as PumpUntil does.
+inline void PumpPending()
 {
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
@@ -73,7 +73,7 @@ inline void PumpWaiting()
 // caused in turn (testsupport::PumpThroughQueue).
 inline ::testing::AssertionResult PumpThrough()
 {
-    return testsupport::PumpThroughQueue(PumpWaiting);
+    return PumpThrough();
 }
 
 // A click at (x, y) of a window's client area, as the mouse would send it.

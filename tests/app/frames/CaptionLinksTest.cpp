@@ -61,7 +61,7 @@ TEST(CaptionLinks, AButtonOfKind9999TogglesTheTradingBar)
     EXPECT_TRUE(::IsWindowVisible(hTradingBar));
     // A double click on the button leaves the frame maximized.
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lpButton);
-    testsupport::PumpFor(200);
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_TRUE(pMain->IsZoomed());
     EXPECT_TRUE(::IsWindowVisible(hTradingBar));
 

@@ -225,7 +225,8 @@ TEST_F(GradeTextPrompt, ShowsTheTextKeepsTheBoxAndGoesOnToTheWizardAfterOk)
     // With the key set, the next 109 shows nothing and writes 1 back.
     PromptScript none({ ClickItem(IDOK) });
     Send109("再次提示");
-    testsupport::PumpFor(300);
+    // A prompt shows within the message or from what it posted.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_EQ(0, none.m_nSeen);
     EXPECT_EQ(1, Key());
 }
@@ -255,7 +256,8 @@ TEST_F(GradeTextPrompt, ATextFromAnotherThreadIsNotReadAndANullOneIsTheWizardPro
             ::DispatchMessage(&msg);
     }
     ::CloseHandle(hSender);
-    testsupport::PumpFor(200);
+    // The sent message has been answered; what it posted has been handled.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_EQ(0, none.m_nSeen);
     EXPECT_EQ(std::string("不是本线程的文字"), szForeign);
     EXPECT_EQ(-1, Key()) << "nothing written";

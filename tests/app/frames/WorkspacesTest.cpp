@@ -225,8 +225,8 @@ TEST_F(Workspaces, TheCurrentWorkspaceIsSelectedAndPagesBeforeTheFirstKnownOneAr
         EXPECT_EQ(1, Selected(hSpaces));
         EXPECT_EQ((std::vector<std::string>{"页一", "页二"}), ListTexts(hPages));
         EXPECT_EQ(0, Selected(hPages));
-        // What a user would see, for a look at the picture.
-        testsupport::PumpFor(300);
+        // What a user would see, for a look at the picture (taken once the
+        // dialog's picture is steady).
         testsupport::SaveWindowPicture(hDlg, testsupport::ModuleFolder() + "workspaces.png");
         // Selecting the other workspace fills the page list for it.
         Select(hSpaces, 0);

@@ -136,8 +136,9 @@ bool BoxOpen(HWND hDialog)
     return bOpen;
 }
 
-// The boxes shown while pumping for the time (nothing expected) or until
-// one came (nExpected 1).
+// The boxes shown until one came (nExpected 1), or (nothing expected) while
+// what waits in the queue runs: the dialog posts itself the showing of a
+// box, which comes up and is answered meanwhile.
 std::vector<std::string> Boxes(HWND hDialog, int nExpected)
 {
     std::vector<std::string> boxes;
@@ -147,7 +148,7 @@ std::vector<std::string> Boxes(HWND hDialog, int nExpected)
     if (nExpected > 0)
         EXPECT_TRUE(testsupport::PumpUntil([&] { return (int)boxes.size() >= nExpected; }, "a message box"));
     else
-        testsupport::PumpFor(400);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
     // The box's loop ends when its answer is taken.
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !BoxOpen(hDialog); }, "the box to close"));
     KillTimer(NULL, nTimer);

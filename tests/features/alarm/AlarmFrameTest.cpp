@@ -75,7 +75,7 @@ protected:
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
         AfxGetApp()->m_pMainWnd = NULL;
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
         DeleteAlarmListWindow();
         SetAlarmState(ALARM_STOPPED);
         g_pfnSubmitRequests = NULL;

@@ -35,7 +35,7 @@ protected:
         }
         EXPECT_EQ(nullptr, m_pDialog) << "the holder is cleared";
         ::DeleteFileA(m_strFile.c_str());
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     void Press(int nId)
     {

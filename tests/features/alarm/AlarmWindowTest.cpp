@@ -81,7 +81,7 @@ protected:
     void TearDown() override
     {
         SetAlarmState(ALARM_STOPPED);
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
         ::DeleteFileA(m_strFile.c_str());
     }
     static LRESULT Deliver(CWnd& wnd, const std::string& strAnswer)
@@ -143,7 +143,7 @@ TEST_F(AlarmWindowTest, HitsWaitHiddenThenShowAsNewWithOneSound)
     EXPECT_EQ(0, pList->GetList().GetItemCount());
 
     pList->ShowWindow(SW_SHOW);
-    PumpFor(50);
+    EXPECT_TRUE(PumpThrough());
     CListCtrl& list = pList->GetList();
     ASSERT_EQ(1, list.GetItemCount());
     EXPECT_EQ("600000", ItemText(list, 0, 0));

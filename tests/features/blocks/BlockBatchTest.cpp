@@ -29,7 +29,7 @@ protected:
         m_pView->SendMessage(WM_INITIALUPDATE);
         m_frames.m_pFrame->SetActiveView(m_pView, FALSE);
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
 
     // The page shows a report of the securities.
     void ShowReport(const std::vector<StockEntry*>& stocks)

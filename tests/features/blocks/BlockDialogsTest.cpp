@@ -23,7 +23,7 @@ protected:
         AddBlockMarkets();
         FreshBlockFolder();
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
 };
 
 // --- CDlgNewName ---------------------------------------------------------------

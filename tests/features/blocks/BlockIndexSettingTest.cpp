@@ -91,7 +91,7 @@ protected:
             m_dialog.DestroyWindow();
         FinanceMap none(17);
         InstallFinanceTable(none);
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
 
     void Open()

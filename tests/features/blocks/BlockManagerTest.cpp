@@ -43,7 +43,7 @@ protected:
         m_columnSets.Write("[常用]\r\n1=1\r\n[财务]\r\n1=2\r\n");
         ::WritePrivateProfileStringA("报表TAB对应的抬头", NULL, NULL, GetAppProfilePath());
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
 
     // The manager created modeless and shown, driven by messages.
     void Open(CBlockManagerDlg& dialog)
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(hEdit != NULL);
         ::SetWindowTextA(hEdit, strText.c_str());
         ::SendMessage(hEdit, WM_KEYDOWN, VK_RETURN, 0);
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     static void Answer(ModalScript& script, const char* pszCaption, int nButton, std::vector<std::string>& texts)
     {

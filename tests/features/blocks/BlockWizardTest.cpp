@@ -75,7 +75,7 @@ protected:
         WriteBlock("我的", BlockBytes({KeyBytes(0x1101, "600000"), KeyBytes(0x1101, "600036")}));
         WriteBlock("银行", BlockBytes({KeyBytes(0x1201, "000001")}));
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
 
     // The wizard created modeless for the category and block, and shown.
     void Open(QAJBlockWIZDlg& dialog, const char* pszCategory, const char* pszBlock)

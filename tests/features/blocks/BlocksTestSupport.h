@@ -203,7 +203,7 @@ public:
         if (m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
         AfxGetApp()->m_pMainWnd = NULL;
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     // A page view made the frame's active view.
     RecordingPageView* AddPageView()

@@ -27,7 +27,7 @@ protected:
         m_pfnScript = hModule != NULL ? (ScriptFn)(void*)::GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
         ASSERT_TRUE(m_pfnScript != NULL);
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
     // A plain '6' typed in the window, as the message loop hands it over.
     static BOOL Type(CWnd& dialog, HWND hFocus)
     {

@@ -21,7 +21,7 @@ protected:
         WriteBlock("自选板块", BlockBytes({KeyBytes(0x1201, "000001")}));
         WriteBlock("银行", BlockBytes({KeyBytes(0x1101, "600036"), KeyBytes(0x1101, "600000")}));
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { EXPECT_TRUE(PumpThrough()); }
 
     static std::vector<std::string> TabTexts(HWND hTabs)
     {

@@ -200,7 +200,7 @@ protected:
     {
         if (IsWindow(m_hWindow))
             DestroyWindow(m_hWindow);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         SetEnvironmentVariableA("TORQU_RIRIZERER_RECORD", NULL);
         g_nContainerLoginMode = -2;
         testsupport::RemoveFolderTree(std::string(GetAppDir()) + "CommConnInfo");
@@ -345,7 +345,10 @@ TEST_F(ContainerLogin, RefreshLoginWithoutPasswordAsksForTheServerListOnce)
     EXPECT_EQ(0, g_nContainerLoginMode);
     EXPECT_EQ(1, g_nLoginWithoutPassword);
     EXPECT_EQ(1, m_pWindow->IsChecksumRequested());
-    testsupport::PumpFor(300);
+    // What the answer led to has run, so a second request would have been
+    // written; the server logs one written on loopback within the time.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
+    testsupport::PumpFor(200);
     EXPECT_EQ(1, m_server.CountLog("server-list"));
     // The answer made the cache and Communication.ini.
     const std::string strHost = "127.0.0.1";

@@ -247,8 +247,11 @@ TEST_F(DataMaintTest, TheSheetHasTwoPagesOnly退出AndEnterDoesNotCloseIt)
         ::SendMessage(hSheet, PSM_SETCURSEL, 1, 0);
         Click(PageOf(hSheet), IDC_SETUP_PATH);
         PressKey(VK_RETURN);
-        PumpFor(200);
-        bOpenAfterEnter = ::IsWindow(hSheet) && ::IsWindowVisible(hSheet);
+        EXPECT_TRUE(PumpThrough());
+        // An ended sheet stays on the screen until its loop next looks: it
+        // runs on while the control still has a current page.
+        bOpenAfterEnter = ::IsWindow(hSheet) && ::IsWindowVisible(hSheet) &&
+                          ::SendMessage(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
         Click(hSheet, IDCANCEL);
     });
     RunSheet(script);
@@ -318,7 +321,8 @@ TEST_F(DataMaintTest, TheExportPageRefusesWhatCannotBeGenerated)
         });
         // Once the message is answered the sheet is still there.
         script.Then("数据管理", [&](HWND hSheet) {
-            bStays = true;
+            // Not ended: an ended sheet shows until its loop next looks.
+            bStays = ::SendMessage(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
             bDaysShown = ::IsWindowVisible(::GetDlgItem(PageOf(hSheet), IDC_BUILD_DAYS)) != FALSE;
             ::PostMessage(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
         });

@@ -42,6 +42,7 @@ public:
     enum Mode { ACCEPT, REFUSE, SILENT };
     std::atomic<int> mode{ACCEPT};
     std::string strList;
+    std::atomic<int> nListsServed{0};   // the answers to the list's address (counted before they go)
 
     ExpertSite()
     {
@@ -174,8 +175,11 @@ private:
                        std::to_string(body.size()) + "\r\n\r\n" + body;
         }
         else if (head.compare(0, 4, "GET ") == 0 && head.find(EXPERT_LIST_PATH) != std::string::npos)
+        {
+            nListsServed++;
             strReply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                        std::to_string(strList.size()) + "\r\nConnection: close\r\n\r\n" + strList;
+        }
         else
             strReply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
         ::send(h, strReply.data(), (int)strReply.size(), 0);
@@ -191,6 +195,8 @@ public:
     CString strUser = "u1";
     std::vector<long> notices;
     std::vector<bool> favouriteNotices;
+
+    HANDLE ListThread() const { return m_hListThread; }
 
 protected:
     BOOL GetInfoLinkUser(CString& strOut) override
@@ -292,7 +298,8 @@ TEST_F(ExpertBar, EnterInTheQuestionBoxSends)
             ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
         });
         m_pBar->m_codeBox.SendMessage(WM_CHAR, VK_RETURN, 0);
-        PumpFor(300);
+        // A send would show its box at once (answered by the script).
+        EXPECT_TRUE(PumpThroughQueue());
         EXPECT_EQ("", strSaid);
         m_pBar->m_questionBox.SendMessage(WM_CHAR, VK_RETURN, 0);
         EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, "the bar's message"));
@@ -345,7 +352,8 @@ TEST_F(ExpertBar, TheQuestionPostAndTheServersAnswers)
     site.mode = ExpertSite::SILENT;
     Send("600000", "s", false);
     EXPECT_TRUE(PumpUntil([&] { return SendIdle() && site.Forms().size() == 3; }, "the silent exchange's end"));
-    PumpFor(300);
+    // The exchange posts its result before it marks itself idle.
+    EXPECT_TRUE(PumpThroughQueue());
     EXPECT_TRUE(m_pBar->m_sendButton.IsWindowEnabled());
     EXPECT_EQ(1u, m_pBar->notices.size());
 }
@@ -371,10 +379,17 @@ TEST_F(ExpertBar, TheAnswerListShowsTheUsersAnswersAndWritesTheFavourites)
     EXPECT_TRUE(m_pBar->favouriteNotices[0]);
     EXPECT_EQ(2, pending.GetStoreState());
 
-    // a page no longer than the last is not fetched again
+    // a page no longer than the last is not fetched again: the thread asks,
+    // is answered and ends by itself (a page it read would be sent to the
+    // bar on the way, taken by the pump)
+    EXPECT_EQ(1, site.nListsServed.load());
     m_pBar->StartListThread();
+    ASSERT_NE((HANDLE)NULL, m_pBar->ListThread());
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(m_pBar->ListThread(), 0) == WAIT_OBJECT_0; },
+                          "the list thread's end"));
+    EXPECT_EQ(2, site.nListsServed.load());
     m_pBar->StopListThread();
-    PumpFor(200);
+    EXPECT_TRUE(PumpThroughQueue());
     EXPECT_EQ(1u, m_pBar->notices.size());
 }
 

@@ -463,8 +463,9 @@ TEST_F(GradeWizard, MembershipWithAGradeButNoPeriodStaysOnTheWayPage)
         return true;
     });
     script.steps.push_back([&](HWND hWizard) {
-        // The click has been handled once the list is shown again.
-        testsupport::PumpFor(200);
+        // The posted click has been handled, and whatever it posted or
+        // showed in turn (a confirmation would be a box answered above).
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
         bWayPage = Shown(hWizard, IDC_GRADE_WAY) && Shown(hWizard, IDC_GRADE_FEE_LIST) &&
                    ItemText(hWizard, IDC_GRADE_NEXT) == "申请" && IsWindowEnabled(GetDlgItem(hWizard, IDC_GRADE_NEXT));
         Click(hWizard, IDCANCEL);

@@ -229,7 +229,9 @@ TEST_F(BrokerList, TypedSeatAndAllSeatsRequests)
     EXPECT_EQ(4, *(const short*)&all[16]);
     EXPECT_EQ("1000100110021003", all.substr(20, 16));
     EXPECT_TRUE(pDialog->IsWholeBroker());
-    PumpFor(50);
+    // The key's release and all that the keys posted handled: a second
+    // request would have gone by then.
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(2u, Sent().size()) << "one request only";
 
     // Another broker's seat: its names and seats. (The seat list keeps the

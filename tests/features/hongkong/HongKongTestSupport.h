@@ -81,7 +81,7 @@ public:
         if (m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
         AfxGetApp()->m_pMainWnd = NULL;
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
 
     CMDIFrameWnd* m_pMain;

@@ -322,7 +322,7 @@ TEST_F(ChartWindows, MultiSeriesWindowReportsIntervalZeroAtTheFirstPointAndStops
     const size_t nReports = m_parent->m_reports.size();
     SendKeys({VK_RIGHT, VK_RETURN});
     ASSERT_TRUE(::PumpUntil([] { return testsupport::InputTaken(); }));
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(nReports, m_parent->m_reports.size());
     EXPECT_EQ(19, chart.GetChosenIndex());
 

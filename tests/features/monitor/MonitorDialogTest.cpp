@@ -111,9 +111,18 @@ class TestMonitor : public CServerDataDlg
 public:
     TestMonitor() : CServerDataDlg(NULL) {}
     std::vector<std::string> m_alerts;
+    int m_nConnectedSeen = 0;   // the connected events the dialog has handled
 
 protected:
     void Alert(LPCSTR lpszText) override { m_alerts.push_back(lpszText); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CServerDataDlg::WindowProc(message, wParam, lParam);
+        if (message == g_nMsgCommData && wParam == 0 && lParam != 0 &&
+            ((const CommEventRecord*)lParam)->lEvent == COMM_EVENT_CONNECTED)
+            m_nConnectedSeen++;
+        return lResult;
+    }
 };
 
 class MonitorDialog : public ::testing::Test
@@ -252,7 +261,7 @@ TEST_F(MonitorDialog, AChosenPointFillsTheStatusArea)
     // Enter and Escape in the chart do not close the dialog.
     SendKeys({VK_RETURN, VK_ESCAPE});
     ASSERT_TRUE(::PumpUntil([] { return testsupport::InputTaken(); }));
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_TRUE(::IsWindowVisible(dlg->m_hWnd));
 
     // A point that covers 3661 seconds.
@@ -443,9 +452,10 @@ TEST_F(MonitorServer, WithoutAHistoryEachConnectSendsOneRequestAndTheAnswerIsSho
     testsupport::SaveWindowPicture(dlg->m_hWnd, testsupport::ModuleFolder() + "\\monitor-server.png");
 
     // Connected again with nothing pending: no request. The reload button
-    // asks all the same.
+    // asks all the same: its answer comes after any request sent before
+    // it on the link, so the count of three below shows that none went.
     dlg->SendMessage(g_nMsgCommData, 0, (LPARAM)&connected);
-    testsupport::PumpFor(200);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(2, m_server.CountLog("monitor"));
     m_server.Command("MONITOR overclaim");
     ASSERT_TRUE(ClickButton(dlg->GetToolBar(), 4));
@@ -464,9 +474,18 @@ TEST_F(MonitorServer, ALocalHistorySendsNoRequest)
     ASSERT_TRUE(::PumpUntil([&] {
         return dlg->GetConnections().GetConnection(SERVER_KIND_QUOTE) != NULL && m_server.CountLog("login-ok") >= 1;
     }));
-    testsupport::PumpFor(300);
+    // The dialog asks, if at all, as it takes the link's connected event.
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->m_nConnectedSeen >= 1; })) << "the connected event";
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(0, m_server.CountLog("monitor"));
     EXPECT_TRUE(dlg->GetToolBar().m_hWnd != NULL);
+    // The reload button asks: its answer comes after any request sent before
+    // it on the link, so a count of one then shows that the connect sent none.
+    m_server.Command("MONITOR overclaim");
+    ASSERT_TRUE(ClickButton(dlg->GetToolBar(), 4));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->GetDrawWnd().GetPage(0)->GetPositions().size() == 10; }))
+        << "the ten samples that came";
+    EXPECT_EQ(1, m_server.CountLog("monitor"));
 }
 
 // --- the chart variant -------------------------------------------------------

@@ -66,7 +66,7 @@ protected:
     {
         m_pColour->m_crColor = m_crSaved;
         SetOptionText(26176, m_strDelay.c_str());
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     LineStyleItem* m_pColour = NULL;
     COLORREF m_crSaved = 0;

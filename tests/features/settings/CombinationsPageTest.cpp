@@ -66,7 +66,7 @@ protected:
         free((void*)AfxGetApp()->m_pszProfileName);
         AfxGetApp()->m_pszProfileName = m_pszProfile;
         SettingsTables::Slot(GetDisplaySettings(), 0) = m_pSaved;
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     void Add(const char* pszName)
     {

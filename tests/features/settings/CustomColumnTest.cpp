@@ -28,7 +28,7 @@ protected:
         ::WritePrivateProfileStringA("自定义", NULL, NULL, GetAppProfilePath());
         ::DeleteFileA(m_strFile.c_str());
         ::WritePrivateProfileStringA(NULL, NULL, NULL, m_strFile.c_str());
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     // The dialog with the two names typed, OK pressed; the message shown
     // (empty without one).

@@ -81,7 +81,7 @@ protected:
     {
         CPublicData::GetFormulaTable()->RemoveAll();
         SettingsTables::Slot(GetDisplaySettings(), 0) = m_pSaved;
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     void Add(const char* pszName, int nKind)
     {

@@ -65,7 +65,7 @@ protected:
         for (const char* psz : {"k1", "k1.bad", "again"})
             ::DeleteFileA((m_strFolder + psz).c_str());
         ::DeleteFileA(m_strStyles.c_str());
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     std::string m_strStyles;
     std::string m_strFolder;

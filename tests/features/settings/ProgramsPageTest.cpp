@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         SetUp();
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
 };
 

@@ -39,7 +39,7 @@ protected:
             SetOptionText(saved.first, saved.second.c_str());
         if (CKqDataTip* pTip = GetDataTip())
             pTip->Hide();
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
     std::vector<std::pair<long, std::string>> m_saved;
 };

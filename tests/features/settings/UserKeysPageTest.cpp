@@ -40,7 +40,7 @@ protected:
         CUserKeyTable::Get().RemoveAll();
         ::DeleteFileA(m_strFile.c_str());
         ::WritePrivateProfileStringA(USER_KEY_PROFILE_SECTION, NULL, NULL, GetAppProfilePath());
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     void Open(CUsrDefineKeyDlg& page)
     {

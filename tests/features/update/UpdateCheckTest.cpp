@@ -16,6 +16,7 @@
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <tlhelp32.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,26 @@ bool FileExists(LPCSTR lpszPath)
     return ::GetFileAttributesA(lpszPath) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether a stand-in of that file name that this process started runs.
+bool StandInRunning(const char* pszFile)
+{
+    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return true;   // not known: taken as running, so nothing passes unseen
+    bool bRunning = false;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore && !bRunning;
+         bMore = ::Process32Next(hSnapshot, &entry))
+    {
+        const char* pszName = strrchr(entry.szExeFile, '\\');
+        pszName = pszName != NULL ? pszName + 1 : entry.szExeFile;
+        bRunning = entry.th32ParentProcessID == ::GetCurrentProcessId() && lstrcmpiA(pszName, pszFile) == 0;
+    }
+    ::CloseHandle(hSnapshot);
+    return bRunning;
+}
+
 std::vector<std::string> RecordLines(const std::string& strPath)
 {
     std::vector<std::string> lines;
@@ -118,6 +139,11 @@ protected:
     }
     void SetUp() override
     {
+        // A stand-in that an earlier test started has ended: one running
+        // now is this test's.
+        ASSERT_TRUE(testsupport::WaitFor(
+            [] { return !StandInRunning("AutoUpdate.exe") && !StandInRunning("ConfigUpdate.exe"); },
+            "the stand-ins started earlier to end"));
         ASSERT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
         AfxGetApp()->m_pMainWnd = &m_main;
         ForgetUpdateCheckDone();
@@ -175,6 +201,21 @@ protected:
         ::PostMessageA(hBox, WM_COMMAND, nButton, 0);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(hBox); }, "the message box to close"));
         return szText;
+    }
+    // Waits until the checks have ended and what they posted has been
+    // handled. A check starts its stand-in and posts its exit command before
+    // it ends: what has not come about by then never does.
+    static void WaitForTheChecksToEnd()
+    {
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsUpdateCheckRunning(); }, "the checks to end"));
+        EXPECT_TRUE(testsupport::PumpThroughQueue());
+    }
+    // Whether the stand-in was started: it runs, or it has written its
+    // record and ended (looked at in this order, so one that ends between
+    // the two looks has written its record before).
+    static bool Started(const char* pszFile, const std::string& strRecord)
+    {
+        return StandInRunning(pszFile) || FileExists(strRecord.c_str());
     }
     static std::vector<std::string> RequestNotes()
     {
@@ -238,10 +279,10 @@ TEST_F(UpdateCheck, CancelStartsNothingAndTheNextCheckAsksAgain)
     EXPECT_FALSE(IsUpdateCheckDone());
     EXPECT_EQ("发现新的客户端版本，是否立即更新？", Check(false, IDCANCEL));
     EXPECT_EQ("发现新的客户端版本，是否立即更新？", Check(true, IDCANCEL));
-    testsupport::PumpFor(300);
+    WaitForTheChecksToEnd();
     EXPECT_TRUE(m_main.m_commands.empty());
     EXPECT_EQ("1", OptionAskBeforeExit());
-    EXPECT_FALSE(FileExists(AutoUpdateRecord().c_str()));
+    EXPECT_FALSE(Started("AutoUpdate.exe", AutoUpdateRecord()));
 }
 
 TEST_F(UpdateCheck, TheFirstCheckFindingNothingNewerIsSilentAndStartsTheConfigurationUpdater)
@@ -255,13 +296,16 @@ TEST_F(UpdateCheck, TheFirstCheckFindingNothingNewerIsSilentAndStartsTheConfigur
               RecordLines(ConfigUpdateRecord()));
     EXPECT_EQ("[UPDATE]\r\nVersion=7.07.11.57\r\n[FileConfig]\r\nSetting\\FilterMenu.cfg=1\r\n",
               testsupport::ReadWholeFile(ConfigPath()));
-    // A later check of the run answers and starts no configuration updater.
+    // A later check of the run answers and starts no configuration updater
+    // (the one started above has ended first).
+    ASSERT_TRUE(testsupport::WaitFor([] { return !StandInRunning("ConfigUpdate.exe"); },
+                                     "the configuration updater to end"));
     ::DeleteFileA(ConfigUpdateRecord().c_str());
     EXPECT_EQ("当前版本是最新版本！", Check(false));
     EXPECT_EQ("当前版本是最新版本！", Check(true));
-    testsupport::PumpFor(300);
-    EXPECT_FALSE(FileExists(ConfigUpdateRecord().c_str()));
-    EXPECT_FALSE(FileExists(AutoUpdateRecord().c_str()));
+    WaitForTheChecksToEnd();
+    EXPECT_FALSE(Started("ConfigUpdate.exe", ConfigUpdateRecord()));
+    EXPECT_FALSE(Started("AutoUpdate.exe", AutoUpdateRecord()));
 }
 
 TEST_F(UpdateCheck, TheUsersCheckAlwaysAnswersAndNeverStartsTheConfigurationUpdater)
@@ -277,8 +321,8 @@ TEST_F(UpdateCheck, TheUsersCheckAlwaysAnswersAndNeverStartsTheConfigurationUpda
     PointAt("older");
     EXPECT_EQ("", Check(false));
     EXPECT_TRUE(IsUpdateCheckDone());
-    testsupport::PumpFor(300);
-    EXPECT_FALSE(FileExists(ConfigUpdateRecord().c_str()));
+    WaitForTheChecksToEnd();
+    EXPECT_FALSE(Started("ConfigUpdate.exe", ConfigUpdateRecord()));
 }
 
 TEST_F(UpdateCheck, AnEmptyAddressOrAFailedDownloadShowsNothing)

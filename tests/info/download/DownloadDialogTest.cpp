@@ -421,7 +421,10 @@ TEST_F(DownloadWindow, WithoutAReaderTheTextIsRedAndTheUserPressesDownload)
     EXPECT_TRUE(::IsWindowEnabled(Control(p, IDOK)));
     // Nothing is asked while the user has not pressed 下载.
     EXPECT_TRUE(testsupport::WaitFor([&] { return SiteLog("login-ok").size() == 2; }, "the window's login"));
-    testsupport::PumpFor(300);
+    // The link's events up to here handled: a request they sent is on the
+    // link, ahead of the one 下载 sends, so the count of one after the
+    // download below shows that none went before.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_EQ(0, AttachmentPacketsOnSecondLinks());
     EXPECT_TRUE(p->HoldsRequest());
 
@@ -522,7 +525,8 @@ TEST_F(DownloadWindow, AnAnswerShorterThanItClaimsIsIgnored)
         dynamic_cast<CTextProgressCtrl*>(CWnd::FromHandlePermanent(Control(p, IDC_DOWNLOAD_PROGRESS)));
     ASSERT_TRUE(pBar != NULL);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return pBar->GetPos() > INFO_REQUEST_LENGTH; }, "the answer received"));
-    testsupport::PumpFor(200);
+    // What taking the answer posted has been handled.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_TRUE(::IsWindow(hDialog));
     EXPECT_TRUE(s_opened.empty());
     EXPECT_EQ(0, p->GetKeptLength());

@@ -331,7 +331,7 @@ TEST_F(EditingTest, HyperlinkAndImagePromptsAskForTheAddress)
         ASSERT_TRUE(PumpUntil([&] { return bShown && FindDialog("地址") == NULL; }, "the prompt answered"));
         user.Join();
         EXPECT_EQ(c.nButton == CHyperToolBar::ID_HYPERLINK ? "超级链接地址:" : "图片地址:", question);
-        PumpFor(100);
+        EXPECT_TRUE(PumpThroughQueue());
         EXPECT_EQ(c.pszBody, Bare()) << c.pszTyped;
         // A refused address makes nothing and says nothing more.
         EXPECT_EQ(NULL, FindDialog(nullptr)) << c.pszTyped;
@@ -368,7 +368,7 @@ TEST_F(EditingTest, TableMenuInsertsTheTableTheDialogAsksFor)
         ASSERT_TRUE(ClickButton(CHyperToolBar::ID_TABLE_MENU));
         ASSERT_TRUE(PumpUntil([&] { return bDialog && FindDialog("表格属性") == NULL; }, "the dialog answered"));
         user.Join();
-        PumpFor(100);
+        EXPECT_TRUE(PumpThroughQueue());
         size_t nCells = 0;
         const std::string body = Body();
         for (size_t at = 0; (at = body.find("<TD", at)) != std::string::npos; ++at)
@@ -432,7 +432,7 @@ TEST_F(EditingTest, BrowseModeGoesBackAndForward)
     }, "the page's text"));
     SendKeys({'Q'});
     ASSERT_TRUE(PumpUntil(InputTaken, "the key taken"));
-    PumpFor(100);
+    EXPECT_TRUE(PumpThroughQueue());
     EXPECT_EQ(before, Html());
 }
 

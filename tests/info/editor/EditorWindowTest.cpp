@@ -197,7 +197,7 @@ TEST_F(EditorWindowTest, SpaceTypesANonBreakingSpaceAndCtrlNDoesNothing)
     const std::string before = Html();
     SendKeys({'N'}, true);
     ASSERT_TRUE(PumpUntil(InputTaken, "Ctrl+N taken"));
-    PumpFor(200);
+    EXPECT_TRUE(PumpThroughQueue());
     EXPECT_EQ(before, Html());
     EXPECT_EQ(L"a\xA0" L"b", editor.GetShownText());
     // The window shows the same characters.
@@ -479,7 +479,7 @@ TEST_F(EditorWindowTest, CtrlSSavesWhereTheUserSaysAndCancelWritesNothing)
         ASSERT_TRUE(PumpUntil([&] { return FindSaveDialog(host.m_hWnd) == NULL; }, "the save dialog gone"));
         user.join();
         EXPECT_NE(std::string::npos, proposed.find("DhtmlEdit.htm")) << proposed;
-        PumpFor(200);
+        EXPECT_TRUE(PumpThroughQueue());
         EXPECT_EQ(NULL, ::FindWindowA("#32770", "Error"));
         if (c.bSave)
             EXPECT_EQ(Html(), ReadFile(strPath));

@@ -31,6 +31,47 @@ protected:
     bool Checked(UINT nCommand) { return toolbar.GetToolBarCtrl().IsButtonChecked((int)nCommand) != FALSE; }
 };
 
+// Counts the firings of a timer of a window of this thread as they are taken
+// from the queue: a firing counted has been handled once the pump that took
+// it has dispatched it (PumpUntil looks after each dispatch).
+class TimerFirings
+{
+public:
+    TimerFirings(HWND hWnd, UINT_PTR nId) : m_hWnd(hWnd), m_nId(nId)
+    {
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_GETMESSAGE, Taken, NULL, ::GetCurrentThreadId());
+    }
+    ~TimerFirings()
+    {
+        if (m_hHook != NULL)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = NULL;
+    }
+    TimerFirings(const TimerFirings&) = delete;
+    TimerFirings& operator=(const TimerFirings&) = delete;
+    bool Watching() const { return m_hHook != NULL; }
+    int Count() const { return m_nCount; }
+
+private:
+    static LRESULT CALLBACK Taken(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* pMsg = (const MSG*)lParam;
+        TimerFirings* p = s_pActive;
+        if (nCode == HC_ACTION && wParam == PM_REMOVE && p != NULL && pMsg->message == WM_TIMER &&
+            pMsg->hwnd == p->m_hWnd && pMsg->wParam == p->m_nId)
+            p->m_nCount++;
+        return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+
+    HWND m_hWnd;
+    UINT_PTR m_nId;
+    HHOOK m_hHook = NULL;
+    int m_nCount = 0;
+    static TimerFirings* s_pActive;
+};
+TimerFirings* TimerFirings::s_pActive = NULL;
+
 int CALLBACK CollectFamily(const LOGFONTA* pFont, const TEXTMETRICA*, DWORD, LPARAM lParam)
 {
     ((std::set<std::string>*)lParam)->insert(pFont->lfFaceName);
@@ -118,6 +159,7 @@ TEST_F(ToolbarTest, FontSizeBoxAppliesFourToNinetyNineAfterItsTimer)
     CComboBox& sizes = toolbar.GetFontSizeBox();
     HWND hEdit = ::FindWindowExA(sizes.m_hWnd, NULL, "Edit", NULL);
     ASSERT_TRUE(hEdit != NULL);
+    TimerFirings firings(toolbar.m_hWnd, CHyperToolBar::FONT_SIZE_TIMER);
     for (const Case& c : cases)
     {
         const std::string before = Html();
@@ -141,8 +183,13 @@ TEST_F(ToolbarTest, FontSizeBoxAppliesFourToNinetyNineAfterItsTimer)
         }, std::string("the box showing ") + c.pszTyped));
         if (c.pszPx == nullptr)
         {
-            // The timer runs out and nothing changes.
-            PumpFor(600);
+            // The timer runs out and nothing changes. (The box's last change,
+            // handled as its text showed the value, set the timer again: a
+            // firing from here on reads the whole value.)
+            ASSERT_TRUE(firings.Watching());
+            const int nBefore = firings.Count();
+            ASSERT_TRUE(PumpUntil([&] { return firings.Count() > nBefore; }, "the font-size box's timer"));
+            EXPECT_TRUE(PumpThroughQueue());
             EXPECT_EQ(before, Html()) << c.pszTyped;
             continue;
         }
@@ -339,7 +386,7 @@ TEST_F(ToolbarTest, LoadAndColourSettingsDoNothing)
         user.Join();
         ASSERT_EQ("", strFailure);
         EXPECT_EQ(pszEntry, strChosen);
-        PumpFor(300);
+        EXPECT_TRUE(PumpThroughQueue());
         EXPECT_EQ(before, Html()) << pszEntry;
         EXPECT_EQ(NULL, FindDialog(nullptr)) << pszEntry;
         EXPECT_TRUE(toolbar.GetColourDropDown() == nullptr) << pszEntry;

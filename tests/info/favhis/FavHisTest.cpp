@@ -96,7 +96,7 @@ protected:
         m_pDialog = pDialog;
         ASSERT_TRUE(pDialog->CreateOn(m_strRoot.c_str(), m_pFrames->m_pMain));
         m_pDialog->ShowWindow(SW_SHOWNA);
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
 
     std::vector<std::string> Opened() const
@@ -116,7 +116,7 @@ protected:
         HWND hTree = m_pDialog->GetTree().GetSafeHwnd();
         ::PostMessageA(hTree, WM_KEYDOWN, nKey, 1);
         ::PostMessageA(hTree, WM_KEYUP, nKey, 0xC0000001);
-        PumpFor(30);
+        EXPECT_TRUE(PumpThrough());
     }
 
     std::string m_strFolder;
@@ -149,7 +149,7 @@ TEST_F(FavHis, ExpandingAFolderAgainShowsAShortcutAddedInBetween)
     tree.SetFocus();
     // Choosing the folder opens it.
     tree.SelectItem(hSub);
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(std::vector<std::string>({"c"}), ChildTexts(tree, hSub));
     TreeKey(VK_SUBTRACT);
     ASSERT_EQ(0u, tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -165,7 +165,7 @@ TEST_F(FavHis, AChosenShortcutOpensItsAddressInTheBrowserPageAndAnUnreadableOneS
     Open();
     CKqDirTreeCtrl& tree = m_pDialog->GetTree();
     tree.SelectItem(FindTop(tree, "a"));
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(std::vector<std::string>({"http://127.0.0.1/a.htm"}), Opened());
     std::string strBox;
     ModalScript script;
@@ -187,14 +187,14 @@ TEST_F(FavHis, HistoryListsVisitedAddressesAnEntryWithoutTitleByItsAddress)
     NoteVisitedAddress("about:blank", "空白");
     Open();
     ::SendMessageA(::GetDlgItem(m_pDialog->m_hWnd, IDC_FAVHIS_HISTORY), BM_CLICK, 0, 0);
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(FAVHIS_MODE_HISTORY, m_pDialog->GetMode());
     CKqDirTreeCtrl& tree = m_pDialog->GetTree();
     std::vector<std::string> texts = ChildTexts(tree, TVI_ROOT);
     std::sort(texts.begin(), texts.end());
     ASSERT_EQ(std::vector<std::string>({"http://127.0.0.1/untitled.htm", "有标题"}), texts);
     tree.SelectItem(FindTop(tree, "有标题"));
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(std::vector<std::string>({"http://127.0.0.1/titled.htm"}), Opened());
     // 收藏 shows the folder again.
     ::SendMessageA(::GetDlgItem(m_pDialog->m_hWnd, IDC_FAVHIS_FAVORITES), BM_CLICK, 0, 0);
@@ -222,7 +222,7 @@ TEST_F(FavHis, TheWindowsRectangleComesFromTheProfileAndGoesBackOnClose)
     EXPECT_EQ(rcClient.bottom, rcTree.bottom);
     m_pDialog->MoveWindow(200, 100, 260, 330);
     m_pDialog->SendMessage(WM_CLOSE);
-    PumpFor(20);
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(NULL, m_pDialog);
     EXPECT_EQ(200, (int)theApp.GetProfileInt(FAVHIS_PROFILE_SECTION, "NormalLeft", 0));
     EXPECT_EQ(100, (int)theApp.GetProfileInt(FAVHIS_PROFILE_SECTION, "NormalTop", 0));

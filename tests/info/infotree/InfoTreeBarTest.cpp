@@ -206,7 +206,7 @@ protected:
         CUserServiceInfo* pService = GetUserServiceInfo();
         pService->FreeItems();
         pService->m_lOpenStar = 1;
-        PumpFor(100);
+        EXPECT_TRUE(PumpThrough());
     }
     void TearDown() override
     {
@@ -253,7 +253,9 @@ TEST_F(InfoTreeTips, LeavingTheItemWithinTheDelayShowsNoTip)
     EXPECT_EQ(m_hItem, m_pBar->GetHoverItem());
     EXPECT_NE(-1, m_pBar->GetTipTimer());
     ::SetCursorPos(pt.x, pt.y + 300);
-    PumpFor(INFOBAR_TIP_DELAY + 700);
+    // The timer fires once and ends the hover: no tip comes after that.
+    ASSERT_TRUE(PumpUntil([&] { return m_pBar->GetTipTimer() == -1; })) << "the tip timer's firing";
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(nullptr, Tip());
     EXPECT_EQ(-1, m_pBar->GetTipTimer());
     EXPECT_EQ((HTREEITEM)NULL, m_pBar->GetHoverItem());
@@ -328,7 +330,7 @@ TEST_F(InfoTreeTips, RestingOnTheItemOpensItsTip)
         }
         EXPECT_EQ(-1, m_pBar->GetTipTimer());
         ::SetCursorPos(pt.x, pt.y + 300);
-        PumpFor(50);
+        EXPECT_TRUE(PumpThrough());
     }
     // The bar closes its tip when it goes.
     HWND hTip = Tip()->m_hWnd;

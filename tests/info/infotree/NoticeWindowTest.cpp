@@ -176,7 +176,8 @@ TEST_F(NoticeWindow, AnAddressOrHtmlNoticeShowsItsPageAndThePagesTitleBecomesThe
         CString strShown = pTab->GetLocationURL();
         return strShown.CompareNoCase(CDlgPrompt::GetNoticeFilePath()) == 0 && !pTab->GetBusy();
     }, "the notice file shown"));
-    testsupport::PumpFor(200);
+    // What the finished load posted (a title of the page) has been handled.
+    EXPECT_TRUE(testsupport::PumpThroughQueue());
     EXPECT_STREQ("公告页面", Caption());
 
     // A plain text afterwards is shown in the text box again.

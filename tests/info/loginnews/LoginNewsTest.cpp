@@ -49,7 +49,9 @@ TEST(LoginNews, AnAddressWithoutCaptionShowsThePageUnderAnEmptyCaption)
     ASSERT_EQ(1u, popups.size());
     CDlgHtmlNews* p = DYNAMIC_DOWNCAST(CDlgHtmlNews, CWnd::FromHandlePermanent(popups[0]));
     ASSERT_NE((CDlgHtmlNews*)NULL, p);
-    PumpFor(200);
+    // Without an address the popup closes on what it posts itself: here it
+    // has been handled and the popup stays.
+    EXPECT_TRUE(PumpThrough());
     EXPECT_TRUE(::IsWindow(popups[0]));
     EXPECT_TRUE(::IsWindowVisible(popups[0]));
     EXPECT_EQ("", ModalScript::WindowText(popups[0]));

@@ -175,7 +175,8 @@ TEST_F(AutoInfoPromptTest, ComingItLeavesTheKeyboardWhereTheUserHasIt)
         CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, FALSE);
         ASSERT_NE(pPrompt, nullptr) << pszWhat;
         ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << pszWhat;
-        PumpFor(100);
+        // What the showing posted or sent (an activation) has been handled.
+        EXPECT_TRUE(PumpThrough()) << pszWhat;
         EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << pszWhat;
         EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << pszWhat;
         EXPECT_EQ(m_pMain->m_hWnd, ::GetForegroundWindow()) << pszWhat;

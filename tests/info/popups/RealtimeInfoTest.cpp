@@ -97,7 +97,7 @@ protected:
         if (m_pFrame->GetSafeHwnd() != NULL)
             m_pFrame->DestroyWindow();
         ::DeleteFileA(ServerSettingsPath());
-        PumpFor(20);
+        EXPECT_TRUE(PumpThrough());
     }
     static CString ServerSettingsPath() { return GetSysPath(SYSPATH_SETTING) + "serversetting.ini"; }
     // As the page frame hands an answer over.

@@ -257,7 +257,8 @@ TEST_F(NewsTickerTest, FloatingTickerShowsWithoutTakingTheKeyboard)
     ASSERT_NE((CNewsTickerWnd*)NULL, p);
     EXPECT_TRUE(p->IsWindowVisible());
     EXPECT_TRUE(p->GetExStyle() & WS_EX_TOPMOST);
-    PumpFor(100);
+    // What the showing posted or sent (an activation) has been handled.
+    EXPECT_TRUE(PumpThrough());
     EXPECT_EQ(hEdit, ::GetFocus());
     EXPECT_EQ(hFrame, ::GetActiveWindow());
     ::DestroyWindow(hFrame);

@@ -184,6 +184,7 @@ void MenuWalk::LearnNoise()
     const DWORD dwStart = GetTickCount();
     while (GetTickCount() - dwStart < NOISE_WATCH)
     {
+        // The step between two looks: the watch samples for its whole time.
         testsupport::PumpFor(100);
         const std::vector<DWORD> now = PagePicture();
         for (size_t i = 0; i < now.size() && i < first.size(); i++)
