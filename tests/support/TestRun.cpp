@@ -1,5 +1,6 @@
 #include "TestRun.h"
 #include "HangWatch.h"
+#include "HeldInput.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdio.h>
@@ -52,6 +53,20 @@ class QuitLeftEnvironment : public testing::Environment
     }
 };
 
+// What the input drivers still hold when a test ends (it failed between a
+// press and its release, or left a key down) is released, so that no key or
+// button stays down for the next test on the group's display.
+class HeldInputListener : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        const std::string strReleased = DriversHold().ReleaseAll();
+        if (!strReleased.empty())
+            printf("%s.%s ended with input held: released %s\n", info.test_suite_name(), info.name(),
+                   strReleased.c_str());
+    }
+};
+
 } // namespace
 
 void FailTestsThatLeaveAQuit()
@@ -68,6 +83,7 @@ int RunTests(int& argc, char** argv)
     // limit leaves what it had said, the test it hung in, in CTest's output.
     setvbuf(stdout, NULL, _IONBF, 0);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new HeldInputListener);
     StartHangWatch();
     int nResult = RUN_ALL_TESTS();
     StopHangWatch();

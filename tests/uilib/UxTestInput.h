@@ -6,12 +6,15 @@
 // frames see their keys). The events go through the UI thread, whose
 // windows take them (testsupport::InputThread), and a press or release
 // carries the point of the move before it: a late note of an earlier
-// pointer place cannot send it elsewhere.
+// pointer place cannot send it elsewhere. The keys and buttons the driver
+// sends down are noted as held (testsupport::DriversHold): a driver whose
+// wait runs out releases them, and so does the end of the test.
 #pragma once
 #include "fw/afxwin.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <gtest/gtest.h>
+#include "support/HeldInput.h"
 #include "support/InputThread.h"
 #include "support/RealClick.h"
 #include "support/Waits.h"
@@ -78,6 +81,7 @@ inline void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
     }
     else if (LastMovePlace().x >= 0)
         in = testsupport::AbsoluteMouseInput(LastMovePlace(), dwFlags);
+    testsupport::DriversHold().NoteMouse(dwFlags);
     testsupport::SendInputOnTaker(1, &in);
 }
 
@@ -87,6 +91,7 @@ inline void SendKey(int vk, bool bUp)
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = (WORD)vk;
     in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    testsupport::DriversHold().NoteKey((WORD)vk, bUp);
     testsupport::SendInputOnTaker(1, &in);
 }
 
@@ -183,6 +188,10 @@ inline DWORD WINAPI Driver(LPVOID pv)
         if (!run.strFailure.empty())
             break;
     }
+    // Whatever is held goes up when a wait ran out, so that the UI thread's
+    // loops (a drag, a menu) end and the next steps meet nothing held.
+    if (!run.strFailure.empty())
+        testsupport::DriversHold().ReleaseAll();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // added; units inserted beside a unit, a unit zoomed in its split, and the
 // links between units.
 #include <gtest/gtest.h>
+#include "support/HeldInput.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 #include "support/ModalScript.h"
@@ -658,16 +659,16 @@ TEST_F(UnitContent, TheCostCommandQuerySelectsItsTab)
 
 namespace {
 
-// Holds or releases the real Ctrl key and waits until this thread sees it.
-::testing::AssertionResult HoldControl(CWnd* pFocus, bool bDown)
+// Holds or releases the real Ctrl key (through its holder, which releases
+// it when the test leaves early) and waits until this thread sees it.
+::testing::AssertionResult HoldControl(CWnd* pFocus, testsupport::HeldKey& ctrl, bool bDown)
 {
     ::SetForegroundWindow(::GetAncestor(pFocus->m_hWnd, GA_ROOT));
     pFocus->SetFocus();
-    INPUT key = {};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_CONTROL;
-    key.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
-    ::SendInput(1, &key, sizeof(key));
+    if (bDown)
+        ctrl.Press();
+    else
+        ctrl.Release();
     return testsupport::PumpUntil([bDown] { return (::GetKeyState(VK_CONTROL) < 0) == bDown; },
                                   bDown ? "Ctrl held" : "Ctrl released");
 }
@@ -709,11 +710,16 @@ TEST_F(UnitContent, TheMenuCommandReplacesTheTabOrWithCtrlHeldAddsOne)
     };
     for (const auto& step : aSteps)
     {
+        testsupport::HeldKey ctrl(VK_CONTROL, false);
         if (step.bCtrl)
-            ASSERT_TRUE(HoldControl(m_pUnit, true)) << step.nCommand;
+        {
+            ASSERT_TRUE(HoldControl(m_pUnit, ctrl, true)) << step.nCommand;
+        }
         m_pUnit->SendMessage(WM_COMMAND, step.nCommand, 0);
         if (step.bCtrl)
-            ASSERT_TRUE(HoldControl(m_pUnit, false)) << step.nCommand;
+        {
+            ASSERT_TRUE(HoldControl(m_pUnit, ctrl, false)) << step.nCommand;
+        }
         EXPECT_EQ(step.nViews, m_pUnit->GetViewCount()) << step.nCommand;
         CViewCutPage* pView = m_pUnit->GetActiveTabView();
         ASSERT_NE(nullptr, pView) << step.nCommand;

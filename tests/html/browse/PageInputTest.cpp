@@ -13,6 +13,7 @@
 #include "html/HtmlNode.h"
 #include "html/HtmlTextField.h"
 #include "html/HtmlWnd.h"
+#include "support/HeldInput.h"
 #include "support/RealClick.h"
 #include "support/SilentServer.h"
 #include "support/WindowCapture.h"
@@ -318,14 +319,15 @@ TEST_F(PageInput, AMouseDragSelectsPageTextAndCopyPutsItOnTheClipboard)
     EXPECT_EQ(CountShown(rcText, IsHighlight), 0);
     POINT from = OnScreen(page, ptFrom), to = OnScreen(page, ptTo);
     ::SetCursorPos(from.x, from.y);
-    Mouse(MOUSEEVENTF_LEFTDOWN);
+    // Released when the test leaves early, too.
+    testsupport::HeldButton left(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the press"));
     for (int i = 1; i <= 4; ++i)
     {
         ::SetCursorPos(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
         ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the move"));
     }
-    Mouse(MOUSEEVENTF_LEFTUP);
+    left.Release();
     ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the release"));
     EXPECT_EQ(page.GetSelectedText(), L"beta gamma\r\nsec");
     // The selected part of the first line is painted in the selection's colour.

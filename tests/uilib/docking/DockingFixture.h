@@ -10,6 +10,7 @@
 #include "uilib/docking/UxMiniDockFrameWnd.h"
 #include "uilib/UxGlobals.h"
 #include "support/BmpBytes.h"
+#include "support/HeldInput.h"
 #include "support/InputThread.h"
 #include "support/Waits.h"
 #include "fw/afxwin.h"
@@ -120,13 +121,12 @@ inline void OnTestThread(const std::function<void()>& fn)
 // border it started from, and stayed). The thread passes over the notes
 // that are older than the last move of the display's pointer it made
 // itself.
+// A button pressed is noted as held by the drivers (released at a failed
+// wait or the test's end), and so is a key.
 inline void Mouse(DWORD dwFlags, int x, int y)
 {
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    in.mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    INPUT in = testsupport::MouseMoveInput(POINT{x, y}, dwFlags);
+    testsupport::DriversHold().NoteMouse(dwFlags);
     OnTestThread([&] { ::SendInput(1, &in, sizeof(in)); });
 }
 inline void Mouse(DWORD dwFlags, CPoint pt) { Mouse(dwFlags, pt.x, pt.y); }
@@ -137,49 +137,8 @@ inline void Key(int vk, bool bUp)
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = (WORD)vk;
     in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    testsupport::DriversHold().NoteKey((WORD)vk, bUp);
     ::SendInput(1, &in, sizeof(in));
-}
-
-// Under Wine a pointer moved by input also moves the display's pointer, and
-// the display then notes the pointer's entry into the window under it
-// together with the state of the display's own keys, which the thread of
-// that window takes as the keys' state when it next reads the display's
-// events: a modifier key sent as input, which the display knows nothing of,
-// goes up then, whenever that is (before or after the thread takes the
-// move). MoveNotingKey makes that moment known. On the test thread, before
-// the thread can take any of it, the key goes down and the pointer moves;
-// the thread then reads the display's events (looks at its queue that take
-// no input) until the key reads up: the note has been taken. With bHold the
-// key's press stays queued before the move, and the thread takes it (which
-// sets the key down for it) with no note left to take it back up: the move
-// reaches the thread's window with the key held. Without, the key goes up
-// again. False when no note came within the wait deadline.
-inline bool MoveNotingKey(int vk, int x, int y, bool bHold)
-{
-    bool bNoted = false;
-    OnTestThread([&] {
-        INPUT in[3] = {};
-        in[0].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = (WORD)vk;
-        in[1].type = INPUT_MOUSE;
-        in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        in[1].mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-        in[1].mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        in[2] = in[0];
-        in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, in, sizeof(INPUT));
-        const DWORD dwStart = ::GetTickCount();
-        while (::GetAsyncKeyState(vk) < 0 && ::GetTickCount() - dwStart <= testsupport::WAIT_DEADLINE)
-        {
-            MSG msg;
-            ::PeekMessageA(&msg, NULL, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);
-            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-        }
-        bNoted = ::GetAsyncKeyState(vk) >= 0;
-        if (!bHold)
-            ::SendInput(1, &in[2], sizeof(INPUT));
-    });
-    return bNoted;
 }
 
 // The window that holds the mouse capture on the window's thread.
@@ -227,9 +186,8 @@ struct Driver
         }
         if (!d.strFailure.empty())
         {
-            // Whatever was held goes up, so the test thread's loops end.
-            Key(VK_CONTROL, true);
-            Mouse(MOUSEEVENTF_LEFTUP, 0, 0);
+            // Whatever is held goes up, so the test thread's loops end.
+            testsupport::DriversHold().ReleaseAll();
         }
         return 0;
     }

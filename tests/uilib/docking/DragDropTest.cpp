@@ -208,22 +208,24 @@ TEST_F(DropTest, CtrlShowsTheFloatingOutline)
             // a held Ctrl back up (see MoveNotingKey): the note of the move
             // to the press point is taken before the drag starts, and the
             // move over D is made with Ctrl held through its note.
-            if (!DockInput::MoveNotingKey(VK_CONTROL, ptPress.x, ptPress.y, false))
-                d.strFailure = "waited for the display's note of the move to the press point";
+            testsupport::HeldKey ctrl(VK_CONTROL, false);
+            const ::testing::AssertionResult noted = testsupport::MoveNotingKey(ctrl, ptPress, false);
+            if (!noted)
+                d.strFailure = noted.message();
             Press(d, B, ptPress);
-            if (!DockInput::MoveNotingKey(VK_CONTROL, ptOverD.x, ptOverD.y, true))
-                d.strFailure = "waited for the display's note of the move over D with Ctrl held";
+            const ::testing::AssertionResult held = testsupport::MoveNotingKey(ctrl, ptOverD, true);
+            if (!held && d.strFailure.empty())
+                d.strFailure = held.message();
             d.Wait([&] { return B->m_ptLastDrag == ptOverD && !CUxControlBar::IsInDragStep(); },
                 "the drag step over D");
             nCtrlHeld = UxGlobals::DockTargetShown().nKind;
-            DockInput::Key(VK_CONTROL, true);
+            ctrl.Release();
             d.Wait([] { return UxGlobals::DockTargetShown().nKind == UXDT_ABOVE; }, "the target above D");
             nCtrlUp = UxGlobals::DockTargetShown().nKind;
-            DockInput::Key(VK_CONTROL, false);
+            ctrl.Press();
             d.Wait([] { return UxGlobals::DockTargetShown().nKind == UXDT_FLOAT; }, "the floating target again");
             nCtrlAgain = UxGlobals::DockTargetShown().nKind;
             Release(d, B, ptOverD);
-            DockInput::Key(VK_CONTROL, true);
         },
     };
     ASSERT_TRUE(DockInput::Run(d));

@@ -72,15 +72,29 @@ public:
     }
     // Presses on the bar's gripper, moves to each point in turn (waiting for
     // each step) and releases at the last; pfnAt runs on the driver thread
-    // after each move.
+    // after each move, pressed once the drag has started. With a key
+    // (pressed may press it), each move made while it is held is made with
+    // it held through the display's note of the move (see MoveNotingKey),
+    // and the move to the gripper is noted with it first (the key released
+    // again), so that no older note stands in for the note of a later move.
     ::testing::AssertionResult DragTo(CUxControlBar* pBar, std::vector<CPoint> points,
-        std::function<void(DockInput::Driver&, size_t)> at = nullptr, std::function<void(DockInput::Driver&)> pressed = nullptr)
+        std::function<void(DockInput::Driver&, size_t)> at = nullptr, std::function<void(DockInput::Driver&)> pressed = nullptr,
+        testsupport::HeldKey* pKey = nullptr)
     {
         const CPoint ptPress = GripperPoint(pBar);
         DockInput::Driver d;
+        auto note = [&](DockInput::Driver& d, const ::testing::AssertionResult& noted) {
+            if (!noted && d.strFailure.empty())
+                d.strFailure = noted.message();
+        };
         d.steps = {
             [&](DockInput::Driver& d) {
-                DockInput::Mouse(0, ptPress);
+                POINT ptNow = {0, 0};
+                ::GetCursorPos(&ptNow);
+                if (pKey != nullptr && CPoint(ptNow) != ptPress)
+                    note(d, testsupport::MoveNotingKey(*pKey, ptPress, false));
+                else
+                    DockInput::Mouse(0, ptPress);
                 DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, ptPress);
                 d.Wait([&] { return pBar->IsDragging() && pBar->m_ptLastDrag == ptPress && !CUxControlBar::IsInDragStep(); },
                     "the drag to start");
@@ -88,7 +102,10 @@ public:
                     pressed(d);
                 for (size_t i = 0; i < points.size(); i++)
                 {
-                    DockInput::Mouse(0, points[i]);
+                    if (pKey != nullptr && pKey->IsHeld())
+                        note(d, testsupport::MoveNotingKey(*pKey, points[i], true));
+                    else
+                        DockInput::Mouse(0, points[i]);
                     if (!d.Wait([&] { return pBar->m_ptLastDrag == points[i] && !CUxControlBar::IsInDragStep(); },
                             "the drag step"))
                         d.strFailure += " " + std::to_string(i) + ": last " + std::to_string(pBar->m_ptLastDrag.x) + "," +
@@ -181,6 +198,7 @@ TEST_F(ToolbarDragTest, CtrlFloatsItAndTheFrameFollows)
     CUxToolControlBar* T3 = m_bars[2];
     const CPoint pt = GripperPoint(T3);
     CRect rcAfterFirst;
+    testsupport::HeldKey ctrl(VK_CONTROL, false);
     ASSERT_TRUE(DragTo(T3, {CPoint(pt.x + 40, pt.y + 60), CPoint(pt.x + 90, pt.y + 110)},
         [&](DockInput::Driver& d, size_t i) {
             if (i == 0)
@@ -192,11 +210,12 @@ TEST_F(ToolbarDragTest, CtrlFloatsItAndTheFrameFollows)
         },
         [&](DockInput::Driver& d) {
             // Ctrl pressed without moving floats it at once.
-            DockInput::Key(VK_CONTROL, false);
+            ctrl.Press();
             d.Wait([&] { return T3->m_pDockBar != NULL && T3->m_pDockBar->m_bFloating; }, "the toolbar floating at once");
-        }));
+        },
+        &ctrl));
     DockInput::Driver up;
-    up.steps = {[](DockInput::Driver&) { DockInput::Key(VK_CONTROL, true); }};
+    up.steps = {[&](DockInput::Driver&) { ctrl.Release(); }};
     ASSERT_TRUE(DockInput::Run(up));
     ASSERT_TRUE(T3->IsFloating());
     EXPECT_NE(DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, T3->GetParentFrame()), nullptr);
@@ -213,10 +232,11 @@ TEST_F(ToolbarDragTest, CtrlOnTheWayFloatsAndFollows)
     CUxToolControlBar* T3 = m_bars[2];
     const CPoint pt = GripperPoint(T3);
     const CPoint ptLast(pt.x + 120, pt.y + 150);
+    testsupport::HeldKey ctrl(VK_CONTROL, false);
     ASSERT_TRUE(DragTo(T3, {CPoint(pt.x + 40, pt.y + 60), CPoint(pt.x + 80, pt.y + 100), ptLast}, nullptr,
-        [](DockInput::Driver&) { DockInput::Key(VK_CONTROL, false); }));
+        [&](DockInput::Driver&) { ctrl.Press(); }, &ctrl));
     DockInput::Driver up;
-    up.steps = {[](DockInput::Driver&) { DockInput::Key(VK_CONTROL, true); }};
+    up.steps = {[&](DockInput::Driver&) { ctrl.Release(); }};
     ASSERT_TRUE(DockInput::Run(up));
     ASSERT_TRUE(T3->IsFloating());
     const int c = T3->GetCaptionExtent();
