@@ -92,13 +92,18 @@ StatusStrip::StatusStrip(RoadSession& road) : m_road(road), m_reader(RoadSession
 {
 }
 
-bool StatusStrip::Find()
+HWND StatusWindow(HWND hMain)
 {
     StatusSearch search = {};
-    GetWindowRect(m_road.Main(), &search.rcMain);
-    search.hPages = FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL);
-    EnumChildWindows(m_road.Main(), FindStatus, (LPARAM)&search);
-    m_hStatus = search.hFound;
+    GetWindowRect(hMain, &search.rcMain);
+    search.hPages = FindWindowExA(hMain, NULL, "MDIClient", NULL);
+    EnumChildWindows(hMain, FindStatus, (LPARAM)&search);
+    return search.hFound;
+}
+
+bool StatusStrip::Find()
+{
+    m_hStatus = StatusWindow(m_road.Main());
     return m_hStatus != NULL;
 }
 

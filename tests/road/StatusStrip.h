@@ -13,6 +13,10 @@ namespace road {
 // through the quotes the program receives. False when not written.
 bool WriteStillIndexStrip(const std::string& strFolder);
 
+// The status window of the main window (its clock and index strip change
+// by themselves); NULL when there is none.
+HWND StatusWindow(HWND hMain);
+
 class StatusStrip
 {
 public:

@@ -7,11 +7,13 @@
 #include "road/RoadSession.h"
 #include "road/RealInput.h"
 #include "road/Board.h"
+#include "road/StatusStrip.h"
 #include "road/menus/MenuDriver.h"
 #include "app/program/ProgramWindows.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -46,10 +48,55 @@ inline std::vector<DWORD> PictureOf(HWND hWnd)
     return testsupport::CaptureWindow(hWnd, true, cx, cy);
 }
 
-// The window's picture the same for the quiet time.
+// Blanks the part of the window's picture (taken at rc) that the screen
+// rectangle covers.
+inline void Blank(std::vector<DWORD>& picture, const RECT& rc, const RECT& rcPart)
+{
+    RECT rcBlank;
+    if (!IntersectRect(&rcBlank, &rc, &rcPart) ||
+        picture.size() != (size_t)(rc.right - rc.left) * (rc.bottom - rc.top))
+        return;
+    const LONG nWidth = rc.right - rc.left;
+    for (LONG y = rcBlank.top - rc.top; y < rcBlank.bottom - rc.top; y++)
+        std::fill(picture.begin() + y * nWidth + (rcBlank.left - rc.left),
+                  picture.begin() + y * nWidth + (rcBlank.right - rc.left), 0);
+}
+
+// The window's picture without what changes there by itself: the caret of
+// its thread (it blinks) and, where hStatus is given, the status window
+// (its clock turns every second, its strip rotates).
+inline std::vector<DWORD> StillPicture(HWND hWnd, HWND hStatus)
+{
+    RECT rc, rcPart;
+    GUITHREADINFO info = {sizeof(info)};
+    const bool bCaret = GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info) && info.hwndCaret != NULL &&
+                        IsWindowVisible(info.hwndCaret);
+    std::vector<DWORD> picture = PictureOf(hWnd);
+    if (!GetWindowRect(hWnd, &rc))
+        return picture;
+    if (hStatus != NULL && IsWindowVisible(hStatus) && GetWindowRect(hStatus, &rcPart))
+        Blank(picture, rc, rcPart);
+    if (bCaret)
+    {
+        rcPart = info.rcCaret;
+        MapWindowPoints(info.hwndCaret, NULL, (POINT*)&rcPart, 2);
+        InflateRect(&rcPart, 1, 1);
+        Blank(picture, rc, rcPart);
+    }
+    return picture;
+}
+
+// The window's picture the same for the quiet time, what changes there by
+// itself left out (StillPicture): the main window's status window, any
+// window's caret. A quiet time that had to fall between two turns of the
+// clock, or two blinks of a caret (no longer apart than the quiet time of
+// a walk's look), lasted as long as chance let it, under load longer than
+// any wait; neither tells of anything a test looks at.
 inline ::testing::AssertionResult Rest(HWND hWnd, DWORD dwQuiet = 600)
 {
-    return testsupport::WaitForSteadyPicture(hWnd, [&] { return PictureOf(hWnd); }, dwQuiet, "the page at rest");
+    const HWND hStatus = GetAncestor(hWnd, GA_ROOT) == hWnd ? road::StatusWindow(hWnd) : NULL;
+    return testsupport::WaitForSteadyPicture(hWnd, [&] { return StillPicture(hWnd, hStatus); }, dwQuiet,
+                                             "the page at rest");
 }
 
 inline bool Steady(HWND hWnd, DWORD dwQuiet = 600)

@@ -146,6 +146,34 @@ const MenuItem* Same(const std::vector<MenuItem>& items, const MenuItem& item)
     return pFound;
 }
 
+// With TORQU_WALK_TIMES set, the time each step of an entry took, a line
+// per entry on the error stream (the table on the output stays as it is).
+class StepClock
+{
+public:
+    StepClock() : m_bOn(getenv("TORQU_WALK_TIMES") != NULL), m_dwLast(GetTickCount()), m_dwStart(m_dwLast) {}
+    void Mark(const char* pszStep)
+    {
+        if (!m_bOn)
+            return;
+        const DWORD dwNow = GetTickCount();
+        m_out << " " << pszStep << "=" << (dwNow - m_dwLast);
+        m_dwLast = dwNow;
+    }
+    void Print(const std::string& strName)
+    {
+        if (m_bOn)
+            std::cerr << "walk-times " << strName << " all=" << (GetTickCount() - m_dwStart) << m_out.str()
+                      << std::endl;
+    }
+
+private:
+    bool m_bOn;
+    DWORD m_dwLast;
+    DWORD m_dwStart;
+    std::ostringstream m_out;
+};
+
 } // namespace
 
 std::string NameOf(const MenuEntry& entry)
@@ -322,6 +350,7 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
     const std::vector<std::string> parent(steps.begin(), steps.end() - 1);
     const std::function<void()> open = m_fnOpenTitle(strTitle);
 
+    StepClock clock;
     // What the program shows, painted whole.
     if (m_fnSettle)
         m_fnSettle();
@@ -329,8 +358,10 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
     testsupport::RepaintAndWait(m_road.Main());
     if (!Steady(m_road.Main(), 300))
         return false;
+    clock.Mark("settle");
     const Shown before = Now();
     const std::map<std::string, std::string> files = Files();
+    clock.Mark("look");
     const ::testing::AssertionResult chosen = m_menus.Choose(open, steps);
     if (!chosen)
     {
@@ -338,11 +369,14 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
         return false;
     }
     ++m_nChosen;
+    clock.Mark("choose");
     Park();
     std::string strShown;
     testsupport::WaitFor([&] { return !(strShown = Difference(before)).empty() || Files() != files; },
                          strName + " to show something", SHOWN_DEADLINE);
+    clock.Mark("shown");
     Steady(m_road.Main(), 500);
+    clock.Mark("steady");
     const std::string strAtRest = Difference(before);
     if (!strAtRest.empty())
         strShown = strAtRest;
@@ -368,6 +402,7 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
         else
             pNow = NULL;
     }
+    clock.Mark("items");
     const std::map<std::string, std::string> filesNow = Files();
     for (const auto& file : filesNow)
     {
@@ -381,7 +416,9 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
     if (strShown == "picture changed; " && getenv("TORQU_WALK_PICTURES") != NULL)
         KeepPictures(before.picture, entry);
 
+    clock.Mark("look");
     bool bBack = CloseNewWindows(before, strName);
+    clock.Mark("close");
     // A toggle that asks first (a notice before it acts): once its window
     // is answered, its own mark or text tells of it.
     if (bBack && pNow == NULL && strShown.compare(0, 6, "window") == 0 && strShown.find("pages") == std::string::npos)
@@ -395,6 +432,7 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
                       << "]" << std::endl;
         else
             pNow = NULL;
+        clock.Mark("asked");
     }
     // A toggle goes back by a second choice (an entry of a group, which a
     // second choice leaves as it is, is left so).
@@ -409,8 +447,11 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
         if (!bSteady)
             std::cout << "  " << strName << ": the program did not stand still after the second choice" << std::endl;
         bBack = bBack && back && bSteady;
+        clock.Mark("again");
     }
     const bool bHome = bBack && m_fnHome(bTouched);
+    clock.Mark(bTouched ? "home-anew" : "home");
+    clock.Print(strName);
     EXPECT_TRUE(bHome) << strName << ": the walk's page not set up again";
     return bHome;
 }
@@ -418,6 +459,7 @@ bool MenuWalk::Try(const MenuEntry& entry, bool bInGroup)
 void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& unwalked,
                     const std::vector<int>& last, const std::function<bool(const std::string&)>& fnPart)
 {
+    StepClock clock;
     // Opening the popups and closing them leaves the program as it was: a
     // change tells of an entry's choice.
     if (m_fnSettle)
@@ -425,7 +467,9 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
     Park();
     testsupport::RepaintAndWait(m_road.Main());
     ASSERT_TRUE(Steady(m_road.Main(), 300));
+    clock.Mark("settle");
     LearnNoise();
+    clock.Mark("noise");
     const Shown before = Now();
     // The sub-menus listed whole are not opened.
     const std::vector<MenuEntry> entries =
@@ -437,6 +481,7 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
             });
         });
     ASSERT_FALSE(entries.empty()) << "the popup " << Utf8(strTitle) << " did not open";
+    clock.Mark("read");
     if (m_fnSettle)
         m_fnSettle();
     Park();
@@ -455,6 +500,8 @@ void MenuWalk::Walk(const std::string& strTitle, const std::vector<Unwalked>& un
     if (!strChange.empty())
         KeepPictures(before.picture, MenuEntry{strTitle, MenuItem()});
     ASSERT_EQ("", strChange) << "the popup " << Utf8(strTitle) << " read and closed";
+    clock.Mark("settle");
+    clock.Print("reading " + Utf8(strTitle));
 
     // The sub-menus: grey ones, and those listed whole.
     for (const MenuEntry& entry : entries)
