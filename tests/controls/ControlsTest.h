@@ -73,7 +73,7 @@ inline void PumpPending()
 // caused in turn (testsupport::PumpThroughQueue).
 inline ::testing::AssertionResult PumpThrough()
 {
-    return PumpThrough();
+    return testsupport::PumpThroughQueue(PumpPending);
 }
 
 // A click at (x, y) of a window's client area, as the mouse would send it.
