@@ -44,7 +44,7 @@ HWND ShownWindowCaptioned(DWORD dwProcessId, const char* pszCaption)
     return search.found.empty() ? NULL : search.found[0];
 }
 
-int RunningChildProcesses()
+int RunningChildProcesses(const char* pszFile)
 {
     HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (hSnapshot == INVALID_HANDLE_VALUE)
@@ -54,7 +54,14 @@ int RunningChildProcesses()
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore; bMore = ::Process32Next(hSnapshot, &entry))
-        nChildren += entry.th32ParentProcessID == dwSelf && entry.th32ProcessID != dwSelf ? 1 : 0;
+    {
+        const char* pszName = strrchr(entry.szExeFile, '\\');
+        pszName = pszName != NULL ? pszName + 1 : entry.szExeFile;
+        nChildren += entry.th32ParentProcessID == dwSelf && entry.th32ProcessID != dwSelf &&
+                             (pszFile == NULL || lstrcmpiA(pszName, pszFile) == 0)
+                         ? 1
+                         : 0;
+    }
     ::CloseHandle(hSnapshot);
     return nChildren;
 }

@@ -13,10 +13,11 @@ std::vector<HWND> ShownWindowsCaptioned(DWORD dwProcessId, const char* pszCaptio
 // The first of them, or NULL.
 HWND ShownWindowCaptioned(DWORD dwProcessId, const char* pszCaption);
 
-// The number of processes that this process started and that still run
-// (-1 when the system's list of processes cannot be read). A program is
+// The number of processes that this process started and that still run,
+// of that file name when one is given (-1 when the system's list of
+// processes cannot be read). A program is
 // started within the call that starts it: right after a call that must not
 // start one, none runs, and none has run and ended unless it left a trace.
-int RunningChildProcesses();
+int RunningChildProcesses(const char* pszFile = NULL);
 
 } // namespace testsupport

@@ -14,9 +14,9 @@
 #include "fw/WinApp.h"
 #include "pages/UpdateCheckState.h"
 #include "support/OwnWindows.h"
+#include "support/ProcessWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
-#include <tlhelp32.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,24 +80,12 @@ bool FileExists(LPCSTR lpszPath)
     return ::GetFileAttributesA(lpszPath) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Whether a stand-in of that file name that this process started runs.
+// Whether a stand-in of that file name that this process started runs (an
+// unreadable list of processes is taken as running, so nothing passes
+// unseen).
 bool StandInRunning(const char* pszFile)
 {
-    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (hSnapshot == INVALID_HANDLE_VALUE)
-        return true;   // not known: taken as running, so nothing passes unseen
-    bool bRunning = false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore && !bRunning;
-         bMore = ::Process32Next(hSnapshot, &entry))
-    {
-        const char* pszName = strrchr(entry.szExeFile, '\\');
-        pszName = pszName != NULL ? pszName + 1 : entry.szExeFile;
-        bRunning = entry.th32ParentProcessID == ::GetCurrentProcessId() && lstrcmpiA(pszName, pszFile) == 0;
-    }
-    ::CloseHandle(hSnapshot);
-    return bRunning;
+    return testsupport::RunningChildProcesses(pszFile) != 0;
 }
 
 std::vector<std::string> RecordLines(const std::string& strPath)
